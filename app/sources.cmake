@@ -1,0 +1,20 @@
+# The application library: the shell, its screens and the shared views.
+add_library(app STATIC)
+target_include_directories(app PUBLIC ${PROJECT_SOURCE_DIR})
+target_compile_options(app PRIVATE ${VLK_WARNINGS})
+target_link_libraries(app PUBLIC server platform_core platform_net Qt6::Widgets)
+foreach(lib platform_kit platform_ui platform_services)
+  if(TARGET ${lib})
+    target_link_libraries(app PUBLIC ${lib})
+  endif()
+endforeach()
+# Start-up probe window (until the shell exists).
+target_sources(app PRIVATE startup_probe.cpp startup_probe.h)
+# Root tab bar, navigation, toasts.
+include(${CMAKE_CURRENT_SOURCE_DIR}/shell/sources.cmake OPTIONAL)
+# Shared views.
+include(${CMAKE_CURRENT_SOURCE_DIR}/views/sources.cmake OPTIONAL)
+
+add_executable(vlk_app main.cpp)
+target_compile_options(vlk_app PRIVATE ${VLK_WARNINGS})
+target_link_libraries(vlk_app PRIVATE app)

@@ -1,0 +1,1 @@
+#include "devserver/dev_server.h"

@@ -1,0 +1,93 @@
+#pragma once
+// A fake of the platform's API server for tests and the local run: routes by
+// module and action under "/Vlk/", a small in-memory state seeded from
+// seed.json, per-test overrides of any endpoint and a log of every request.
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace devserver {
+
+struct Request
+{
+    QString method;                   // "GET" or "POST"
+    QString path;                     // after "/Vlk/", e.g. "Sso/doLogin"
+    QMap<QString, QString> query;     // parsed query string
+    QMap<QString, QString> form;      // parsed form body
+    QMap<QString, QString> cookies;   // name -> value
+    QByteArray body;
+    // Query and form together (form wins).
+    [[nodiscard]] QMap<QString, QString> params() const;
+    [[nodiscard]] QString param(const QString &key) const { return params().value(key); }
+    [[nodiscard]] bool has(const QString &key) const { return params().contains(key); }
+};
+
+struct Reply
+{
+    int status = 200;
+    QByteArray contentType = "application/json";
+    QByteArray body;
+    QList<QByteArray> setCookies;     // raw Set-Cookie values
+    int delayMs = 0;
+    bool drop = false;                // close the connection without a reply
+
+    static Reply json(const QJsonValue &value);
+    // {"status": status, "content": content}
+    static Reply envelope(int status, const QJsonValue &content);
+    static Reply raw(int httpStatus, const QByteArray &contentType, const QByteArray &body);
+    static Reply dropped();
+};
+
+class DevServer;
+using Handler = std::function<Reply(const Request &, DevServer &)>;
+
+class DevServer final
+{
+    Q_DISABLE_COPY_MOVE(DevServer)
+public:
+    DevServer();
+    ~DevServer();
+
+    // Listens on 127.0.0.1 (port 0 picks a free one). False on failure.
+    bool start(quint16 port = 0);
+    [[nodiscard]] quint16 port() const;
+    // "http://127.0.0.1:<port>/Vlk/"
+    [[nodiscard]] QString baseUrl() const;
+
+    // A default handler for "Module/action" (any method unless given).
+    void route(const QString &path, Handler handler);
+    void route(const QString &method, const QString &path, Handler handler);
+    // Per-test overrides take precedence over routes until cleared.
+    void override(const QString &path, Handler handler);
+    void override(const QString &path, const Reply &reply);
+    void clearOverrides();
+
+    // The in-memory state (seeded from seed.json), for handlers and tests.
+    QJsonObject &state();
+    void resetState();
+
+    // Session: the sign-in handler starts one; handlers ask for it.
+    [[nodiscard]] QByteArray startSession(const QString &userId);
+    // The user id of the request's session cookie, or an empty text.
+    [[nodiscard]] QString sessionUser(const Request &request) const;
+    // The reply for a request that needs a session and has none.
+    static Reply needLogin();
+
+    [[nodiscard]] QList<Request> requests() const;
+    [[nodiscard]] QList<Request> requestsTo(const QString &path) const;
+    void clearLog();
+    // Paths asked for that no route or override served.
+    [[nodiscard]] QStringList unknownPaths() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace devserver

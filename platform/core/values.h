@@ -1,0 +1,64 @@
+#pragma once
+// Readings of texts, numbers and JSON values as the phone platform performs
+// them. Every screen and reply handler converts server values through these,
+// so a number that arrives as text and a text that arrives as number behave
+// alike. JSON null (QJsonValue::Null) and an absent key (QJsonValue::Undefined)
+// stay distinct everywhere.
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+#include <optional>
+
+namespace platform {
+
+// Integer value of a text: leading white space, an optional sign, then digits;
+// the first other character stops; no digits gives 0. Saturates at the 64-bit
+// limits instead of overflowing. Never throws.
+[[nodiscard]] qint64 integerValueOfText(QStringView text);
+// The 32-bit reading (clamped to the int range).
+[[nodiscard]] int intValueOfText(QStringView text);
+// Double value of the leading decimal prefix in the C locale: ".5" is 0.5,
+// "10abc" is 10, "1e5" is 100000, "abc" is 0.
+[[nodiscard]] double doubleValueOfText(QStringView text);
+// Bool value of a text: after white space and an optional sign and zeros,
+// "Y", "y", "T", "t" or a digit 1-9 is true; everything else false.
+[[nodiscard]] bool boolValueOfText(QStringView text);
+
+// Readings of a JSON value: a number, a numeric text, a bool; null and absent
+// read as 0 / false. Integers up to 64 bits stay exact.
+[[nodiscard]] qint64 integerValue(const QJsonValue &value);
+[[nodiscard]] int intValue(const QJsonValue &value);
+[[nodiscard]] double doubleValue(const QJsonValue &value);
+[[nodiscard]] bool boolValue(const QJsonValue &value);
+
+// The same readings of a settings value (QVariant holding bool, integer,
+// double, text or bytes; invalid means absent). Bytes read as 0 / false.
+[[nodiscard]] qint64 integerValue(const QVariant &value);
+[[nodiscard]] double doubleValue(const QVariant &value);
+[[nodiscard]] bool boolValue(const QVariant &value);
+
+// The text form of a value as the platform prints it with "%@": integers
+// without ".0", other numbers in shortest round-trip form, booleans "1"/"0",
+// texts as they are, JSON null "<null>", absent "(null)". Arrays and objects
+// print as compact JSON.
+[[nodiscard]] QString describe(const QJsonValue &value);
+[[nodiscard]] QString describe(const QVariant &value);
+[[nodiscard]] QString describeNumber(double number);
+
+// True when the value is a text or a number, and not equal to "" (the test
+// many handlers make before they use a reply value).
+[[nodiscard]] bool isNonEmptyText(const QJsonValue &value);
+
+// Parses a JSON document (object or array at the top) keeping 64-bit integers
+// exact. std::nullopt when the bytes are not JSON.
+[[nodiscard]] std::optional<QJsonValue> parseJson(const QByteArray &bytes);
+
+// Conversions between reply values and settings values (a number stays a
+// number, a text a text, null becomes an invalid QVariant only where asked).
+[[nodiscard]] QVariant toSettingsValue(const QJsonValue &value);
+[[nodiscard]] QJsonValue fromSettingsValue(const QVariant &value);
+
+} // namespace platform

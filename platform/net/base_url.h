@@ -1,0 +1,33 @@
+#pragma once
+// The override of the API base URL used by the run command and the tests:
+// the environment variable VLK_API_BASE or the option "--api-base <url>".
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace platform {
+
+inline constexpr const char kApiBaseEnv[] = "VLK_API_BASE";
+inline constexpr const char kApiBaseOption[] = "--api-base";
+
+struct BaseUrlCheck
+{
+    bool ok = false;
+    QString url;      // normalised, ending in "/"
+    QString error;    // a clear message when !ok
+};
+
+// https to any host; plain http only to a loopback host (127.0.0.0/8, ::1,
+// localhost); the path must end in "/Vlk/".
+[[nodiscard]] BaseUrlCheck checkBaseUrl(const QString &url);
+
+// The override from the arguments (first) or the environment; std::nullopt
+// when neither gives one.
+[[nodiscard]] std::optional<QString> baseUrlOverride(const QStringList &arguments);
+
+// Installs the override for this process (read by server's ApiBaseUrl()).
+void setBaseUrlOverride(const QString &url);
+[[nodiscard]] std::optional<QString> installedBaseUrlOverride();
+
+} // namespace platform

@@ -1,0 +1,1 @@
+#include "platform/net/cookie_store.h"

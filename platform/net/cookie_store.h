@@ -1,0 +1,44 @@
+#pragma once
+// The shared cookie store over the HTTP client's jar, and the archive of
+// cookies that the settings key "cookies" holds across restarts.
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkCookie>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+class QNetworkCookieJar;
+
+namespace platform {
+
+class CookieStore final
+{
+public:
+    // The store over HttpClient::shared()'s jar.
+    static CookieStore shared();
+    explicit CookieStore(QNetworkCookieJar *jar);
+
+    // The cookies that would be sent to `url` (domain and path matching,
+    // secure cookies only over https, expired ones left out).
+    [[nodiscard]] QList<QNetworkCookie> cookiesForUrl(const QUrl &url) const;
+    [[nodiscard]] QList<QNetworkCookie> allCookies() const;
+    // Inserts or replaces (same name, domain and path).
+    void setCookie(const QNetworkCookie &cookie);
+    void deleteCookie(const QNetworkCookie &cookie);
+    // Removes every cookie whose domain matches `host`.
+    void removeCookiesForHost(const QString &host);
+    void removeAll();
+
+    // Every attribute of every cookie (name, value, domain, path, expiry,
+    // secure, http-only, same-site), in order.
+    [[nodiscard]] static QByteArray archive(const QList<QNetworkCookie> &cookies);
+    // std::nullopt when the bytes cannot be decoded.
+    [[nodiscard]] static std::optional<QList<QNetworkCookie>> unarchive(const QByteArray &bytes);
+
+private:
+    QNetworkCookieJar *m_jar;
+};
+
+} // namespace platform
