@@ -1,0 +1,10 @@
+#include "devserver/dev_server.h"
+#include "devserver/routes.h"
+
+namespace devserver {
+
+void registerCatalogueRoutes(DevServer &)
+{
+}
+
+} // namespace devserver
