@@ -20,10 +20,15 @@ public:
     FormatArg(long v) : m_value(qint64(v)) {}
     FormatArg(long long v) : m_value(qint64(v)) {}
     FormatArg(unsigned v) : m_value(qint64(v)) {}
+    // Sizes and counts; values beyond the 64-bit signed range saturate.
+    FormatArg(unsigned long v) : m_value(qint64(qMin<unsigned long long>(v, 0x7fffffffffffffffULL))) {}
+    FormatArg(unsigned long long v) : m_value(qint64(qMin<unsigned long long>(v, 0x7fffffffffffffffULL))) {}
     FormatArg(double v) : m_value(v) {}
     FormatArg(bool v) : m_value(qint64(v ? 1 : 0)) {}
     FormatArg(const char *v) : m_value(QString::fromUtf8(v)) {}
     FormatArg(const QString &v) : m_value(v) {}
+    FormatArg(QStringView v) : m_value(v.toString()) {}
+    FormatArg(QLatin1StringView v) : m_value(QString(v)) {}
     FormatArg(const QJsonValue &v) : m_value(v) {}
     FormatArg(const QVariant &v) : m_value(v) {}
 

@@ -1,7 +1,9 @@
 #pragma once
 // The named notification centre: a name, an optional object and optional user
 // information, delivered synchronously on the main thread to the observers of
-// that name in the order they registered.
+// that name in the order they registered. Main thread only: observers are
+// screens, so a post or registration from another thread is a programming
+// error (asserted in debug builds); hop with Scheduler::runOnMain first.
 
 #include <QObject>
 #include <QPointer>

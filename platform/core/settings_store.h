@@ -61,6 +61,8 @@ public:
 protected:
     SettingsStore();
     virtual bool persist(const QVariantMap &values) = 0;
+    // Called after every change of m_values (the file store batches writes).
+    virtual void changed();
     QVariantMap m_values;
     bool m_dirty = false;
 };

@@ -43,7 +43,11 @@ namespace platform {
 // The text form of a value as the platform prints it with "%@": integers
 // without ".0", other numbers in shortest round-trip form, booleans "1"/"0",
 // texts as they are, JSON null "<null>", absent "(null)". Arrays and objects
-// print as compact JSON.
+// print as compact JSON, bytes as hex ("<48656c6c 6f>").
+// describeNumber: an integral double within the 64-bit range prints its digits
+// (3.0 -> "3", 1e15 -> "1000000000000000"); beyond it, and for fractions, the
+// shortest text that reads back exactly (1e20 -> "1e+20", 0.1 -> "0.1");
+// -0.0 prints "0".
 [[nodiscard]] QString describe(const QJsonValue &value);
 [[nodiscard]] QString describe(const QVariant &value);
 [[nodiscard]] QString describeNumber(double number);

@@ -1,0 +1,357 @@
+// Values, printf-style formatting and the debug log line.
+
+#include "platform/core/format.h"
+#include "platform/core/log.h"
+#include "platform/core/values.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace platform;
+
+namespace {
+
+constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+
+QJsonObject replyFixture()
+{
+    const auto parsed = parseJson(R"({"int": 12, "text": "12abc", "real": 3.7, "yes": true, "no": false,
+        "null": null, "big": 9007199254740993, "stamp": 1465000000123456789, "neg": -5,
+        "half": ".5", "word": "YES", "empty": "", "zero": 0, "negBig": -9223372036854775808,
+        "whole": 3.0, "tiny": 0.1})");
+    Q_ASSERT(parsed && parsed->isObject());
+    return parsed->toObject();
+}
+
+} // namespace
+
+class TestValues : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void integerValueOfText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("plain") << "42" << qint64(42);
+        QTest::newRow("space, sign, stops at letter") << " \t\n-17abc" << qint64(-17);
+        QTest::newRow("plus") << "+5" << qint64(5);
+        QTest::newRow("decimal stops at dot") << "12.9" << qint64(12);
+        QTest::newRow("no digits") << "abc" << qint64(0);
+        QTest::newRow("empty") << "" << qint64(0);
+        QTest::newRow("sign then space") << "- 5" << qint64(0);
+        QTest::newRow("double sign") << "--5" << qint64(0);
+        QTest::newRow("hex is not read") << "0x1A" << qint64(0);
+        QTest::newRow("full-width digits are not digits") << QStringLiteral("１２") << qint64(0);
+        QTest::newRow("max") << "9223372036854775807" << kMax;
+        QTest::newRow("min") << "-9223372036854775808" << kMin;
+        QTest::newRow("saturates up") << "9223372036854775808" << kMax;
+        QTest::newRow("saturates down") << "-99999999999999999999999" << kMin;
+        QTest::newRow("time stamp") << "1465000000123456789" << qint64(1465000000123456789);
+    }
+    void integerValueOfText()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, expected);
+        QCOMPARE(platform::integerValueOfText(text), expected);
+    }
+
+    void intValueOfTextClamps()
+    {
+        QCOMPARE(platform::intValueOfText(u"3000000000"), std::numeric_limits<int>::max());
+        QCOMPARE(platform::intValueOfText(u"-3000000000"), std::numeric_limits<int>::min());
+        QCOMPARE(platform::intValueOfText(u" 59秒"), 59);
+    }
+
+    void doubleValueOfText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("leading dot") << ".5" << 0.5;
+        QTest::newRow("trailing letters") << "10abc" << 10.0;
+        QTest::newRow("exponent") << "1e5" << 100000.0;
+        QTest::newRow("no digits") << "abc" << 0.0;
+        QTest::newRow("lone dot") << "." << 0.0;
+        QTest::newRow("space and sign") << "  -2.5" << -2.5;
+        QTest::newRow("plus") << "+3" << 3.0;
+        QTest::newRow("dangling e") << "1e" << 1.0;
+        QTest::newRow("dangling e sign") << "1e+" << 1.0;
+        QTest::newRow("negative exponent") << "-.5e-1" << -0.05;
+        QTest::newRow("trailing dot") << "5." << 5.0;
+        QTest::newRow("comma is not a decimal point") << "1,5" << 1.0;
+        QTest::newRow("inf is not read") << "inf" << 0.0;
+        QTest::newRow("hex is not read") << "0x10" << 0.0;
+        QTest::newRow("exact rounding") << "0.1" << 0.1;
+        QTest::newRow("money") << "1234567.89元" << 1234567.89;
+        QTest::newRow("beyond 64 bits") << "12345678901234567890" << 12345678901234567890.0;
+        QTest::newRow("overflow") << "1e400" << std::numeric_limits<double>::infinity();
+        QTest::newRow("negative overflow") << "-1e400" << -std::numeric_limits<double>::infinity();
+        QTest::newRow("underflow") << "1e-400" << 0.0;
+        QTest::newRow("long prefix") << (QString(100, u'0') + QStringLiteral("1.25x")) << 1.25;
+    }
+    void doubleValueOfText()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, expected);
+        QCOMPARE(platform::doubleValueOfText(text), expected);
+    }
+
+    void boolValueOfText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("YES") << "YES" << true;
+        QTest::newRow("yes") << "yes" << true;
+        QTest::newRow("true") << "true" << true;
+        QTest::newRow("T") << "T" << true;
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("007") << "007" << true;
+        QTest::newRow("-1") << "-1" << true;
+        QTest::newRow("space y") << "  y" << true;
+        QTest::newRow("NO") << "NO" << false;
+        QTest::newRow("false") << "false" << false;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("000") << "000" << false;
+        QTest::newRow("0.5") << "0.5" << false;
+        QTest::newRow("abc") << "abc" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void boolValueOfText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, expected);
+        QCOMPARE(platform::boolValueOfText(text), expected);
+    }
+
+    void jsonReadings_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<qint64>("integer");
+        QTest::addColumn<double>("real");
+        QTest::addColumn<bool>("flag");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("number") << "int" << qint64(12) << 12.0 << true << "12";
+        QTest::newRow("numeric text") << "text" << qint64(12) << 12.0 << true << "12abc";
+        QTest::newRow("real truncates") << "real" << qint64(3) << 3.7 << true << "3.7";
+        QTest::newRow("true") << "yes" << qint64(1) << 1.0 << true << "1";
+        QTest::newRow("false") << "no" << qint64(0) << 0.0 << false << "0";
+        QTest::newRow("null") << "null" << qint64(0) << 0.0 << false << "<null>";
+        QTest::newRow("absent") << "missing" << qint64(0) << 0.0 << false << "(null)";
+        QTest::newRow("2^53+1 exact") << "big" << qint64(9007199254740993) << 9007199254740992.0 << true
+                                      << "9007199254740993";
+        QTest::newRow("64-bit stamp exact") << "stamp" << qint64(1465000000123456789) << 1465000000123456789.0
+                                            << true << "1465000000123456789";
+        QTest::newRow("64-bit minimum") << "negBig" << kMin << -9223372036854775808.0 << true
+                                        << "-9223372036854775808";
+        QTest::newRow("negative") << "neg" << qint64(-5) << -5.0 << true << "-5";
+        QTest::newRow("leading dot text") << "half" << qint64(0) << 0.5 << false << ".5";
+        QTest::newRow("YES text") << "word" << qint64(0) << 0.0 << true << "YES";
+        QTest::newRow("empty text") << "empty" << qint64(0) << 0.0 << false << "";
+        QTest::newRow("zero") << "zero" << qint64(0) << 0.0 << false << "0";
+        QTest::newRow("integral real") << "whole" << qint64(3) << 3.0 << true << "3";
+        QTest::newRow("shortest form") << "tiny" << qint64(0) << 0.1 << true << "0.1";
+    }
+    void jsonReadings()
+    {
+        QFETCH(QString, key);
+        QFETCH(qint64, integer);
+        QFETCH(double, real);
+        QFETCH(bool, flag);
+        QFETCH(QString, text);
+        const QJsonValue value = replyFixture().value(key);
+        QCOMPARE(integerValue(value), integer);
+        QCOMPARE(intValue(value), int(qBound<qint64>(qint64(INT_MIN), integer, qint64(INT_MAX))));
+        QCOMPARE(doubleValue(value), real);
+        QCOMPARE(boolValue(value), flag);
+        QCOMPARE(describe(value), text);
+        // Settings values read alike once converted.
+        const QVariant setting = toSettingsValue(value);
+        QCOMPARE(integerValue(setting), integer);
+        QCOMPARE(doubleValue(setting), real);
+        QCOMPARE(boolValue(setting), flag);
+    }
+
+    void nullAndAbsentStayDistinct()
+    {
+        const QJsonObject reply = replyFixture();
+        QVERIFY(reply.value(u"null").isNull());
+        QVERIFY(reply.value(u"missing").isUndefined());
+        QCOMPARE(describe(QVariant()), QStringLiteral("(null)"));
+        QCOMPARE(describe(QVariant::fromValue(nullptr)), QStringLiteral("<null>"));
+        // A null at the top has nothing to store; inside a list it keeps its place.
+        QVERIFY(!toSettingsValue(reply.value(u"null")).isValid());
+        const QVariantList list = toSettingsValue(QJsonArray{1, QJsonValue::Null}).toList();
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list.at(1).typeId(), int(QMetaType::Nullptr));
+        QVERIFY(fromSettingsValue(QVariant()).isUndefined());
+        QVERIFY(fromSettingsValue(QVariant::fromValue(nullptr)).isNull());
+    }
+
+    void bigIntegersRoundTrip()
+    {
+        const QByteArray json = R"({"id":9007199254740993,"l":[-9223372036854775807],"t":1465000000123456789})";
+        const auto parsed = parseJson(json);
+        QVERIFY(parsed);
+        const QJsonObject o = parsed->toObject();
+        QCOMPARE(describe(o.value(u"id")), QStringLiteral("9007199254740993"));
+        QCOMPARE(format("%@", o.value(u"t")), QStringLiteral("1465000000123456789"));
+        QCOMPARE(format("%lld", o.value(u"t")), QStringLiteral("1465000000123456789"));
+        QCOMPARE(describe(*parsed), QString::fromLatin1(json));
+        // Through the settings conversion and back.
+        const QVariant setting = toSettingsValue(*parsed);
+        QCOMPARE(setting.toMap().value(QStringLiteral("t")).typeId(), int(QMetaType::LongLong));
+        QCOMPARE(fromSettingsValue(setting), *parsed);
+    }
+
+    void describeNumbers_data()
+    {
+        QTest::addColumn<double>("number");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("integral") << 3.0 << "3";
+        QTest::newRow("negative integral") << -42.0 << "-42";
+        QTest::newRow("negative zero") << -0.0 << "0";
+        QTest::newRow("half") << 1.5 << "1.5";
+        QTest::newRow("shortest") << 0.1 << "0.1";
+        QTest::newRow("sum") << 0.1 + 0.2 << "0.30000000000000004";
+        QTest::newRow("large integral") << 1e15 << "1000000000000000";
+        QTest::newRow("2^62") << 4611686018427387904.0 << "4611686018427387904";
+        QTest::newRow("beyond 64 bits") << 1e20 << "1e+20";
+        QTest::newRow("small") << 1.5e-7 << "1.5e-07";
+        QTest::newRow("fraction with many digits") << 123456.789 << "123456.789";
+    }
+    void describeNumbers()
+    {
+        QFETCH(double, number);
+        QFETCH(QString, expected);
+        QCOMPARE(describeNumber(number), expected);
+        QCOMPARE(describe(QJsonValue(number)), expected);
+        QCOMPARE(describe(QVariant(number)), expected);
+        if (std::isfinite(number) && number != 0.0)
+            QCOMPARE(platform::doubleValueOfText(expected), number);
+    }
+
+    void describeVariants()
+    {
+        QCOMPARE(describe(QVariant(true)), QStringLiteral("1"));
+        QCOMPARE(describe(QVariant(false)), QStringLiteral("0"));
+        QCOMPARE(describe(QVariant(7)), QStringLiteral("7"));
+        QCOMPARE(describe(QVariant(QStringLiteral("文本"))), QStringLiteral("文本"));
+        QCOMPARE(describe(QVariant(QByteArray("hello"))), QStringLiteral("<68656c6c 6f>"));
+        QCOMPARE(describe(QVariant(QVariantList{1, QStringLiteral("a")})), QStringLiteral(R"([1,"a"])"));
+    }
+
+    void isNonEmptyText()
+    {
+        const QJsonObject reply = replyFixture();
+        QVERIFY(platform::isNonEmptyText(reply.value(u"text")));
+        QVERIFY(platform::isNonEmptyText(reply.value(u"zero")));
+        QVERIFY(!platform::isNonEmptyText(reply.value(u"empty")));
+        QVERIFY(!platform::isNonEmptyText(reply.value(u"null")));
+        QVERIFY(!platform::isNonEmptyText(reply.value(u"missing")));
+        QVERIFY(!platform::isNonEmptyText(reply.value(u"yes")));
+    }
+
+    void parseJsonRejects()
+    {
+        QVERIFY(!parseJson("not json"));
+        QVERIFY(!parseJson(""));
+        QVERIFY(!parseJson(R"({"a":1)"));
+        QVERIFY(parseJson("[]"));
+    }
+
+    // Every row compares with what C printf prints for the same conversion.
+    void formatTable_data()
+    {
+        QTest::addColumn<QString>("actual");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("%.f half to even 0.5") << format("%.f", 0.5) << "0";
+        QTest::newRow("%.f half to even 1.5") << format("%.f", 1.5) << "2";
+        QTest::newRow("%.f half to even 2.5") << format("%.f", 2.5) << "2";
+        QTest::newRow("%.f half to even -0.5") << format("%.f", -0.5) << "-0";
+        QTest::newRow("%.f rounds") << format("%.f元", 1999.6) << "2000元";
+        QTest::newRow("%.1f binary half") << format("%.1f", 0.25) << "0.2";
+        QTest::newRow("%.1f") << format("%.1f", 7.2 * 100) << "720.0";
+        QTest::newRow("%.2f binary 1.005") << format("%.2f", 1.005) << "1.00";
+        QTest::newRow("%.2f of text") << format("%.2f", QStringLiteral("3.14159")) << "3.14";
+        QTest::newRow("%.2f of JSON text") << format("%.2f", QJsonValue(QStringLiteral("12.5"))) << "12.50";
+        QTest::newRow("%.2f large") << format("%.2f", 1e20) << "100000000000000000000.00";
+        QTest::newRow("%5.1f width") << format("%5.1f", 3.14159) << "  3.1";
+        QTest::newRow("%d") << format("%d个月", 12) << "12个月";
+        QTest::newRow("%d of text") << format("%d", QStringLiteral("12abc")) << "12";
+        QTest::newRow("%d of real") << format("%d", 3.9) << "3";
+        QTest::newRow("%d 64-bit") << format("%d", qint64(1465000000123456789)) << "1465000000123456789";
+        QTest::newRow("%.2d pads") << format("%.2d", 5) << "05";
+        QTest::newRow("%.2d two digits") << format("%.2d", 59) << "59";
+        QTest::newRow("%.2d negative") << format("%.2d", -5) << "-05";
+        QTest::newRow("%02d") << format("%02d", 7) << "07";
+        QTest::newRow("%ld") << format("%ld秒", 7L) << "7秒";
+        QTest::newRow("%@ text") << format("%@秒", QStringLiteral("05")) << "05秒";
+        QTest::newRow("%@ base url") << format("%@Sso/doLogin", QStringLiteral("https://h/Vlk/"))
+                                     << "https://h/Vlk/Sso/doLogin";
+        QTest::newRow("%@ integral") << format("%@", 3.0) << "3";
+        QTest::newRow("%@ int") << format("%@", 42) << "42";
+        QTest::newRow("%@ bool") << format("%@", true) << "1";
+        QTest::newRow("%@ null") << format("%@", QJsonValue(QJsonValue::Null)) << "<null>";
+        QTest::newRow("%@ absent") << format("%@", QJsonValue(QJsonValue::Undefined)) << "(null)";
+        QTest::newRow("%@ missing") << format("a%@b") << "a(null)b";
+        QTest::newRow("%d missing") << format("%d") << "0";
+        QTest::newRow("%@ variant") << format("%@", QVariant(2.5)) << "2.5";
+        QTest::newRow("%%") << format("已完成 %.f%%", 66.6) << "已完成 67%";
+        QTest::newRow("mixed Chinese") << format("%@元起, %d个月, %.2f%%", QStringLiteral("100"), 3, 12.345)
+                                       << "100元起, 3个月, 12.35%";
+        QTest::newRow("%s") << format("%s(%d)", "main", 9) << "main(9)";
+        QTest::newRow("%x") << format("%x/%X", 255, 255) << "ff/FF";
+        QTest::newRow("%u") << format("%u", 7u) << "7";
+        QTest::newRow("%e") << format("%.2e", 12345.678) << "1.23e+04";
+        QTest::newRow("%g") << format("%g", 0.0001) << "0.0001";
+        QTest::newRow("%-4@ left") << format("[%-4@]", QStringLiteral("ab")) << "[ab  ]";
+        QTest::newRow("%4@ right") << format("[%4@]", QStringLiteral("ab")) << "[  ab]";
+        QTest::newRow("dangling %") << format("100%") << "100%";
+        QTest::newRow("unknown kept") << format("%k%d", 1) << "%k1";
+        QTest::newRow("no conversions") << format("纯文本") << "纯文本";
+        QTest::newRow("argument kinds") << format("%ld %@ %@ %.1f %lu", qsizetype(2), QLatin1StringView("l1"),
+                                                  QStringView(u"视图"), 0.25f, size_t(9))
+                                        << "2 l1 视图 0.2 9";
+        QTest::newRow("huge precision is clamped")
+            << format("%.99999f", 1.0).left(4) << "1.00";
+    }
+    void formatTable()
+    {
+        QFETCH(QString, actual);
+        QFETCH(QString, expected);
+        QCOMPARE(actual, expected);
+    }
+
+    void debugLogLine()
+    {
+        static QStringList captured;
+        static QString category;
+        captured.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &context, const QString &msg) {
+                if (type == QtDebugMsg) {
+                    captured << msg;
+                    category = QString::fromLatin1(context.category);
+                }
+            });
+        QLoggingCategory::setFilterRules(QStringLiteral("vlk.debug=true"));
+        const int line = __LINE__ + 1;
+        VLK_DLOG(QStringLiteral("屏幕宽度 %1").arg(375));
+        QLoggingCategory::setFilterRules(QStringLiteral("vlk.debug=false"));
+        VLK_DLOG(QStringLiteral("hidden"));
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+
+        QCOMPARE(captured, QStringList{QStringLiteral("DEBUG debugLogLine(%1): 屏幕宽度 375").arg(line)});
+        QCOMPARE(category, QStringLiteral("vlk"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestValues)
+#include "tst_core_values.moc"
