@@ -1,0 +1,150 @@
+#include "server/request_managers.h"
+
+#include "server/request_manager_support.h"
+
+using platform::HttpMethod;
+using namespace request_managers;
+
+namespace {
+
+const QString kContent = QStringLiteral("content");
+const QString kData = QStringLiteral("data");
+// Records per page of the fund-record lists.
+constexpr int kRecordsPerPage = 8;
+
+void send(HttpMethod verb, const char *path, const Parameters &parameters, vlk_reply::ReplyHandler onReply)
+{
+    vlk_reply::send(verb, QString::fromUtf8(path), parameters, std::move(onReply));
+}
+
+// The whole reply, every reply.
+void sendHandingReply(HttpMethod verb, const char *path, const Parameters &parameters, ReplyCallback success)
+{
+    send(verb, path, parameters, [success = std::move(success)](const QJsonValue &reply) {
+        if (success)
+            success(reply);
+    });
+}
+
+// "content", only when the status is 1.
+void sendHandingContent(HttpMethod verb, const char *path, const Parameters &parameters, ReplyCallback success)
+{
+    send(verb, path, parameters, [success = std::move(success)](const QJsonValue &reply) {
+        if (success && vlk_reply::statusIsOne(reply))
+            success(vlk_reply::field(reply, kContent));
+    });
+}
+
+// Whether the status is 1, every reply.
+void sendHandingFlag(HttpMethod verb, const char *path, const Parameters &parameters, FlagCallback complete)
+{
+    send(verb, path, parameters, [complete = std::move(complete)](const QJsonValue &reply) {
+        if (complete)
+            complete(vlk_reply::statusIsOne(reply));
+    });
+}
+
+Parameters pageParameters(qint64 page)
+{
+    return {{QStringLiteral("page"), QString::number(page)},
+            {QStringLiteral("pageNum"), QString::number(kRecordsPerPage)}};
+}
+
+} // namespace
+
+void VLKRecordManager::rechargeListWithPage_Seccess(qint64 page, RecordsCallback success) const
+{
+    send(HttpMethod::Post, "Recharge/rechargeList", pageParameters(page),
+         [success = std::move(success)](const QJsonValue &reply) {
+             if (success)
+                 success(VLKRecordMode::listFromJson(vlk_reply::field(vlk_reply::field(reply, kData), kData)));
+         });
+}
+
+void VLKRecordManager::cashListWithPage_Seccess(qint64 page, RecordsCallback success) const
+{
+    send(HttpMethod::Post, "Cash/cashList", pageParameters(page),
+         [success = std::move(success)](const QJsonValue &reply) {
+             if (success)
+                 success(VLKRecordMode::listFromJson(vlk_reply::field(reply, kData)));
+         });
+}
+
+void VLKRecordManager::mingXiListSeccess(RecordsCallback success) const
+{
+    send(HttpMethod::Get, "MoneyMingxiApi/getMingxi", {}, [success = std::move(success)](const QJsonValue &reply) {
+        if (success && vlk_reply::hasStatus(reply))
+            success(VLKRecordMode::listFromJson(vlk_reply::field(reply, kContent)));
+    });
+}
+
+void InviteCheckManager::getInvestChecksuccess(ReplyCallback success) const
+{
+    sendHandingContent(HttpMethod::Get, "InviteCheckApi/getUserInvite", {}, std::move(success));
+}
+
+void VLKInvestmentModeManager::getInvestDetailBothsuccess(ReplyCallback success) const
+{
+    sendHandingReply(HttpMethod::Get, "InvestDetailApi/getInvestDetailBoth", {}, std::move(success));
+}
+
+void VLKInvestmentModeManager::getItemDetailBothWithID_success(const QString &tradeId, ReplyCallback success) const
+{
+    Parameters parameters{{QStringLiteral("trade_id"), tradeId}};
+    // Without a session user id the key stays out and the server answers with
+    // its own failure, which stays silent here.
+    if (const auto userId = vlk_reply::sessionUserId())
+        parameters.insert(QStringLiteral("user_id"), *userId);
+    sendHandingContent(HttpMethod::Get, "InvestItemDetailApi/getItemDetail", parameters, std::move(success));
+}
+
+void VLKInvestmentModeManager::getBorrowDetailWithID_success(const QString &borrowId, ReplyCallback success) const
+{
+    sendHandingContent(HttpMethod::Get, "BorrowDetailApi/getBorrowDetail", {{QStringLiteral("borrow_id"), borrowId}},
+                       std::move(success));
+}
+
+void VLKCashDetailModeManager::getshowMoneyDetailsuccess(ReplyCallback success) const
+{
+    sendHandingContent(HttpMethod::Get, "MoneyDetailApi/showMoneyDetail", {}, std::move(success));
+}
+
+void VLKSetTradePasswordManager::setPayPassword_complete(const QString &password, FlagCallback complete) const
+{
+    sendHandingFlag(HttpMethod::Post, "Sso/setPayPassword", {{QStringLiteral("pay_password"), password}},
+                    std::move(complete));
+}
+
+void VLKRechargeModeManager::realInsertWithDic_success(const Parameters &parameters, CardsCallback success) const
+{
+    send(HttpMethod::Post, "UserBank/bankList", parameters, [success = std::move(success)](const QJsonValue &reply) {
+        if (success && vlk_reply::statusIsOne(reply))
+            success(VLKRechargeCardMode::listFromJson(vlk_reply::field(reply, kData)));
+    });
+}
+
+void VLKRechargeModeManager::realnameAuthenticationSuccess(ReplyCallback success) const
+{
+    sendHandingReply(HttpMethod::Get, "RealCheckApi/realSelect", {}, std::move(success));
+}
+
+void VLKRechargeModeManager::onlinePayWithDic_success(const Parameters &parameters, ReplyCallback success) const
+{
+    sendHandingReply(HttpMethod::Post, "Recharge/onlinePay", parameters, std::move(success));
+}
+
+void VLKRechargeModeManager::onlinePayBaofooWithDic_success(const Parameters &parameters, ReplyCallback success) const
+{
+    sendHandingReply(HttpMethod::Post, "Recharge/onlinePayBaofoo", parameters, std::move(success));
+}
+
+void VLKRechargeModeManager::getPhoneCodecomplete(FlagCallback complete) const
+{
+    sendHandingFlag(HttpMethod::Post, "Cash/sendCashSms", {}, std::move(complete));
+}
+
+void VLKRechargeModeManager::authenticationPhoneCodeWithDic_success(const Parameters &parameters,
+                                                                    ReplyCallback success) const
+{
+    sendHandingReply(HttpMethod::Post, "Cash/cashAction", parameters, std::move(success));
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The request managers: model-returning calls for one area each, created by
+// the screen that uses them. They keep no state, post no notifications and
+// store nothing; each operation decides what its callback receives and when.
+// Callbacks run on the main thread, at most once per request, never after a
+// transport failure, and also after the screen that sent them has gone.
+
+#include "server/record_model.h"
+
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <functional>
+
+namespace request_managers {
+using Parameters = QMap<QString, QString>;
+using ReplyCallback = std::function<void(const QJsonValue &value)>;
+using FlagCallback = std::function<void(bool ok)>;
+using RecordsCallback = std::function<void(const QList<VLKRecordMode> &records)>;
+using CardsCallback = std::function<void(const QList<VLKRechargeCardMode> &cards)>;
+} // namespace request_managers
+
+// Fund records, eight to a page.
+class VLKRecordManager final
+{
+public:
+    // Records from the "data" list inside the reply's "data" object; every reply.
+    void rechargeListWithPage_Seccess(qint64 page, request_managers::RecordsCallback success) const;
+    // Records from the reply's "data" list; every reply.
+    void cashListWithPage_Seccess(qint64 page, request_managers::RecordsCallback success) const;
+    // Records from the reply's "content" list; only when the reply carries a
+    // "status" key (whatever its value).
+    void mingXiListSeccess(request_managers::RecordsCallback success) const;
+};
+
+// The referrer check.
+class InviteCheckManager final
+{
+public:
+    // "content" ({"invite_code", "invite_uid"}) when the status is 1.
+    void getInvestChecksuccess(request_managers::ReplyCallback success) const;
+};
+
+// Investment records and details.
+class VLKInvestmentModeManager final
+{
+public:
+    // The whole reply, every reply.
+    void getInvestDetailBothsuccess(request_managers::ReplyCallback success) const;
+    // "content" when the status is 1; sends the session user's id as it is now.
+    void getItemDetailBothWithID_success(const QString &tradeId, request_managers::ReplyCallback success) const;
+    // "content" when the status is 1.
+    void getBorrowDetailWithID_success(const QString &borrowId, request_managers::ReplyCallback success) const;
+};
+
+// The fund overview.
+class VLKCashDetailModeManager final
+{
+public:
+    // "content" when the status is 1.
+    void getshowMoneyDetailsuccess(request_managers::ReplyCallback success) const;
+};
+
+// Setting the trade password.
+class VLKSetTradePasswordManager final
+{
+public:
+    // True when the status is 1, false otherwise; every reply.
+    void setPayPassword_complete(const QString &password, request_managers::FlagCallback complete) const;
+};
+
+// Recharge and withdrawal.
+class VLKRechargeModeManager final
+{
+public:
+    // The user's bank cards from the reply's "data" list, when the status is 1.
+    void realInsertWithDic_success(const request_managers::Parameters &parameters,
+                                   request_managers::CardsCallback success) const;
+    // The whole reply, every reply.
+    void realnameAuthenticationSuccess(request_managers::ReplyCallback success) const;
+    // The first gateway's order: the whole reply, every reply.
+    void onlinePayWithDic_success(const request_managers::Parameters &parameters,
+                                  request_managers::ReplyCallback success) const;
+    // The second gateway's trade number: the whole reply, every reply.
+    void onlinePayBaofooWithDic_success(const request_managers::Parameters &parameters,
+                                        request_managers::ReplyCallback success) const;
+    // True when the status is 1, false otherwise; every reply.
+    void getPhoneCodecomplete(request_managers::FlagCallback complete) const;
+    // The withdrawal result: the whole reply, every reply.
+    void authenticationPhoneCodeWithDic_success(const request_managers::Parameters &parameters,
+                                                request_managers::ReplyCallback success) const;
+};

@@ -1,0 +1,761 @@
+// The second request catalogue, the request managers and their record models,
+// driven against the in-process fake server.
+
+#include "devserver/dev_server.h"
+#include "platform/net/base_url.h"
+#include "platform/net/http_client.h"
+#include "platform/services/toast_presenter.h"
+#include "server/record_model.h"
+#include "server/request_managers.h"
+#include "server/vlk_safe_center_request.h"
+#include "server/vlk_user.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using devserver::Reply;
+Q_DECLARE_METATYPE(devserver::Reply)
+using Params = QMap<QString, QString>;
+// What an operation's callback received, in one comparable value.
+using Got = std::function<void(const QJsonValue &summary)>;
+
+namespace {
+
+// A JSON value from its text; scalars included.
+QJsonValue json(const char *text)
+{
+    return QJsonDocument::fromJson(QByteArray("[") + text + "]").array().at(0);
+}
+
+QJsonValue summary(bool ok, const QJsonValue &content)
+{
+    QJsonObject object{{QStringLiteral("ok"), ok}};
+    if (!content.isUndefined())
+        object.insert(QStringLiteral("content"), content);
+    return object;
+}
+
+// Records and cards by their non-empty fields.
+QJsonValue summary(const QList<VLKRecordMode> &records)
+{
+    QJsonArray out;
+    for (const VLKRecordMode &r : records) {
+        QJsonObject o;
+        const auto put = [&o](const char *key, const QString &value) {
+            if (!value.isEmpty())
+                o.insert(QLatin1StringView(key), value);
+        };
+        put("remark", r.remark());
+        put("addtime", r.addtime());
+        put("payment_status", r.payment_status());
+        put("recharge_money", r.recharge_money());
+        put("total", r.total());
+        put("finance_status", r.finance_status());
+        put("bankname", r.bankname());
+        put("typeName", r.typeName());
+        put("money", r.money());
+        put("created_time", r.created_time());
+        put("status", r.status());
+        out.append(o);
+    }
+    return out;
+}
+
+QJsonValue summary(const QList<VLKRechargeCardMode> &cards)
+{
+    QJsonArray out;
+    for (const VLKRechargeCardMode &c : cards) {
+        QJsonObject o;
+        const auto put = [&o](const char *key, const QString &value) {
+            if (!value.isEmpty())
+                o.insert(QLatin1StringView(key), value);
+        };
+        put("ID", c.ID());
+        put("user_id", c.user_id());
+        put("bankcard", c.bankcard());
+        put("bank", c.bank());
+        put("status", c.status());
+        put("bankname", c.bankname());
+        out.append(o);
+    }
+    return out;
+}
+
+RequestCompletion completion(const Got &got)
+{
+    return [got](bool ok, const QJsonValue &content) { got(summary(ok, content)); };
+}
+
+request_managers::ReplyCallback value(const Got &got)
+{
+    return [got](const QJsonValue &v) { got(v); };
+}
+
+request_managers::FlagCallback flag(const Got &got)
+{
+    return [got](bool ok) { got(ok); };
+}
+
+request_managers::RecordsCallback records(const Got &got)
+{
+    return [got](const QList<VLKRecordMode> &list) { got(summary(list)); };
+}
+
+// One operation: how to call it, and the request it must send.
+struct Operation
+{
+    std::function<void(const Got &)> call;
+    QString method;
+    QString path;
+    Params sent;
+};
+
+// A caller's dictionary; the reserved characters must arrive intact.
+const Params kProbe{{QStringLiteral("phone"), QStringLiteral("13800000000")},
+                    {QStringLiteral("code"), QStringLiteral("a+b&c=d%e 中")}};
+
+const QMap<QString, Operation> &operations()
+{
+    static const QMap<QString, Operation> table = [] {
+        using SC = VLKSafeCenterRequest;
+        const SC sc;
+        const QString G = QStringLiteral("GET");
+        const QString P = QStringLiteral("POST");
+        const Params none;
+        QMap<QString, Operation> t;
+        const auto add = [&t](const char *name, std::function<void(const Got &)> call, const QString &method,
+                              const char *path, const Params &sent) {
+            t.insert(QString::fromUtf8(name), {std::move(call), method, QString::fromUtf8(path), sent});
+        };
+        // An operation that takes a dictionary, given kProbe.
+        const auto withProbe = [sc](void (SC::*op)(const Params &, RequestCompletion) const) {
+            return [sc, op](const Got &got) { (sc.*op)(kProbe, completion(got)); };
+        };
+        const auto bare = [sc](void (SC::*op)(RequestCompletion) const) {
+            return [sc, op](const Got &got) { (sc.*op)(completion(got)); };
+        };
+
+        add("verifyIdentity", [](const Got &got) {
+                VLKUser::shareUser()->setUser_id(1001);
+                SC().verifyIdentityWithRealName_idNum_complete(QStringLiteral("张三"), QStringLiteral("11010119900101123X"),
+                                                               completion(got));
+            }, P, "RealName/getRealName",
+            {{"real_name", "张三"}, {"id_number", "11010119900101123X"}, {"user_id", "1001"}});
+        add("verifyIdentity without user", [](const Got &got) {
+                SC().verifyIdentityWithRealName_idNum_complete(QStringLiteral("张三"), QStringLiteral("1"), completion(got));
+            }, P, "RealName/getRealName", {{"real_name", "张三"}, {"id_number", "1"}});
+        add("getCertifyStatus", bare(&SC::getCertifyStatus), P, "RealCheckApi/realSelect", none);
+        add("commitCertifyInfomation", withProbe(&SC::commitCertifyInfomation_complete), P, "RealCheckApi/realInsert", kProbe);
+        add("updateCertifyInfomation", withProbe(&SC::updateCertifyInfomation_complete), P, "RealCheckApi/realUpdate", kProbe);
+        add("updatePhoneNumber", withProbe(&SC::updatePhoneNumber_complete), P, "PhoneCheckApi/phoneUpdate", kProbe);
+        add("getPhoneSmsNumber", withProbe(&SC::getPhoneSmsNumber_complete), G, "PhoneCheckApi/phoneSendSms", kProbe);
+        add("updateLoginPassword", withProbe(&SC::updateLoginPassword_complete), P,
+            "AlterLoginPasswordApi/updateLoginPassword", kProbe);
+        add("getLoginSmsNumber", withProbe(&SC::getLoginSmsNumber_complete), G, "AlterLoginPasswordApi/phoneSendSms", none);
+        add("updatePayPassword", withProbe(&SC::updatePayPassword_complete), P,
+            "AlterPayPasswordApi/updatePayPassword", kProbe);
+        add("getPaySmsNumber", withProbe(&SC::getPaySmsNumber_complete), G, "AlterPayPasswordApi/phoneSendSms", none);
+        add("getPhoneSendSms", withProbe(&SC::getPhoneSendSms_complete), G, "ResetPayPasswordApi/phoneSendSms", none);
+        add("retrievePayPassword", withProbe(&SC::retrievePayPassword_complete), G,
+            "ResetPayPasswordApi/UpdatePayPassword", kProbe);
+        add("getAddBankSmsNumber", withProbe(&SC::getAddBankSmsNumber_complete), G, "BankCard/sendBankCardSms", none);
+        add("getInviteFriendsDescribe", bare(&SC::getInviteFriendsDescribe), G, "AboutRule/rule", none);
+        add("getvoucherNote", withProbe(&SC::getvoucherNote_complete), G, "AboutRule/voucherNote", none);
+        add("getpackNote", withProbe(&SC::getpackNote_complete), G, "AboutRule/packNote", none);
+        add("getphoneNum", bare(&SC::getphoneNum), G, "AboutRule/phoneNum", none);
+        add("bankrechageRule", bare(&SC::bankrechageRule), G, "AboutRule/bankmax", none);
+        add("getPersentOthers", bare(&SC::getPersentOthers), P, "AboutRule/rateVS", none);
+        add("getCouponList", withProbe(&SC::getCouponList_complete), G, "AwardApi/search", kProbe);
+        add("getUserFriendCount", bare(&SC::getUserFriendCount), G, "InviteFriendsInfoApi/getCountData", none);
+        add("getInviteFriendList", bare(&SC::getInviteFriendList), G, "InviteFriendsInfoApi/getInviteFriendsAward", none);
+        add("getInviteFriendDetialList", withProbe(&SC::getInviteFriendDetialList_complete), G,
+            "FriendsInvestDetailApi/getFriendsInvestDetail", kProbe);
+        add("getInviteFriendTitleData", bare(&SC::getInviteFriendTitleData), G, "InviteFriendsInfoApi/getCountData", none);
+        add("getShareContent", withProbe(&SC::getShareContent_complete), G, "Share/data", kProbe);
+        add("setTasteCash", withProbe(&SC::setTasteCash_complete), P, "MyTasteApi/setTasteCash", kProbe);
+        add("showMyTaste", withProbe(&SC::showMyTaste_complete), P, "MyTasteApi/showMyTaste", none);
+        add("getTasteCashList", withProbe(&SC::getTasteCashList_complete), P, "MyTasteListApi/getTasteCashList", kProbe);
+        add("toUseTaste", withProbe(&SC::toUseTaste_complete), P, "MyTasteApi/toUseTaste", kProbe);
+        add("useTasteCashDetail", withProbe(&SC::useTasteCashDetail_complete), P, "MyTasteApi/useTasteCashDetail", kProbe);
+        add("getTasteCashUsedInfo", withProbe(&SC::getTasteCashUsedInfo_complete), P, "MyTasteApi/showTasteCashList", kProbe);
+        add("getQQWechatNum", bare(&SC::getQQWechatNum), G, "Activity/wxqq", none);
+        add("getShufflingImage", bare(&SC::getShufflingImage), G, "Activity/financial", none);
+        add("getProductPhotoDetail", withProbe(&SC::getProductPhotoDetail_complete), G, "product/productImg", kProbe);
+        add("updateApp", withProbe(&SC::updateApp_complete), G, "appVersion/appVersion", kProbe);
+        add("getPhotoscomplete", bare(&SC::getPhotoscomplete), G, "MobileAdv/indexAdv",
+            {{"page_seat", "1"}, {"islogin", "0"}});
+        add("getPhotoscomplete signed in", [](const Got &got) {
+                // "islogin" is read when the call is made.
+                VLKUser::shareUser()->setIsLoad(true);
+                SC().getPhotoscomplete(completion(got));
+                VLKUser::shareUser()->setIsLoad(false);
+            }, G, "MobileAdv/indexAdv", {{"page_seat", "1"}, {"islogin", "1"}});
+        add("getBorrowAchieve", bare(&SC::getBorrowAchieve), G, "MobileAdv/indexAdv", {{"page_seat", "0"}, {"islogin", "1"}});
+        add("updateCertifyPage", [](const Got &got) {
+                SC().updateCertifyPage([got](const VLKSafeCenterCertifyModel &m) {
+                    got(QJsonObject{{"real_status", m.real_status}, {"realname", m.realname},
+                                    {"card_type", m.card_type}, {"card_num", m.card_num}});
+                });
+            }, P, "RealCheckApi/getrealshow", none);
+
+        add("rechargeList", [](const Got &got) { VLKRecordManager().rechargeListWithPage_Seccess(3, records(got)); },
+            P, "Recharge/rechargeList", {{"page", "3"}, {"pageNum", "8"}});
+        add("cashList", [](const Got &got) { VLKRecordManager().cashListWithPage_Seccess(1, records(got)); },
+            P, "Cash/cashList", {{"page", "1"}, {"pageNum", "8"}});
+        add("mingXiList", [](const Got &got) { VLKRecordManager().mingXiListSeccess(records(got)); },
+            G, "MoneyMingxiApi/getMingxi", none);
+        add("getInvestCheck", [](const Got &got) { InviteCheckManager().getInvestChecksuccess(value(got)); },
+            G, "InviteCheckApi/getUserInvite", none);
+        add("getInvestDetailBoth", [](const Got &got) { VLKInvestmentModeManager().getInvestDetailBothsuccess(value(got)); },
+            G, "InvestDetailApi/getInvestDetailBoth", none);
+        add("getItemDetail", [](const Got &got) {
+                VLKUser::shareUser()->setUser_id(QStringLiteral("1001"));
+                VLKInvestmentModeManager().getItemDetailBothWithID_success(QStringLiteral("9001"), value(got));
+                VLKUser::shareUser()->setUser_id(QStringLiteral("2002"));
+            }, G, "InvestItemDetailApi/getItemDetail", {{"trade_id", "9001"}, {"user_id", "1001"}});
+        add("getBorrowDetail", [](const Got &got) {
+                VLKInvestmentModeManager().getBorrowDetailWithID_success(QStringLiteral("501"), value(got));
+            }, G, "BorrowDetailApi/getBorrowDetail", {{"borrow_id", "501"}});
+        add("showMoneyDetail", [](const Got &got) { VLKCashDetailModeManager().getshowMoneyDetailsuccess(value(got)); },
+            G, "MoneyDetailApi/showMoneyDetail", none);
+        add("setPayPassword", [](const Got &got) {
+                VLKSetTradePasswordManager().setPayPassword_complete(QStringLiteral("12+&=%"), flag(got));
+            }, P, "Sso/setPayPassword", {{"pay_password", "12+&=%"}});
+        add("realInsert", [](const Got &got) {
+                VLKRechargeModeManager().realInsertWithDic_success({{"user_id", "1001"}},
+                    [got](const QList<VLKRechargeCardMode> &cards) { got(summary(cards)); });
+            }, P, "UserBank/bankList", {{"user_id", "1001"}});
+        add("realnameAuthentication", [](const Got &got) {
+                VLKRechargeModeManager().realnameAuthenticationSuccess(value(got));
+            }, G, "RealCheckApi/realSelect", none);
+        const Params order{{"payment_type", "1"}, {"recharge_money", "100.5"}, {"realname", "张三"},
+                           {"usercardid", "11010119900101123X"}, {"bankcard", "6222021234567890123"}};
+        add("onlinePay", [order](const Got &got) { VLKRechargeModeManager().onlinePayWithDic_success(order, value(got)); },
+            P, "Recharge/onlinePay", order);
+        add("onlinePayBaofoo", [order](const Got &got) {
+                VLKRechargeModeManager().onlinePayBaofooWithDic_success(order, value(got));
+            }, P, "Recharge/onlinePayBaofoo", order);
+        add("getPhoneCode", [](const Got &got) { VLKRechargeModeManager().getPhoneCodecomplete(flag(got)); },
+            P, "Cash/sendCashSms", none);
+        const Params cash{{"cash_money", "500"}, {"phonecode", "123456"}, {"bank", "7"}};
+        add("authenticationPhoneCode", [cash](const Got &got) {
+                VLKRechargeModeManager().authenticationPhoneCodeWithDic_success(cash, value(got));
+            }, P, "Cash/cashAction", cash);
+        return t;
+    }();
+    return table;
+}
+
+// Log lines of the application's category, for the one operation that logs.
+QStringList g_logLines;
+QtMessageHandler g_previousHandler = nullptr;
+
+void captureLog(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && QByteArray(context.category) == "vlk")
+        g_logLines.append(message);
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+} // namespace
+
+class TestServerManagers final : public QObject
+{
+    Q_OBJECT
+
+private:
+    devserver::DevServer m_server;
+    platform::RecordingToastPresenter m_toasts;
+
+    static void waitIdle()
+    {
+        QTRY_COMPARE(platform::HttpClient::shared().requestsInFlight(), 0);
+    }
+
+    // Calls the operation and waits for its request to finish; the callback's
+    // summaries, in order.
+    QList<QJsonValue> run(const QString &name)
+    {
+        auto got = std::make_shared<QList<QJsonValue>>();
+        operations().value(name).call([got](const QJsonValue &v) { got->append(v); });
+        waitIdle();
+        return *got;
+    }
+
+    void signIn(const QString &userId)
+    {
+        QNetworkCookieJar *jar = platform::HttpClient::shared().cookieJar();
+        const QList<QNetworkCookie> cookies = QNetworkCookie::parseCookies(m_server.startSession(userId));
+        jar->setCookiesFromUrl(cookies, QUrl(m_server.baseUrl()));
+    }
+
+    static void signOut()
+    {
+        QNetworkCookieJar *jar = platform::HttpClient::shared().cookieJar();
+        const QUrl url(platform::installedBaseUrlOverride().value_or(QString()));
+        for (const QNetworkCookie &cookie : jar->cookiesForUrl(url))
+            jar->deleteCookie(cookie);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        platform::setBaseUrlOverride(m_server.baseUrl());
+        platform::ToastPresenter::setInstance(&m_toasts);
+        g_previousHandler = qInstallMessageHandler(captureLog);
+        QLoggingCategory::setFilterRules(QStringLiteral("vlk.debug=true"));
+    }
+
+    void cleanupTestCase()
+    {
+        qInstallMessageHandler(g_previousHandler);
+        platform::ToastPresenter::setInstance(nullptr);
+    }
+
+    void init()
+    {
+        m_server.clearOverrides();
+        m_server.resetState();
+        m_server.clearLog();
+        signOut();
+        VLKUser::resetForTests();
+        m_toasts.clear();
+        g_logLines.clear();
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(m_server.unknownPaths(), QStringList());
+    }
+
+    // Every operation sends its one request: verb, path, and exactly the
+    // parameters it should (GET in the query, POST in the form body).
+    void sendsItsRequest_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (auto it = operations().cbegin(); it != operations().cend(); ++it)
+            QTest::newRow(qPrintable(it.key())) << it.key();
+    }
+
+    void sendsItsRequest()
+    {
+        QFETCH(QString, name);
+        const Operation op = operations().value(name);
+        m_server.override(op.path, Reply::envelope(1, QStringLiteral("好")));
+
+        QCOMPARE(run(name).size(), 1);
+
+        const QList<devserver::Request> seen = m_server.requestsTo(op.path);
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen.first().method, op.method);
+        if (op.method == QLatin1String("GET")) {
+            QCOMPARE(seen.first().query, op.sent);
+            QVERIFY(seen.first().body.isEmpty());
+        } else {
+            QCOMPARE(seen.first().form, op.sent);
+            QCOMPARE(seen.first().query, Params());
+        }
+    }
+
+    // What each callback receives, and when it is called at all (an
+    // undefined expectation means: not called).
+    void callbacks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QJsonValue>("expected");
+        const QJsonValue notCalled(QJsonValue::Undefined);
+        const auto row = [](const char *tag, const char *name, const char *reply, const QJsonValue &expected) {
+            QTest::newRow(tag) << QString::fromUtf8(name) << QByteArray(reply) << expected;
+        };
+
+        // The second catalogue: ok only for status 1; content as received.
+        row("sc status 1", "getphoneNum", R"({"status":1,"content":"400-800-6688"})", json(R"({"ok":true,"content":"400-800-6688"})"));
+        row("sc status \"1\"", "getphoneNum", R"({"status":"1","content":[1]})", json(R"({"ok":true,"content":[1]})"));
+        row("sc status 0", "getphoneNum", R"({"status":0,"content":"请先登录"})", json(R"({"ok":false,"content":"请先登录"})"));
+        row("sc status 2", "getphoneNum", R"({"status":2,"content":"x"})", json(R"({"ok":false,"content":"x"})"));
+        row("sc status missing", "getphoneNum", R"({"content":"x"})", json(R"({"ok":false,"content":"x"})"));
+        row("sc status null", "getphoneNum", R"({"status":null,"content":"x"})", json(R"({"ok":false,"content":"x"})"));
+        row("sc status text", "getphoneNum", R"({"status":"ok","content":"x"})", json(R"({"ok":false,"content":"x"})"));
+        row("sc content null", "getphoneNum", R"({"status":1,"content":null})", json(R"({"ok":true,"content":null})"));
+        row("sc content missing", "getphoneNum", R"({"status":1})", json(R"({"ok":true})"));
+        row("sc reply a list", "getphoneNum", R"([1,2])", json(R"({"ok":false})"));
+        // The whole-reply operations: ok whatever the status.
+        row("whole wxqq status 0", "getQQWechatNum", R"({"status":0,"weixin":"vlk","qq":"8"})",
+            json(R"({"ok":true,"content":{"status":0,"weixin":"vlk","qq":"8"}})"));
+        row("whole financial", "getShufflingImage", R"({"status":1,"content":[{"id":"1"}]})",
+            json(R"({"ok":true,"content":{"status":1,"content":[{"id":"1"}]}})"));
+        row("whole productImg status 0", "getProductPhotoDetail", R"({"status":0,"content":[]})",
+            json(R"({"ok":true,"content":{"status":0,"content":[]}})"));
+        row("whole appVersion list", "updateApp", R"([{"version":"2.0"}])", json(R"({"ok":true,"content":[{"version":"2.0"}]})"));
+        // The certify page maps "content" whatever the status.
+        row("certify status 0", "updateCertifyPage",
+            R"({"status":0,"content":{"real_status":"2","realname":"张三","card_type":1,"card_num":null}})",
+            json(R"({"real_status":2,"realname":"张三","card_type":"1","card_num":""})"));
+        row("certify content text", "updateCertifyPage", R"({"status":1,"content":"未认证"})",
+            json(R"({"real_status":0,"realname":"","card_type":"","card_num":""})"));
+
+        // Record lists: every reply, mapped from their own place.
+        row("recharge list", "rechargeList",
+            R"({"status":1,"data":{"data":[{"remark":"快捷充值","recharge_money":"100.00","addtime":"1464743100","payment_status":"1"},
+                                          {"remark":"网银","recharge_money":50,"payment_status":"0"}]}})",
+            json(R"([{"remark":"快捷充值","recharge_money":"100.00","addtime":"1464743100","payment_status":"到账"},
+                     {"remark":"网银","recharge_money":"50","payment_status":"充值未到账"}])"));
+        row("recharge list status 0", "rechargeList", R"({"status":0,"data":{"data":[{"payment_status":2}]}})",
+            json(R"([{"payment_status":"充值未到账"}])"));
+        row("recharge list flat data", "rechargeList", R"({"status":1,"data":[{"payment_status":"1"}]})", json("[]"));
+        row("cash list status 0", "cashList", R"({"status":0,"data":[{"bankname":"招商银行","total":"500","status":"2","finance_status":"1"}]})",
+            json(R"([{"bankname":"招商银行","total":"500","status":"提现失败","finance_status":"待审核"}])"));
+        row("cash list data missing", "cashList", R"({"status":1,"content":"无记录"})", json("[]"));
+        row("cash list reply a list", "cashList", R"([])", json("[]"));
+        row("mingxi status 1", "mingXiList", R"({"status":1,"content":[{"typename":"充值","money":"5000.00","created_time":1464743100}]})",
+            json(R"([{"typeName":"充值","money":"5000.00","created_time":"1464743100"}])"));
+        row("mingxi status 0", "mingXiList", R"({"status":0,"content":"请先登录"})", json("[]"));
+        row("mingxi status null", "mingXiList", R"({"status":null,"content":[{"remark":"x"}]})", json(R"([{"remark":"x"}])"));
+        row("mingxi status missing", "mingXiList", R"({"content":[{"remark":"x"}]})", notCalled);
+
+        // Content, only for status 1.
+        row("invite check \"1\"", "getInvestCheck", R"({"status":"1","content":{"invite_code":"A1","invite_uid":0}})",
+            json(R"({"invite_code":"A1","invite_uid":0})"));
+        row("invite check 0", "getInvestCheck", R"({"status":0,"content":"x"})", notCalled);
+        row("invite check 2", "getInvestCheck", R"({"status":2,"content":{}})", notCalled);
+        row("item detail 1", "getItemDetail", R"({"status":1,"content":{"0":{"borrow_id":"501"}}})", json(R"({"0":{"borrow_id":"501"}})"));
+        row("item detail missing", "getItemDetail", R"({"content":{}})", notCalled);
+        row("borrow detail 1", "getBorrowDetail", R"({"status":1,"content":{"name":"车贷"}})", json(R"({"name":"车贷"})"));
+        row("borrow detail null", "getBorrowDetail", R"({"status":null,"content":{"name":"车贷"}})", notCalled);
+        row("money detail 1", "showMoneyDetail", R"({"status":1,"content":{"total":"1"}})", json(R"({"total":"1"})"));
+        row("money detail 2", "showMoneyDetail", R"({"status":2,"content":{"total":"1"}})", notCalled);
+        row("money detail list", "showMoneyDetail", R"([{"status":1}])", notCalled);
+        row("cards 1, ID only from \"ID\"", "realInsert",
+            R"({"status":1,"data":[{"id":"7","user_id":1001,"bankcard":"6222","bank":"3","status":"2","bankname":"工商银行"},{"ID":"9"}]})",
+            json(R"([{"user_id":"1001","bankcard":"6222","bank":"3","status":"2","bankname":"工商银行"},{"ID":"9"}])"));
+        row("cards 0", "realInsert", R"({"status":0,"data":[{"ID":"9"}]})", notCalled);
+
+        // Flags, every reply.
+        row("pay password 1", "setPayPassword", R"({"status":1,"content":"设置成功"})", QJsonValue(true));
+        row("pay password \"1\"", "setPayPassword", R"({"status":"1"})", QJsonValue(true));
+        row("pay password 0", "setPayPassword", R"({"status":0,"content":"x"})", QJsonValue(false));
+        row("pay password 2", "setPayPassword", R"({"status":2})", QJsonValue(false));
+        row("phone code 2", "getPhoneCode", R"({"status":2})", QJsonValue(false));
+        row("phone code missing", "getPhoneCode", R"({"content":"x"})", QJsonValue(false));
+        row("phone code list", "getPhoneCode", R"([1])", QJsonValue(false));
+        row("phone code 1", "getPhoneCode", R"({"status":1})", QJsonValue(true));
+
+        // The whole reply, every reply.
+        row("invest both 0", "getInvestDetailBoth", R"({"status":0,"content":"请先登录"})", json(R"({"status":0,"content":"请先登录"})"));
+        row("realname 0", "realnameAuthentication", R"({"status":0})", json(R"({"status":0})"));
+        row("online pay 0", "onlinePay", R"({"status":0,"content":"x"})", json(R"({"status":0,"content":"x"})"));
+        row("baofoo 1", "onlinePayBaofoo", R"({"status":1,"content":{"retCode":"0000"}})", json(R"({"status":1,"content":{"retCode":"0000"}})"));
+        row("cash action list", "authenticationPhoneCode", R"([1])", json("[1]"));
+    }
+
+    void callbacks()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, reply);
+        QFETCH(QJsonValue, expected);
+        m_server.override(operations().value(name).path, Reply::raw(200, "application/json", reply));
+
+        const QList<QJsonValue> got = run(name);
+
+        if (expected.isUndefined()) {
+            QCOMPARE(got.size(), 0);
+        } else {
+            QCOMPARE(got.size(), 1);
+            QCOMPARE(got.first(), expected);
+        }
+    }
+
+    // A transport failure calls nothing; getTasteCashUsedInfo logs it, but
+    // never its parameters.
+    void transportFailureCallsNothing_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::newRow("http 500") << Reply::raw(500, "application/json", R"({"status":1})");
+        QTest::newRow("content type") << Reply::raw(200, "text/plain", R"({"status":1})");
+        QTest::newRow("not json") << Reply::raw(200, "application/json", "<html>");
+        QTest::newRow("dropped") << Reply::dropped();
+    }
+
+    void transportFailureCallsNothing()
+    {
+        QFETCH(Reply, reply);
+        const QStringList names{QStringLiteral("getphoneNum"), QStringLiteral("getQQWechatNum"),
+                                QStringLiteral("updateCertifyPage"), QStringLiteral("getTasteCashUsedInfo"),
+                                QStringLiteral("mingXiList"), QStringLiteral("setPayPassword"),
+                                QStringLiteral("onlinePay"), QStringLiteral("getItemDetail")};
+        for (const QString &name : names)
+            m_server.override(operations().value(name).path, reply);
+
+        for (const QString &name : names)
+            QVERIFY2(run(name).isEmpty(), qPrintable(name));
+
+        const QStringList logged = g_logLines.filter(QStringLiteral("getTasteCashUsedInfo"));
+        QCOMPARE(logged.size(), 1);
+        for (const QString &line : std::as_const(g_logLines)) {
+            for (const QString &secret : kProbe)
+                QVERIFY2(!line.contains(secret), qPrintable(line));
+        }
+    }
+
+    // The waiting toast goes up before the request and stays up: the caller
+    // hides it, and after a transport failure nobody does.
+    void setTasteCashShowsWaitingToast()
+    {
+        m_server.override(QStringLiteral("MyTasteApi/setTasteCash"), Reply::dropped());
+        bool called = false;
+        VLKSafeCenterRequest().setTasteCash_complete(kProbe, [&called](bool, const QJsonValue &) { called = true; });
+        QCOMPARE(m_toasts.shown(), QStringList{QStringLiteral("正在加载...")});
+
+        waitIdle();
+        QVERIFY(!called);
+        QCOMPARE(m_toasts.hides(), 0);
+        QCOMPARE(m_toasts.shown().size(), 1);
+    }
+
+    // A callback still runs when the object that sent the request, and the
+    // screen that owned it, are gone by the time the reply arrives.
+    void callbackRunsAfterSenderIsGone()
+    {
+        Reply slow = Reply::envelope(1, QStringLiteral("好"));
+        slow.delayMs = 50;
+        m_server.override(QStringLiteral("AboutRule/phoneNum"), slow);
+        m_server.override(QStringLiteral("Sso/setPayPassword"), slow);
+
+        auto screen = std::make_unique<QObject>();
+        auto catalogue = std::make_unique<VLKSafeCenterRequest>();
+        auto manager = std::make_unique<VLKSetTradePasswordManager>();
+        auto results = std::make_shared<QList<bool>>();
+        catalogue->getphoneNum([results](bool ok, const QJsonValue &) { results->append(ok); });
+        manager->setPayPassword_complete(QStringLiteral("123456"), [results](bool ok) { results->append(ok); });
+        catalogue.reset();
+        manager.reset();
+        screen.reset();
+
+        QTRY_COMPARE(results->size(), 2);
+        QCOMPARE(*results, (QList<bool>{true, true}));
+    }
+
+    // The version check starts its request from a background thread; the
+    // completion still runs on the main thread.
+    void updateAppFromBackgroundThread()
+    {
+        m_server.override(QStringLiteral("appVersion/appVersion"), Reply::envelope(1, QJsonObject{{"version", "2.0.0"}}));
+        QThread *completedOn = nullptr;
+        QJsonValue reply;
+        std::unique_ptr<QThread> worker(QThread::create([&completedOn, &reply] {
+            VLKSafeCenterRequest().updateApp_complete({{"type", "ios"}}, [&completedOn, &reply](bool, const QJsonValue &r) {
+                completedOn = QThread::currentThread();
+                reply = r;
+            });
+        }));
+        worker->start();
+        QVERIFY(worker->wait(5000));
+
+        QTRY_VERIFY(completedOn != nullptr);
+        QCOMPARE(completedOn, QCoreApplication::instance()->thread());
+        QCOMPARE(reply.toObject().value("content").toObject().value("version"), QJsonValue("2.0.0"));
+        QCOMPARE(m_server.requestsTo(QStringLiteral("appVersion/appVersion")).first().query,
+                 (Params{{"type", "ios"}}));
+    }
+
+    void recordStatusTexts_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("before");   // a code set first, when not empty
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("paid") << "payment_status" << "" << "1" << "到账";
+        QTest::newRow("unpaid 0") << "payment_status" << "" << "0" << "充值未到账";
+        QTest::newRow("unpaid 2") << "payment_status" << "" << "2" << "充值未到账";
+        QTest::newRow("cash done") << "status" << "" << "1" << "提现成功";
+        QTest::newRow("cash pending") << "status" << "" << "0" << "审核中，24小时之内到账";
+        QTest::newRow("cash failed") << "status" << "" << "2" << "提现失败";
+        QTest::newRow("cash review") << "status" << "" << "3" << "提现复审中";
+        QTest::newRow("finance 1") << "finance_status" << "" << "1" << "待审核";
+        QTest::newRow("finance 2") << "finance_status" << "" << "2" << "通过";
+        QTest::newRow("finance 3 new") << "finance_status" << "" << "3" << "";
+        QTest::newRow("finance 3 keeps") << "finance_status" << "2" << "3" << "通过";
+        QTest::newRow("status over code") << "status" << "1" << "0" << "审核中，24小时之内到账";
+    }
+
+    void recordStatusTexts()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, before);
+        QFETCH(QString, code);
+        QFETCH(QString, expected);
+        VLKRecordMode record;
+        const auto set = [&](const QString &value) {
+            if (field == QLatin1String("payment_status"))
+                record.setPayment_status(value);
+            else if (field == QLatin1String("status"))
+                record.setStatus(value);
+            else
+                record.setFinance_status(value);
+        };
+        if (!before.isEmpty())
+            set(before);
+        set(code);
+        const QString stored = field == QLatin1String("payment_status") ? record.payment_status()
+                               : field == QLatin1String("status")       ? record.status()
+                                                                        : record.finance_status();
+        QCOMPARE(stored, expected);
+    }
+
+    // Key mapping: "typename" fills typeName, numbers arrive as text, keys the
+    // record lacks (or holds as null or nested values) leave fields empty and
+    // run no setter; lists skip what is not an object; anything but a list
+    // maps to no records.
+    void recordMapping()
+    {
+        const QJsonArray list = json(R"([
+            {"typename":"投资","money":-2000.5,"created_time":1464829500,"remark":null,"status":0,
+             "finance_status":"9","bankname":{"a":1},"addtime":"1464829500","total":"3","recharge_money":"4","extra":"x"},
+            "text",
+            {"payment_status":"1"}])").toArray();
+        const QList<VLKRecordMode> records = VLKRecordMode::listFromJson(list);
+        QCOMPARE(summary(records), json(R"([
+            {"typeName":"投资","money":"-2000.5","created_time":"1464829500","status":"审核中，24小时之内到账",
+             "addtime":"1464829500","total":"3","recharge_money":"4"},
+            {"payment_status":"到账"}])"));
+
+        for (const QJsonValue &notList : {json(R"({"data":[]})"), json(R"("x")"), QJsonValue(), QJsonValue(QJsonValue::Undefined)}) {
+            QVERIFY(VLKRecordMode::listFromJson(notList).isEmpty());
+            QVERIFY(VLKRechargeCardMode::listFromJson(notList).isEmpty());
+        }
+    }
+
+    // Every endpoint of this area has a default handler that answers with an
+    // envelope (the paths the main catalogue shares are served by its routes).
+    void defaultRoutesAnswer_data()
+    {
+        static const QStringList shared{
+            "BankCard/sendBankCardSms", "InviteFriendsInfoApi/getCountData", "InviteFriendsInfoApi/getInviteFriendsAward",
+            "FriendsInvestDetailApi/getFriendsInvestDetail", "MyTasteApi/setTasteCash", "Recharge/rechargeList",
+            "Cash/cashList", "Sso/setPayPassword", "UserBank/bankList", "Recharge/onlinePay", "Cash/sendCashSms",
+            "Cash/cashAction"};
+        QTest::addColumn<QString>("name");
+        for (auto it = operations().cbegin(); it != operations().cend(); ++it) {
+            if (!shared.contains(it->path))
+                QTest::newRow(qPrintable(it.key())) << it.key();
+        }
+    }
+
+    void defaultRoutesAnswer()
+    {
+        QFETCH(QString, name);
+        signIn(QStringLiteral("1001"));
+        VLKUser::shareUser()->setUser_id(QStringLiteral("1001"));
+        const QList<QJsonValue> got = run(name);
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(m_server.requestsTo(operations().value(name).path).size(), 1);
+    }
+
+    // The default handlers of the fake server answer these operations
+    // coherently for a signed-in user.
+    void defaultRoutesForSignedInUser()
+    {
+        signIn(QStringLiteral("1001"));
+        const VLKSafeCenterRequest sc;
+        QList<QJsonValue> got;
+        const auto keep = [&got](bool ok, const QJsonValue &content) { got.append(summary(ok, content)); };
+
+        // Vouchers usable for 2000: the 1000-minimum one only.
+        sc.getCouponList_complete({{"status", "notUse"}, {"money", "2000"}}, keep);
+        waitIdle();
+        QCOMPARE(got.takeLast().toObject().value("content").toArray().at(0).toObject().value("award_id"), QJsonValue("71"));
+
+        // Both forms of realSelect and of showMyTaste.
+        sc.getCertifyStatus(keep);
+        sc.showMyTaste_complete({{"user_id", "1001"}}, keep);
+        QJsonValue whole;
+        VLKRechargeModeManager().realnameAuthenticationSuccess([&whole](const QJsonValue &v) { whole = v; });
+        waitIdle();
+        QCOMPARE(got.takeFirst(), json(R"({"ok":true,"content":{"real_status":1}})"));
+        QCOMPARE(got.takeFirst().toObject().value("content").toObject().value("avaliable_money"), QJsonValue("3000"));
+        QCOMPARE(whole.toObject().value("content"), json(R"({"real_status":1})"));
+
+        // Using experience gold changes the list; a second use fails.
+        const Params use{{"user_id", "1001"}, {"taste_id", "301"}, {"divce", "ios"}};
+        sc.toUseTaste_complete(use, keep);
+        waitIdle();
+        sc.toUseTaste_complete(use, keep);
+        waitIdle();
+        sc.getTasteCashList_complete({{"user_id", "1001"}}, keep);
+        waitIdle();
+        QCOMPARE(got.takeFirst(), json(R"({"ok":true,"content":{"taste_status":"1"}})"));
+        QCOMPARE(got.takeFirst().toObject().value("ok"), QJsonValue(false));
+        QCOMPARE(got.takeFirst().toObject().value("content").toArray().at(0).toObject().value("taste_status"), QJsonValue("1"));
+
+        // A new login password is the one the sign-in record holds.
+        sc.updateLoginPassword_complete({{"old_login_password", "abc123"}, {"new_login_password", "n3w+pass"}, {"code", "123456"}}, keep);
+        waitIdle();
+        QCOMPARE(got.takeFirst(), json(R"({"ok":true,"content":"登录密码修改成功"})"));
+        QCOMPARE(m_server.userRecord(QStringLiteral("1001")).value("password"), QJsonValue("n3w+pass"));
+
+        // The trade password changes where the sign-in and trade checks read
+        // it; the reset needs the verified ID number.
+        const QJsonObject user = m_server.userRecord(QStringLiteral("1001"));
+        sc.updatePayPassword_complete({{"old_pay_password", user.value("pay_password").toString()},
+                                       {"new_pay_password", "654321"}, {"code", "123456"}}, keep);
+        waitIdle();
+        sc.retrievePayPassword_complete({{"new_pay_password", "777888"}, {"again_pay_password", "777888"},
+                                         {"code", "123456"}, {"card_num", "000"}}, keep);
+        waitIdle();
+        QCOMPARE(got.takeFirst().toObject().value("ok"), QJsonValue(true));
+        QCOMPARE(got.takeFirst().toObject().value("ok"), QJsonValue(false));
+        QCOMPARE(m_server.userRecord(QStringLiteral("1001")).value("pay_password"), QJsonValue("654321"));
+        sc.retrievePayPassword_complete({{"new_pay_password", "777888"}, {"again_pay_password", "777888"},
+                                         {"code", "123456"}, {"card_num", user.value("card_num").toString()}}, keep);
+        waitIdle();
+        QCOMPARE(got.takeFirst().toObject().value("ok"), QJsonValue(true));
+        QCOMPARE(m_server.userRecord(QStringLiteral("1001")).value("pay_password"), QJsonValue("777888"));
+
+        // The whole-reply endpoints and the manager-only ones.
+        sc.getQQWechatNum(keep);
+        QJsonValue detail;
+        VLKInvestmentModeManager().getInvestDetailBothsuccess([&detail](const QJsonValue &v) { detail = v; });
+        waitIdle();
+        QCOMPARE(got.takeFirst().toObject().value("content").toObject().value("weixin"), QJsonValue("vlicai_service"));
+        const QString tradeId = detail.toObject().value("content").toArray().at(0).toObject().value("id").toString();
+        QVERIFY(!tradeId.isEmpty());
+
+        VLKUser::shareUser()->setUser_id(QStringLiteral("1001"));
+        QJsonValue item;
+        VLKInvestmentModeManager().getItemDetailBothWithID_success(tradeId, [&item](const QJsonValue &v) { item = v; });
+        waitIdle();
+        const QString borrowId = item.toObject().value("0").toObject().value("borrow_id").toString();
+        QJsonValue borrow;
+        VLKInvestmentModeManager().getBorrowDetailWithID_success(borrowId, [&borrow](const QJsonValue &v) { borrow = v; });
+        waitIdle();
+        QVERIFY(borrow.toObject().contains("zqxmjs"));
+        QVERIFY(got.isEmpty());
+    }
+
+    // Without a session the user's own endpoints answer "请先登录".
+    void defaultRoutesWithoutSession()
+    {
+        QList<QJsonValue> got;
+        VLKSafeCenterRequest().getTasteCashList_complete({{"user_id", "1001"}},
+            [&got](bool ok, const QJsonValue &content) { got.append(summary(ok, content)); });
+        bool detailCalled = false;
+        VLKCashDetailModeManager().getshowMoneyDetailsuccess([&detailCalled](const QJsonValue &) { detailCalled = true; });
+        waitIdle();
+        QCOMPARE(got, QList<QJsonValue>{json(R"({"ok":false,"content":"请先登录"})")});
+        QVERIFY(!detailCalled);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerManagers)
+#include "tst_server_managers.moc"
