@@ -1,0 +1,89 @@
+// Handling a 2,000-row investment-log reply of productLook: from the reply's
+// bytes to a filled ProductLookInformation and a posted "投资详情", side by
+// side with parsing the same bytes with QJsonDocument alone. The handling is
+// judged by its ratio to the parse (at most 2x).
+#include "platform/core/notification_center.h"
+#include "platform/core/values.h"
+#include "server/reply_stores_product.h"
+#include "server/vlk_url_request.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kRows = 2000;
+
+QByteArray productLookReply()
+{
+    QJsonArray logs;
+    for (int i = 0; i < kRows; ++i) {
+        logs.append(QJsonObject{{QStringLiteral("user_money"), QString::number(100 + i)},
+                                {QStringLiteral("username"), QStringLiteral("138****%1").arg(i % 10000, 4, 10, QLatin1Char('0'))},
+                                {QStringLiteral("user_id"), QString::number(1000 + i)},
+                                {QStringLiteral("add_time"), QString::number(1464743100 + i * 617)}});
+    }
+    const QJsonObject info{{QStringLiteral("product_name"), QStringLiteral("车辆周转借款")},
+                           {QStringLiteral("pid"), QStringLiteral("1")},
+                           {QStringLiteral("rate"), QStringLiteral("0.12")},
+                           {QStringLiteral("limit_time"), QStringLiteral("3")},
+                           {QStringLiteral("min_money"), QStringLiteral("100")},
+                           {QStringLiteral("total_money"), QStringLiteral("1000000")},
+                           {QStringLiteral("total_money_yes"), QStringLiteral("600000")},
+                           {QStringLiteral("full_status"), QStringLiteral("0")}};
+    const QJsonObject reply{{QStringLiteral("status"), 1},
+                            {QStringLiteral("content"), QStringLiteral("成功")},
+                            {QStringLiteral("data"), QJsonObject{{QStringLiteral("info"), info},
+                                                                 {QStringLiteral("logs"), logs}}}};
+    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+}
+
+const QByteArray &replyBytes()
+{
+    static const QByteArray bytes = productLookReply();
+    return bytes;
+}
+
+void BM_ParseOnly(benchmark::State &state)
+{
+    const QByteArray &bytes = replyBytes();
+    for (auto _ : state) {
+        QJsonDocument document = QJsonDocument::fromJson(bytes);
+        benchmark::DoNotOptimize(document);
+    }
+}
+BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
+
+void BM_ProductLookReply(benchmark::State &state)
+{
+    const QByteArray &bytes = replyBytes();
+    int posted = 0;
+    const auto observer = platform::NotificationCenter::defaultCenter().addObserver(
+        nullptr, QStringLiteral("投资详情"), [&posted](const platform::Notification &) { ++posted; });
+    for (auto _ : state) {
+        // The bytes go through the same parse the HTTP client applies.
+        const std::optional<QJsonValue> reply = platform::parseJson(bytes);
+        VLKUrlRequest::handleProductLookReply(*reply);
+    }
+    platform::NotificationCenter::defaultCenter().removeObserver(observer);
+    if (ProductLookInformation::sharedManager()->addtime().size() != kRows || posted != int(state.iterations()))
+        state.SkipWithError("the store was not filled");
+}
+BENCHMARK(BM_ProductLookReply)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

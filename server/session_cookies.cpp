@@ -1,0 +1,50 @@
+#include "server/session_cookies.h"
+
+#include "platform/core/settings_store.h"
+#include "platform/net/cookie_store.h"
+#include "server/api_base_url.h"
+#include "server/vlk_user.h"
+
+#include <QUrl>
+
+QString SessionCookies::sessionCookieUrl()
+{
+    return ApiBaseUrl() + QStringLiteral("Sso/doLogin");
+}
+
+int SessionCookies::archiveSessionCookies()
+{
+    auto &settings = platform::SettingsStore::standard();
+    const QString key = QString::fromUtf8(session_keys::kCookies);
+    if (settings.boolForKey(key))
+        return 0;
+    auto store = platform::CookieStore::shared();
+    const QList<QNetworkCookie> cookies = store.cookiesForUrl(QUrl(sessionCookieUrl()));
+    if (cookies.isEmpty())
+        return 0;
+    for (const QNetworkCookie &cookie : cookies)
+        store.setCookie(cookie);
+    settings.setObject(platform::CookieStore::archive(cookies), key);
+    settings.synchronize();
+    return int(cookies.size());
+}
+
+int SessionCookies::restoreSessionCookies()
+{
+    const QByteArray bytes =
+        platform::SettingsStore::standard().dataForKey(QString::fromUtf8(session_keys::kCookies));
+    if (bytes.isEmpty())
+        return 0;
+    const auto cookies = platform::CookieStore::unarchive(bytes);
+    if (!cookies)
+        return 0;
+    auto store = platform::CookieStore::shared();
+    for (const QNetworkCookie &cookie : *cookies)
+        store.setCookie(cookie);
+    return int(cookies->size());
+}
+
+void SessionCookies::forgetSessionCookies()
+{
+    platform::SettingsStore::standard().removeObjectForKey(QString::fromUtf8(session_keys::kCookies));
+}

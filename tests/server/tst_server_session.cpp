@@ -1,0 +1,466 @@
+// The session user, the sign-in road and the session-cookie archive.
+#include "server_fixture.h"
+
+#include "server/notification_names.h"
+#include "server/reply_stores.h"
+#include "server/session_cookies.h"
+#include "server/vlk_url_request.h"
+
+#include <QNetworkCookieJar>
+#include <QUrl>
+
+using devserver::Reply;
+using devserver::Request;
+using devserver::DevServer;
+
+namespace {
+
+platform::SettingsStore &settings()
+{
+    return platform::SettingsStore::standard();
+}
+
+VLKUser *user()
+{
+    return VLKUser::shareUser();
+}
+
+VLKUrlRequest *catalogue()
+{
+    return VLKUrlRequest::sharedManager();
+}
+
+} // namespace
+
+class TestServerSession : public QObject
+{
+    Q_OBJECT
+
+    ServerFixture f;
+
+private slots:
+    void initTestCase() { QVERIFY(f.start()); }
+    void cleanupTestCase() { f.stop(); }
+    void init() { f.reset(); }
+    void cleanup() { QCOMPARE(f.server.unknownPaths(), QStringList()); }
+
+    // Sign-in, then the account summary that the sign-in screen asks for.
+    void signInRoad()
+    {
+        bool userFilledWhenPosted = false;
+        f.onPost = [&](const platform::Notification &n) {
+            if (n.name == QString::fromUtf8(kLoginNotification))
+                userFilledWhenPosted = user()->isLoad() && user()->step() == 3;
+        };
+        catalogue()->LoginUserName_password_code_sender(QStringLiteral("13800138000"), QStringLiteral("abc123"),
+                                                        std::nullopt, 0);
+        QVERIFY(f.waitIdle());
+
+        QCOMPARE(f.postedNames(), QStringList{QString::fromUtf8(kLoginNotification)});
+        QVERIFY(userFilledWhenPosted);
+        QCOMPARE(loginInformation::sharedManager()->status(), 1);
+        QVERIFY(!platform::CookieStore::shared().cookiesForUrl(QUrl(SessionCookies::sessionCookieUrl())).isEmpty());
+
+        QCOMPARE(user()->user_id(), text("1001"));
+        QCOMPARE(user()->userName(), text("13800138000"));
+        QCOMPARE(user()->realName(), text("张三"));
+        QCOMPARE(user()->identity(), text("110101199001011234"));
+        QVERIFY(user()->isShiming() && user()->isBank() && user()->needGes());
+        QCOMPARE(user()->step(), int(AccountStep::TradePasswordSet));
+        QCOMPARE(f.push.accounts(), QStringList{QStringLiteral("13800138000")});
+
+        QVERIFY(settings().boolForKey(QStringLiteral("load")));
+        QCOMPARE(settings().objectForKey(QStringLiteral("lastTime")), QVariant(QStringLiteral("1465000000")));
+        QCOMPARE(settings().stringForKey(QStringLiteral("userId")), QStringLiteral("1001"));
+        QCOMPARE(settings().stringForKey(QStringLiteral("userName")), QStringLiteral("13800138000"));
+        QCOMPARE(settings().stringForKey(QStringLiteral("card_num")), QStringLiteral("110101199001011234"));
+        QCOMPARE(settings().stringForKey(QStringLiteral("bankcard")), QStringLiteral("6222021234567890123"));
+        for (const char *key : {"isShiming", "isBank", "needGes"})
+            QVERIFY2(settings().boolForKey(QString::fromLatin1(key)), key);
+
+        f.posted.clear();
+        catalogue()->GetUserAccountIndex();
+        QVERIFY(f.waitIdle());
+        const QList<Request> summaries = f.server.requestsTo(QStringLiteral("MyAccountApi/showMyAccount"));
+        QCOMPARE(summaries.size(), 1);
+        QVERIFY(!summaries.first().cookies.isEmpty());
+        QCOMPARE(f.postedNames(), QStringList{QString::fromUtf8(kUserInfoNotification)});
+        QCOMPARE(user()->ableCount(), text("12580.50"));
+        QCOMPARE(user()->djj_mony_total(), text("88.00"));
+        QCOMPARE(settings().stringForKey(QStringLiteral("total")), QStringLiteral("52580.50"));
+    }
+
+    // The automatic sign-in after registration posts only its own name.
+    void autoSignInPostsOnlyItsOwnName()
+    {
+        catalogue()->LoginUserName_password_code_sender(QStringLiteral("13800138000"), QStringLiteral("abc123"),
+                                                        std::nullopt, 1);
+        QVERIFY(f.waitIdle());
+        QCOMPARE(f.postedNames(), QStringList{QString::fromUtf8(kAutoLoginAfterRegisterNotification)});
+        QVERIFY(user()->isLoad());
+    }
+
+    void failedSignIn_data()
+    {
+        QTest::addColumn<QByteArray>("reply");  // empty: the server's own answer
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("num");
+        QTest::newRow("wrong password") << QByteArray() << 0 << 1;
+        QTest::newRow("five failures") << QByteArray(R"({"status":0,"content":"用户名或密码错误","data":{"num":5}})") << 0 << 5;
+        QTest::newRow("success without data") << QByteArray(R"({"status":1,"content":"登录成功","data":{}})") << 1 << 0;
+        QTest::newRow("data not an object") << QByteArray(R"({"status":"1","content":"x","data":null})") << 1 << 0;
+    }
+
+    void failedSignIn()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, status);
+        QFETCH(int, num);
+        if (!reply.isEmpty())
+            f.server.override(QStringLiteral("Sso/doLogin"), jsonReply(reply.constData()));
+        loginInformation::sharedManager()->setNum(9);
+        catalogue()->LoginUserName_password_code_sender(QStringLiteral("13800138000"), QStringLiteral("wrong"),
+                                                        QStringLiteral("123456"), 0);
+        QVERIFY(f.waitIdle());
+        QCOMPARE(f.server.requestsTo(QStringLiteral("Sso/doLogin")).first().form.value(QStringLiteral("code")),
+                 QStringLiteral("123456"));
+        QCOMPARE(loginInformation::sharedManager()->status(), status);
+        QCOMPARE(loginInformation::sharedManager()->num(), num);
+        QCOMPARE(f.postedNames(), QStringList{QString::fromUtf8(kLoginNotification)});
+        QVERIFY(!user()->isLoad());
+        QVERIFY(user()->user_id().isUndefined());
+        QVERIFY(f.push.accounts().isEmpty());
+        QVERIFY(!settings().contains(QStringLiteral("load")));
+    }
+
+    // What the completion values of a successful sign-in make of the step.
+    void signInCompletionValues_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("isShiming");
+        QTest::addColumn<bool>("isBank");
+        QTest::addColumn<bool>("needGes");
+        QTest::newRow("bankcard missing") << QByteArray(R"({"uid":"7","realname":"王五","card_num":"1101"})")
+                                          << 1 << true << false << false;
+        QTest::newRow("all four null")
+            << QByteArray(R"({"uid":"7","realname":null,"card_num":null,"bankcard":null,"pay_password":null})")
+            << 0 << false << false << false;
+        QTest::newRow("empty card, null password")
+            << QByteArray(R"({"uid":"7","realname":"王五","card_num":"1101","bankcard":"","pay_password":null})")
+            << 1 << true << false << false;
+        QTest::newRow("uid as number, card only") << QByteArray(R"({"uid":7,"bankcard":"6222"})")
+                                                  << 2 << false << true << false;
+    }
+
+    void signInCompletionValues()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(int, step);
+        QFETCH(bool, isShiming);
+        QFETCH(bool, isBank);
+        QFETCH(bool, needGes);
+        const QByteArray body = R"({"status":1,"content":"登录成功","data":)" + data + "}";
+        f.server.override(QStringLiteral("Sso/doLogin"), jsonReply(body.constData()));
+        catalogue()->LoginUserName_password_code_sender(QStringLiteral("typed-name"), QStringLiteral("pw"),
+                                                        std::nullopt, 0);
+        QVERIFY(f.waitIdle());
+        QCOMPARE(user()->step(), step);
+        QCOMPARE(user()->isShiming(), isShiming);
+        QCOMPARE(user()->isBank(), isBank);
+        QCOMPARE(user()->needGes(), needGes);
+        QVERIFY(user()->isLoad());
+        QCOMPARE(platform::describe(user()->user_id()), QStringLiteral("7"));
+        QCOMPARE(f.push.accounts(), QStringList{QStringLiteral("typed-name")});
+    }
+
+    void initUserByDic_data()
+    {
+        QTest::addColumn<QByteArray>("dic");
+        QTest::addColumn<bool>("sender");
+        QTest::addColumn<int>("stepBefore");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("isShiming");
+        QTest::addColumn<bool>("isBank");
+        QTest::addColumn<bool>("isLoad");
+        QTest::newRow("pay password only") << QByteArray(R"({"pay_password":"x"})") << true << 1 << 3 << false << false << false;
+        QTest::newRow("real name, sender NO keeps step")
+            << QByteArray(R"({"realname":"李四","card_num":"1101"})") << false << 2 << 2 << true << false << false;
+        QTest::newRow("real name, sender YES") << QByteArray(R"({"realname":"李四","card_num":"1101"})") << true << 2 << 1
+                                               << true << false << false;
+        QTest::newRow("real name without number") << QByteArray(R"({"realname":"李四"})") << true << 2 << 0 << false
+                                                  << false << false;
+        QTest::newRow("bank card, sender NO") << QByteArray(R"({"bankcard":"6222"})") << false << 1 << 2 << false << true
+                                              << false;
+        QTest::newRow("empty texts skipped")
+            << QByteArray(R"({"realname":"","card_num":"1","bankcard":"","pay_password":""})") << false << 1 << 1
+            << false << false << false;
+        QTest::newRow("user name and id") << QByteArray(R"({"userName":"u","userId":"9"})") << true << 3 << 0 << false
+                                          << false << true;
+        QTest::newRow("null user id") << QByteArray(R"({"userName":"u","userId":null})") << false << 0 << 0 << false
+                                      << false << false;
+    }
+
+    void initUserByDic()
+    {
+        QFETCH(QByteArray, dic);
+        QFETCH(bool, sender);
+        QFETCH(int, stepBefore);
+        QFETCH(int, step);
+        QFETCH(bool, isShiming);
+        QFETCH(bool, isBank);
+        QFETCH(bool, isLoad);
+        user()->setStep(stepBefore);
+        user()->initUserByDic_sender(object(dic.constData()), sender);
+        QCOMPARE(user()->step(), step);
+        QCOMPARE(user()->isShiming(), isShiming);
+        QCOMPARE(user()->isBank(), isBank);
+        QCOMPARE(user()->isLoad(), isLoad);
+        // Flags are only ever raised here, and keys of absent values stay unwritten.
+        QCOMPARE(settings().boolForKey(QStringLiteral("isShiming")), isShiming);
+        QCOMPARE(settings().boolForKey(QStringLiteral("isBank")), isBank);
+        QCOMPARE(settings().contains(QStringLiteral("lastTime")), isLoad);
+        if (isShiming)
+            QCOMPARE(settings().stringForKey(QStringLiteral("realname")), QStringLiteral("李四"));
+    }
+
+    // "lastTime" is whole seconds as plain decimal digits, also after 2038.
+    void lastTimeIsSixtyFourBitDigits()
+    {
+        f.clock.setNowMs(4102444800123); // 2100-01-01 00:00:00.123 UTC
+        user()->initUserByDic_sender(object(R"({"userName":"u","userId":"9"})"), true);
+        QCOMPARE(settings().objectForKey(QStringLiteral("lastTime")), QVariant(QStringLiteral("4102444800")));
+    }
+
+    void accountSummaryValues()
+    {
+        f.signIn();
+        settings().setObject(QStringLiteral("5"), QStringLiteral("vouchers"));
+        f.server.override(QStringLiteral("MyAccountApi/showMyAccount"),
+                          jsonReply(R"({"status":1,"content":{"use_money":"10","total":1000,"earned":"1",)"
+                                    R"("red_package":null,"phone":null}})"));
+        catalogue()->GetUserAccountIndex();
+        QVERIFY(f.waitIdle());
+        QCOMPARE(user()->djj_mony_total(), text("0"));
+        QCOMPARE(user()->phone(), text("0"));
+        QCOMPARE(user()->sumAcount(), QJsonValue(1000));
+        QVERIFY(user()->vouchers().isUndefined());
+        QCOMPARE(settings().stringForKey(QStringLiteral("red_package")), QStringLiteral("0"));
+        QCOMPARE(settings().stringForKey(QStringLiteral("phone")), QStringLiteral("0"));
+        QVERIFY(!settings().contains(QStringLiteral("vouchers")));
+        QCOMPARE(f.postedNames(), QStringList{QString::fromUtf8(kUserInfoNotification)});
+    }
+
+    // "请先登录" signs out locally and posts nothing; another failure posts.
+    void accountSummaryFailure_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("signsOut");
+        QTest::newRow("no session") << QStringLiteral("请先登录") << true;
+        QTest::newRow("other message") << QStringLiteral("系统繁忙") << false;
+    }
+
+    void accountSummaryFailure()
+    {
+        QFETCH(QString, message);
+        QFETCH(bool, signsOut);
+        catalogue()->LoginUserName_password_code_sender(QStringLiteral("13800138000"), QStringLiteral("abc123"),
+                                                        std::nullopt, 0);
+        QVERIFY(f.waitIdle());
+        QCOMPARE(SessionCookies::archiveSessionCookies(), 1);
+        f.posted.clear();
+        f.server.override(QStringLiteral("MyAccountApi/showMyAccount"), Reply::envelope(0, message));
+        catalogue()->GetUserAccountIndex();
+        QVERIFY(f.waitIdle());
+
+        QCOMPARE(getUserAccountInformation::sharedManager()->content(), QJsonValue(message));
+        QCOMPARE(user()->isLoad(), !signsOut);
+        QCOMPARE(settings().boolForKey(QStringLiteral("load")), !signsOut);
+        QCOMPARE(settings().contains(QStringLiteral("cookies")), !signsOut);
+        QCOMPARE(f.postedNames(), signsOut ? QStringList() : QStringList{QString::fromUtf8(kUserInfoNotification)});
+        // The user name stays in the store for the next sign-in.
+        QCOMPARE(settings().stringForKey(QStringLiteral("userName")), QStringLiteral("13800138000"));
+    }
+
+    void logOut()
+    {
+        user()->initUserByDic_sender(object(R"({"userName":"u","userId":"9","realname":"李四","card_num":"1",)"
+                                            R"("bankcard":"6222","pay_password":"p"})"),
+                                     true);
+        user()->initUserInfoByDic(object(R"({"use_money":"1","total":"2","earned":"3","red_package":"4",)"
+                                         R"("phone":"138","vouchers":"5"})"));
+        user()->setTyj_mony_total(3);
+        settings().setObject(QByteArray("archive"), QStringLiteral("cookies"));
+
+        user()->logOut();
+        for (const QJsonValue &v : {user()->user_id(), user()->userName(), user()->ableCount(), user()->phone(),
+                                    user()->vouchers(), user()->djj_mony_total(), user()->staffID()})
+            QVERIFY(v.isUndefined());
+        QVERIFY(!user()->isLoad() && !user()->isBank() && !user()->isShiming());
+        QCOMPARE(user()->step(), 0);
+        QCOMPARE(user()->tyj_mony_total(), 0);
+        // Kept in memory; their flags say they no longer hold.
+        QCOMPARE(user()->realName(), text("李四"));
+        QCOMPARE(user()->bankcard(), text("6222"));
+
+        for (const char *key : {"load", "isTyj", "isBank", "isShiming", "needGes"}) {
+            QVERIFY2(settings().contains(QString::fromLatin1(key)), key);
+            QVERIFY2(!settings().boolForKey(QString::fromLatin1(key)), key);
+        }
+        QCOMPARE(settings().stringForKey(QStringLiteral("lastTime")), QStringLiteral("0"));
+        QVERIFY(!settings().contains(QStringLiteral("cookies")));
+        for (const char *key : {"userName", "userId", "use_money", "realname", "card_num", "bankcard"})
+            QVERIFY2(settings().contains(QString::fromLatin1(key)), key);
+        QVERIFY(f.posted.isEmpty());
+    }
+
+    void initEmployeeNumber_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("isStaff");
+        QTest::addColumn<QString>("staffID");
+        QTest::newRow("staff") << QByteArray(R"({"is_staff":1,"staff_id":"S9"})") << true << QStringLiteral("S9");
+        QTest::newRow("not staff") << QByteArray(R"({"is_staff":false,"staff_id":"S9"})") << false
+                                   << QStringLiteral("OLD");
+    }
+
+    void initEmployeeNumber()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, isStaff);
+        QFETCH(QString, staffID);
+        f.signIn();
+        user()->setStaffID(QStringLiteral("OLD"));
+        f.server.override(QStringLiteral("InviteFriendsInfoApi/getInviteCode"),
+                          Reply::envelope(1, object(content.constData())));
+        catalogue()->getInviteCode();
+        QVERIFY(f.waitIdle());
+        QCOMPARE(user()->isStaff(), isStaff);
+        QCOMPARE(user()->staffID(), QJsonValue(staffID));
+        QCOMPARE(settings().boolForKey(QStringLiteral("isStaff")), isStaff);
+        QCOMPARE(settings().contains(QStringLiteral("staffID")), isStaff);
+        QCOMPARE(f.postedNames(), QStringList{QString::fromUtf8(kResetStaffChannelNotification)});
+
+        // A failed invite-code reply changes and posts nothing.
+        f.posted.clear();
+        f.server.override(QStringLiteral("InviteFriendsInfoApi/getInviteCode"), Reply::envelope(0, QStringLiteral("x")));
+        catalogue()->getInviteCode();
+        QVERIFY(f.waitIdle());
+        QVERIFY(f.posted.isEmpty());
+        QCOMPARE(user()->isStaff(), isStaff);
+    }
+
+    // The staff binding posts before it hands the real name to the user.
+    void staffBinding_data()
+    {
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<int>("sender");
+        QTest::addColumn<int>("stepBefore");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QStringList>("names");
+        const QString change = QString::fromUtf8(kChangeStaffNumberNotification);
+        const QString channel = QString::fromUtf8(kStaffChannelNotification);
+        QTest::newRow("change of number at step 2") << true << 1 << 2 << 2 << QStringList{change};
+        QTest::newRow("change of number at step 0") << true << 1 << 0 << 1 << QStringList{change};
+        QTest::newRow("staff-only screen") << true << 0 << 0 << 1 << QStringList{channel};
+        QTest::newRow("failure") << false << 1 << 2 << 2 << QStringList{channel, change};
+    }
+
+    void staffBinding()
+    {
+        QFETCH(bool, succeeds);
+        QFETCH(int, sender);
+        QFETCH(int, stepBefore);
+        QFETCH(int, step);
+        QFETCH(QStringList, names);
+        f.signIn();
+        user()->setStep(stepBefore);
+        bool nameSetBeforePost = false;
+        f.onPost = [&](const platform::Notification &) { nameSetBeforePost |= !user()->realName().isUndefined(); };
+        catalogue()->getStaff_staff_id_sender(QStringLiteral("1001"), succeeds ? QStringLiteral("S001") : QStringLiteral("NONE"),
+                                              sender);
+        QVERIFY(f.waitIdle());
+        QCOMPARE(f.postedNames(), names);
+        QVERIFY(!nameSetBeforePost);
+        QCOMPARE(user()->step(), step);
+        auto *store = GetStaffInformation::sharedManager();
+        if (succeeds) {
+            QCOMPARE(user()->realName(), text("李四"));
+            QCOMPARE(store->card_id(), text("7"));
+            QCOMPARE(store->staff_id(), text("S001"));
+            QVERIFY(f.server.requestsTo(QStringLiteral("Staff/getStaff")).first().form.contains(QStringLiteral("user_id")));
+        } else {
+            QCOMPARE(store->content(), text("员工编号不存在"));
+            QVERIFY(user()->realName().isUndefined());
+        }
+    }
+
+    void employeeNumberQuery_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QJsonValue>("staffID");
+        QTest::newRow("found") << QStringLiteral("110101198501015678") << QStringLiteral("1") << text("S001");
+        QTest::newRow("not found") << QStringLiteral("1") << QStringLiteral("0") << QJsonValue(QJsonValue::Undefined);
+    }
+
+    void employeeNumberQuery()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, object);
+        QFETCH(QJsonValue, staffID);
+        catalogue()->getEmployeeNumber_number(QStringLiteral("李四"), number);
+        QVERIFY(f.waitIdle());
+        QCOMPARE(f.posted.size(), 1);
+        QCOMPARE(f.posted.first().name, QString::fromUtf8(kQueryStaffChannelNotification));
+        QCOMPARE(f.posted.first().object, QVariant(object));
+        QCOMPARE(user()->staffID(), staffID);
+        QVERIFY(!settings().contains(QStringLiteral("staffID")));
+    }
+
+    // The archive holds the session cookies with every attribute and puts
+    // them back in order.
+    void cookieArchive()
+    {
+        QCOMPARE(SessionCookies::archiveSessionCookies(), 0);
+        QVERIFY(!settings().contains(QStringLiteral("cookies")));
+
+        catalogue()->LoginUserName_password_code_sender(QStringLiteral("13800138000"), QStringLiteral("abc123"),
+                                                        std::nullopt, 0);
+        QVERIFY(f.waitIdle());
+        QNetworkCookie extra("second", "v2");
+        extra.setDomain(QStringLiteral("127.0.0.1"));
+        extra.setPath(QStringLiteral("/Vlk/"));
+        extra.setExpirationDate(QDateTime::fromSecsSinceEpoch(4102444800));
+        extra.setSecure(false);
+        platform::CookieStore::shared().setCookie(extra);
+        const QList<QNetworkCookie> before =
+            platform::CookieStore::shared().cookiesForUrl(QUrl(SessionCookies::sessionCookieUrl()));
+        QCOMPARE(SessionCookies::archiveSessionCookies(), 2);
+
+        platform::CookieStore::shared().removeAll();
+        QCOMPARE(SessionCookies::restoreSessionCookies(), 2);
+        const QList<QNetworkCookie> after =
+            platform::CookieStore::shared().cookiesForUrl(QUrl(SessionCookies::sessionCookieUrl()));
+        QCOMPARE(after.size(), before.size());
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            QCOMPARE(after[i].name(), before[i].name());
+            QCOMPARE(after[i].value(), before[i].value());
+            QCOMPARE(after[i].expirationDate(), before[i].expirationDate());
+            QCOMPARE(after[i].isHttpOnly(), before[i].isHttpOnly());
+        }
+
+        // The restored cookie carries the session again.
+        catalogue()->GetUserAccountIndex();
+        QVERIFY(f.waitIdle());
+        QCOMPARE(getUserAccountInformation::sharedManager()->status(), 1);
+
+        // A "cookies" that reads as true is never overwritten.
+        settings().setBool(true, QStringLiteral("cookies"));
+        QCOMPARE(SessionCookies::archiveSessionCookies(), 0);
+        QCOMPARE(settings().objectForKey(QStringLiteral("cookies")), QVariant(true));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerSession)
+#include "tst_server_session.moc"
