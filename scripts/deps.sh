@@ -5,6 +5,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-httpserver-dev libqt6websockets6-dev
   libgl-dev libbenchmark-dev
+  qt6-webengine-dev
   fonts-wqy-microhei
 )
 missing=()

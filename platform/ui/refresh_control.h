@@ -1,0 +1,98 @@
+#pragma once
+// The pull-to-refresh header and the load-more footer of a TableView. The
+// header appears when the table is pulled down past its top (mouse wheel or
+// pullBy()), shows "松开立即刷新" once pulled far enough and refreshes on
+// release; the footer sits below the last row and loads more when clicked or
+// when the wheel pushes past the bottom. Either runs its callback through the
+// Scheduler right after it starts refreshing (so a screen that starts one in
+// its load has finished setting up when the callback runs; tests with a
+// VirtualScheduler call runPending()). The screen ends the refreshing.
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+
+namespace platform {
+
+class TableView;
+
+class RefreshHeader final : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class State { Idle, Pulling, Refreshing };
+    static constexpr int kHeight = 54;
+
+    // Made by TableView::addRefreshHeader().
+    RefreshHeader(TableView *table, std::function<void()> refreshing);
+
+    [[nodiscard]] State state() const { return m_state; }
+    [[nodiscard]] bool isRefreshing() const { return m_state == State::Refreshing; }
+    [[nodiscard]] QString text() const;
+    // Idle "下拉可以刷新", Pulling "松开立即刷新", Refreshing "正在刷新数据中...".
+    void setTitle_forState(const QString &title, State state);
+
+    void beginRefreshing();
+    void endRefreshing();
+
+    // The drag: pulling adds distance while idle, releasing starts a refresh
+    // when the pull went past the header's height.
+    void pullBy(int distance);
+    void release();
+    [[nodiscard]] int pullDistance() const { return m_pull; }
+    // Height the header takes at the top of the table now.
+    [[nodiscard]] int visibleHeight() const;
+
+private:
+    void setState(State state);
+
+    TableView *m_table;
+    std::function<void()> m_refreshing;
+    QLabel *m_label;
+    QHash<int, QString> m_titles;
+    State m_state = State::Idle;
+    int m_pull = 0;
+    quint64 m_releaseTimer = 0;
+};
+
+class LoadMoreFooter final : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class State { Idle, Refreshing, NoMoreData };
+    static constexpr int kHeight = 44;
+
+    // Made by TableView::addLoadMoreFooter().
+    LoadMoreFooter(TableView *table, std::function<void()> refreshing);
+
+    [[nodiscard]] State state() const { return m_state; }
+    [[nodiscard]] bool isRefreshing() const { return m_state == State::Refreshing; }
+    [[nodiscard]] QString text() const;
+    // Idle "点击加载更多", Refreshing "正在加载更多的数据...",
+    // NoMoreData "已经全部加载完毕".
+    void setTitle_forState(const QString &title, State state);
+
+    // Only from idle; with no more data the footer stays as it is.
+    void beginRefreshing();
+    void endRefreshing();
+    void endRefreshingWithNoMoreData();
+    void resetNoMoreData();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void setState(State state);
+
+    TableView *m_table;
+    std::function<void()> m_refreshing;
+    QLabel *m_label;
+    QHash<int, QString> m_titles;
+    State m_state = State::Idle;
+};
+
+} // namespace platform

@@ -1,0 +1,61 @@
+#include "platform/ui/tap_gesture.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+namespace platform {
+
+namespace {
+constexpr int kSlop = 10;
+}
+
+TapGestureRecognizer::TapGestureRecognizer(QWidget *view, Action action)
+    : QObject(view)
+    , m_view(view)
+    , m_action(std::move(action))
+{
+    // An application-wide filter sees the click even when a child widget
+    // accepts it, as the platform's recogniser sees touches on subviews.
+    qApp->installEventFilter(this);
+}
+
+TapGestureRecognizer::~TapGestureRecognizer()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+bool TapGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_enabled || !m_view)
+        return false;
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || (widget != m_view && !m_view->isAncestorOf(widget)))
+        return false;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    const QPoint at = m_view->mapFromGlobal(mouse->globalPosition().toPoint());
+    if (type == QEvent::MouseButtonPress) {
+        m_pressed = true;
+        m_pressAt = at;
+        return !m_passThrough;
+    }
+    if (!m_pressed)
+        return !m_passThrough;
+    m_pressed = false;
+    if ((at - m_pressAt).manhattanLength() <= kSlop && m_view->rect().contains(at)) {
+        m_location = at;
+        QPointer<TapGestureRecognizer> guard(this);
+        if (m_action)
+            m_action(this);
+        if (guard)
+            emit tapped(at);
+    }
+    return !m_passThrough;
+}
+
+} // namespace platform

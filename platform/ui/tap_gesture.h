@@ -1,0 +1,49 @@
+#pragma once
+// A tap recogniser: a press and release of the left button on the view (or
+// on a child that lets the click through) without moving more than a few
+// pixels runs the action. It lives as long as its view.
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+namespace platform {
+
+class TapGestureRecognizer final : public QObject
+{
+    Q_OBJECT
+public:
+    using Action = std::function<void(TapGestureRecognizer *)>;
+
+    // Installs itself on `view` and becomes its child.
+    TapGestureRecognizer(QWidget *view, Action action);
+    ~TapGestureRecognizer() override;
+
+    [[nodiscard]] QWidget *view() const { return m_view; }
+    // Where the last tap landed, in the view's coordinates.
+    [[nodiscard]] QPoint locationInView() const { return m_location; }
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    [[nodiscard]] bool isEnabled() const { return m_enabled; }
+    // Lets the view's children still get the click (true, as on the platform
+    // when touches are not cancelled); false swallows it.
+    void setPassesTouchesThrough(bool passes) { m_passThrough = passes; }
+
+signals:
+    void tapped(QPoint location);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QWidget> m_view;
+    Action m_action;
+    QPoint m_pressAt;
+    QPoint m_location;
+    bool m_pressed = false;
+    bool m_enabled = true;
+    bool m_passThrough = true;
+};
+
+} // namespace platform

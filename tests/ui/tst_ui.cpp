@@ -1,0 +1,661 @@
+// The table, its refresh controls, the tap gesture, the image loader and the
+// web view fake.
+
+#include "platform/core/scheduler.h"
+#include "platform/ui/fake_web_view.h"
+#include "platform/ui/image_loader.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/refresh_control.h"
+#include "platform/ui/table_view.h"
+#include "platform/ui/tap_gesture.h"
+#include "platform/ui/web_view.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QHttpServer>
+#include <QHttpServerResponse>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+using namespace platform;
+
+namespace {
+
+// A cell with a label and a button, as screens build them.
+class NoteCell final : public TableViewCell
+{
+public:
+    explicit NoteCell(const QString &identifier)
+        : TableViewCell(Style::Default, identifier)
+        , label(new QLabel(contentView()))
+        , button(new QPushButton(QStringLiteral("act"), contentView()))
+    {
+        label->setGeometry(0, 0, 100, 20);
+        button->setGeometry(150, 0, 60, 20);
+        ++created;
+    }
+    ~NoteCell() override { ++destroyed; }
+    void prepareForReuse() override { ++reused; }
+
+    QLabel *label;
+    QPushButton *button;
+    static inline int created = 0;
+    static inline int destroyed = 0;
+    static inline int reused = 0;
+};
+
+// Rows per section, fixed heights, a recorded call log.
+class Screen final : public TableViewDataSource, public TableViewDelegate
+{
+public:
+    QList<int> rows{2, 3};
+    QString identifier = QStringLiteral("myCell");
+    double rowHeight = 30;
+    QList<IndexPath> asked;
+    QList<IndexPath> selected;
+    QList<QPointer<QWidget>> headers;
+    bool newHeaders = false;
+
+    int numberOfSectionsInTableView(TableView *) override { return int(rows.size()); }
+    int tableView_numberOfRowsInSection(TableView *, int section) override { return rows[section]; }
+    TableViewCell *tableView_cellForRowAtIndexPath(TableView *table, const IndexPath &ip) override
+    {
+        asked.append(ip);
+        auto *cell = static_cast<NoteCell *>(table->dequeueReusableCellWithIdentifier(identifier));
+        if (!cell)
+            cell = new NoteCell(identifier);
+        cell->label->setText(QStringLiteral("%1-%2").arg(ip.section).arg(ip.row));
+        return cell;
+    }
+    double tableView_heightForRowAtIndexPath(TableView *, const IndexPath &) override { return rowHeight; }
+    double tableView_heightForHeaderInSection(TableView *, int section) override { return section == 0 ? 10 : -1; }
+    double tableView_heightForFooterInSection(TableView *, int) override { return 5; }
+    QWidget *tableView_viewForHeaderInSection(TableView *, int section) override
+    {
+        if (section != 1)
+            return nullptr;
+        if (headers.isEmpty() || newHeaders || !headers.last()) {
+            auto *view = new QLabel(QStringLiteral("header"));
+            view->resize(100, 25);
+            headers.append(view);
+        }
+        return headers.last();
+    }
+    void tableView_didSelectRowAtIndexPath(TableView *, const IndexPath &ip) override { selected.append(ip); }
+};
+
+QByteArray pngBytes(const QColor &colour, int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+class TstUi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void tableAsksForSectionsRowsHeightsAndViews();
+    void tableBuildsOnlyVisibleRowsAndReusesCells();
+    void tableReloadKeepsReturnedViewsAndReleasesOthers();
+    void tapOnRowSelectsButButtonsKeepTheirClicks();
+    void refreshHeaderStates();
+    void refreshHeaderFollowsTheWheel();
+    void loadMoreFooterTexts();
+    void tapGestureSeesTapsNotDrags();
+
+    void imageLoaderPlaceholderThenDownload();
+    void imageLoaderServesFromMemoryThenDisk();
+    void imageLoaderKeepsPlaceholderOnFailure();
+    void imageLoaderKeepsTheNewestUrlOfAReusedView();
+
+    void fakeWebViewAsksForEveryNavigation();
+
+private:
+    VirtualScheduler *m_clock = nullptr;
+    ScopedScheduler *m_installed = nullptr;
+};
+
+void TstUi::init()
+{
+    m_clock = new VirtualScheduler;
+    m_installed = new ScopedScheduler(*m_clock);
+    NoteCell::created = NoteCell::destroyed = NoteCell::reused = 0;
+}
+
+void TstUi::cleanup()
+{
+    delete m_installed;
+    delete m_clock;
+}
+
+void TstUi::tableAsksForSectionsRowsHeightsAndViews()
+{
+    Screen screen;
+    TableView table;
+    table.resize(320, 400);
+    table.setDataSource(&screen);
+    table.setDelegate(&screen);
+    auto *tableHeader = new QWidget;
+    tableHeader->resize(10, 40);
+    table.setTableHeaderView(tableHeader);
+    table.reloadData();
+
+    QCOMPARE(table.numberOfSections(), 2);
+    QCOMPARE(table.numberOfRowsInSection(1), 3);
+    // Table header 40, section 0 header 10, two rows of 30, footer 5; section
+    // 1 header takes its view's height (25).
+    QCOMPARE(table.rectForRowAtIndexPath({0, 0}), QRect(0, 50, table.viewport()->width(), 30));
+    QCOMPARE(table.rectForRowAtIndexPath({0, 1}).top(), 80);
+    QCOMPARE(table.rectForFooterInSection(0), QRect(0, 110, table.viewport()->width(), 5));
+    QCOMPARE(table.rectForHeaderInSection(1).height(), 25);
+    QCOMPARE(table.rectForRowAtIndexPath({1, 0}).top(), 140);
+    QCOMPARE(table.contentHeight(), 140 + 3 * 30 + 5);
+    QVERIFY(table.rectForRowAtIndexPath({1, 3}).isNull());
+
+    auto *cell = static_cast<NoteCell *>(table.cellForRowAtIndexPath({1, 2}));
+    QVERIFY(cell);
+    QCOMPARE(cell->label->text(), QStringLiteral("1-2"));
+    QCOMPARE(cell->geometry(), table.rectForRowAtIndexPath({1, 2}));
+    QCOMPARE(table.headerViewForSection(1)->geometry().top(), 115);
+    QCOMPARE(table.headerViewForSection(0), nullptr);
+    QCOMPARE(table.visibleCells().size(), 5);
+    IndexPath where;
+    QVERIFY(table.indexPathForCell(cell, &where));
+    QCOMPARE(where, (IndexPath{1, 2}));
+}
+
+void TstUi::tableBuildsOnlyVisibleRowsAndReusesCells()
+{
+    Screen screen;
+    screen.rows = {200};
+    screen.rowHeight = 50;
+    TableView table;
+    table.resize(320, 300);
+    table.setDataSource(&screen);
+    table.setDelegate(&screen);
+    table.reloadData();
+
+    const int firstBuilt = NoteCell::created;
+    QVERIFY2(firstBuilt > 0 && firstBuilt < 20, qPrintable(QString::number(firstBuilt)));
+    QVERIFY(!table.cellForRowAtIndexPath({0, 150}));
+
+    // Scrolling far down hands the cells of the rows that left back out.
+    table.setContentOffset(150 * 50);
+    QVERIFY(table.cellForRowAtIndexPath({0, 150}));
+    QCOMPARE(static_cast<NoteCell *>(table.cellForRowAtIndexPath({0, 150}))->label->text(), QStringLiteral("0-150"));
+    // No more cells than one viewport and its margins above and below hold.
+    QVERIFY2(NoteCell::created <= (300 + 2 * 100) / 50 + 1, qPrintable(QString::number(NoteCell::created)));
+    QVERIFY(NoteCell::reused > 0);
+
+    // A reload makes every visible cell reusable before asking again.
+    const int before = NoteCell::created;
+    screen.asked.clear();
+    table.reloadData();
+    QCOMPARE(NoteCell::created, before);
+    QVERIFY(screen.asked.contains(IndexPath{0, 150}));
+
+    // Cells without an identifier cannot be reused and are released.
+    screen.identifier.clear();
+    table.reloadData();
+    table.setContentOffset(0);
+    QTRY_VERIFY(NoteCell::destroyed > 0);
+    QCOMPARE(static_cast<NoteCell *>(table.cellForRowAtIndexPath({0, 0}))->label->text(), QStringLiteral("0-0"));
+}
+
+void TstUi::tableReloadKeepsReturnedViewsAndReleasesOthers()
+{
+    Screen screen;
+    TableView table;
+    table.resize(320, 400);
+    table.setDataSource(&screen);
+    table.setDelegate(&screen);
+    table.reloadData();
+    QPointer<QWidget> first = screen.headers.last();
+
+    table.reloadData();
+    QCOMPARE(table.headerViewForSection(1), first.data());
+
+    screen.newHeaders = true;
+    screen.rows = {1, 1, 4};
+    table.reloadData();
+    QCOMPARE(table.numberOfSections(), 3);
+    QCOMPARE(table.numberOfRowsInSection(2), 4);
+    QCOMPARE(static_cast<NoteCell *>(table.cellForRowAtIndexPath({2, 3}))->label->text(), QStringLiteral("2-3"));
+    QVERIFY(!table.cellForRowAtIndexPath({0, 1}));
+    QVERIFY(table.headerViewForSection(1) != first.data());
+    QTRY_VERIFY(first.isNull());
+
+    screen.rows = {};
+    table.reloadData();
+    QCOMPARE(table.visibleCells().size(), 0);
+    QCOMPARE(table.contentHeight(), 0);
+}
+
+void TstUi::tapOnRowSelectsButButtonsKeepTheirClicks()
+{
+    Screen screen;
+    TableView table;
+    table.resize(320, 400);
+    table.setDataSource(&screen);
+    table.setDelegate(&screen);
+    table.reloadData();
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+
+    auto *cell = static_cast<NoteCell *>(table.cellForRowAtIndexPath({1, 1}));
+    QTest::mouseClick(cell->label, Qt::LeftButton);
+    QCOMPARE(screen.selected, (QList<IndexPath>{{1, 1}}));
+    QVERIFY(cell->isSelected());
+    IndexPath selected;
+    QVERIFY(table.indexPathForSelectedRow(&selected));
+    QCOMPARE(selected, (IndexPath{1, 1}));
+
+    QSignalSpy clicks(cell->button, &QPushButton::clicked);
+    QTest::mouseClick(cell->button, Qt::LeftButton);
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(screen.selected.size(), 1);
+
+    table.deselectRowAtIndexPath_animated({1, 1}, true);
+    QVERIFY(!cell->isSelected());
+    QVERIFY(!table.indexPathForSelectedRow(nullptr));
+
+    table.setAllowsSelection(false);
+    QTest::mouseClick(table.cellForRowAtIndexPath({0, 0}), Qt::LeftButton);
+    QCOMPARE(screen.selected.size(), 1);
+}
+
+void TstUi::refreshHeaderStates()
+{
+    Screen screen;
+    TableView table;
+    table.resize(320, 400);
+    table.setDataSource(&screen);
+    table.reloadData();
+    int refreshes = 0;
+    RefreshHeader *header = table.addRefreshHeader([&refreshes] { ++refreshes; });
+    const int rowTop = table.rectForRowAtIndexPath({0, 0}).top();
+
+    QCOMPARE(header->state(), RefreshHeader::State::Idle);
+    QCOMPARE(header->text(), QStringLiteral("下拉可以刷新"));
+    header->pullBy(RefreshHeader::kHeight / 2);
+    QCOMPARE(header->text(), QStringLiteral("下拉可以刷新"));
+    header->pullBy(RefreshHeader::kHeight);
+    QCOMPARE(header->state(), RefreshHeader::State::Pulling);
+    QCOMPARE(header->text(), QStringLiteral("松开立即刷新"));
+
+    header->release();
+    QCOMPARE(header->text(), QStringLiteral("正在刷新数据中..."));
+    QCOMPARE(table.rectForRowAtIndexPath({0, 0}).top(), rowTop + RefreshHeader::kHeight);
+    // The callback runs after the current event, once.
+    QCOMPARE(refreshes, 0);
+    m_clock->runPending();
+    QCOMPARE(refreshes, 1);
+    header->beginRefreshing();
+    m_clock->runPending();
+    QCOMPARE(refreshes, 1);
+
+    header->endRefreshing();
+    QCOMPARE(header->text(), QStringLiteral("下拉可以刷新"));
+    QCOMPARE(table.rectForRowAtIndexPath({0, 0}).top(), rowTop);
+
+    // A short pull springs back without refreshing.
+    header->pullBy(10);
+    header->release();
+    m_clock->runPending();
+    QCOMPARE(header->state(), RefreshHeader::State::Idle);
+    QCOMPARE(refreshes, 1);
+
+    // A screen's own title for a state; ending before the callback ran
+    // cancels it.
+    header->setTitle_forState(QStringLiteral("正在更新"), RefreshHeader::State::Refreshing);
+    header->beginRefreshing();
+    QCOMPARE(header->text(), QStringLiteral("正在更新"));
+    header->endRefreshing();
+    m_clock->runPending();
+    QCOMPARE(refreshes, 1);
+
+    table.removeRefreshHeader();
+    QCOMPARE(table.refreshHeader(), nullptr);
+    QCOMPARE(table.rectForRowAtIndexPath({0, 0}).top(), rowTop);
+}
+
+void TstUi::refreshHeaderFollowsTheWheel()
+{
+    Screen screen;
+    TableView table;
+    table.resize(320, 400);
+    table.setDataSource(&screen);
+    table.reloadData();
+    int refreshes = 0;
+    RefreshHeader *header = table.addRefreshHeader([&refreshes] { ++refreshes; });
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+
+    const QPointF at(50, 50);
+    for (int i = 0; i < 3; ++i) {
+        QWheelEvent wheel(at, table.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(table.viewport(), &wheel);
+    }
+    QCOMPARE(header->text(), QStringLiteral("松开立即刷新"));
+    // The pause after the last wheel step is the release.
+    m_clock->advance(300);
+    QCOMPARE(header->state(), RefreshHeader::State::Refreshing);
+    QCOMPARE(refreshes, 1);
+}
+
+void TstUi::loadMoreFooterTexts()
+{
+    Screen screen;
+    TableView table;
+    table.resize(320, 400);
+    table.setDataSource(&screen);
+    table.reloadData();
+    int loads = 0;
+    LoadMoreFooter *footer = table.addLoadMoreFooter([&loads] { ++loads; });
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+
+    QCOMPARE(footer->text(), QStringLiteral("点击加载更多"));
+    QCOMPARE(footer->geometry().top(), table.contentHeight() - LoadMoreFooter::kHeight);
+    QTest::mouseClick(footer, Qt::LeftButton);
+    QCOMPARE(footer->text(), QStringLiteral("正在加载更多的数据..."));
+    QTest::mouseClick(footer, Qt::LeftButton);
+    m_clock->runPending();
+    QCOMPARE(loads, 1);
+
+    footer->endRefreshing();
+    QCOMPARE(footer->text(), QStringLiteral("点击加载更多"));
+    footer->beginRefreshing();
+    footer->endRefreshingWithNoMoreData();
+    QCOMPARE(footer->text(), QStringLiteral("已经全部加载完毕"));
+    m_clock->runPending();
+    QCOMPARE(loads, 1);
+    QTest::mouseClick(footer, Qt::LeftButton);
+    m_clock->runPending();
+    QCOMPARE(footer->state(), LoadMoreFooter::State::NoMoreData);
+    QCOMPARE(loads, 1);
+
+    footer->resetNoMoreData();
+    footer->setTitle_forState(QString(), LoadMoreFooter::State::Idle);
+    QCOMPARE(footer->text(), QString());
+    footer->beginRefreshing();
+    QCOMPARE(footer->text(), QStringLiteral("正在加载更多的数据..."));
+    m_clock->runPending();
+    QCOMPARE(loads, 2);
+}
+
+void TstUi::tapGestureSeesTapsNotDrags()
+{
+    QWidget view;
+    view.resize(200, 200);
+    auto *label = new QLabel(QStringLiteral("text"), &view);
+    label->setGeometry(10, 10, 80, 30);
+    auto *button = new QPushButton(QStringLiteral("b"), &view);
+    button->setGeometry(100, 100, 60, 30);
+    QList<QPoint> taps;
+    auto *tap = new TapGestureRecognizer(&view, [&taps](TapGestureRecognizer *t) { taps.append(t->locationInView()); });
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(taps, (QList<QPoint>{QPoint(15, 15)}));
+
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(taps.size(), 2);
+
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(20, 150));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(120, 150));
+    QCOMPARE(taps.size(), 2);
+
+    tap->setEnabled(false);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(20, 150));
+    QCOMPARE(taps.size(), 2);
+}
+
+// --- image loader ----------------------------------------------------------
+
+namespace {
+
+struct ImageServer
+{
+    QHttpServer server;
+    QString base;
+    QHash<QString, int> hits;
+
+    ImageServer()
+    {
+        const auto png = [this](const QString &name, const QColor &colour, int side) {
+            server.route(QStringLiteral("/") + name, [this, name, colour, side] {
+                ++hits[name];
+                return QHttpServerResponse("image/png", pngBytes(colour, side));
+            });
+        };
+        png(QStringLiteral("red.png"), Qt::red, 4);
+        png(QStringLiteral("blue.png"), Qt::blue, 8);
+        png(QStringLiteral("green.png"), Qt::green, 6);
+        server.route(QStringLiteral("/text.png"), [this] {
+            ++hits[QStringLiteral("text.png")];
+            return QHttpServerResponse("image/png", QByteArray("<html>not a picture</html>"));
+        });
+        const quint16 port = server.listen(QHostAddress::LocalHost, 0);
+        base = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    }
+};
+
+QImage placeholderImage()
+{
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.fill(Qt::gray);
+    return image;
+}
+
+} // namespace
+
+void TstUi::imageLoaderPlaceholderThenDownload()
+{
+    QTemporaryDir cache;
+    auto &loader = ImageLoader::shared();
+    loader.setDiskCacheDirectory(cache.path());
+    loader.clearMemory();
+    ImageServer server;
+
+    ImageView view;
+    QList<QSize> completed;
+    loader.setImageWithURL(&view, server.base + QStringLiteral("red.png"), placeholderImage(), ImageLoader::NoOption,
+                           [&completed](const QImage &image, const QString &) { completed.append(image.size()); });
+    QCOMPARE(view.image().size(), QSize(2, 2));
+    QTRY_COMPARE(view.image().size(), QSize(4, 4));
+    QCOMPARE(view.image().pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(completed, (QList<QSize>{QSize(4, 4)}));
+
+    ImageButton button;
+    loader.setBackgroundImageWithURL(&button, server.base + QStringLiteral("blue.png"), placeholderImage());
+    QCOMPARE(button.backgroundImage().size(), QSize(2, 2));
+    QTRY_COMPARE(button.backgroundImage().size(), QSize(8, 8));
+}
+
+void TstUi::imageLoaderServesFromMemoryThenDisk()
+{
+    QTemporaryDir cache;
+    auto &loader = ImageLoader::shared();
+    loader.setDiskCacheDirectory(cache.path());
+    loader.clearMemory();
+    ImageServer server;
+    const QString url = server.base + QStringLiteral("green.png");
+
+    ImageView first;
+    loader.setImageWithURL(&first, url, placeholderImage());
+    QTRY_COMPARE(first.image().size(), QSize(6, 6));
+    QCOMPARE(server.hits.value(QStringLiteral("green.png")), 1);
+    QVERIFY(loader.isCachedOnDisk(url));
+    // The file is named by a hash of the URL, never by the URL's own text.
+    const QStringList files = QDir(cache.path()).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QVERIFY(!files.first().contains(QStringLiteral("green")));
+
+    // Memory: at once, no request.
+    ImageView second;
+    loader.setImageWithURL(&second, url, placeholderImage());
+    QCOMPARE(second.image().size(), QSize(6, 6));
+
+    // Disk: at once after the memory is cleared, still no request.
+    loader.clearMemory();
+    QVERIFY(loader.cachedImageInMemory(url).isNull());
+    ImageView third;
+    loader.setImageWithURL(&third, url, placeholderImage());
+    QCOMPARE(third.image().size(), QSize(6, 6));
+    QCOMPARE(server.hits.value(QStringLiteral("green.png")), 1);
+
+    // Revalidating shows the cached copy and asks the server again.
+    ImageView fourth;
+    int calls = 0;
+    loader.setImageWithURL(&fourth, url, {}, ImageLoader::RefreshCached,
+                           [&calls](const QImage &, const QString &) { ++calls; });
+    QCOMPARE(fourth.image().size(), QSize(6, 6));
+    QTRY_COMPARE(server.hits.value(QStringLiteral("green.png")), 2);
+    QTRY_COMPARE(calls, 2);
+
+    loader.clearDisk();
+    QVERIFY(!loader.isCachedOnDisk(url));
+}
+
+void TstUi::imageLoaderKeepsPlaceholderOnFailure()
+{
+    QTemporaryDir cache;
+    auto &loader = ImageLoader::shared();
+    loader.setDiskCacheDirectory(cache.path());
+    loader.clearMemory();
+    ImageServer server;
+
+    const QStringList urls{server.base + QStringLiteral("text.png"), server.base + QStringLiteral("missing.png"),
+                           QString(), QStringLiteral("ftp://127.0.0.1/x.png"), QStringLiteral("not a url")};
+    for (const QString &url : urls) {
+        ImageView view;
+        bool done = false;
+        bool gotNull = false;
+        loader.setImageWithURL(&view, url, placeholderImage(), ImageLoader::NoOption,
+                               [&](const QImage &image, const QString &) {
+                                   done = true;
+                                   gotNull = image.isNull();
+                               });
+        QTRY_VERIFY2(done, qPrintable(url));
+        QVERIFY2(gotNull, qPrintable(url));
+        QCOMPARE(view.image().size(), QSize(2, 2));
+        QVERIFY(!loader.isCachedOnDisk(url));
+    }
+    QCOMPARE(server.hits.value(QStringLiteral("text.png")), 1);
+
+    // A file URL works like a download.
+    QImage local(3, 3, QImage::Format_ARGB32);
+    local.fill(Qt::yellow);
+    const QString path = cache.filePath(QStringLiteral("local.png"));
+    QVERIFY(local.save(path));
+    ImageView view;
+    loader.setImageWithURL(&view, QUrl::fromLocalFile(path).toString(), placeholderImage());
+    QCOMPARE(view.image().size(), QSize(3, 3));
+}
+
+void TstUi::imageLoaderKeepsTheNewestUrlOfAReusedView()
+{
+    QTemporaryDir cache;
+    auto &loader = ImageLoader::shared();
+    loader.setDiskCacheDirectory(cache.path());
+    loader.clearMemory();
+    ImageServer server;
+
+    ImageView view;
+    int finished = 0;
+    const auto count = [&finished](const QImage &, const QString &) { ++finished; };
+    loader.setImageWithURL(&view, server.base + QStringLiteral("red.png"), placeholderImage(), ImageLoader::NoOption,
+                           count);
+    loader.setImageWithURL(&view, server.base + QStringLiteral("blue.png"), placeholderImage(), ImageLoader::NoOption,
+                           count);
+    QTRY_COMPARE(server.hits.value(QStringLiteral("red.png")), 1);
+    QTRY_COMPARE(view.image().size(), QSize(8, 8));
+    QTRY_VERIFY(!loader.cachedImageInMemory(server.base + QStringLiteral("red.png")).isNull());
+    // The stale download reported nothing to the view's owner.
+    QCOMPARE(view.image().size(), QSize(8, 8));
+    QCOMPARE(finished, 1);
+
+    // A view destroyed before its download ends is left alone.
+    auto *gone = new ImageView;
+    loader.setImageWithURL(gone, server.base + QStringLiteral("green.png"), placeholderImage(),
+                           ImageLoader::NoOption, count);
+    delete gone;
+    QTRY_VERIFY(!loader.cachedImageInMemory(server.base + QStringLiteral("green.png")).isNull());
+    QCOMPARE(finished, 1);
+}
+
+// --- web view --------------------------------------------------------------
+
+void TstUi::fakeWebViewAsksForEveryNavigation()
+{
+    QWidget parent;
+    WebView *made = WebView::create(&parent);
+    auto *web = qobject_cast<FakeWebView *>(made);
+    QVERIFY(web);
+    QCOMPARE(web->parent(), &parent);
+
+    QList<QUrl> asked;
+    web->setNavigationDecider([&asked](const QUrl &url, WebView::NavigationType) {
+        asked.append(url);
+        return !url.toString().contains(QStringLiteral("?type="));
+    });
+    QSignalSpy finished(web, &WebView::didFinishLoad);
+    QSignalSpy failed(web, &WebView::didFailLoad);
+
+    // The first load is decided too.
+    web->loadRequest(QUrl(QStringLiteral("https://m.example.com/activity?type=2")));
+    QVERIFY(web->loads().isEmpty());
+    QVERIFY(!web->isLoading());
+
+    web->loadRequest(QUrl(QStringLiteral("https://m.example.com/activitylist")));
+    QVERIFY(web->isLoading());
+    web->finishLoad();
+    QCOMPARE(finished.size(), 1);
+
+    QVERIFY(!web->navigate(QUrl(QStringLiteral("https://m.example.com/x?type=3&y=1"))));
+    QCOMPARE(web->url(), QUrl(QStringLiteral("https://m.example.com/activitylist")));
+    QVERIFY(web->navigate(QUrl(QStringLiteral("https://m.example.com/detail/9"))));
+    web->failLoad(QStringLiteral("offline"));
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.first().first().toString(), QStringLiteral("offline"));
+
+    web->loadHTMLString_baseURL(QStringLiteral("<p>news</p>"), QUrl());
+    QCOMPARE(web->html(), QStringLiteral("<p>news</p>"));
+    QCOMPARE(asked.size(), 5);
+    QCOMPARE(web->decisions().size(), 5);
+    QCOMPARE(web->decisions().at(2).second, false);
+    QCOMPARE(web->loads().size(), 3);
+
+    // An installed factory replaces the fake.
+    bool used = false;
+    WebView::setFactory([&used](QWidget *p) -> WebView * {
+        used = true;
+        return new FakeWebView(p);
+    });
+    delete WebView::create(nullptr);
+    WebView::setFactory(nullptr);
+    QVERIFY(used);
+}
+
+QTEST_MAIN(TstUi)
+#include "tst_ui.moc"
