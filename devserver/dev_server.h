@@ -1,7 +1,8 @@
 #pragma once
 // A fake of the platform's API server for tests and the local run: routes by
-// module and action under "/Vlk/", a small in-memory state seeded from
-// seed.json, per-test overrides of any endpoint and a log of every request.
+// module and action under "/Vlk/", a small in-memory state seeded from the
+// files devserver/seed/*.json, per-test overrides of any endpoint and a log
+// of every request.
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -9,6 +10,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -17,7 +19,9 @@ namespace devserver {
 struct Request
 {
     QString method;                   // "GET" or "POST"
-    QString path;                     // after "/Vlk/", e.g. "Sso/doLogin"
+    QString path;                     // the route after "/Vlk/", e.g. "Sso/doLogin"
+    QStringList extra;                // segments after the route: "Share/ShareList/tid/5"
+                                      // gives path "Share/ShareList", extra {"tid", "5"}
     QMap<QString, QString> query;     // parsed query string
     QMap<QString, QString> form;      // parsed form body
     QMap<QString, QString> cookies;   // name -> value
@@ -60,7 +64,10 @@ public:
     // "http://127.0.0.1:<port>/Vlk/"
     [[nodiscard]] QString baseUrl() const;
 
-    // A default handler for "Module/action" (any method unless given).
+    // A default handler for "Module/action" (any method unless given). A later
+    // registration replaces earlier ones for the path: an any-method handler
+    // replaces all of them, a method's handler replaces that method's and the
+    // any-method one.
     void route(const QString &path, Handler handler);
     void route(const QString &method, const QString &path, Handler handler);
     // Per-test overrides take precedence over routes until cleared.
@@ -68,11 +75,17 @@ public:
     void override(const QString &path, const Reply &reply);
     void clearOverrides();
 
-    // The in-memory state (seeded from seed.json), for handlers and tests.
+    // The in-memory state, for handlers and tests: the top-level keys of every
+    // seed/*.json, files in name order (a later file's key replaces an earlier
+    // one's).
     QJsonObject &state();
+    // Back to the seed data; sessions and sign-in failure counts are dropped.
     void resetState();
+    // The entry of state()["users"] whose "uid" is `uid`; empty when none.
+    [[nodiscard]] QJsonObject userRecord(const QString &uid) const;
 
-    // Session: the sign-in handler starts one; handlers ask for it.
+    // Session: the sign-in handler starts one and puts the returned Set-Cookie
+    // value into its reply; handlers ask for it.
     [[nodiscard]] QByteArray startSession(const QString &userId);
     // The user id of the request's session cookie, or an empty text.
     [[nodiscard]] QString sessionUser(const Request &request) const;

@@ -26,8 +26,12 @@ struct BaseUrlCheck
 // when neither gives one.
 [[nodiscard]] std::optional<QString> baseUrlOverride(const QStringList &arguments);
 
-// Installs the override for this process (read by server's ApiBaseUrl()).
+// Installs the override for this process (read by server's ApiBaseUrl()),
+// in its normalised form. A URL that checkBaseUrl() refuses is not installed
+// (a warning is logged and the earlier override stays).
 void setBaseUrlOverride(const QString &url);
+// Back to the built-in base URL (tests).
+void clearBaseUrlOverride();
 [[nodiscard]] std::optional<QString> installedBaseUrlOverride();
 
 } // namespace platform

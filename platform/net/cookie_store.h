@@ -13,6 +13,11 @@ class QNetworkCookieJar;
 
 namespace platform {
 
+class SettingsStore;
+
+// The settings key that holds the archived session cookies.
+inline constexpr const char kCookiesSettingsKey[] = "cookies";
+
 class CookieStore final
 {
 public:
@@ -36,6 +41,11 @@ public:
     [[nodiscard]] static QByteArray archive(const QList<QNetworkCookie> &cookies);
     // std::nullopt when the bytes cannot be decoded.
     [[nodiscard]] static std::optional<QList<QNetworkCookie>> unarchive(const QByteArray &bytes);
+
+    // Puts the cookies archived under "cookies" into this store, in order. An
+    // archive that cannot be decoded is removed from `settings`. Returns the
+    // number of cookies read from the archive.
+    int restoreFromSettings(SettingsStore &settings);
 
 private:
     QNetworkCookieJar *m_jar;

@@ -1,1 +1,317 @@
 #include "platform/net/http_client.h"
+
+#include "platform/core/log.h"
+#include "platform/core/values.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#if QT_CONFIG(ssl)
+#include <QSslConfiguration>
+#include <QSslSocket>
+#endif
+
+#include <atomic>
+
+namespace platform {
+
+namespace {
+
+constexpr int kDefaultTimeoutMs = 60 * 1000;
+constexpr char kTimedOutProperty[] = "vlkTimedOut";
+
+// The reply types that the platform parses as JSON.
+bool isJsonContentType(const QByteArray &header)
+{
+    const QByteArray type = header.split(';').constFirst().trimmed().toLower();
+    return type == "application/json" || type == "text/json" || type == "text/javascript"
+        || type == "text/html";
+}
+
+QByteArray encodeComponent(const QString &text)
+{
+    // Everything but the unreserved characters, so that "+", "&", "=" and "%"
+    // reach the server as themselves.
+    return QUrl::toPercentEncoding(text);
+}
+
+QString methodName(HttpMethod method)
+{
+    return method == HttpMethod::Get ? QStringLiteral("GET") : QStringLiteral("POST");
+}
+
+// Qt's error texts may quote the URL, whose query carries the parameters
+// (passwords and codes included); messages end up in logs.
+QString withoutQuery(QString message, const QUrl &url, QNetworkReply::NetworkError code)
+{
+    if (!url.hasQuery())
+        return message;
+    const QString bare = url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
+    for (const QString &form : {url.toString(), url.toDisplayString(),
+                                QString::fromLatin1(url.toEncoded())})
+        message.replace(form, bare);
+    // Whatever form was quoted, no query text survives.
+    if (message.contains(url.query(QUrl::FullyDecoded)) || message.contains(url.query()))
+        return QStringLiteral("Network error %1").arg(int(code));
+    return message;
+}
+
+// What one exchange produced before the reply mode looks at the body.
+struct Exchange
+{
+    bool ok = false;
+    HttpError error;
+    QByteArray contentType;
+    QByteArray body;
+};
+
+Exchange readReply(QNetworkReply *reply)
+{
+    Exchange result;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    result.error.httpStatus = status.isValid() ? status.toInt() : 0;
+    if (reply->property(kTimedOutProperty).toBool()) {
+        result.error.kind = HttpError::Kind::Timeout;
+        result.error.message = QStringLiteral("The request timed out");
+        return result;
+    }
+    if (status.isValid() && (result.error.httpStatus < 200 || result.error.httpStatus > 299)) {
+        result.error.kind = HttpError::Kind::HttpStatus;
+        result.error.message = QStringLiteral("HTTP status %1").arg(result.error.httpStatus);
+        return result;
+    }
+    if (reply->error() != QNetworkReply::NoError || !status.isValid()) {
+        result.error.kind = HttpError::Kind::Connection;
+        result.error.message = withoutQuery(reply->errorString(), reply->url(), reply->error());
+        return result;
+    }
+    result.ok = true;
+    result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    result.body = reply->readAll();
+    return result;
+}
+
+// Delivers a failure that was known before any byte went out, after the
+// current event so that the caller never sees its callback run inside send().
+void failLater(QObject *context, HttpClient::Failure failure, HttpError error,
+               std::atomic<int> &inFlight)
+{
+    QMetaObject::invokeMethod(
+        context,
+        [failure = std::move(failure), error = std::move(error), &inFlight] {
+            --inFlight;
+            if (failure)
+                failure(error);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+struct HttpClient::Private
+{
+    QNetworkAccessManager *manager = nullptr;
+    QNetworkCookieJar *jar = nullptr;
+    std::atomic<int> timeoutMs{kDefaultTimeoutMs};
+    std::atomic<int> inFlight{0};
+
+    using Done = std::function<void(const Exchange &)>;
+
+    // Runs on the main thread.
+    void start(HttpMethod method, const QUrl &url, const QByteArray &body, const Done &done)
+    {
+        QNetworkRequest request(url);
+#if QT_CONFIG(ssl)
+        // The platform never lets a request through an unverified certificate.
+        QSslConfiguration tls = request.sslConfiguration();
+        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        request.setSslConfiguration(tls);
+#endif
+        QNetworkReply *reply = nullptr;
+        if (method == HttpMethod::Get) {
+            reply = manager->get(request);
+        } else {
+            request.setHeader(QNetworkRequest::ContentTypeHeader,
+                              QByteArrayLiteral("application/x-www-form-urlencoded"));
+            reply = manager->post(request, body);
+        }
+        // The time-out counts from the send to the end of the reply.
+        QTimer::singleShot(timeoutMs.load(), reply, [reply] {
+            if (reply->isFinished())
+                return;
+            reply->setProperty(kTimedOutProperty, true);
+            reply->abort();
+        });
+        // The manager, not the sender, is the context: nothing cancels a request.
+        QObject::connect(reply, &QNetworkReply::finished, manager, [this, reply, done, method] {
+            const Exchange exchange = readReply(reply);
+            reply->deleteLater();
+            --inFlight;
+            debugLog("HttpClient", __LINE__,
+                     QStringLiteral("%1 %2: %3")
+                         .arg(methodName(method), reply->url().path(),
+                              exchange.ok ? QStringLiteral("HTTP %1").arg(exchange.error.httpStatus)
+                                          : exchange.error.message));
+            done(exchange);
+        });
+    }
+
+    void send(HttpMethod method, const QString &url, const Params &params,
+              const HttpClient::Failure &failure, Done done)
+    {
+        ++inFlight;
+        const QUrl target(method == HttpMethod::Get ? urlWithQuery(url, params) : url,
+                          QUrl::TolerantMode);
+        const QString scheme = target.scheme().toLower();
+        if (!target.isValid() || target.host().isEmpty()
+            || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+            HttpError error;
+            error.kind = HttpError::Kind::BadUrl;
+            error.message = QStringLiteral("Not an http(s) URL");
+            failLater(manager, failure, error, inFlight);
+            return;
+        }
+        const QByteArray body = method == HttpMethod::Post ? formEncode(params) : QByteArray();
+        if (QThread::currentThread() == manager->thread()) {
+            start(method, target, body, done);
+            return;
+        }
+        QMetaObject::invokeMethod(
+            manager, [this, method, target, body, done] { start(method, target, body, done); },
+            Qt::QueuedConnection);
+    }
+};
+
+HttpClient &HttpClient::shared()
+{
+    // Never released, like the platform's shared session; the pointer stays
+    // reachable so leak checkers do not count it.
+    static HttpClient *const instance = new HttpClient;
+    return *instance;
+}
+
+HttpClient::HttpClient()
+    : d(new Private)
+{
+    d->manager = new QNetworkAccessManager;
+    d->jar = new QNetworkCookieJar;
+    d->manager->setCookieJar(d->jar);
+    d->jar->setParent(d->manager);
+    // Replies must be handled on the main thread whoever asked first.
+    if (QCoreApplication *app = QCoreApplication::instance();
+        app && QThread::currentThread() != app->thread())
+        d->manager->moveToThread(app->thread());
+}
+
+HttpClient::~HttpClient()
+{
+    delete d->manager;
+    delete d;
+}
+
+void HttpClient::send(HttpMethod method, const QString &url, const Params &params,
+                      Success success, Failure failure)
+{
+    d->send(method, url, params, failure,
+            [success = std::move(success), failure](const Exchange &exchange) {
+                if (!exchange.ok) {
+                    if (failure)
+                        failure(exchange.error);
+                    return;
+                }
+                HttpError error = exchange.error;
+                if (!isJsonContentType(exchange.contentType)) {
+                    error.kind = HttpError::Kind::ContentType;
+                    error.message = QStringLiteral("Unacceptable content type: %1")
+                                        .arg(QString::fromLatin1(exchange.contentType));
+                    if (failure)
+                        failure(error);
+                    return;
+                }
+                const std::optional<QJsonValue> json = parseJson(exchange.body);
+                if (!json) {
+                    error.kind = HttpError::Kind::BadJson;
+                    error.message = QStringLiteral("The reply is not JSON");
+                    if (failure)
+                        failure(error);
+                    return;
+                }
+                if (success)
+                    success(*json);
+            });
+}
+
+void HttpClient::sendRaw(HttpMethod method, const QString &url, const Params &params,
+                         RawSuccess success, Failure failure)
+{
+    d->send(method, url, params, failure,
+            [success = std::move(success), failure](const Exchange &exchange) {
+                if (!exchange.ok) {
+                    if (failure)
+                        failure(exchange.error);
+                    return;
+                }
+                if (success)
+                    success(exchange.body);
+            });
+}
+
+QNetworkCookieJar *HttpClient::cookieJar() const
+{
+    return d->jar;
+}
+
+QNetworkAccessManager *HttpClient::networkManager() const
+{
+    return d->manager;
+}
+
+void HttpClient::setTimeoutMs(int ms)
+{
+    d->timeoutMs = ms > 0 ? ms : kDefaultTimeoutMs;
+}
+
+int HttpClient::timeoutMs() const
+{
+    return d->timeoutMs.load();
+}
+
+int HttpClient::requestsInFlight() const
+{
+    return d->inFlight.load();
+}
+
+QByteArray formEncode(const Params &params)
+{
+    QByteArray out;
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        if (!out.isEmpty())
+            out += '&';
+        out += encodeComponent(it.key());
+        out += '=';
+        out += encodeComponent(it.value());
+    }
+    return out;
+}
+
+QString urlWithQuery(const QString &url, const Params &params)
+{
+    if (params.isEmpty())
+        return url;
+    const qsizetype hash = url.indexOf(u'#');
+    QString head = hash < 0 ? url : url.left(hash);
+    const QString fragment = hash < 0 ? QString() : url.mid(hash);
+    if (!head.contains(u'?'))
+        head += u'?';
+    else if (!head.endsWith(u'?') && !head.endsWith(u'&'))
+        head += u'&';
+    return head + QString::fromLatin1(formEncode(params)) + fragment;
+}
+
+} // namespace platform

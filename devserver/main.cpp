@@ -1,0 +1,41 @@
+// The fake platform server as a program for the local run: listens on
+// 127.0.0.1 and prints its base URL as the first line on stdout.
+
+#include "devserver/dev_server.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vlk_devserver"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Fake platform API server on 127.0.0.1"));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port to listen on (0 picks a free one)."),
+                                        QStringLiteral("port"), QStringLiteral("0"));
+    parser.addOption(portOption);
+    parser.process(app);
+
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535) {
+        std::fprintf(stderr, "vlk_devserver: bad port \"%s\"\n",
+                     qPrintable(parser.value(portOption)));
+        return 2;
+    }
+
+    devserver::DevServer server;
+    if (!server.start(quint16(port))) {
+        std::fprintf(stderr, "vlk_devserver: cannot listen on 127.0.0.1:%u\n", port);
+        return 1;
+    }
+    std::printf("VLK_API_BASE=%s\n", qPrintable(server.baseUrl()));
+    std::fflush(stdout);
+    return app.exec();
+}

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the application and the fake platform
+# server, starts the server on a free port of 127.0.0.1 and the application
+# against it. Without a display the application runs offscreen, saves a
+# screenshot under out/screenshots/ and prints its path.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/deps.sh
+
+build=${VLK_RUN_BUILD_DIR:-build}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVLK_SANITIZE=OFF \
+  -DVLK_BUILD_TESTS=OFF -DVLK_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" --target vlk_app vlk_devserver -j"${VLK_JOBS:-$(nproc)}"
+
+server_log=$(mktemp)
+"$build/devserver/vlk_devserver" --port 0 >"$server_log" &
+server_pid=$!
+cleanup() {
+  kill "$server_pid" 2>/dev/null || true
+  wait "$server_pid" 2>/dev/null || true
+  rm -f "$server_log"
+}
+trap cleanup EXIT INT TERM
+
+# The server prints its base URL as its first line once it listens.
+base=""
+for _ in $(seq 100); do
+  base=$(sed -n 's/^VLK_API_BASE=//p' "$server_log")
+  [ -n "$base" ] && break
+  if ! kill -0 "$server_pid" 2>/dev/null; then
+    echo "run.sh: the fake platform server did not start" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+if [ -z "$base" ]; then
+  echo "run.sh: the fake platform server did not report its address" >&2
+  exit 1
+fi
+echo "Fake platform server: $base"
+
+# The seed user of the fake server, for the start-up probe's sign-in.
+export VLK_PROBE_USER=13800138000
+export VLK_PROBE_PASSWORD=abc123
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  export QT_QPA_PLATFORM=offscreen
+  if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="/tmp/xdg-$(id -u)"
+  fi
+  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  mkdir -p out/screenshots
+  shot="out/screenshots/startup-$(date +%Y%m%d-%H%M%S).png"
+  path=$("$build/app/vlk_app" --api-base "$base" --screenshot "$shot" "$@")
+  echo "Screenshot: $path"
+else
+  "$build/app/vlk_app" --api-base "$base" "$@"
+fi

@@ -1,0 +1,405 @@
+#include "tests/net/net_tests.h"
+
+#include "devserver/dev_server.h"
+#include "platform/net/http_client.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+using platform::HttpClient;
+using platform::HttpError;
+using platform::HttpMethod;
+using platform::Params;
+
+Q_DECLARE_METATYPE(platform::Params)
+Q_DECLARE_METATYPE(platform::HttpMethod)
+Q_DECLARE_METATYPE(platform::HttpError::Kind)
+Q_DECLARE_METATYPE(devserver::Reply)
+
+namespace {
+
+// What the callbacks of one request saw.
+struct Outcome
+{
+    int successes = 0;
+    int failures = 0;
+    QJsonValue json;
+    QByteArray raw;
+    HttpError error;
+    bool allOnMainThread = true;
+    [[nodiscard]] int calls() const { return successes + failures; }
+};
+
+using OutcomePtr = std::shared_ptr<Outcome>;
+
+void noteThread(Outcome &outcome)
+{
+    if (QThread::currentThread() != QCoreApplication::instance()->thread())
+        outcome.allOnMainThread = false;
+}
+
+OutcomePtr send(HttpMethod method, const QString &url, const Params &params = {})
+{
+    auto outcome = std::make_shared<Outcome>();
+    HttpClient::shared().send(
+        method, url, params,
+        [outcome](const QJsonValue &reply) {
+            noteThread(*outcome);
+            ++outcome->successes;
+            outcome->json = reply;
+        },
+        [outcome](const HttpError &error) {
+            noteThread(*outcome);
+            ++outcome->failures;
+            outcome->error = error;
+        });
+    return outcome;
+}
+
+OutcomePtr sendRaw(const QString &url)
+{
+    auto outcome = std::make_shared<Outcome>();
+    HttpClient::shared().sendRaw(
+        HttpMethod::Get, url, {},
+        [outcome](const QByteArray &body) {
+            ++outcome->successes;
+            outcome->raw = body;
+        },
+        [outcome](const HttpError &error) {
+            ++outcome->failures;
+            outcome->error = error;
+        });
+    return outcome;
+}
+
+QJsonObject toJson(const QMap<QString, QString> &map)
+{
+    QJsonObject out;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        out.insert(it.key(), it.value());
+    return out;
+}
+
+// A port on which nothing listens: taken from the system, then given back.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+// Sends from inside a QObject that is deleted before the reply arrives.
+class Sender final : public QObject
+{
+public:
+    void go(const QString &url, OutcomePtr outcome)
+    {
+        HttpClient::shared().get(
+            url, {}, [outcome](const QJsonValue &reply) {
+                ++outcome->successes;
+                outcome->json = reply;
+            },
+            [outcome](const HttpError &error) {
+                ++outcome->failures;
+                outcome->error = error;
+            });
+    }
+};
+
+} // namespace
+
+class HttpClientTest final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        // Every request's query, form and method, as the server parsed them.
+        m_server.route(QStringLiteral("Test/echo"), [](const devserver::Request &request,
+                                                      devserver::DevServer &) {
+            return devserver::Reply::json(QJsonObject{
+                {QStringLiteral("method"), request.method},
+                {QStringLiteral("query"), toJson(request.query)},
+                {QStringLiteral("form"), toJson(request.form)}});
+        });
+    }
+
+    void cleanup()
+    {
+        m_server.clearOverrides();
+        m_server.clearLog();
+        HttpClient::shared().setTimeoutMs(60000);
+        QTRY_COMPARE(HttpClient::shared().requestsInFlight(), 0);
+    }
+
+    void encodesFormLiterally_data()
+    {
+        QTest::addColumn<Params>("params");
+        QTest::addColumn<QByteArray>("encoded");
+        QTest::newRow("empty") << Params{} << QByteArray();
+        QTest::newRow("reserved characters")
+            << Params{{QStringLiteral("a"), QStringLiteral("1+1")},
+                      {QStringLiteral("b c"), QStringLiteral("x&y=z%")}}
+            << QByteArray("a=1%2B1&b%20c=x%26y%3Dz%25");
+        QTest::newRow("utf-8, keys sorted")
+            << Params{{QStringLiteral("z"), QStringLiteral("中")}, {QStringLiteral("A"), QString()}}
+            << QByteArray("A=&z=%E4%B8%AD");
+    }
+
+    void encodesFormLiterally()
+    {
+        QFETCH(Params, params);
+        QFETCH(QByteArray, encoded);
+        QCOMPARE(platform::formEncode(params), encoded);
+    }
+
+    void appendsQueryToUrl_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<Params>("params");
+        QTest::addColumn<QString>("expected");
+        const Params one{{QStringLiteral("k"), QStringLiteral("v")}};
+        QTest::newRow("no query") << "http://h/Vlk/A/b" << one << "http://h/Vlk/A/b?k=v";
+        QTest::newRow("query in path")
+            << "http://h/Vlk/MobileAdv/indexAdv?page_seat=1&islogin=0" << one
+            << "http://h/Vlk/MobileAdv/indexAdv?page_seat=1&islogin=0&k=v";
+        QTest::newRow("bare question mark") << "http://h/Vlk/A/b?" << one << "http://h/Vlk/A/b?k=v";
+        QTest::newRow("no params") << "http://h/Vlk/A/b?x=1" << Params{} << "http://h/Vlk/A/b?x=1";
+        QTest::newRow("fragment stays last") << "http://h/p#top" << one << "http://h/p?k=v#top";
+    }
+
+    void appendsQueryToUrl()
+    {
+        QFETCH(QString, url);
+        QFETCH(Params, params);
+        QFETCH(QString, expected);
+        QCOMPARE(platform::urlWithQuery(url, params), expected);
+    }
+
+    // What the server parses is exactly what was sent, whatever the characters.
+    void formRoundTripsThroughServer_data()
+    {
+        QTest::addColumn<HttpMethod>("method");
+        QTest::addColumn<QString>("path");
+        const QString echo = QStringLiteral("Test/echo");
+        QTest::newRow("GET") << HttpMethod::Get << echo;
+        QTest::newRow("POST") << HttpMethod::Post << echo;
+        QTest::newRow("GET, path carries a query") << HttpMethod::Get << echo + "?page_seat=1&islogin=0";
+        QTest::newRow("POST, path carries a query") << HttpMethod::Post << echo + "?page_seat=1";
+    }
+
+    void formRoundTripsThroughServer()
+    {
+        QFETCH(HttpMethod, method);
+        QFETCH(QString, path);
+        const Params params{{QStringLiteral("name"), QStringLiteral("张三 李四")},
+                            {QStringLiteral("plus"), QStringLiteral("a+b")},
+                            {QStringLiteral("amp"), QStringLiteral("x&y")},
+                            {QStringLiteral("eq"), QStringLiteral("k=v")},
+                            {QStringLiteral("pct"), QStringLiteral("100%25%")},
+                            {QStringLiteral("spaced key + "), QStringLiteral(" lead and trail ")},
+                            {QStringLiteral("empty"), QString()}};
+        const OutcomePtr outcome = send(method, m_server.baseUrl() + path, params);
+        QTRY_COMPARE(outcome->calls(), 1);
+        QCOMPARE(outcome->successes, 1);
+
+        const QJsonObject reply = outcome->json.toObject();
+        const bool isGet = method == HttpMethod::Get;
+        QCOMPARE(reply.value("method").toString(), isGet ? "GET" : "POST");
+        QJsonObject expectedQuery = isGet ? toJson(params) : QJsonObject();
+        if (path.contains(u'?')) {
+            expectedQuery.insert(QStringLiteral("page_seat"), QStringLiteral("1"));
+            if (path.contains(QLatin1String("islogin")))
+                expectedQuery.insert(QStringLiteral("islogin"), QStringLiteral("0"));
+        }
+        QCOMPARE(reply.value("query").toObject(), expectedQuery);
+        QCOMPARE(reply.value("form").toObject(), isGet ? QJsonObject() : toJson(params));
+    }
+
+    void everyTransportFailureFails_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("useOverride");
+        QTest::addColumn<devserver::Reply>("reply");
+        QTest::addColumn<HttpError::Kind>("kind");
+        QTest::addColumn<int>("httpStatus");
+
+        const quint16 port = closedPort();
+        QVERIFY(port != 0);
+        const QString nobody = QStringLiteral("http://127.0.0.1:%1/Vlk/Sso/doLogin").arg(port);
+        const devserver::Reply none;
+        const QByteArray ok = R"({"status":1})";
+        devserver::Reply slow = devserver::Reply::json(QJsonObject{{"status", 1}});
+        slow.delayMs = 5000;
+
+        QTest::newRow("refused") << nobody << false << none << HttpError::Kind::Connection << 0;
+        QTest::newRow("time-out") << QString() << true << slow << HttpError::Kind::Timeout << 0;
+        QTest::newRow("HTTP 500") << QString() << true
+                                  << devserver::Reply::raw(500, "application/json", ok)
+                                  << HttpError::Kind::HttpStatus << 500;
+        QTest::newRow("HTTP 404") << QString() << true
+                                  << devserver::Reply::raw(404, "text/html", ok)
+                                  << HttpError::Kind::HttpStatus << 404;
+        QTest::newRow("text/plain") << QString() << true
+                                    << devserver::Reply::raw(200, "text/plain", ok)
+                                    << HttpError::Kind::ContentType << 200;
+        QTest::newRow("no content type") << QString() << true << devserver::Reply::raw(200, "", ok)
+                                         << HttpError::Kind::ContentType << 200;
+        QTest::newRow("bad JSON") << QString() << true
+                                  << devserver::Reply::raw(200, "application/json", "{\"status\":")
+                                  << HttpError::Kind::BadJson << 200;
+        QTest::newRow("empty body") << QString() << true
+                                    << devserver::Reply::raw(200, "text/html", "")
+                                    << HttpError::Kind::BadJson << 200;
+        QTest::newRow("dropped") << QString() << true << devserver::Reply::dropped()
+                                 << HttpError::Kind::Connection << 0;
+        QTest::newRow("not http") << "ftp://127.0.0.1/Vlk/Sso/doLogin" << false << none
+                                  << HttpError::Kind::BadUrl << 0;
+        QTest::newRow("garbage URL") << "::not a url::" << false << none
+                                     << HttpError::Kind::BadUrl << 0;
+    }
+
+    void everyTransportFailureFails()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, useOverride);
+        QFETCH(devserver::Reply, reply);
+        QFETCH(HttpError::Kind, kind);
+        QFETCH(int, httpStatus);
+        if (useOverride) {
+            url = m_server.baseUrl() + QStringLiteral("Test/failing");
+            m_server.override(QStringLiteral("Test/failing"), reply);
+        }
+        if (kind == HttpError::Kind::Timeout)
+            HttpClient::shared().setTimeoutMs(200);
+
+        for (HttpMethod method : {HttpMethod::Get, HttpMethod::Post}) {
+            const OutcomePtr outcome =
+                send(method, url, {{QStringLiteral("password"), QStringLiteral("s3cret-value")}});
+            QTRY_COMPARE_WITH_TIMEOUT(outcome->calls(), 1, 10000);
+            QTRY_COMPARE(HttpClient::shared().requestsInFlight(), 0);
+            QCOMPARE(outcome->failures, 1);
+            QCOMPARE(outcome->successes, 0);
+            QCOMPARE(outcome->error.kind, kind);
+            QCOMPARE(outcome->error.httpStatus, httpStatus);
+            QVERIFY(!outcome->error.message.isEmpty());
+            // Messages go to logs: they never quote the parameters.
+            QVERIFY2(!outcome->error.message.contains(QLatin1String("s3cret")),
+                     qPrintable(outcome->error.message));
+            QVERIFY(outcome->allOnMainThread);
+        }
+    }
+
+    void acceptsOnlyJsonContentTypes_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("application/json") << QByteArray("application/json") << true;
+        QTest::newRow("text/json") << QByteArray("text/json") << true;
+        QTest::newRow("text/javascript") << QByteArray("text/javascript") << true;
+        QTest::newRow("text/html with charset") << QByteArray("text/html; charset=utf-8") << true;
+        QTest::newRow("upper case") << QByteArray("Application/JSON") << true;
+        QTest::newRow("application/xml") << QByteArray("application/xml") << false;
+    }
+
+    void acceptsOnlyJsonContentTypes()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(bool, accepted);
+        const QByteArray body = R"({"status":"1","content":[1,2]})";
+        m_server.override(QStringLiteral("Test/typed"), devserver::Reply::raw(200, contentType, body));
+        const QString url = m_server.baseUrl() + QStringLiteral("Test/typed");
+
+        const OutcomePtr outcome = send(HttpMethod::Get, url);
+        QTRY_COMPARE(outcome->calls(), 1);
+        QCOMPARE(outcome->successes, accepted ? 1 : 0);
+        if (accepted)
+            QCOMPARE(outcome->json.toObject().value("content").toArray(), QJsonArray({1, 2}));
+        else
+            QCOMPARE(outcome->error.kind, HttpError::Kind::ContentType);
+
+        // Raw mode hands over the bytes whatever the type.
+        const OutcomePtr raw = sendRaw(url);
+        QTRY_COMPARE(raw->calls(), 1);
+        QCOMPARE(raw->successes, 1);
+        QCOMPARE(raw->raw, body);
+    }
+
+    void rawModeStillFailsOnStatus()
+    {
+        m_server.override(QStringLiteral("Test/raw"), devserver::Reply::raw(503, "text/plain", "busy"));
+        const OutcomePtr raw = sendRaw(m_server.baseUrl() + QStringLiteral("Test/raw"));
+        QTRY_COMPARE(raw->calls(), 1);
+        QCOMPARE(raw->failures, 1);
+        QCOMPARE(raw->error.kind, HttpError::Kind::HttpStatus);
+        QCOMPARE(raw->error.httpStatus, 503);
+    }
+
+    void callbacksRunOnMainThreadForWorkerRequests()
+    {
+        const QString good = m_server.baseUrl() + QStringLiteral("Test/echo");
+        const QString refused = QStringLiteral("http://127.0.0.1:%1/Vlk/x").arg(closedPort());
+        OutcomePtr success;
+        OutcomePtr failure;
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            success = send(HttpMethod::Post, good, {{QStringLiteral("from"), QStringLiteral("worker")}});
+            failure = send(HttpMethod::Get, refused);
+        }));
+        worker->start();
+        QTRY_VERIFY(worker->isFinished());
+        QTRY_COMPARE(success->calls(), 1);
+        QTRY_COMPARE(failure->calls(), 1);
+        QCOMPARE(success->successes, 1);
+        QCOMPARE(success->json.toObject().value("form").toObject().value("from").toString(), "worker");
+        QCOMPARE(failure->failures, 1);
+        QVERIFY(success->allOnMainThread);
+        QVERIFY(failure->allOnMainThread);
+    }
+
+    void requestOutlivesItsSender()
+    {
+        devserver::Reply slow = devserver::Reply::envelope(1, QStringLiteral("late"));
+        slow.delayMs = 100;
+        m_server.override(QStringLiteral("Test/slow"), slow);
+        auto outcome = std::make_shared<Outcome>();
+        QPointer<Sender> sender = new Sender;
+        sender->go(m_server.baseUrl() + QStringLiteral("Test/slow"), outcome);
+        delete sender;
+        QVERIFY(sender.isNull());
+        QCOMPARE(HttpClient::shared().requestsInFlight(), 1);
+        QTRY_COMPARE(outcome->calls(), 1);
+        QCOMPARE(outcome->successes, 1);
+        QCOMPARE(outcome->json.toObject().value("content").toString(), "late");
+    }
+
+    void keepsLargeIntegersExact()
+    {
+        m_server.override(QStringLiteral("Test/big"),
+                          devserver::Reply::raw(200, "application/json", R"({"id":9007199254740993})"));
+        const OutcomePtr outcome = send(HttpMethod::Get, m_server.baseUrl() + QStringLiteral("Test/big"));
+        QTRY_COMPARE(outcome->calls(), 1);
+        QCOMPARE(outcome->json.toObject().value("id").toInteger(), Q_INT64_C(9007199254740993));
+    }
+
+private:
+    devserver::DevServer m_server;
+};
+
+int runHttpClientTests(int argc, char **argv)
+{
+    HttpClientTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_http_client.moc"
