@@ -31,17 +31,8 @@ int SessionCookies::archiveSessionCookies()
 
 int SessionCookies::restoreSessionCookies()
 {
-    const QByteArray bytes =
-        platform::SettingsStore::standard().dataForKey(QString::fromUtf8(session_keys::kCookies));
-    if (bytes.isEmpty())
-        return 0;
-    const auto cookies = platform::CookieStore::unarchive(bytes);
-    if (!cookies)
-        return 0;
-    auto store = platform::CookieStore::shared();
-    for (const QNetworkCookie &cookie : *cookies)
-        store.setCookie(cookie);
-    return int(cookies->size());
+    // An archive that cannot be decoded is dropped from the settings store.
+    return platform::CookieStore::shared().restoreFromSettings(platform::SettingsStore::standard());
 }
 
 void SessionCookies::forgetSessionCookies()
