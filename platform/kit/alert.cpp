@@ -1,0 +1,247 @@
+#include "platform/kit/alert.h"
+
+#include "platform/kit/application.h"
+#include "platform/kit/plain_text.h"
+#include "platform/kit/window.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace kit {
+
+namespace {
+// A dimmed layer over the window that takes every touch, with the alert box.
+class AlertOverlay final : public QWidget
+{
+public:
+    explicit AlertOverlay(QWidget *parent = nullptr) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("alertOverlay"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, 102));
+    }
+};
+
+constexpr int kAlertWidth = 270;
+} // namespace
+
+AlertView::AlertView(QString title, QString message, AlertViewDelegate *delegate, QString cancelButtonTitle,
+                     QStringList otherButtonTitles)
+    : m_title(std::move(title)), m_message(std::move(message)), m_delegate(delegate),
+      m_delegateObject(dynamic_cast<QObject *>(delegate)), m_cancel(std::move(cancelButtonTitle)),
+      m_others(std::move(otherButtonTitles))
+{
+}
+
+QStringList AlertView::buttonTitles() const
+{
+    QStringList titles;
+    if (!m_cancel.isNull())
+        titles.append(m_cancel);
+    titles.append(m_others);
+    return titles;
+}
+
+QString AlertView::buttonTitleAtIndex(int index) const
+{
+    const QStringList titles = buttonTitles();
+    return index >= 0 && index < titles.size() ? titles.at(index) : QString();
+}
+
+int AlertView::show() const
+{
+    ShownAlert shown;
+    shown.tag = m_tag;
+    shown.title = m_title;
+    shown.message = m_message;
+    shown.messageAlignment = m_alignment;
+    shown.buttonTitles = buttonTitles();
+    QList<std::function<void()>> answers;
+    const bool weak = !m_delegateObject.isNull();
+    for (int i = 0; i < shown.buttonTitles.size(); ++i) {
+        answers.append([copy = *this, weak, i] {
+            if (!copy.m_delegate || (weak && copy.m_delegateObject.isNull()))
+                return;
+            copy.m_delegate->alertView_clickedButtonAtIndex(copy, i);
+        });
+    }
+    return AlertPresenter::instance().show(shown, answers);
+}
+
+AlertAction AlertAction::actionWithTitle_style_handler(const QString &title, AlertActionStyle style,
+                                                       std::function<void()> handler)
+{
+    return AlertAction{title, style, std::move(handler)};
+}
+
+AlertController AlertController::alertControllerWithTitle_message_preferredStyle(const QString &title,
+                                                                                 const QString &message, Style style)
+{
+    AlertController controller;
+    controller.m_title = title;
+    controller.m_message = message;
+    controller.m_style = style;
+    return controller;
+}
+
+int AlertController::present() const
+{
+    ShownAlert shown;
+    shown.title = m_title;
+    shown.message = m_message;
+    shown.actionSheet = m_style == Style::ActionSheet;
+    QList<std::function<void()>> answers;
+    for (const AlertAction &action : m_actions) {
+        shown.buttonTitles.append(action.title);
+        answers.append(action.handler);
+    }
+    return AlertPresenter::instance().show(shown, answers);
+}
+
+AlertPresenter &AlertPresenter::instance()
+{
+    static AlertPresenter *presenter = new AlertPresenter;
+    return *presenter;
+}
+
+QList<ShownAlert> AlertPresenter::alerts() const
+{
+    QList<ShownAlert> list;
+    for (const Entry &entry : m_entries)
+        list.append(entry.alert);
+    return list;
+}
+
+std::optional<ShownAlert> AlertPresenter::alertWithTag(int tag) const
+{
+    for (auto it = m_entries.crbegin(); it != m_entries.crend(); ++it) {
+        if (it->alert.tag == tag)
+            return it->alert;
+    }
+    return std::nullopt;
+}
+
+std::optional<ShownAlert> AlertPresenter::topAlert() const
+{
+    if (m_entries.isEmpty())
+        return std::nullopt;
+    return m_entries.last().alert;
+}
+
+int AlertPresenter::show(ShownAlert alert, QList<std::function<void()>> answers)
+{
+    alert.id = m_nextId++;
+    QWidget *host = Application::shared().keyWindow();
+    if (!host)
+        host = Application::shared().lastWindow();
+    Entry entry{alert, std::move(answers), makeWidget(alert, host)};
+    m_entries.append(entry);
+    Q_EMIT alertShown(alert.id);
+    return alert.id;
+}
+
+bool AlertPresenter::pressButton(int id, int buttonIndex)
+{
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (m_entries.at(i).alert.id != id)
+            continue;
+        if (buttonIndex < 0 || buttonIndex >= m_entries.at(i).alert.buttonTitles.size())
+            return false;
+        Entry entry = m_entries.takeAt(i);
+        if (entry.widget) {
+            entry.widget->hide();
+            entry.widget->deleteLater();
+        }
+        Q_EMIT alertDismissed(id);
+        if (buttonIndex < entry.answers.size() && entry.answers.at(buttonIndex))
+            entry.answers.at(buttonIndex)();
+        return true;
+    }
+    return false;
+}
+
+void AlertPresenter::dismissAll()
+{
+    const auto entries = m_entries;
+    m_entries.clear();
+    for (const Entry &entry : entries) {
+        delete entry.widget.data();
+        Q_EMIT alertDismissed(entry.alert.id);
+    }
+}
+
+void AlertPresenter::showPendingOn(QWidget *window)
+{
+    for (Entry &entry : m_entries) {
+        if (!entry.widget)
+            entry.widget = makeWidget(entry.alert, window);
+    }
+}
+
+QWidget *AlertPresenter::makeWidget(const ShownAlert &alert, QWidget *hostWidget)
+{
+    auto *host = qobject_cast<Window *>(hostWidget);
+    if (!host)
+        return nullptr;
+
+    auto *overlay = new AlertOverlay;
+    overlay->setProperty("alertId", alert.id);
+    auto *box = new QWidget(overlay);
+    box->setObjectName(QStringLiteral("alertBox"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("#alertBox { background: rgb(248,248,248); border-radius: 12px; }"));
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(16, 18, 16, 10);
+    layout->setSpacing(8);
+    if (!alert.title.isEmpty()) {
+        QLabel *title = plainLabel(alert.title, box);
+        title->setObjectName(QStringLiteral("alertTitle"));
+        title->setAlignment(Qt::AlignHCenter);
+        title->setWordWrap(true);
+        QFont font = title->font();
+        font.setBold(true);
+        font.setPixelSize(17);
+        title->setFont(font);
+        layout->addWidget(title);
+    }
+    if (!alert.message.isEmpty()) {
+        QLabel *message = plainLabel(alert.message, box);
+        message->setObjectName(QStringLiteral("alertMessage"));
+        message->setAlignment(alert.messageAlignment | Qt::AlignVCenter);
+        message->setWordWrap(true);
+        layout->addWidget(message);
+    }
+    QBoxLayout *buttons = alert.buttonTitles.size() == 2 ? static_cast<QBoxLayout *>(new QHBoxLayout)
+                                                         : static_cast<QBoxLayout *>(new QVBoxLayout);
+    for (int i = 0; i < alert.buttonTitles.size(); ++i) {
+        auto *button = new QPushButton(box);
+        button->setObjectName(QStringLiteral("alertButton%1").arg(i));
+        button->setFlat(true);
+        setButtonTitle(button, alert.buttonTitles.at(i));
+        QPalette buttonPal = button->palette();
+        buttonPal.setColor(QPalette::ButtonText, QColor(0, 122, 255));
+        button->setPalette(buttonPal);
+        const int id = alert.id;
+        QObject::connect(button, &QPushButton::clicked, this, [this, id, i] { pressButton(id, i); });
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
+
+    host->addAlertOverlay(overlay);
+    const int width = qMin(kAlertWidth, host->width() - 20);
+    box->setFixedWidth(width);
+    box->adjustSize();
+    const QSize size = box->sizeHint().expandedTo(QSize(width, 0));
+    const int y = alert.actionSheet ? host->height() - size.height() - 10 : (host->height() - size.height()) / 2;
+    box->setGeometry((host->width() - width) / 2, y, width, size.height());
+    return overlay;
+}
+
+} // namespace kit

@@ -1,0 +1,157 @@
+#pragma once
+// Alerts. Every alert goes through the one AlertPresenter, which lays it over
+// the key window (above everything else there) and which tests read and
+// answer. Alerts stack: a later one lies above earlier ones, and each is
+// answered on its own. Titles, messages and button titles are plain text.
+//
+// AlertView: an integer tag, a title, a message, a cancel button and other
+// buttons, answered by index (the cancel button is 0 when there is one, the
+// others follow in order) through its delegate. The delegate is held weakly
+// when it is a QObject: an alert whose delegate is gone answers nobody.
+//
+// AlertController: no tag; one handler per action, in the order added.
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include <QWidget>
+
+namespace kit {
+
+class AlertView;
+
+class AlertViewDelegate
+{
+public:
+    virtual ~AlertViewDelegate() = default;
+    virtual void alertView_clickedButtonAtIndex(const AlertView &alertView, int buttonIndex) = 0;
+};
+
+class AlertView final
+{
+public:
+    AlertView(QString title, QString message, AlertViewDelegate *delegate, QString cancelButtonTitle,
+              QStringList otherButtonTitles = {});
+
+    [[nodiscard]] int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+    [[nodiscard]] QString title() const { return m_title; }
+    [[nodiscard]] QString message() const { return m_message; }
+    [[nodiscard]] Qt::Alignment messageAlignment() const { return m_alignment; }
+    void setMessageAlignment(Qt::Alignment alignment) { m_alignment = alignment; }
+    [[nodiscard]] QString cancelButtonTitle() const { return m_cancel; }
+    [[nodiscard]] int cancelButtonIndex() const { return m_cancel.isNull() ? -1 : 0; }
+    [[nodiscard]] QStringList buttonTitles() const;
+    [[nodiscard]] int numberOfButtons() const { return int(buttonTitles().size()); }
+    [[nodiscard]] QString buttonTitleAtIndex(int index) const;
+
+    // Shows a copy of this alert; returns its presenter id.
+    int show() const;
+
+private:
+    QString m_title;
+    QString m_message;
+    AlertViewDelegate *m_delegate;
+    QPointer<QObject> m_delegateObject;
+    QString m_cancel;
+    QStringList m_others;
+    int m_tag = 0;
+    Qt::Alignment m_alignment = Qt::AlignHCenter;
+};
+
+enum class AlertActionStyle { Default, Cancel, Destructive };
+
+struct AlertAction
+{
+    QString title;
+    AlertActionStyle style = AlertActionStyle::Default;
+    std::function<void()> handler;
+
+    [[nodiscard]] static AlertAction actionWithTitle_style_handler(const QString &title, AlertActionStyle style,
+                                                                   std::function<void()> handler = {});
+};
+
+class AlertController final
+{
+public:
+    enum class Style { Alert, ActionSheet };
+
+    [[nodiscard]] static AlertController alertControllerWithTitle_message_preferredStyle(const QString &title,
+                                                                                         const QString &message,
+                                                                                         Style style = Style::Alert);
+    void addAction(AlertAction action) { m_actions.append(std::move(action)); }
+    [[nodiscard]] const QList<AlertAction> &actions() const { return m_actions; }
+    [[nodiscard]] QString title() const { return m_title; }
+    [[nodiscard]] QString message() const { return m_message; }
+    [[nodiscard]] Style preferredStyle() const { return m_style; }
+
+    // Shows it (over the key window); returns its presenter id.
+    int present() const;
+
+private:
+    QString m_title;
+    QString m_message;
+    Style m_style = Style::Alert;
+    QList<AlertAction> m_actions;
+};
+
+// One alert on screen as the presenter keeps it.
+struct ShownAlert
+{
+    int id = 0;
+    std::optional<int> tag; // AlertView only
+    QString title;
+    QString message;
+    Qt::Alignment messageAlignment = Qt::AlignHCenter;
+    QStringList buttonTitles;
+    bool actionSheet = false;
+};
+
+class AlertPresenter final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AlertPresenter)
+public:
+    static AlertPresenter &instance();
+
+    // The alerts on screen, the earliest first.
+    [[nodiscard]] QList<ShownAlert> alerts() const;
+    // The topmost alert with `tag`.
+    [[nodiscard]] std::optional<ShownAlert> alertWithTag(int tag) const;
+    [[nodiscard]] std::optional<ShownAlert> topAlert() const;
+
+    // Presses a button: the alert goes away, then its answer runs. False when
+    // there is no such alert or button.
+    bool pressButton(int id, int buttonIndex);
+    // Removes every alert without answering (tests).
+    void dismissAll();
+
+    // Used by AlertView and AlertController.
+    int show(ShownAlert alert, QList<std::function<void()>> answers);
+    // Lays the alerts shown while there was no window over `window` (an
+    // alert of the launch hook appears once the window is made key).
+    void showPendingOn(QWidget *window);
+
+Q_SIGNALS:
+    void alertShown(int id);
+    void alertDismissed(int id);
+
+private:
+    AlertPresenter() = default;
+    struct Entry
+    {
+        ShownAlert alert;
+        QList<std::function<void()>> answers;
+        QPointer<QWidget> widget;
+    };
+    QWidget *makeWidget(const ShownAlert &alert, QWidget *host);
+    QList<Entry> m_entries;
+    int m_nextId = 1;
+};
+
+} // namespace kit

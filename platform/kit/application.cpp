@@ -1,0 +1,214 @@
+#include "platform/kit/application.h"
+
+#include "platform/core/notification_center.h"
+#include "platform/kit/window.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcKitApp, "vlk.kit.application")
+
+namespace kit {
+
+QSize screenSizeFromArguments(const QStringList &arguments)
+{
+    QString value;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments.at(i);
+        if (arg.startsWith(QLatin1String("--screen=")))
+            value = arg.mid(9);
+        else if (arg == QLatin1String("--screen") && i + 1 < arguments.size())
+            value = arguments.at(i + 1);
+    }
+    if (value.isEmpty())
+        return kScreen375x667;
+    for (const QSize size : {kScreen320x568, kScreen375x667, kScreen414x736}) {
+        if (value == QStringLiteral("%1x%2").arg(size.width()).arg(size.height()))
+            return size;
+    }
+    qCWarning(lcKitApp) << "unsupported screen size" << value << "- using 375x667";
+    return kScreen375x667;
+}
+
+Application &Application::shared()
+{
+    static Application application;
+    return application;
+}
+
+void Application::setScreenSize(QSize size)
+{
+    m_screenSize = size;
+    for (const auto &window : m_windows) {
+        if (window)
+            window->setFixedSize(size);
+    }
+}
+
+Window *Application::keyWindow() const
+{
+    return m_keyWindow.data();
+}
+
+QList<Window *> Application::windows() const
+{
+    QList<Window *> live;
+    for (const auto &window : m_windows) {
+        if (window)
+            live.append(window.data());
+    }
+    return live;
+}
+
+Window *Application::lastWindow() const
+{
+    const auto live = windows();
+    return live.isEmpty() ? nullptr : live.last();
+}
+
+void Application::addWindow(Window *window)
+{
+    m_windows.removeAll(nullptr);
+    m_windows.append(window);
+}
+
+void Application::removeWindow(Window *window)
+{
+    m_windows.removeAll(window);
+    m_windows.removeAll(nullptr);
+    if (m_keyWindow == window)
+        m_keyWindow = nullptr;
+}
+
+void Application::makeKey(Window *window)
+{
+    m_keyWindow = window;
+}
+
+void Application::post(const char *name)
+{
+    platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(name));
+}
+
+bool Application::launch(const QVariantMap &options)
+{
+    m_state = ApplicationState::Inactive;
+    bool result = true;
+    if (m_delegate)
+        result = m_delegate->application_didFinishLaunchingWithOptions(*this, options);
+    post(kDidFinishLaunchingNotification);
+    Window *window = keyWindow();
+    if (!window)
+        window = windows().value(0);
+    if (window)
+        window->makeKeyAndVisible();
+    becomeActive();
+    return result;
+}
+
+void Application::becomeActive()
+{
+    if (m_state == ApplicationState::Active)
+        return;
+    m_state = ApplicationState::Active;
+    if (m_delegate)
+        m_delegate->applicationDidBecomeActive(*this);
+    post(kDidBecomeActiveNotification);
+}
+
+void Application::resignActive()
+{
+    if (m_state != ApplicationState::Active)
+        return;
+    m_state = ApplicationState::Inactive;
+    if (m_delegate)
+        m_delegate->applicationWillResignActive(*this);
+    post(kWillResignActiveNotification);
+}
+
+void Application::enterBackground()
+{
+    if (m_state == ApplicationState::Background)
+        return;
+    resignActive();
+    m_state = ApplicationState::Background;
+    if (m_delegate)
+        m_delegate->applicationDidEnterBackground(*this);
+    post(kDidEnterBackgroundNotification);
+}
+
+void Application::willEnterForeground()
+{
+    if (m_state != ApplicationState::Background)
+        return;
+    m_state = ApplicationState::Inactive;
+    if (m_delegate)
+        m_delegate->applicationWillEnterForeground(*this);
+    post(kWillEnterForegroundNotification);
+}
+
+void Application::enterForeground()
+{
+    willEnterForeground();
+    becomeActive();
+}
+
+void Application::terminate()
+{
+    if (m_delegate)
+        m_delegate->applicationWillTerminate(*this);
+    post(kWillTerminateNotification);
+}
+
+void Application::receiveMemoryWarning()
+{
+    if (m_delegate)
+        m_delegate->applicationDidReceiveMemoryWarning(*this);
+    post(kDidReceiveMemoryWarningNotification);
+}
+
+void Application::followGuiApplicationState()
+{
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [this](Qt::ApplicationState state) {
+        switch (state) {
+        case Qt::ApplicationActive:
+            if (m_state == ApplicationState::Background)
+                enterForeground();
+            else
+                becomeActive();
+            break;
+        case Qt::ApplicationInactive:
+            resignActive();
+            break;
+        case Qt::ApplicationHidden:
+        case Qt::ApplicationSuspended:
+            enterBackground();
+            break;
+        }
+    });
+}
+
+void Application::reset()
+{
+    m_delegate = nullptr;
+    m_state = ApplicationState::Inactive;
+    m_badge = 0;
+}
+
+void useCjkFont()
+{
+    static const char *const families[] = {"WenQuanYi Micro Hei", "Noto Sans CJK SC"};
+    const QStringList installed = QFontDatabase::families();
+    for (const char *family : families) {
+        if (installed.contains(QLatin1String(family))) {
+            QFont font(QString::fromLatin1(family));
+            font.setPixelSize(14);
+            QApplication::setFont(font);
+            return;
+        }
+    }
+}
+
+} // namespace kit

@@ -1,0 +1,211 @@
+#include "platform/kit/kit_test_support.h"
+
+#include "platform/core/notification_center.h"
+#include "platform/kit/application.h"
+#include "platform/kit/plain_text.h"
+#include "platform/kit/window.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace kit::test {
+
+KitFixture::KitFixture(QSize screen, bool showWindow)
+    : m_clock(std::make_unique<platform::VirtualScheduler>()),
+      m_scope(std::make_unique<platform::ScopedScheduler>(*m_clock))
+{
+    useCjkFont();
+    platform::NotificationCenter::defaultCenter().reset();
+    AlertPresenter::instance().dismissAll();
+    Application::shared().reset();
+    Application::shared().setScreenSize(screen);
+    m_window = new Window;
+    if (showWindow)
+        m_window->makeKeyAndVisible();
+}
+
+KitFixture::~KitFixture()
+{
+    AlertPresenter::instance().dismissAll();
+    for (Window *window : Application::shared().windows())
+        delete window;
+    processEvents();
+    platform::NotificationCenter::defaultCenter().reset();
+    Application::shared().reset();
+}
+
+namespace {
+QString widgetText(const QWidget *widget)
+{
+    if (auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    if (auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return buttonTitle(button);
+    if (auto *edit = qobject_cast<const QLineEdit *>(widget))
+        return edit->text();
+    return {};
+}
+
+bool isShown(const QWidget *widget)
+{
+    return widget->isVisible() && widget->window() && widget->window()->isVisible();
+}
+} // namespace
+
+QList<QWidget *> findAllByText(const QString &text)
+{
+    QList<QWidget *> found;
+    for (Window *window : Application::shared().windows()) {
+        for (QWidget *widget : window->findChildren<QWidget *>()) {
+            if (isShown(widget) && widgetText(widget) == text)
+                found.append(widget);
+        }
+    }
+    return found;
+}
+
+QWidget *findByText(const QString &text)
+{
+    const auto all = findAllByText(text);
+    return all.isEmpty() ? nullptr : all.last();
+}
+
+QWidget *findByObjectName(const QString &name)
+{
+    QWidget *hidden = nullptr;
+    const auto windows = Application::shared().windows();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        const auto matches = (*it)->findChildren<QWidget *>(name);
+        for (auto m = matches.crbegin(); m != matches.crend(); ++m) {
+            if (isShown(*m))
+                return *m;
+            if (!hidden)
+                hidden = *m;
+        }
+        if ((*it)->objectName() == name)
+            return *it;
+    }
+    return hidden;
+}
+
+QStringList visibleTexts()
+{
+    QStringList texts;
+    for (Window *window : Application::shared().windows()) {
+        for (QLabel *label : window->findChildren<QLabel *>()) {
+            if (isShown(label) && !label->text().isEmpty())
+                texts.append(label->text());
+        }
+    }
+    return texts;
+}
+
+bool tap(QWidget *widget)
+{
+    return widget && tap(widget, widget->rect().center());
+}
+
+bool tap(QWidget *widget, QPoint point)
+{
+    if (!widget || !isShown(widget) || !widget->isEnabled())
+        return false;
+    QWidget *top = widget->window();
+    const QPoint inTop = widget->mapTo(top, point);
+    QWidget *target = top->childAt(inTop);
+    if (!target)
+        target = top;
+    const QPoint local = target->mapFrom(top, inTop);
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, local);
+    return target == widget || widget->isAncestorOf(target);
+}
+
+bool tapText(const QString &text)
+{
+    return tap(findByText(text));
+}
+
+void typeText(QWidget *widget, const QString &text)
+{
+    if (!widget)
+        return;
+    widget->setFocus(Qt::OtherFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        edit->end(false);
+    // One key press per character carrying its text, as an input method
+    // delivers it, so the editing signals fire per character (QTest's own
+    // key clicks accept only ASCII).
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QString character(text.at(i));
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size())
+            character.append(text.at(++i));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+        QCoreApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
+        QCoreApplication::sendEvent(widget, &release);
+    }
+}
+
+QList<ShownAlert> alerts()
+{
+    return AlertPresenter::instance().alerts();
+}
+
+std::optional<ShownAlert> alertWithTag(int tag)
+{
+    return AlertPresenter::instance().alertWithTag(tag);
+}
+
+std::optional<ShownAlert> topAlert()
+{
+    return AlertPresenter::instance().topAlert();
+}
+
+bool pressAlertButton(int tag, int index)
+{
+    const auto alert = alertWithTag(tag);
+    return alert && AlertPresenter::instance().pressButton(alert->id, index);
+}
+
+bool pressAlertButton(const QString &title)
+{
+    const auto list = alerts();
+    for (auto it = list.crbegin(); it != list.crend(); ++it) {
+        const qsizetype index = it->buttonTitles.indexOf(title);
+        if (index >= 0)
+            return AlertPresenter::instance().pressButton(it->id, int(index));
+    }
+    return false;
+}
+
+void advance(qint64 ms)
+{
+    if (auto *clock = dynamic_cast<platform::VirtualScheduler *>(&platform::Scheduler::instance()))
+        clock->advance(ms);
+    processEvents();
+}
+
+void processEvents()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QImage screenshot(const QString &path)
+{
+    Window *window = Application::shared().keyWindow();
+    if (!window)
+        window = Application::shared().lastWindow();
+    if (!window)
+        return {};
+    const QImage image = window->grab().toImage();
+    if (!path.isEmpty())
+        image.save(path);
+    return image;
+}
+
+} // namespace kit::test

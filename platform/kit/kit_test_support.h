@@ -1,0 +1,80 @@
+#pragma once
+// Helpers for screen tests: find widgets by text or object name, tap them as a
+// finger would (a widget covered by an overlay that takes every touch, such as
+// a toast or an alert, does not get the tap), type into them, find and answer
+// alerts, move the virtual clock, and take screenshots.
+
+#include "platform/core/scheduler.h"
+#include "platform/kit/alert.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+namespace kit {
+class Window;
+}
+
+namespace kit::test {
+
+// A fresh phone for one test: a virtual clock installed as the scheduler, the
+// screen size, a key window, no alerts, the CJK font, an empty notification
+// centre and a fresh application object. Undone at destruction.
+class KitFixture final
+{
+    Q_DISABLE_COPY_MOVE(KitFixture)
+public:
+    // With `showWindow` false the window is made but neither key nor shown
+    // (as before launch).
+    explicit KitFixture(QSize screen = QSize(375, 667), bool showWindow = true);
+    ~KitFixture();
+
+    [[nodiscard]] platform::VirtualScheduler &clock() { return *m_clock; }
+    [[nodiscard]] Window &window() { return *m_window; }
+
+private:
+    std::unique_ptr<platform::VirtualScheduler> m_clock;
+    std::unique_ptr<platform::ScopedScheduler> m_scope;
+    Window *m_window;
+};
+
+// Every visible widget of every window whose text (label, button title
+// without mnemonic escaping, line edit) equals `text`, topmost window last.
+[[nodiscard]] QList<QWidget *> findAllByText(const QString &text);
+// The last (topmost) of findAllByText, or nullptr.
+[[nodiscard]] QWidget *findByText(const QString &text);
+[[nodiscard]] QWidget *findByObjectName(const QString &name);
+// Texts shown by visible labels in the windows (for assertions).
+[[nodiscard]] QStringList visibleTexts();
+
+// Taps the centre of `widget` (or `point` in its coordinates) through its
+// window: the event goes to whatever lies on top there. True when the
+// widget (or one of its children) got it.
+bool tap(QWidget *widget);
+bool tap(QWidget *widget, QPoint point);
+bool tapText(const QString &text);
+
+// Focuses a text input and types `text` into it (replacing nothing).
+void typeText(QWidget *widget, const QString &text);
+
+// Alerts.
+[[nodiscard]] QList<ShownAlert> alerts();
+[[nodiscard]] std::optional<ShownAlert> alertWithTag(int tag);
+[[nodiscard]] std::optional<ShownAlert> topAlert();
+// Presses button `index` of the topmost alert with `tag`.
+bool pressAlertButton(int tag, int index);
+// Presses the button titled `title` of the topmost alert that has one.
+bool pressAlertButton(const QString &title);
+
+// Moves the installed virtual clock forward and lets deferred deletions run.
+void advance(qint64 ms);
+// Runs pending deferred deletions and posted events.
+void processEvents();
+
+// The key window as an image, saved to `path` when given.
+QImage screenshot(const QString &path = {});
+
+} // namespace kit::test

@@ -1,0 +1,541 @@
+// The screen layer: lifecycle order, segues, alerts, plain text, taps through
+// overlays and the application lifecycle.
+
+#include "platform/core/notification_center.h"
+#include "platform/kit/alert.h"
+#include "platform/kit/application.h"
+#include "platform/kit/kit_test_support.h"
+#include "platform/kit/navigation_controller.h"
+#include "platform/kit/plain_text.h"
+#include "platform/kit/progress_hud.h"
+#include "platform/kit/storyboard.h"
+#include "platform/kit/tab_bar_controller.h"
+#include "platform/kit/window.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using namespace kit;
+
+namespace {
+QStringList g_log;
+
+// A screen that records every hook as "<name>.<hook>(<animated>)".
+class Probe : public ViewController
+{
+    Q_OBJECT
+public:
+    explicit Probe(const QString &name) { setObjectName(name); setTitle(name); }
+    void viewDidLoad() override { g_log << objectName() + QStringLiteral(".viewDidLoad"); }
+    void viewWillAppear(bool a) override { record("viewWillAppear", a); }
+    void viewDidAppear(bool a) override { record("viewDidAppear", a); }
+    void viewWillDisappear(bool a) override { record("viewWillDisappear", a); }
+    void viewDidDisappear(bool a) override { record("viewDidDisappear", a); }
+    void prepareForSegue_sender(StoryboardSegue &segue, const QVariant &sender) override
+    {
+        auto *destination = segue.destinationViewController();
+        g_log << QStringLiteral("%1.prepare(%2,%3,loaded=%4)")
+                     .arg(objectName(), segue.identifier(), sender.toMap().value(QStringLiteral("pid")).toString())
+                     .arg(destination->isViewLoaded());
+        destination->setProperty("pid", sender.toMap().value(QStringLiteral("pid")));
+    }
+
+private:
+    void record(const char *hook, bool animated)
+    {
+        g_log << QStringLiteral("%1.%2(%3)").arg(objectName(), QLatin1String(hook)).arg(int(animated));
+    }
+};
+
+class RecordingDelegate : public QObject, public AlertViewDelegate
+{
+    Q_OBJECT
+public:
+    void alertView_clickedButtonAtIndex(const AlertView &alert, int index) override
+    {
+        answers << QStringLiteral("%1:%2").arg(alert.tag()).arg(index);
+    }
+    QStringList answers;
+};
+
+class RecordingAppDelegate : public ApplicationDelegate
+{
+public:
+    bool application_didFinishLaunchingWithOptions(Application &, const QVariantMap &) override
+    {
+        g_log << QStringLiteral("delegate.didFinishLaunching");
+        return true;
+    }
+    void applicationDidBecomeActive(Application &) override { g_log << QStringLiteral("delegate.didBecomeActive"); }
+    void applicationWillResignActive(Application &) override { g_log << QStringLiteral("delegate.willResignActive"); }
+    void applicationDidEnterBackground(Application &) override { g_log << QStringLiteral("delegate.didEnterBackground"); }
+    void applicationWillEnterForeground(Application &) override { g_log << QStringLiteral("delegate.willEnterForeground"); }
+};
+
+// Two tabs, each a navigation stack with a probe at the root, on the window.
+struct TwoTabs
+{
+    TabBarController *tabs = new TabBarController;
+    NavigationController *home = new NavigationController(new Probe(QStringLiteral("A")));
+    NavigationController *other = new NavigationController(new Probe(QStringLiteral("X")));
+    explicit TwoTabs(Window &window)
+    {
+        tabs->setViewControllers({home, other});
+        window.setRootViewController(tabs);
+        g_log.clear();
+    }
+};
+
+QStringList hooks(const QString &from, const QString &to, bool animated)
+{
+    const QString a = QString::number(int(animated));
+    return {from + ".viewWillDisappear(" + a + ")", to + ".viewWillAppear(" + a + ")",
+            from + ".viewDidDisappear(" + a + ")", to + ".viewDidAppear(" + a + ")"};
+}
+} // namespace
+
+class TestKit : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { g_log.clear(); }
+    void cleanup() { Storyboard::reset(); }
+
+    void firstAppearanceLoadsOnlyTheSelectedTab()
+    {
+        test::KitFixture fixture;
+        auto *tabs = new TabBarController;
+        tabs->setViewControllers({new NavigationController(new Probe(QStringLiteral("A"))),
+                                  new NavigationController(new Probe(QStringLiteral("X")))});
+        fixture.window().setRootViewController(tabs);
+        QCOMPARE(g_log, QStringList({"A.viewDidLoad", "A.viewWillAppear(0)", "A.viewDidAppear(0)"}));
+    }
+
+    void pushAndPopFireHooksInPlatformOrder()
+    {
+        test::KitFixture fixture;
+        TwoTabs root(fixture.window());
+        auto *b = new Probe(QStringLiteral("B"));
+        root.home->pushViewController_animated(b, true);
+        QCOMPARE(g_log, QStringList{"B.viewDidLoad"} + hooks("A", "B", true));
+        QCOMPARE(root.home->topViewController(), b);
+        QVERIFY(b->view()->isVisible());
+
+        QPointer<Probe> c = new Probe(QStringLiteral("C"));
+        root.home->pushViewController_animated(c, false);
+        g_log.clear();
+        QCOMPARE(root.home->popViewControllerAnimated(false), c.data());
+        QCOMPARE(g_log, hooks("C", "B", false));
+        test::processEvents();
+        QVERIFY2(c.isNull(), "a popped screen is released");
+
+        g_log.clear();
+        QCOMPARE(root.home->popViewControllerAnimated(true), b);
+        QCOMPARE(g_log, hooks("B", "A", true));
+        g_log.clear();
+        QCOMPARE(root.home->popViewControllerAnimated(true), nullptr);
+        QVERIFY(g_log.isEmpty());
+    }
+
+    void popToRootSkipsTheScreensInBetween()
+    {
+        test::KitFixture fixture;
+        TwoTabs root(fixture.window());
+        QPointer<Probe> b = new Probe(QStringLiteral("B"));
+        QPointer<Probe> c = new Probe(QStringLiteral("C"));
+        root.home->pushViewController_animated(b, true);
+        root.home->pushViewController_animated(c, true);
+        g_log.clear();
+        const auto popped = root.home->popToRootViewControllerAnimated(false);
+        QCOMPARE(popped.size(), 2);
+        QCOMPARE(g_log, hooks("C", "A", false));
+        test::processEvents();
+        QVERIFY(b.isNull() && c.isNull());
+        QCOMPARE(root.home->viewControllers().size(), 1);
+        QVERIFY(root.home->popToRootViewControllerAnimated(true).isEmpty());
+    }
+
+    void tabSwitchHooksAndHiddenTabs()
+    {
+        test::KitFixture fixture;
+        TwoTabs root(fixture.window());
+        // Pushing onto a tab that is not shown only changes its stack.
+        auto *y = new Probe(QStringLiteral("Y"));
+        root.other->pushViewController_animated(y, true);
+        QVERIFY(g_log.isEmpty());
+        QVERIFY(!y->isViewLoaded());
+
+        root.tabs->setSelectedIndex(1);
+        QCOMPARE(g_log, QStringList{"Y.viewDidLoad"} + hooks("A", "Y", false));
+        g_log.clear();
+        root.tabs->setSelectedIndex(1);
+        root.tabs->setSelectedIndex(7);
+        QVERIFY(g_log.isEmpty());
+        root.tabs->setSelectedIndex(0);
+        QCOMPARE(g_log, hooks("Y", "A", false));
+    }
+
+    void fullScreenModalHidesAndReturnsWhatLiesUnder()
+    {
+        test::KitFixture fixture;
+        TwoTabs root(fixture.window());
+        auto *m = new Probe(QStringLiteral("M"));
+        root.home->topViewController()->presentViewController_animated_completion(m, true);
+        QCOMPARE(g_log, QStringList{"M.viewDidLoad"} + hooks("A", "M", true));
+        QCOMPARE(root.tabs->presentedViewController(), m);
+        QCOMPARE(m->presentingViewController(), root.tabs);
+        QVERIFY(m->view()->isVisible());
+
+        g_log.clear();
+        bool completed = false;
+        m->dismissViewControllerAnimated_completion(true, [&] { completed = true; });
+        QCOMPARE(g_log, hooks("M", "A", true));
+        QVERIFY(completed);
+        QCOMPARE(root.tabs->presentedViewController(), nullptr);
+    }
+
+    void overFullScreenModalLeavesWhatLiesUnder()
+    {
+        test::KitFixture fixture;
+        TwoTabs root(fixture.window());
+        auto *panel = new Probe(QStringLiteral("P"));
+        panel->setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
+        root.home->topViewController()->presentViewController_animated_completion(panel, true);
+        QCOMPARE(g_log, QStringList({"P.viewDidLoad", "P.viewWillAppear(1)", "P.viewDidAppear(1)"}));
+        // A second presentation from the same root is refused.
+        QPointer<Probe> refused = new Probe(QStringLiteral("R"));
+        root.tabs->presentViewController_animated_completion(refused, false);
+        QCOMPARE(root.tabs->presentedViewController(), panel);
+        g_log.clear();
+        root.tabs->dismissViewControllerAnimated_completion(false);
+        QCOMPARE(g_log, QStringList({"P.viewWillDisappear(0)", "P.viewDidDisappear(0)"}));
+        test::processEvents();
+        QVERIFY(refused.isNull());
+    }
+
+    void seguePreparesBeforeTheDestinationLoads_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("push from its own class") << QStringLiteral("Probe") << int(SegueKind::Push);
+        QTest::newRow("modal from any source") << QString::fromLatin1(Storyboard::kAnySource) << int(SegueKind::Modal);
+    }
+
+    void seguePreparesBeforeTheDestinationLoads()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, kind);
+        test::KitFixture fixture;
+        TwoTabs root(fixture.window());
+        QPointer<Probe> destination;
+        Storyboard::registerSegue(source, QStringLiteral("confirm"), SegueKind(kind), [&destination] {
+            destination = new Probe(QStringLiteral("D"));
+            return destination.data();
+        });
+        auto *a = root.home->topViewController();
+        a->performSegueWithIdentifier_sender(QStringLiteral("confirm"), QVariantMap{{"pid", "42"}});
+        QVERIFY(destination);
+        QCOMPARE(g_log.value(0), QStringLiteral("A.prepare(confirm,42,loaded=0)"));
+        QCOMPARE(g_log.value(1), QStringLiteral("D.viewDidLoad"));
+        QVERIFY(g_log.contains("D.viewDidAppear(1)"));
+        QCOMPARE(destination->property("pid").toString(), QStringLiteral("42"));
+        if (SegueKind(kind) == SegueKind::Push)
+            QCOMPARE(root.home->topViewController(), destination.data());
+        else
+            QCOMPARE(root.tabs->presentedViewController(), destination.data());
+
+        // An unknown identifier changes nothing.
+        g_log.clear();
+        destination->performSegueWithIdentifier_sender(QStringLiteral("nowhere"));
+        QVERIFY(g_log.isEmpty());
+    }
+
+    void storyboardInstantiatesByIdentifier()
+    {
+        Storyboard::registerViewController(QStringLiteral("touzixiangqing"),
+                                           [] { return new Probe(QStringLiteral("Product")); });
+        std::unique_ptr<ViewController> product(
+            Storyboard::instantiateViewControllerWithIdentifier(QStringLiteral("touzixiangqing")));
+        QVERIFY(product);
+        QCOMPARE(product->objectName(), QStringLiteral("Product"));
+        QVERIFY(!product->isViewLoaded());
+        QCOMPARE(Storyboard::instantiateViewControllerWithIdentifier(QStringLiteral("missing")), nullptr);
+    }
+
+    void stackedAlertsAnswerByTagAndIndex()
+    {
+        test::KitFixture fixture;
+        RecordingDelegate delegate;
+        AlertView push(QStringLiteral("推送通知"), QStringLiteral("新品上线"), &delegate, QStringLiteral("取消"),
+                       {QStringLiteral("确认")});
+        push.setTag(1990);
+        push.show();
+        AlertView update(QStringLiteral("发现新版本"), QStringLiteral("1.2"), &delegate, QString(),
+                         {QStringLiteral("立即更新"), QStringLiteral("稍后")});
+        update.setTag(12345);
+        update.show();
+        push.show();
+
+        QCOMPARE(test::alerts().size(), 3);
+        QCOMPARE(test::topAlert()->tag, 1990);
+        QCOMPARE(test::alertWithTag(12345)->buttonTitles, QStringList({"立即更新", "稍后"}));
+
+        QVERIFY(test::pressAlertButton(1990, 1));      // the topmost with the tag
+        QVERIFY(!test::pressAlertButton(12345, 2));    // no such button
+        QVERIFY(test::pressAlertButton(12345, 0));     // without cancel the first other is 0
+        QCOMPARE(delegate.answers, QStringList({"1990:1", "12345:0"}));
+
+        // The remaining one is answered by a tap on its button on screen.
+        QVERIFY(test::tapText(QStringLiteral("取消")));
+        QCOMPARE(delegate.answers.last(), QStringLiteral("1990:0"));
+        QVERIFY(test::alerts().isEmpty());
+        QVERIFY(!test::pressAlertButton(1990, 0));
+    }
+
+    void alertWhoseDelegateIsGoneAnswersNobody()
+    {
+        test::KitFixture fixture;
+        auto *delegate = new RecordingDelegate;
+        AlertView alert(QStringLiteral("提示"), QString(), delegate, QStringLiteral("确定"));
+        alert.setTag(2);
+        alert.show();
+        delete delegate;
+        QVERIFY(test::pressAlertButton(2, 0));
+        QVERIFY(test::alerts().isEmpty());
+    }
+
+    void alertControllerRunsOneHandlerPerAction()
+    {
+        test::KitFixture fixture;
+        QStringList ran;
+        auto controller = AlertController::alertControllerWithTitle_message_preferredStyle(
+            QStringLiteral("联系客服"), QStringLiteral("点击确认拨打客服电话"));
+        controller.addAction(AlertAction::actionWithTitle_style_handler(
+            QStringLiteral("400-000"), AlertActionStyle::Destructive, [&] { ran << "call"; }));
+        controller.addAction(AlertAction::actionWithTitle_style_handler(QStringLiteral("取消"), AlertActionStyle::Cancel,
+                                                                       [&] { ran << "cancel"; }));
+        controller.present();
+        QVERIFY(!test::topAlert()->tag.has_value());
+        QVERIFY(test::pressAlertButton(QStringLiteral("400-000")));
+        QCOMPARE(ran, QStringList{"call"});
+        controller.present();
+        QVERIFY(test::pressAlertButton(QStringLiteral("取消")));
+        QCOMPARE(ran, QStringList({"call", "cancel"}));
+    }
+
+    void overlaysTakeEveryTap()
+    {
+        test::KitFixture fixture;
+        TwoTabs root(fixture.window());
+        auto *button = new QPushButton(QStringLiteral("go"), root.home->topViewController()->view());
+        button->setGeometry(20, 20, 100, 40);
+        button->show();
+        QSignalSpy clicked(button, &QPushButton::clicked);
+
+        ProgressHud *hud = ProgressHud::showHUDAddedTo_animated(&fixture.window(), false);
+        QVERIFY(!test::tap(button));
+        hud->setRemoveFromSuperViewOnHide(true);
+        hud->hide_animated(false);
+        QVERIFY(test::tap(button));
+
+        AlertView(QStringLiteral("提示"), QString(), nullptr, QStringLiteral("确定")).show();
+        QVERIFY(!test::tap(button));
+        QVERIFY(test::pressAlertButton(QStringLiteral("确定")));
+        QVERIFY(test::tap(button));
+        QCOMPARE(clicked.count(), 2);
+    }
+
+    void typingReachesTheField()
+    {
+        test::KitFixture fixture;
+        TwoTabs root(fixture.window());
+        auto *field = new QLineEdit(root.home->topViewController()->view());
+        field->setObjectName(QStringLiteral("amountField"));
+        field->setGeometry(10, 10, 200, 30);
+        field->show();
+        QSignalSpy edited(field, &QLineEdit::textEdited);
+        test::typeText(test::findByObjectName(QStringLiteral("amountField")), QStringLiteral("1000元"));
+        QCOMPARE(field->text(), QStringLiteral("1000元"));
+        QCOMPARE(edited.count(), 5);
+    }
+
+    void delayedHideRunsOnTheVirtualClock()
+    {
+        test::KitFixture fixture;
+        QPointer<ProgressHud> hud = ProgressHud::showHUDAddedTo_animated(&fixture.window(), true);
+        hud->setRemoveFromSuperViewOnHide(true);
+        hud->hide_animated_afterDelay(true, 0.7);
+        test::advance(699);
+        QVERIFY(hud && hud->isShowing());
+        test::advance(1);
+        QVERIFY(hud.isNull());
+        QCOMPARE(ProgressHud::HUDForView(&fixture.window()), nullptr);
+    }
+
+    void serverTextsShowAsPlainText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("markup") << QStringLiteral("<b>x</b>");
+        QTest::newRow("ampersand") << QStringLiteral("A&B");
+    }
+
+    void serverTextsShowAsPlainText()
+    {
+        QFETCH(QString, text);
+        test::KitFixture fixture;
+        TwoTabs root(fixture.window());
+        auto *screen = root.home->topViewController();
+        screen->setTitle(text);
+        screen->navigationItem()->setRightBarButtonItem(BarButtonItem::withTitle(text));
+        AlertView(text, text, nullptr, text).show();
+        auto *label = plainLabel(text, screen->view());
+        label->show();
+        ProgressHud::showHUDAddedTo_animated(screen->view(), false)->setLabelText(text);
+
+        // Navigation title, alert title and message, label, toast; then the
+        // bar button and the alert button.
+        const auto shown = test::findAllByText(text);
+        int labels = 0;
+        int buttons = 0;
+        for (QWidget *widget : shown) {
+            if (auto *l = qobject_cast<QLabel *>(widget)) {
+                QCOMPARE(l->textFormat(), Qt::PlainText);
+                ++labels;
+            } else if (auto *b = qobject_cast<QAbstractButton *>(widget)) {
+                QVERIFY2(b->shortcut().isEmpty(), "no mnemonic from the title");
+                ++buttons;
+            }
+        }
+        QCOMPARE(labels, 5);
+        QCOMPARE(buttons, 2);
+        // A plain label is as wide as its literal text.
+        QLabel literal;
+        literal.setTextFormat(Qt::PlainText);
+        literal.setText(text);
+        QCOMPARE(label->sizeHint(), literal.sizeHint());
+    }
+
+    void barsFollowTheStack()
+    {
+        test::KitFixture fixture;
+        TwoTabs root(fixture.window());
+        root.home->topViewController()->navigationItem()->setBackBarButtonItem(BarButtonItem::withTitle("返回"));
+        auto *news = new Probe(QStringLiteral("News"));
+        news->setHidesBottomBarWhenPushed(true);
+        QVERIFY(root.tabs->isTabBarShown());
+        root.home->pushViewController_animated(news, true);
+        QVERIFY(!root.tabs->isTabBarShown());
+        QVERIFY(!root.tabs->tabBar()->isVisible());
+        QCOMPARE(root.home->navigationBar()->titleText(), QStringLiteral("News"));
+        QPushButton *back = root.home->navigationBar()->leftButton();
+        QVERIFY(buttonTitle(back).endsWith(QStringLiteral("返回")));
+
+        QVERIFY(test::tap(back));
+        QCOMPARE(root.home->topViewController()->objectName(), QStringLiteral("A"));
+        QVERIFY(root.tabs->tabBar()->isVisible());
+        QVERIFY(!back->isVisible());
+
+        // Screens start under an opaque bar, and at the top without one or
+        // under a translucent one.
+        QWidget *rootView = root.home->topViewController()->view();
+        QCOMPARE(rootView->mapTo(&fixture.window(), QPoint(0, 0)).y(), NavigationBar::kTotalHeight);
+        root.home->navigationBar()->setTranslucent(true);
+        QCOMPARE(rootView->mapTo(&fixture.window(), QPoint(0, 0)).y(), 0);
+        root.home->navigationBar()->setTranslucent(false);
+        root.home->setNavigationBarHidden_animated(true, false);
+        QVERIFY(!root.home->navigationBar()->isVisible());
+        QCOMPARE(rootView->mapTo(&fixture.window(), QPoint(0, 0)).y(), 0);
+
+        root.tabs->tabBar()->setBarHidden(true);
+        QVERIFY(!root.tabs->isTabBarShown());
+        root.tabs->tabBar()->setBarHidden(false);
+        QVERIFY(test::tap(root.tabs->tabBar()->buttonAt(1)));
+        QCOMPARE(root.tabs->selectedIndex(), 1);
+    }
+
+    void lifecycleReachesTheDelegateBeforeObservers()
+    {
+        test::KitFixture fixture;
+        RecordingAppDelegate delegate;
+        auto &app = Application::shared();
+        app.setDelegate(&delegate);
+        for (const char *name : {kDidFinishLaunchingNotification, kDidBecomeActiveNotification,
+                                 kWillResignActiveNotification, kDidEnterBackgroundNotification,
+                                 kWillEnterForegroundNotification}) {
+            platform::NotificationCenter::defaultCenter().addObserver(
+                nullptr, QString::fromLatin1(name), [](const platform::Notification &n) { g_log << n.name; });
+        }
+        QVERIFY(app.launch());
+        QCOMPARE(app.applicationState(), ApplicationState::Active);
+        QCOMPARE(g_log, QStringList({"delegate.didFinishLaunching", kDidFinishLaunchingNotification,
+                                     "delegate.didBecomeActive", kDidBecomeActiveNotification}));
+        g_log.clear();
+        app.enterBackground();
+        QCOMPARE(app.applicationState(), ApplicationState::Background);
+        app.enterForeground();
+        QCOMPARE(app.applicationState(), ApplicationState::Active);
+        QCOMPARE(g_log, QStringList({"delegate.willResignActive", kWillResignActiveNotification,
+                                     "delegate.didEnterBackground", kDidEnterBackgroundNotification,
+                                     "delegate.willEnterForeground", kWillEnterForegroundNotification,
+                                     "delegate.didBecomeActive", kDidBecomeActiveNotification}));
+        g_log.clear();
+        app.enterForeground(); // already in the foreground
+        QVERIFY(g_log.isEmpty());
+    }
+
+    void launchShowsTheWindowAfterTheLaunchHook()
+    {
+        test::KitFixture fixture(QSize(375, 667), false);
+        fixture.window().setRootViewController(new Probe(QStringLiteral("Root")));
+        struct ExpiringDelegate : RecordingAppDelegate
+        {
+            bool application_didFinishLaunchingWithOptions(Application &app, const QVariantMap &options) override
+            {
+                RecordingAppDelegate::application_didFinishLaunchingWithOptions(app, options);
+                AlertView expired(QStringLiteral("温馨提示"), QStringLiteral("您的登录状态已经失效,请重新登录"),
+                                  nullptr, QStringLiteral("确定"));
+                expired.show();
+                return true;
+            }
+        } delegate;
+        Application::shared().setDelegate(&delegate);
+        QVERIFY(Application::shared().launch());
+        QCOMPARE(g_log, QStringList({"delegate.didFinishLaunching", "Root.viewDidLoad", "Root.viewWillAppear(0)",
+                                     "Root.viewDidAppear(0)", "delegate.didBecomeActive"}));
+        QCOMPARE(Application::shared().keyWindow(), &fixture.window());
+        // The alert of the launch hook is on screen once the window is.
+        QVERIFY(test::findByText(QStringLiteral("您的登录状态已经失效,请重新登录")));
+    }
+
+    void windowsAndScreenSizes_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("default") << QStringList{"vlk_app"} << QSize(375, 667);
+        QTest::newRow("small") << QStringList{"vlk_app", "--screen=320x568"} << QSize(320, 568);
+        QTest::newRow("large, separate value") << QStringList{"vlk_app", "--screen", "414x736"} << QSize(414, 736);
+        QTest::newRow("unsupported") << QStringList{"vlk_app", "--screen=1024x768"} << QSize(375, 667);
+    }
+
+    void windowsAndScreenSizes()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QSize, size);
+        QCOMPARE(screenSizeFromArguments(arguments), size);
+        test::KitFixture fixture(size);
+        QCOMPARE(fixture.window().size(), size);
+        auto *above = new Window;
+        QCOMPARE(Application::shared().keyWindow(), &fixture.window());
+        QCOMPARE(Application::shared().lastWindow(), above);
+        delete above;
+        QCOMPARE(Application::shared().lastWindow(), &fixture.window());
+    }
+};
+
+QTEST_MAIN(TestKit)
+#include "tst_kit.moc"
