@@ -1,0 +1,44 @@
+#include "app/more/content_scenes.h"
+
+#include "app/more/about_pages.h"
+#include "app/more/ce_view_controller.h"
+#include "app/more/more_names.h"
+#include "app/more/vlk_about_vlk_table_view_controller.h"
+#include "app/more/vlk_more_table_view_controller.h"
+#include "app/news/vlk_information_table_view_controller.h"
+#include "app/push/push_router.h"
+#include "app/shell/shell_names.h"
+#include "platform/kit/storyboard.h"
+
+namespace content {
+
+void registerContentScenes()
+{
+    using kit::SegueKind;
+    using kit::Storyboard;
+    Storyboard::registerViewController(QString::fromLatin1(shell::kMoreRootScene),
+                                       [] { return new VLKMoreTableViewController; });
+    Storyboard::registerViewController(QStringLiteral("aboutViewController"), [] { return new aboutViewController; });
+    Storyboard::registerViewController(QStringLiteral("VLKContactUsTableViewController"),
+                                       [] { return new VLKContactUsTableViewController; });
+    Storyboard::registerViewController(QStringLiteral("VLKUserFeedBackViewController"),
+                                       [] { return new VLKUserFeedBackViewController; });
+    if (!Storyboard::hasViewController(QString::fromLatin1(push::kProductScene))) {
+        Storyboard::registerViewController(QString::fromLatin1(push::kProductScene), [] {
+            return makePlaceholderScreen(QStringLiteral("项目详情"), QString::fromLatin1(push::kProductScene));
+        });
+    }
+
+    const QString more = QStringLiteral("VLKMoreTableViewController");
+    Storyboard::registerSegue(more, QString::fromLatin1(more::kInformationSegue), SegueKind::Push,
+                              [] { return new VLKInformationTableViewController; });
+    Storyboard::registerSegue(more, QString::fromLatin1(more::kAboutVLKSegue), SegueKind::Push,
+                              [] { return new VLKAboutVLKTableViewController; });
+    const QString about = QStringLiteral("VLKAboutVLKTableViewController");
+    Storyboard::registerSegue(about, QString::fromLatin1(more::kDetailSegue), SegueKind::Push,
+                              [] { return new VLKAboutVLKDetailViewController; });
+    Storyboard::registerSegue(about, QString::fromLatin1(more::kAboutSegue), SegueKind::Push,
+                              [] { return new CeViewController; });
+}
+
+} // namespace content

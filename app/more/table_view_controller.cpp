@@ -1,0 +1,62 @@
+#include "app/more/table_view_controller.h"
+
+#include "platform/core/values.h"
+
+namespace content {
+
+TableViewController::TableViewController(platform::TableView::Style style, QObject *parent)
+    : kit::ViewController(parent), m_style(style)
+{
+}
+
+TableViewController::~TableViewController()
+{
+    // The view outlives this part of the object during the base destructor.
+    if (m_table) {
+        m_table->setDataSource(nullptr);
+        m_table->setDelegate(nullptr);
+    }
+}
+
+platform::TableView *TableViewController::tableView()
+{
+    view();
+    return m_table.data();
+}
+
+QWidget *TableViewController::loadView()
+{
+    auto *table = new platform::TableView(m_style);
+    table->setDataSource(this);
+    table->setDelegate(this);
+    m_table = table;
+    return table;
+}
+
+QString displayText(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return platform::describe(value);
+    return {};
+}
+
+void setBackTitle(kit::ViewController *screen)
+{
+    screen->navigationItem()->setBackBarButtonItem(kit::BarButtonItem::withTitle(QStringLiteral("返回")));
+}
+
+} // namespace content
+
+namespace content {
+
+kit::ViewController *makePlaceholderScreen(const QString &title, const QString &objectName)
+{
+    auto *screen = new kit::ViewController;
+    screen->setTitle(title);
+    screen->setObjectName(objectName);
+    return screen;
+}
+
+} // namespace content

@@ -1,0 +1,51 @@
+#pragma once
+// A screen whose view is a table, with the screen as the table's data source
+// and delegate (the platform's table view controller).
+
+#include "platform/kit/view_controller.h"
+#include "platform/ui/table_view.h"
+
+#include <QJsonValue>
+#include <QPointer>
+#include <QString>
+
+namespace content {
+
+class TableViewController : public kit::ViewController,
+                            public platform::TableViewDataSource,
+                            public platform::TableViewDelegate
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TableViewController)
+public:
+    explicit TableViewController(platform::TableView::Style style = platform::TableView::Style::Plain,
+                                 QObject *parent = nullptr);
+    ~TableViewController() override;
+
+    // Loads the view when needed.
+    [[nodiscard]] platform::TableView *tableView();
+
+protected:
+    QWidget *loadView() override;
+
+private:
+    platform::TableView::Style m_style;
+    QPointer<platform::TableView> m_table;
+};
+
+// The text a reply value shows: a text as it is, a number as printed with
+// "%@"; anything else (absent, null, lists) shows nothing.
+[[nodiscard]] QString displayText(const QJsonValue &value);
+
+// The back button that the next screen shows for `screen`: "返回".
+void setBackTitle(kit::ViewController *screen);
+
+} // namespace content
+
+namespace content {
+
+// An empty screen titled `title`: where a flow leads to a screen of an area
+// that is not built yet.
+[[nodiscard]] kit::ViewController *makePlaceholderScreen(const QString &title, const QString &objectName = {});
+
+} // namespace content

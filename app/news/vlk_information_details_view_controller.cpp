@@ -1,0 +1,63 @@
+#include "app/news/vlk_information_details_view_controller.h"
+
+#include "app/more/table_view_controller.h"
+#include "platform/core/notification_center.h"
+#include "platform/kit/application.h"
+#include "platform/kit/plain_text.h"
+#include "platform/ui/web_view.h"
+#include "server/notification_names.h"
+#include "server/reply_stores.h"
+
+#include <QWidget>
+
+namespace {
+bool storeHoldsArticle(const QString &newsId)
+{
+    const getNewsDetailInformation *store = getNewsDetailInformation::sharedManager();
+    return store->status() != 0 && content::displayText(store->newsId()) == newsId;
+}
+} // namespace
+
+VLKInformationDetailsViewController::VLKInformationDetailsViewController(QString newsId, QObject *parent)
+    : kit::ViewController(parent), m_newsId(std::move(newsId))
+{
+}
+
+void VLKInformationDetailsViewController::viewDidLoad()
+{
+    const QSize screen = kit::Application::shared().screenSize();
+    NewsView = new QWidget(view());
+    NewsView->setObjectName(QStringLiteral("NewsView"));
+    NewsView->setGeometry(0, 0, screen.width(), screen.height());
+    webView = platform::WebView::create(NewsView);
+    webView->setObjectName(QStringLiteral("webView"));
+    webView->setGeometry(0, 50, screen.width(), screen.height() - 50);
+    NewsTitle = kit::plainLabel({}, NewsView);
+    NewsTitle->setObjectName(QStringLiteral("NewsTitle"));
+    NewsTitle->setGeometry(0, 0, screen.width(), 50);
+    NewsTitle->setAlignment(Qt::AlignCenter);
+    NewsTitle->setAutoFillBackground(true);
+    QPalette white = NewsTitle->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    NewsTitle->setPalette(white);
+    NewsView->show();
+    if (storeHoldsArticle(m_newsId))
+        webHtml();
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, QString::fromUtf8(kNewsDetailNotification), [this](const platform::Notification &) { webHtml(); });
+    content::setBackTitle(this);
+}
+
+void VLKInformationDetailsViewController::viewWillAppear(bool)
+{
+    setTitle(QString::fromUtf8(kTitle));
+}
+
+void VLKInformationDetailsViewController::webHtml()
+{
+    if (!webView || !storeHoldsArticle(m_newsId))
+        return;
+    const getNewsDetailInformation *store = getNewsDetailInformation::sharedManager();
+    webView->loadHTMLString_baseURL(content::displayText(store->message()), QUrl());
+    kit::setPlainText(NewsTitle, content::displayText(store->tittle()));
+}

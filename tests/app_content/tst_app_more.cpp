@@ -1,0 +1,345 @@
+// The More tab, the about page, the contact page and the certificate and
+// picture pages.
+
+#include "content_fixture.h"
+
+#include "app/more/about_pages.h"
+#include "app/more/ce_view_controller.h"
+#include "app/more/customer_service_chat.h"
+#include "app/more/more_names.h"
+#include "app/more/vlk_about_vlk_table_view_controller.h"
+#include "app/more/vlk_menu_table_view_cell.h"
+#include "app/more/vlk_more_table_view_controller.h"
+#include "app/version/app_version.h"
+#include "app/version/version_check.h"
+
+#include "platform/kit/application.h"
+#include "platform/ui/image_view.h"
+
+#include <QCoreApplication>
+
+namespace {
+class RecordingChat final : public CustomerServiceChat
+{
+public:
+    void loginParleoSDK() override { ++logins; }
+    [[nodiscard]] QString cname() const override { return QStringLiteral("kefu01"); }
+    kit::ViewController *initWithChatter_type(const QString &chatter, int type) override
+    {
+        chatters.append(chatter);
+        types.append(type);
+        auto *screen = new kit::ViewController;
+        screen->setObjectName(QStringLiteral("chat"));
+        return screen;
+    }
+    int logins = 0;
+    QStringList chatters;
+    QList<int> types;
+};
+
+VLKMenuTableViewCell *menuCell(content::TableViewController *screen, int section, int row)
+{
+    return qobject_cast<VLKMenuTableViewCell *>(screen->tableView()->cellForRowAtIndexPath({section, row}));
+}
+
+devserver::Reply versionReply(const char *version, const char *force, int status = 1)
+{
+    QJsonObject content{{"version", version}, {"force", force}, {"title", "发现新版本"}, {"content", "修复已知问题"}};
+    return devserver::Reply::json(QJsonObject{{"status", status}, {"content", content}});
+}
+} // namespace
+
+class TestAppMore : public QObject
+{
+    Q_OBJECT
+
+    devserver::DevServer m_server;
+
+    // Selects the More tab (its root appears and checks the version).
+    static VLKMoreTableViewController *showMore(ContentFixture &phone)
+    {
+        phone.root->setSelectedIndex(3);
+        return qobject_cast<VLKMoreTableViewController *>(phone.tab(3)->topViewController());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(startServer(m_server));
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.2.0"));
+    }
+    void init() { resetServer(m_server); }
+
+    void telUrlIsEncoded_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("plain") << "400-800-6688" << "tel:400-800-6688";
+        QTest::newRow("international") << "+86 (21) 6888" << "tel:+86%20(21)%206888";
+        QTest::newRow("no host, path or fragment") << "1@evil.example/x#y?z" << "tel:1%40evil.example%2Fx%23y%3Fz";
+    }
+    void telUrlIsEncoded()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, url);
+        const QUrl tel = more::telUrl(number);
+        QVERIFY(tel.isValid());
+        QCOMPARE(tel.scheme(), QStringLiteral("tel"));
+        QCOMPARE(QString::fromLatin1(tel.toEncoded()), url);
+        QVERIFY(tel.host().isEmpty());
+        QVERIFY(!tel.hasFragment() && !tel.hasQuery());
+    }
+
+    void versionRow_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("force");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("same version") << "1.2.0" << "0" << 1 << 4 << "已是最新版本";
+        QTest::newRow("older by integers") << "1.10" << "0" << 1 << 4 << "发现新版本";
+        QTest::newRow("newer, forced") << "2.0" << "1" << 1 << 4 << "发现新版本";
+        QTest::newRow("status 0") << "9.0" << "0" << 0 << 3 << "";
+    }
+
+    // Three rows before the reply; the version row with status 1; its tap
+    // offers only the optional update, and "升级" opens the store page.
+    void versionRow()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, force);
+        QFETCH(int, status);
+        QFETCH(int, rows);
+        QFETCH(QString, text);
+        m_server.override(QStringLiteral("appVersion/appVersion"),
+                          versionReply(version.toUtf8().constData(), force.toUtf8().constData(), status));
+        ContentFixture phone;
+        VLKMoreTableViewController *more = showMore(phone);
+        QVERIFY(more);
+        QCOMPARE(more->tableView()->numberOfRowsInSection(0), 3);
+        QVERIFY(ContentFixture::waitIdle());
+        QCOMPARE(more->tableView()->numberOfRowsInSection(0), rows);
+        if (rows < 4)
+            return;
+        QCOMPARE(menuCell(more, 0, 3)->tittle->text(), QStringLiteral("检查更新"));
+        QCOMPARE(menuCell(more, 0, 3)->containLabel->text(), text);
+        more->tableView()->tapRowAtIndexPath({0, 3});
+        if (text == QStringLiteral("已是最新版本")) {
+            QVERIFY(kit::test::alerts().isEmpty());
+            return;
+        }
+        QVERIFY(!kit::test::alertWithTag(version::kForcedUpdateAlertTag));
+        const std::optional<kit::ShownAlert> alert = kit::test::alertWithTag(version::kOptionalUpdateAlertTag);
+        QVERIFY(alert);
+        QCOMPARE(alert->buttonTitles, QStringList({"取消", "升级"}));
+        QVERIFY(kit::test::pressAlertButton(version::kOptionalUpdateAlertTag, 1));
+        QCOMPARE(phone.opener.openedUrls(), QList<QUrl>{QUrl(QString::fromLatin1(version::kAppStorePageUrl))});
+    }
+
+    void rowTargets_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("news") << 0 << "VLKInformationTableViewController" << "岚舟汇资讯";
+        QTest::newRow("about") << 1 << "VLKAboutVLKTableViewController" << "关于岚舟汇";
+        QTest::newRow("chat") << 2 << "chat" << "移动客服";
+    }
+    void rowTargets()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, screen);
+        QFETCH(QString, title);
+        RecordingChat chat;
+        CustomerServiceChat::setInstance(&chat);
+        ContentFixture phone;
+        VLKMoreTableViewController *more = showMore(phone);
+        QVERIFY(ContentFixture::waitIdle());
+        QCOMPARE(menuCell(more, 0, row)->iconName(), QStringList({"information", "aboutVLK", "contactUs"}).at(row));
+        more->tableView()->tapRowAtIndexPath({0, row});
+        kit::ViewController *top = phone.tab(3)->topViewController();
+        CustomerServiceChat::setInstance(nullptr);
+        QCOMPARE(top->objectName().isEmpty() ? top->className() : top->objectName(), screen);
+        QCOMPARE(top->title(), title);
+        QCOMPARE(phone.root->isTabBarShown(), row == 1);
+        QCOMPARE(chat.logins, row == 2 ? 1 : 0);
+        if (row == 2) {
+            QCOMPARE(chat.chatters, QStringList{"kefu01"});
+            QCOMPARE(chat.types, QList<int>{0});
+        }
+    }
+
+    // The chat screen stands in as an empty screen until the chat exists.
+    void chatPlaceholder()
+    {
+        ContentFixture phone;
+        VLKMoreTableViewController *more = showMore(phone);
+        more->tableView()->tapRowAtIndexPath({0, 2});
+        QCOMPARE(phone.tab(3)->topViewController()->title(), QStringLiteral("移动客服"));
+        QVERIFY(!phone.root->isTabBarShown());
+    }
+
+    void aboutCallRows_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("number from the server") << 1 << "400-800-6688";
+        QTest::newRow("second") << 2 << QString::fromUtf8(more::kSecondServiceNumber);
+        QTest::newRow("third") << 3 << QString::fromUtf8(more::kThirdServiceNumber);
+    }
+    // Each number row asks before dialling the number the alert shows.
+    void aboutCallRows()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, number);
+        ContentFixture phone;
+        auto *about = new VLKAboutVLKTableViewController;
+        phone.tab(0)->pushViewController_animated(about, false);
+        QVERIFY(ContentFixture::waitIdle());
+        QCOMPARE(menuCell(about, 1, row)->containLabel->text(), number);
+        about->tableView()->tapRowAtIndexPath({1, row});
+        const std::optional<kit::ShownAlert> alert = kit::test::alertWithTag(more::kCallAlertTag);
+        QVERIFY(alert);
+        QCOMPARE(alert->title, QStringLiteral("客服电话"));
+        QCOMPARE(alert->message, number);
+        QCOMPARE(alert->buttonTitles, QStringList({"取消", "拨打"}));
+        QVERIFY(kit::test::pressAlertButton(more::kCallAlertTag, 0));
+        QVERIFY(phone.opener.openedUrls().isEmpty());
+        about->tableView()->tapRowAtIndexPath({1, row});
+        QVERIFY(kit::test::pressAlertButton(more::kCallAlertTag, 1));
+        QCOMPARE(phone.opener.openedUrls(), QList<QUrl>{more::telUrl(number)});
+    }
+
+    // A failed phone reply's message is neither shown nor dialled.
+    void failedPhoneReplyKeepsTheNumber()
+    {
+        m_server.override(QStringLiteral("AboutRule/phoneNum"),
+                          devserver::Reply::envelope(0, QStringLiteral("系统繁忙")));
+        ContentFixture phone;
+        auto *about = new VLKAboutVLKTableViewController;
+        phone.tab(0)->pushViewController_animated(about, false);
+        auto *contact = new VLKContactUsTableViewController;
+        QVERIFY(ContentFixture::waitIdle());
+        phone.tab(0)->pushViewController_animated(contact, false);
+        QVERIFY(ContentFixture::waitIdle());
+        QCOMPARE(about->telphoneNumber(), QString());
+        QCOMPARE(contact->telphoneNumber(), QString());
+        QCOMPARE(menuCell(about, 1, 1)->containLabel->text(), QString());
+    }
+
+    // WeChat: the name is copied and "打开微信" opens WeChat; with no name
+    // nothing is copied and the alert still shows.
+    void weChatRow_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("name received") << true;
+        QTest::newRow("no name") << false;
+    }
+    void weChatRow()
+    {
+        QFETCH(bool, named);
+        if (!named)
+            m_server.override(QStringLiteral("Activity/wxqq"),
+                              devserver::Reply::json(jsonObject("{'status':1,'qq':'800800688'}")));
+        ContentFixture phone;
+        auto *about = new VLKAboutVLKTableViewController;
+        phone.tab(0)->pushViewController_animated(about, false);
+        QVERIFY(ContentFixture::waitIdle());
+        QCOMPARE(about->qqNumber(), QStringLiteral("800800688"));
+        QCOMPARE(menuCell(about, 1, 0)->containLabel->text(), named ? QStringLiteral("vlicai_service") : QString());
+        about->tableView()->tapRowAtIndexPath({1, 0});
+        QCOMPARE(phone.pasteboard.history(), named ? QStringList{"vlicai_service"} : QStringList());
+        const std::optional<kit::ShownAlert> alert = kit::test::alertWithTag(more::kWeChatCopiedAlertTag);
+        QVERIFY(alert);
+        QCOMPARE(alert->title, QStringLiteral("微信公众号"));
+        QCOMPARE(alert->message, QStringLiteral("已复制，请到微信中进行搜索并关注"));
+        QVERIFY(kit::test::pressAlertButton(QStringLiteral("打开微信")));
+        QCOMPARE(phone.opener.openedUrls(), QList<QUrl>{QUrl(QStringLiteral("weixin://"))});
+    }
+
+    void aboutSegues()
+    {
+        ContentFixture phone;
+        auto *about = new VLKAboutVLKTableViewController;
+        phone.tab(0)->pushViewController_animated(about, false);
+        about->tableView()->tapRowAtIndexPath({0, 0});
+        QCOMPARE(phone.tab(0)->topViewController()->className(), QStringLiteral("VLKAboutVLKDetailViewController"));
+        QCOMPARE(phone.tab(0)->topViewController()->title(), QStringLiteral("平台介绍"));
+        phone.tab(0)->popViewControllerAnimated(false);
+        about->tableView()->tapRowAtIndexPath({0, 1});
+        QCOMPARE(phone.tab(0)->topViewController()->title(), QStringLiteral("公司资质"));
+    }
+
+    // The contact page dials its number after the confirmation.
+    void contactPageCall()
+    {
+        ContentFixture phone;
+        auto *contact = new VLKContactUsTableViewController;
+        phone.tab(0)->pushViewController_animated(contact, false);
+        QVERIFY(ContentFixture::waitIdle());
+        QCOMPARE(contact->title(), QStringLiteral("联系我们"));
+        QCOMPARE(contact->telNmuber->text(), QStringLiteral("400-800-6688"));
+        QVERIFY(kit::test::tap(contact->callButton));
+        const std::optional<kit::ShownAlert> alert = kit::test::topAlert();
+        QVERIFY(alert);
+        QCOMPARE(alert->title, QStringLiteral("联系客服"));
+        QCOMPARE(alert->buttonTitles, QStringList({"400-800-6688", "取消"}));
+        QVERIFY(kit::test::pressAlertButton(QStringLiteral("400-800-6688")));
+        QCOMPARE(phone.opener.openedUrls(), QList<QUrl>{QUrl(QStringLiteral("tel:400-800-6688"))});
+    }
+
+    // The viewer opens on the tapped certificate, pages, and closes on a tap
+    // on a picture or on the margin; it is reused.
+    void certificateViewer()
+    {
+        ContentFixture phone;
+        auto *ce = new CeViewController;
+        phone.tab(0)->pushViewController_animated(ce, false);
+        QCOMPARE(ce->pictures.size(), 7);
+        ce->clickedCer(4);
+        QVERIFY(ce->isViewerOpen());
+        QCOMPARE(ce->currentPage(), 4);
+        ce->scrollToPage(6);
+        QCOMPARE(ce->currentPage(), 6);
+        QVERIFY(kit::test::tap(ce->picScroller->widget()->findChild<QWidget *>(QStringLiteral("certificatePage7"))));
+        QVERIFY(!ce->isViewerOpen());
+        ce->clickedCer(0);
+        QVERIFY(ce->isViewerOpen());
+        QCOMPARE(ce->currentPage(), 0);
+        QVERIFY(kit::test::tap(ce->backgroundButton, QPoint(5, 5)));
+        QVERIFY(!ce->isViewerOpen());
+    }
+
+    void picturePage_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("image");
+        QTest::addColumn<int>("content");
+        QTest::newRow("safety 375") << kit::kScreen375x667 << "安全保障" << 2300 << 2350;
+        QTest::newRow("about us 320") << kit::kScreen320x568 << "关于我们" << 1800 << 1850;
+        QTest::newRow("other kind") << kit::kScreen375x667 << "其他" << 0 << 109;
+        QTest::newRow("other screen") << QSize(400, 700) << "安全保障" << 0 << 109;
+    }
+    void picturePage()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QString, from);
+        QFETCH(int, image);
+        QFETCH(int, content);
+        ContentFixture phone;
+        kit::Application::shared().setScreenSize(screen);
+        auto *page = new aboutViewController;
+        page->from = from;
+        phone.tab(0)->pushViewController_animated(page, false);
+        QCOMPARE(page->title(), from);
+        QCOMPARE(page->imageView.isNull(), image == 0);
+        if (image)
+            QCOMPARE(page->imageView->height(), image);
+        QCOMPARE(page->scrollView->widget()->height(), content);
+    }
+};
+
+QTEST_MAIN(TestAppMore)
+#include "tst_app_more.moc"

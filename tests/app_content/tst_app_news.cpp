@@ -1,0 +1,118 @@
+// The news road against the fake server: the list, a tap to the article with
+// its id, and the article that shows only its own text.
+
+#include "content_fixture.h"
+
+#include "app/more/vlk_more_table_view_controller.h"
+#include "app/news/vlk_information_details_view_controller.h"
+#include "app/news/vlk_information_table_view_cell.h"
+#include "app/news/vlk_information_table_view_controller.h"
+#include "platform/kit/progress_hud.h"
+#include "platform/ui/fake_web_view.h"
+#include "server/vlk_url_request.h"
+
+class TestAppNews : public QObject
+{
+    Q_OBJECT
+
+    devserver::DevServer m_server;
+
+    static VLKInformationTableViewController *openList(ContentFixture &phone)
+    {
+        phone.root->setSelectedIndex(3);
+        auto *more = qobject_cast<VLKMoreTableViewController *>(phone.tab(3)->topViewController());
+        more->tableView()->tapRowAtIndexPath({0, 0});
+        return qobject_cast<VLKInformationTableViewController *>(phone.tab(3)->topViewController());
+    }
+
+    static VLKInformationDetailsViewController *article(ContentFixture &phone)
+    {
+        return qobject_cast<VLKInformationDetailsViewController *>(phone.tab(3)->topViewController());
+    }
+
+    static QString html(VLKInformationDetailsViewController *screen)
+    {
+        return qobject_cast<platform::FakeWebView *>(screen->webView.data())->html();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(startServer(m_server)); }
+    void init() { resetServer(m_server); }
+
+    // From the More tab: the list of the server's articles without the tab
+    // bar, then a tap opens the tapped article.
+    void listAndArticle()
+    {
+        ContentFixture phone;
+        VLKInformationTableViewController *list = openList(phone);
+        QVERIFY(list);
+        QCOMPARE(list->title(), QStringLiteral("岚舟汇资讯"));
+        QVERIFY(!phone.root->isTabBarShown());
+        QVERIFY(ContentFixture::waitIdle());
+        const devserver::Request sent = m_server.requestsTo(QStringLiteral("News/getNewsList")).value(0);
+        QCOMPARE(sent.param(QStringLiteral("page")), QStringLiteral("1"));
+        QCOMPARE(sent.param(QStringLiteral("limit")), QStringLiteral("10"));
+        QVERIFY(!kit::ProgressHud::HUDForView(&phone.kit.window()));
+        QCOMPARE(list->tableView()->numberOfRowsInSection(0), 2);
+        auto *cell = qobject_cast<VLKInformationTableViewCell *>(list->tableView()->cellForRowAtIndexPath({0, 1}));
+        QVERIFY(cell);
+        QCOMPARE(cell->articleTittleLabel->text(), QStringLiteral("端午节放假通知"));
+        QCOMPARE(cell->articleLabel->text(), QStringLiteral("端午节期间正常计息。"));
+        QCOMPARE(cell->dateLabel->text(), QStringLiteral("2016-06-04"));
+        QCOMPARE(cell->tittle->text(), QStringLiteral("岚舟汇资讯"));
+
+        list->tableView()->tapRowAtIndexPath({0, 1});
+        VLKInformationDetailsViewController *detail = article(phone);
+        QVERIFY(detail);
+        QCOMPARE(detail->newsId(), QStringLiteral("12"));
+        QCOMPARE(detail->title(), QStringLiteral("资讯正文"));
+        QVERIFY(ContentFixture::waitIdle());
+        QCOMPARE(m_server.requestsTo(QStringLiteral("News/getNewsDetail")).value(0).param(QStringLiteral("new_id")),
+                 QStringLiteral("12"));
+        QCOMPARE(detail->NewsTitle->text(), QStringLiteral("端午节放假通知"));
+        QVERIFY(html(detail).contains(QStringLiteral("端午节期间正常计息，提现顺延。")));
+    }
+
+    // The second article opened never shows the first one's text, and a
+    // reply for another article does not replace the open one.
+    void articleShowsOnlyItsOwnText()
+    {
+        ContentFixture phone;
+        VLKInformationTableViewController *list = openList(phone);
+        QVERIFY(ContentFixture::waitIdle());
+        list->tableView()->tapRowAtIndexPath({0, 0});
+        QVERIFY(ContentFixture::waitIdle());
+        QVERIFY(html(article(phone)).contains(QStringLiteral("平台正式上线")));
+        phone.tab(3)->popViewControllerAnimated(false);
+
+        m_server.override(QStringLiteral("News/getNewsDetail"), devserver::Reply::dropped());
+        list->tableView()->tapRowAtIndexPath({0, 1});
+        VLKInformationDetailsViewController *second = article(phone);
+        QVERIFY(ContentFixture::waitIdle());
+        QCOMPARE(second->newsId(), QStringLiteral("12"));
+        QCOMPARE(html(second), QString());
+        QCOMPARE(second->NewsTitle->text(), QString());
+
+        m_server.clearOverrides();
+        VLKUrlRequest::sharedManager()->getInfromation(QStringLiteral("11"));
+        QVERIFY(ContentFixture::waitIdle());
+        QCOMPARE(html(second), QString());
+    }
+
+    // A failed list shows the server's message and no rows.
+    void failedList()
+    {
+        m_server.override(QStringLiteral("News/getNewsList"),
+                          devserver::Reply::envelope(0, QStringLiteral("暂无资讯")));
+        ContentFixture phone;
+        VLKInformationTableViewController *list = openList(phone);
+        QVERIFY(ContentFixture::waitIdle());
+        QCOMPARE(list->tableView()->numberOfRowsInSection(0), 0);
+        kit::ProgressHud *toast = kit::ProgressHud::HUDForView(&phone.kit.window());
+        QVERIFY(toast);
+        QCOMPARE(toast->labelText(), QStringLiteral("暂无资讯"));
+    }
+};
+
+QTEST_MAIN(TestAppNews)
+#include "tst_app_news.moc"

@@ -1,0 +1,226 @@
+// Push routing: the route of each type, the alert of a running application,
+// and the product and news routes that wait for their detail reply.
+
+#include "content_fixture.h"
+
+#include "app/news/vlk_information_details_view_controller.h"
+#include "app/news/vlk_information_table_view_controller.h"
+#include "app/push/push_router.h"
+#include "app/web/vlk_hot_activity_view_controller.h"
+#include "platform/ui/fake_web_view.h"
+#include "server/vlk_url_request.h"
+
+#include <QJsonDocument>
+
+namespace {
+QVariantMap payload(const char *json)
+{
+    return jsonObject(json).toVariantMap();
+}
+
+QStringList homeStack(const ContentFixture &phone)
+{
+    QStringList names;
+    for (kit::ViewController *screen : phone.tab(0)->viewControllers())
+        names.append(screen->objectName().isEmpty() ? screen->className() : screen->objectName());
+    return names.mid(1); // below: the home tab's own root
+}
+} // namespace
+
+class TestAppPush : public QObject
+{
+    Q_OBJECT
+
+    devserver::DevServer m_server;
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(startServer(m_server)); }
+    void init() { resetServer(m_server); }
+
+    void routesByType_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("pushed");
+        const QStringList none;
+        QTest::newRow("0 activity") << QByteArray("{'type':'0','url':'https://m.example/a?x=1','title':'活动'}") << 0
+                                    << QStringList{"VLKHotActivityViewController"};
+        QTest::newRow("0 without title") << QByteArray("{'type':'0','url':'https://m.example/a'}") << 0 << none;
+        QTest::newRow("1 product list") << QByteArray("{'type':'1'}") << 1 << none;
+        QTest::newRow("4 news list") << QByteArray("{'type':'4'}") << 0
+                                     << QStringList{"VLKInformationTableViewController"};
+        QTest::newRow("unknown type") << QByteArray("{'type':'7'}") << 2 << none;
+        QTest::newRow("type with a space") << QByteArray("{'type':' 1'}") << 2 << none;
+        QTest::newRow("no type") << QByteArray("{'url':'u','title':'t'}") << 2 << none;
+    }
+
+    // A push that opened the application is routed at once, without alert.
+    void routesByType()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(int, tab);
+        QFETCH(QStringList, pushed);
+        ContentFixture phone;
+        phone.root->setSelectedIndex(2);
+        PushRouter router;
+        router.setWindow(&phone.kit.window());
+        router.application_didReceiveRemoteNotification(payload(json.constData()), kit::ApplicationState::Inactive);
+        QVERIFY(kit::test::alerts().isEmpty());
+        QCOMPARE(phone.root->selectedIndex(), tab);
+        QCOMPARE(homeStack(phone), pushed);
+        if (!pushed.isEmpty()) {
+            // The pushed screens hide the tab bar.
+            QVERIFY(!phone.root->isTabBarShown());
+        }
+        if (auto *page = qobject_cast<VLKHotActivityViewController *>(phone.tab(0)->topViewController())) {
+            QCOMPARE(page->strUrl(), QStringLiteral("https://m.example/a?x=1"));
+            QCOMPARE(page->remark(), QStringLiteral("活动"));
+        }
+    }
+
+    // While running: the alert first; "取消" changes nothing, "确认" routes
+    // the payload current when the button is pressed.
+    void alertRoutesTheCurrentPayload()
+    {
+        ContentFixture phone;
+        phone.root->setSelectedIndex(2);
+        PushRouter router;
+        router.setWindow(&phone.kit.window());
+        router.application_didReceiveRemoteNotification(payload("{'aps':{'alert':'新品上线'},'type':'1'}"),
+                                                        kit::ApplicationState::Active);
+        QCOMPARE(phone.root->selectedIndex(), 2);
+        const std::optional<kit::ShownAlert> first = kit::test::alertWithTag(push::kPushAlertTag);
+        QVERIFY(first);
+        QCOMPARE(first->title, QStringLiteral("推送通知"));
+        QCOMPARE(first->message, QStringLiteral("新品上线"));
+        QCOMPARE(first->buttonTitles, QStringList({"取消", "确认"}));
+        QVERIFY(kit::test::pressAlertButton(push::kPushAlertTag, 0));
+        QCOMPARE(phone.root->selectedIndex(), 2);
+
+        router.application_didReceiveRemoteNotification(payload("{'aps':{'alert':'一'},'type':'1'}"),
+                                                        kit::ApplicationState::Background);
+        router.application_didReceiveRemoteNotification(payload("{'aps':{'alert':'二'},'type':'4'}"),
+                                                        kit::ApplicationState::Active);
+        QCOMPARE(kit::test::alerts().size(), 2);
+        // Confirming the earlier alert routes the later payload.
+        const QList<kit::ShownAlert> shown = kit::test::alerts();
+        QVERIFY(kit::AlertPresenter::instance().pressButton(shown.first().id, 1));
+        QCOMPARE(phone.root->selectedIndex(), 0);
+        QCOMPARE(homeStack(phone), QStringList{"VLKInformationTableViewController"});
+    }
+
+    // The application delegate answers the alert and passes it on.
+    void alertDelegateReceivesTheAnswer()
+    {
+        struct Delegate final : kit::AlertViewDelegate
+        {
+            PushRouter *router = nullptr;
+            int tag = 0;
+            void alertView_clickedButtonAtIndex(const kit::AlertView &alert, int index) override
+            {
+                tag = alert.tag();
+                router->alertButtonClicked(index);
+            }
+        } delegate;
+        ContentFixture phone;
+        phone.root->setSelectedIndex(2);
+        PushRouter router;
+        delegate.router = &router;
+        router.setWindow(&phone.kit.window());
+        router.setAlertDelegate(&delegate);
+        router.application_didReceiveRemoteNotification(payload("{'type':'1'}"), kit::ApplicationState::Active);
+        QVERIFY(kit::test::pressAlertButton(QStringLiteral("确认")));
+        QCOMPARE(delegate.tag, 1990);
+        QCOMPARE(phone.root->selectedIndex(), 1);
+    }
+
+    // A product route pushes the product page with the looked-up values.
+    void productRoutePushesTheProductPage()
+    {
+        ContentFixture phone;
+        PushRouter router;
+        router.setWindow(&phone.kit.window());
+        router.routeMessage(payload("{'type':'2','pid':'2'}"));
+        QCOMPARE(phone.root->selectedIndex(), 0);
+        QTRY_COMPARE(homeStack(phone), QStringList{"touzixiangqing"});
+        kit::ViewController *page = phone.tab(0)->topViewController();
+        QCOMPARE(page->property("productID").toString(), QStringLiteral("2"));
+        QVERIFY(!page->property("productName").toString().isEmpty());
+        QVERIFY(!router.pendingProductId());
+        QCOMPARE(m_server.requestsTo(QStringLiteral("product/productLook")).last().param(QStringLiteral("pid")),
+                 QStringLiteral("2"));
+    }
+
+    // A rejected id leaves the route waiting, but another screen's lookup of
+    // another product pushes nothing; a newer route replaces the older.
+    void productRouteIgnoresUnrelatedLookups()
+    {
+        ContentFixture phone;
+        PushRouter router;
+        router.setWindow(&phone.kit.window());
+        router.routeMessage(payload("{'type':'2','pid':'999'}"));
+        QVERIFY(ContentFixture::waitIdle());
+        VLKUrlRequest::sharedManager()->productLook(QStringLiteral("1"));
+        QVERIFY(ContentFixture::waitIdle());
+        QCOMPARE(homeStack(phone), QStringList());
+        QCOMPARE(router.pendingProductId(), std::optional<QString>(QStringLiteral("999")));
+
+        // Two routes in a row: only the later product opens, once.
+        router.routeMessage(payload("{'type':'2','pid':'1'}"));
+        router.routeMessage(payload("{'type':'2','pid':'3'}"));
+        QVERIFY(ContentFixture::waitIdle());
+        QCOMPARE(homeStack(phone), QStringList{"touzixiangqing"});
+        QCOMPARE(phone.tab(0)->topViewController()->property("productID").toString(), QStringLiteral("3"));
+        VLKUrlRequest::sharedManager()->productLook(QStringLiteral("3"));
+        QVERIFY(ContentFixture::waitIdle());
+        QCOMPARE(homeStack(phone).size(), 1);
+    }
+
+    // A news route opens the article it asked for, which shows that article.
+    void newsRouteOpensItsArticle()
+    {
+        ContentFixture phone;
+        PushRouter router;
+        router.setWindow(&phone.kit.window());
+        router.routeMessage(payload("{'type':'3','newsid':'12'}"));
+        QTRY_COMPARE(homeStack(phone), QStringList{"VLKInformationDetailsViewController"});
+        auto *article = qobject_cast<VLKInformationDetailsViewController *>(phone.tab(0)->topViewController());
+        QCOMPARE(article->newsId(), QStringLiteral("12"));
+        auto *web = qobject_cast<platform::FakeWebView *>(article->webView.data());
+        QVERIFY(web);
+        QVERIFY(web->html().contains(QStringLiteral("端午节期间正常计息")));
+        QCOMPARE(article->NewsTitle->text(), QStringLiteral("端午节放假通知"));
+        // Another lookup later pushes no second article.
+        VLKUrlRequest::sharedManager()->getInfromation(QStringLiteral("11"));
+        QVERIFY(ContentFixture::waitIdle());
+        QCOMPARE(homeStack(phone).size(), 1);
+    }
+
+    // An empty "newsid" stops after the tab change on the alert path, and is
+    // sent as it is on the direct path.
+    void emptyNewsId()
+    {
+        ContentFixture phone;
+        phone.root->setSelectedIndex(2);
+        PushRouter router;
+        router.setWindow(&phone.kit.window());
+        router.application_didReceiveRemoteNotification(payload("{'type':'3','newsid':''}"),
+                                                        kit::ApplicationState::Active);
+        QVERIFY(kit::test::pressAlertButton(push::kPushAlertTag, 1));
+        QCOMPARE(phone.root->selectedIndex(), 0);
+        QVERIFY(ContentFixture::waitIdle());
+        QVERIFY(m_server.requestsTo(QStringLiteral("News/getNewsDetail")).isEmpty());
+
+        router.application_didReceiveRemoteNotification(payload("{'type':'3','newsid':''}"),
+                                                        kit::ApplicationState::Inactive);
+        QVERIFY(ContentFixture::waitIdle());
+        const QList<devserver::Request> sent = m_server.requestsTo(QStringLiteral("News/getNewsDetail"));
+        QCOMPARE(sent.size(), 1);
+        QVERIFY(sent.first().has(QStringLiteral("new_id")));
+        QCOMPARE(sent.first().param(QStringLiteral("new_id")), QString());
+        QCOMPARE(homeStack(phone), QStringList());
+    }
+};
+
+QTEST_MAIN(TestAppPush)
+#include "tst_app_push.moc"
