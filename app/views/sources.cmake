@@ -10,4 +10,5 @@ target_sources(app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/wk_model.cpp ${CMAKE_CURRENT_LIST_DIR}/wk_model.h
   ${CMAKE_CURRENT_LIST_DIR}/dismiss_keyboard.cpp ${CMAKE_CURRENT_LIST_DIR}/dismiss_keyboard.h
   ${CMAKE_CURRENT_LIST_DIR}/string_valid.cpp ${CMAKE_CURRENT_LIST_DIR}/string_valid.h
+  ${CMAKE_CURRENT_LIST_DIR}/base_view_controller.cpp ${CMAKE_CURRENT_LIST_DIR}/base_view_controller.h
 )

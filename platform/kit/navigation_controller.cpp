@@ -326,9 +326,11 @@ void NavigationController::layoutContent()
     const int barBottom = m_barHidden ? 0 : NavigationBar::kTotalHeight;
     m_bar->setGeometry(0, 0, host->width(), NavigationBar::kTotalHeight);
     m_bar->setVisible(!m_barHidden);
-    const int contentTop = (m_barHidden || m_bar->isTranslucent()) ? 0 : barBottom;
+    ViewController *top = topViewController();
+    const bool underBar = m_bar->isTranslucent() && (!top || top->extendsUnderTopBar());
+    const int contentTop = (m_barHidden || underBar) ? 0 : barBottom;
     m_content->setGeometry(0, contentTop, host->width(), host->height() - contentTop);
-    if (ViewController *top = topViewController(); top && top->isViewLoaded())
+    if (top && top->isViewLoaded())
         top->view()->setGeometry(m_content->rect());
     m_bar->raise();
 }

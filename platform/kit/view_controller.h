@@ -147,6 +147,10 @@ public:
 
     [[nodiscard]] bool hidesBottomBarWhenPushed() const { return m_hidesBottomBar; }
     void setHidesBottomBarWhenPushed(bool hides) { m_hidesBottomBar = hides; }
+    // Whether the view extends under a translucent navigation bar (the
+    // default); false keeps its content below the bar.
+    [[nodiscard]] bool extendsUnderTopBar() const { return m_extendsUnderTopBar; }
+    void setExtendsUnderTopBar(bool extends) { m_extendsUnderTopBar = extends; }
 
     [[nodiscard]] ModalPresentationStyle modalPresentationStyle() const { return m_modalStyle; }
     void setModalPresentationStyle(ModalPresentationStyle style) { m_modalStyle = style; }
@@ -214,6 +218,7 @@ private:
     QPointer<ViewController> m_presenting;
     QPointer<ViewController> m_presented;
     bool m_hidesBottomBar = false;
+    bool m_extendsUnderTopBar = true;
     ModalPresentationStyle m_modalStyle = ModalPresentationStyle::FullScreen;
     AppearanceState m_state = AppearanceState::Disappeared;
     bool m_transitionAnimated = false;

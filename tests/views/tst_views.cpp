@@ -1,6 +1,7 @@
 // The shared views: the progress ring, the tab strip, the security row cell
 // and the small pieces beside the screens.
 
+#include "app/views/base_view_controller.h"
 #include "app/views/custom_alert_view.h"
 #include "app/views/dismiss_keyboard.h"
 #include "app/views/progress_view.h"
@@ -10,6 +11,9 @@
 #include "app/views/tt_progress_timer.h"
 #include "app/views/us_table_view_controller.h"
 #include "app/views/wk_model.h"
+#include "platform/kit/kit_test_support.h"
+#include "platform/kit/navigation_controller.h"
+#include "platform/kit/window.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/refresh_control.h"
 #include "platform/ui/table_view.h"
@@ -135,6 +139,7 @@ private slots:
     void smallViews();
     void modelMapperFillsOwnPropertiesOnly();
     void tapOutsideEndsEditing();
+    void baseScreenStartsBelowTranslucentBar();
     void screenshot();
 };
 
@@ -453,6 +458,23 @@ void TstViews::tapOutsideEndsEditing()
     QVERIFY(field->hasFocus());
     QTest::mouseClick(label, Qt::LeftButton);
     QVERIFY(!field->hasFocus());
+}
+
+void TstViews::baseScreenStartsBelowTranslucentBar()
+{
+    kit::test::KitFixture phone;
+    auto *root = new kit::ViewController;
+    auto *nav = new kit::NavigationController(root);
+    nav->navigationBar()->setTranslucent(true);
+    phone.window().setRootViewController(nav);
+    kit::test::processEvents();
+    // A plain screen extends under a translucent bar, the base screen does not.
+    QCOMPARE(root->view()->mapTo(nav->view(), QPoint(0, 0)).y(), 0);
+
+    auto *base = new BaseViewController;
+    nav->pushViewController_animated(base, false);
+    kit::test::processEvents();
+    QCOMPARE(base->view()->mapTo(nav->view(), QPoint(0, 0)).y(), int(kit::NavigationBar::kTotalHeight));
 }
 
 // With VLK_VIEWS_SCREENSHOT set, saves the views together to that path.
