@@ -1,0 +1,310 @@
+#include "app/guide/ks_guide_manager.h"
+
+#include "app/guide/ks_guide_view_cell.h"
+#include "platform/core/scheduler.h"
+#include "platform/core/settings_store.h"
+#include "platform/core/values.h"
+#include "platform/kit/application.h"
+#include "platform/kit/window.h"
+#include "platform/ui/image_view.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+// ---------------------------------------------------------------------------
+// KSGuidePageControl
+
+KSGuidePageControl::KSGuidePageControl(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void KSGuidePageControl::setNumberOfPages(int pages)
+{
+    m_pages = qMax(0, pages);
+    m_current = qBound(0, m_current, qMax(0, m_pages - 1));
+    update();
+}
+
+void KSGuidePageControl::setCurrentPage(int page)
+{
+    m_current = qBound(0, page, qMax(0, m_pages - 1));
+    update();
+}
+
+void KSGuidePageControl::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    constexpr int kDot = 7;
+    constexpr int kGap = 9;
+    const int total = m_pages * kDot + qMax(0, m_pages - 1) * kGap;
+    int x = (width() - total) / 2;
+    for (int i = 0; i < m_pages; ++i, x += kDot + kGap) {
+        painter.setBrush(i == m_current ? Qt::white : QColor(255, 255, 255, 110));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(x, (height() - kDot) / 2, kDot, kDot);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// KSGuideCollectionView
+
+KSGuideCollectionView::KSGuideCollectionView(QSize pageSize, QWidget *parent)
+    : QWidget(parent)
+    , m_pageSize(pageSize)
+{
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("KSGuideCollectionView { background: white; }"));
+    resize(pageSize);
+}
+
+void KSGuideCollectionView::setCells(const QList<KSGuideViewCell *> &cells)
+{
+    qDeleteAll(m_cells);
+    m_cells = cells;
+    for (KSGuideViewCell *cell : m_cells) {
+        cell->setParent(this);
+        cell->show();
+    }
+    m_offset = 0;
+    placeCells();
+}
+
+KSGuideViewCell *KSGuideCollectionView::cellAt(int index) const
+{
+    return index >= 0 && index < m_cells.size() ? m_cells.at(index) : nullptr;
+}
+
+void KSGuideCollectionView::scrollToPage(int page)
+{
+    const int last = qMax(0, int(m_cells.size()) - 1);
+    m_offset = double(qBound(0, page, last)) * m_pageSize.width();
+    placeCells();
+    emit didEndDecelerating(m_offset);
+}
+
+void KSGuideCollectionView::placeCells()
+{
+    for (qsizetype i = 0; i < m_cells.size(); ++i)
+        m_cells.at(i)->move(int(std::lround(double(i) * m_pageSize.width() - m_offset)), 0);
+}
+
+void KSGuideCollectionView::mousePressEvent(QMouseEvent *event)
+{
+    m_dragging = true;
+    m_pressX = event->position().toPoint().x();
+    m_pressOffset = m_offset;
+}
+
+void KSGuideCollectionView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragging)
+        return;
+    // No bouncing: the pages stop at the first and the last.
+    const double last = double(qMax(0, int(m_cells.size()) - 1)) * m_pageSize.width();
+    m_offset = qBound(0.0, m_pressOffset - double(event->position().toPoint().x() - m_pressX), last);
+    placeCells();
+}
+
+void KSGuideCollectionView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_dragging)
+        return;
+    m_dragging = false;
+    const int width = qMax(1, m_pageSize.width());
+    const int startPage = int(m_pressOffset / width);
+    const double moved = double(m_pressX - event->position().toPoint().x());
+    int page = startPage;
+    // A fifth of the page is enough to turn it, as a flick would.
+    if (moved > width / 5.0)
+        ++page;
+    else if (moved < -width / 5.0)
+        --page;
+    scrollToPage(page);
+}
+
+// ---------------------------------------------------------------------------
+// KSGuideManager
+
+KSGuideManager::KSGuideManager(QObject *parent)
+    : QObject(parent)
+{
+}
+
+KSGuideManager *KSGuideManager::shared()
+{
+    // Made once for the process; the static initialisation is thread-safe.
+    static KSGuideManager *const manager = new KSGuideManager;
+    return manager;
+}
+
+KSGuideManagerDelegate *KSGuideManager::delegate() const
+{
+    if (m_delegateIsObject && !m_delegateObject)
+        return nullptr;
+    return m_delegate;
+}
+
+void KSGuideManager::setDelegate(KSGuideManagerDelegate *delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject *>(delegate);
+    m_delegateIsObject = !m_delegateObject.isNull();
+}
+
+KSGuidePageControl *KSGuideManager::pageControl()
+{
+    if (!m_pageControl) {
+        const QSize screen = kit::Application::shared().screenSize();
+        m_pageControl = new KSGuidePageControl;
+        // Centred far above the screen: the indicator is never seen.
+        m_pageControl->resize(screen.width(), 44);
+        m_pageControl->move(0, screen.height() - 100000 - 22);
+    }
+    return m_pageControl;
+}
+
+QSizeF KSGuideManager::adapterSizeImageSize_compareSize(QSizeF imageSize, QSizeF screenSize)
+{
+    const double w = imageSize.width();
+    const double h = imageSize.height();
+    const double screenWidth = screenSize.width();
+    const double screenHeight = screenSize.height();
+    // A picture that could not be read has no size to scale.
+    if (!(w > 0) || !(h > 0) || !(screenWidth > 0) || !(screenHeight > 0))
+        return screenSize;
+    const double scaledHeight = h * screenWidth / w;
+    if (scaledHeight >= screenHeight)
+        return {screenWidth, scaledHeight};
+    return {screenWidth * screenHeight / scaledHeight, screenHeight};
+}
+
+QStringList KSGuideManager::bundledGuideImages()
+{
+    QStringList paths;
+    for (int i = 1; i <= 3; ++i)
+        paths << QStringLiteral(VLK_GUIDE_IMAGE_DIR "/guid_%1.png").arg(i);
+    return paths;
+}
+
+KSGuideCollectionView *KSGuideManager::makeView()
+{
+    const QSize screen = kit::Application::shared().screenSize();
+    auto *view = new KSGuideCollectionView(screen);
+    QList<KSGuideViewCell *> cells;
+    for (int i = 0; i < m_images.size(); ++i)
+        cells.append(cellForItemAtIndex(i));
+    view->setCells(cells);
+    connect(view, &KSGuideCollectionView::didEndDecelerating, this, &KSGuideManager::scrollViewDidEndDecelerating);
+    return view;
+}
+
+KSGuideViewCell *KSGuideManager::cellForItemAtIndex(int index)
+{
+    const QSize screen = kit::Application::shared().screenSize();
+    auto *cell = new KSGuideViewCell(screen);
+    const QImage picture(m_images.at(index));
+    const QSize shown =
+        adapterSizeImageSize_compareSize(QSizeF(picture.size()), QSizeF(screen)).toSize();
+    platform::ImageView *imageView = cell->imageView();
+    imageView->setGeometry((screen.width() - shown.width()) / 2, (screen.height() - shown.height()) / 2,
+                           shown.width(), shown.height());
+    imageView->setImage(picture);
+    if (index == m_images.size() - 1) {
+        cell->button()->show();
+        cell->deleteButton()->hide();
+        connect(cell->button(), &QPushButton::clicked, this, &KSGuideManager::nextButtonHandler);
+    } else {
+        cell->deleteButton()->show();
+        cell->button()->hide();
+        connect(cell->deleteButton(), &QPushButton::clicked, this, &KSGuideManager::deleteNow);
+    }
+    return cell;
+}
+
+void KSGuideManager::showGuideViewWithImages(const QStringList &images)
+{
+    platform::SettingsStore &settings = platform::SettingsStore::standard();
+    QString counter = QStringLiteral("0");
+    if (settings.contains(QString::fromLatin1(kGuideShowKey))) {
+        counter = settings.stringForKey(QString::fromLatin1(kGuideShowKey));
+        settings.setBool(true, QString::fromLatin1(kIsCreatHomePageAdvViewKey));
+    }
+    const qint64 shownTimes = platform::integerValueOfText(counter);
+    if (shownTimes != 0 || m_window)
+        return;
+    kit::Window *window = kit::Application::shared().keyWindow();
+    if (!window)
+        return;
+
+    m_images = images;
+    pageControl()->setNumberOfPages(int(images.size()));
+    m_window = window;
+    m_view = makeView();
+    window->addOverlay(m_view, true);
+    const QRect indicator = pageControl()->geometry();
+    window->addOverlay(pageControl(), false);
+    pageControl()->setGeometry(indicator);
+    window->raiseAlerts();
+
+    settings.setObject(QString::number(shownTimes + 1), QString::fromLatin1(kGuideShowKey));
+    settings.synchronize();
+
+    // Nothing to page through and no button to close it with: the guide ends
+    // at once, after the caller's own set-up.
+    if (images.isEmpty()) {
+        QPointer<KSGuideManager> self(this);
+        platform::Scheduler::instance().runOnMain([self] {
+            if (self)
+                self->close();
+        });
+    }
+}
+
+void KSGuideManager::nextButtonHandler()
+{
+    close();
+}
+
+void KSGuideManager::deleteNow()
+{
+    close();
+}
+
+void KSGuideManager::close()
+{
+    // Only a guide on screen closes, so a second tap reports nothing.
+    if (!m_window)
+        return;
+    if (m_view) {
+        m_view->hide();
+        m_view->deleteLater();
+    }
+    m_view = nullptr;
+    m_window = nullptr;
+    if (platform::SettingsStore::standard().integerForKey(QString::fromLatin1(kGuideShowKey)) == 1) {
+        if (KSGuideManagerDelegate *target = delegate())
+            target->didKSGuideManager(this);
+    }
+}
+
+void KSGuideManager::scrollViewDidEndDecelerating(double contentOffsetX)
+{
+    const int width = kit::Application::shared().screenSize().width();
+    if (width > 0)
+        pageControl()->setCurrentPage(int(contentOffsetX / width));
+}
+
+void KSGuideManager::reset()
+{
+    if (m_view)
+        delete m_view.data();
+    if (m_pageControl)
+        delete m_pageControl.data();
+    m_window = nullptr;
+    m_images.clear();
+    setDelegate(nullptr);
+}

@@ -1,0 +1,208 @@
+// The first-launch guide: shown once, remembered under "show", closed by the
+// skip and start buttons with one report to its delegate; later launches only
+// allow the home page's advert. Pictures that cannot be read and an empty
+// list of pictures.
+
+#include "app/guide/ks_guide_manager.h"
+#include "app/guide/ks_guide_view_cell.h"
+#include "platform/core/settings_store.h"
+#include "platform/kit/application.h"
+#include "platform/kit/kit_test_support.h"
+#include "platform/kit/window.h"
+#include "platform/ui/image_view.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class RecordingDelegate final : public QObject, public KSGuideManagerDelegate
+{
+public:
+    int told = 0;
+    void didKSGuideManager(KSGuideManager *manager) override
+    {
+        QCOMPARE(manager, KSGuideManager::shared());
+        ++told;
+    }
+};
+
+platform::SettingsStore &settings()
+{
+    return platform::SettingsStore::standard();
+}
+
+QString show()
+{
+    return settings().stringForKey(QString::fromLatin1(kGuideShowKey));
+}
+
+bool advertAllowedWritten()
+{
+    return settings().contains(QString::fromLatin1(kIsCreatHomePageAdvViewKey));
+}
+
+} // namespace
+
+class TestAppGuide : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { platform::SettingsStore::setStandard(platform::SettingsStore::inMemory()); }
+    void cleanup() { KSGuideManager::shared()->reset(); }
+
+    // A fresh install: three pages, skip on the first two, start on the last;
+    // either button closes the guide with one report, and the guide never
+    // comes back.
+    void firstLaunchShowsOnceAndReportsOnce_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("skip on page 1") << 0;
+        QTest::newRow("start on page 3") << 2;
+    }
+    void firstLaunchShowsOnceAndReportsOnce()
+    {
+        QFETCH(int, page);
+        kit::test::KitFixture fixture;
+        RecordingDelegate delegate;
+        KSGuideManager *guide = KSGuideManager::shared();
+        guide->setDelegate(&delegate);
+
+        guide->showGuideViewWithImages(KSGuideManager::bundledGuideImages());
+        KSGuideCollectionView *pager = guide->view();
+        QVERIFY(pager && pager->isVisible());
+        QCOMPARE(guide->window(), &fixture.window());
+        QCOMPARE(pager->numberOfItems(), 3);
+        QCOMPARE(show(), QStringLiteral("1"));
+        QVERIFY(!advertAllowedWritten());
+        QCOMPARE(guide->pageControl()->numberOfPages(), 3);
+        QVERIFY(guide->pageControl()->geometry().bottom() < 0);
+
+        for (int i = 0; i < 3; ++i) {
+            KSGuideViewCell *cell = pager->cellAt(i);
+            QCOMPARE(cell->deleteButton()->isVisibleTo(cell), i < 2);
+            QCOMPARE(cell->button()->isVisibleTo(cell), i == 2);
+            QVERIFY(!cell->imageView()->image().isNull());
+        }
+
+        pager->scrollToPage(page);
+        QCOMPARE(guide->pageControl()->currentPage(), page);
+        KSGuideViewCell *cell = pager->cellAt(page);
+        QVERIFY(kit::test::tap(page == 2 ? static_cast<QWidget *>(cell->button()) : cell->deleteButton()));
+        kit::test::processEvents();
+        QCOMPARE(delegate.told, 1);
+        QVERIFY(!guide->view());
+        QVERIFY(!guide->window());
+
+        guide->deleteNow();
+        guide->nextButtonHandler();
+        guide->showGuideViewWithImages(KSGuideManager::bundledGuideImages());
+        QCOMPARE(delegate.told, 1);
+        QVERIFY(!guide->view());
+        QVERIFY(settings().boolForKey(QString::fromLatin1(kIsCreatHomePageAdvViewKey)));
+    }
+
+    // What "show" holds at a launch decides: a count of one means no guide,
+    // only the advert is allowed; anything that is not a number counts as
+    // never shown.
+    void laterLaunches_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("shown once") << QVariant(QStringLiteral("1")) << false;
+        QTest::newRow("shown once, as a number") << QVariant(1) << false;
+        QTest::newRow("not a number") << QVariant(QStringLiteral("x")) << true;
+    }
+    void laterLaunches()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, shown);
+        kit::test::KitFixture fixture;
+        RecordingDelegate delegate;
+        KSGuideManager::shared()->setDelegate(&delegate);
+        settings().setObject(stored, QString::fromLatin1(kGuideShowKey));
+
+        KSGuideManager::shared()->showGuideViewWithImages(KSGuideManager::bundledGuideImages());
+        QCOMPARE(KSGuideManager::shared()->view() != nullptr, shown);
+        QVERIFY(settings().boolForKey(QString::fromLatin1(kIsCreatHomePageAdvViewKey)));
+        QCOMPARE(show(), QStringLiteral("1"));
+        QCOMPARE(delegate.told, 0);
+    }
+
+    void shownSize_data()
+    {
+        QTest::addColumn<QSizeF>("picture");
+        QTest::addColumn<QSizeF>("shown");
+        const QSizeF screen(375, 667);
+        QTest::newRow("narrower: cut top and bottom") << QSizeF(375, 1000) << QSizeF(375, 1000);
+        QTest::newRow("narrower, scaled up") << QSizeF(150, 300) << QSizeF(375, 750);
+        QTest::newRow("wider: cut at the sides") << QSizeF(750, 667) << QSizeF(750, 667);
+        QTest::newRow("same proportions") << QSizeF(750, 1334) << screen;
+        QTest::newRow("no picture") << QSizeF(0, 0) << screen;
+        QTest::newRow("no width") << QSizeF(0, 500) << screen;
+        QTest::newRow("invalid") << QSizeF() << screen;
+    }
+    void shownSize()
+    {
+        QFETCH(QSizeF, picture);
+        QFETCH(QSizeF, shown);
+        const QSizeF size = KSGuideManager::adapterSizeImageSize_compareSize(picture, QSizeF(375, 667));
+        QCOMPARE(size, shown);
+    }
+
+    // A missing file and a file that is no picture are shown at the screen's
+    // size, centred; the pages still page and close.
+    void unreadablePicturesFillTheScreen()
+    {
+        kit::test::KitFixture fixture;
+        QTemporaryDir dir;
+        const QString garbage = dir.filePath(QStringLiteral("guid_2.png"));
+        {
+            QFile file(garbage);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a picture");
+        }
+        const QStringList images{dir.filePath(QStringLiteral("missing.png")), garbage};
+        KSGuideManager::shared()->showGuideViewWithImages(images);
+        KSGuideCollectionView *pager = KSGuideManager::shared()->view();
+        QVERIFY(pager);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(pager->cellAt(i)->imageView()->geometry(), QRect(0, 0, 375, 667));
+        QVERIFY(pager->cellAt(1)->button()->isVisibleTo(pager->cellAt(1)));
+    }
+
+    // No pictures: nothing to close it with, so the guide ends at once, after
+    // the caller's own set-up, and reports once.
+    void emptyListClosesAtOnce()
+    {
+        kit::test::KitFixture fixture;
+        RecordingDelegate delegate;
+        KSGuideManager::shared()->setDelegate(&delegate);
+        KSGuideManager::shared()->showGuideViewWithImages({});
+        QCOMPARE(show(), QStringLiteral("1"));
+        QCOMPARE(delegate.told, 0);
+        kit::test::advance(0);
+        QCOMPARE(delegate.told, 1);
+        QVERIFY(!KSGuideManager::shared()->window());
+        KSGuideManager::shared()->showGuideViewWithImages({});
+        kit::test::advance(0);
+        QCOMPARE(delegate.told, 1);
+    }
+
+    // The delegate is held weakly: one that is gone is not told.
+    void goneDelegateIsNotTold()
+    {
+        kit::test::KitFixture fixture;
+        auto *delegate = new RecordingDelegate;
+        KSGuideManager::shared()->setDelegate(delegate);
+        KSGuideManager::shared()->showGuideViewWithImages(KSGuideManager::bundledGuideImages());
+        delete delegate;
+        QVERIFY(!KSGuideManager::shared()->delegate());
+        KSGuideManager::shared()->deleteNow();
+        QVERIFY(!KSGuideManager::shared()->view());
+    }
+};
+
+QTEST_MAIN(TestAppGuide)
+#include "tst_app_guide.moc"
