@@ -348,6 +348,7 @@ DevServer::DevServer()
     registerFrameRoutes(*this);
     registerCatalogueRoutes(*this);
     registerManagerRoutes(*this);
+    registerWebRoutes(*this);
 }
 
 DevServer::~DevServer()

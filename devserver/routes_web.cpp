@@ -1,4 +1,4 @@
-#include "devserver/routes_web.h"
+#include "devserver/routes.h"
 
 #include "devserver/dev_server.h"
 

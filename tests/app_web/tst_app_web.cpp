@@ -12,7 +12,6 @@
 #include "app/web/web_names.h"
 #include "app/web/web_segues.h"
 #include "devserver/dev_server.h"
-#include "devserver/routes_web.h"
 #include "platform/core/notification_center.h"
 #include "platform/kit/application.h"
 #include "platform/kit/kit_test_support.h"
@@ -161,7 +160,6 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        devserver::registerWebRoutes(m_server);
         QVERIFY(m_server.start());
         platform::setBaseUrlOverride(m_server.baseUrl());
     }

@@ -6,7 +6,6 @@
 #include "app/shell/vlk_tabbar_view_controller.h"
 #include "app/web/vlk_hot_activity_view_controller.h"
 #include "devserver/dev_server.h"
-#include "devserver/routes_web.h"
 #include "platform/core/settings_store.h"
 #include "platform/kit/application.h"
 #include "platform/kit/navigation_controller.h"
@@ -27,7 +26,6 @@ private Q_SLOTS:
     void actionButtonIsInterceptedByTheActivityPage()
     {
         devserver::DevServer server;
-        devserver::registerWebRoutes(server);
         QVERIFY(server.start());
         platform::setBaseUrlOverride(server.baseUrl());
         platform::installWebEngineViews();
