@@ -18,3 +18,9 @@ include(${CMAKE_CURRENT_SOURCE_DIR}/views/sources.cmake OPTIONAL)
 add_executable(vlk_app main.cpp)
 target_compile_options(vlk_app PRIVATE ${VLK_WARNINGS})
 target_link_libraries(vlk_app PRIVATE app)
+# Launch, lifecycle, version check and the application's main function.
+include(${CMAKE_CURRENT_SOURCE_DIR}/launch.cmake OPTIONAL)
+# Push routing, the More tab, about pages and news.
+include(${CMAKE_CURRENT_SOURCE_DIR}/content.cmake OPTIONAL)
+# Web pages, web-to-app actions and the first-launch guide.
+include(${CMAKE_CURRENT_SOURCE_DIR}/web.cmake OPTIONAL)

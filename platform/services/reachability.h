@@ -1,0 +1,81 @@
+#pragma once
+// The network reachability monitor: started once, it reports every change of
+// the network status on the main thread for the life of the process.
+
+#include "platform/services/service_call_log.h"
+
+#include <QObject>
+#include <functional>
+
+namespace platform {
+
+enum class ReachabilityStatus : int {
+    Unknown = -1,
+    NotReachable = 0,
+    ReachableViaWWAN = 1,
+    ReachableViaWiFi = 2,
+};
+
+class ReachabilityMonitor
+{
+    Q_DISABLE_COPY_MOVE(ReachabilityMonitor)
+public:
+    using StatusBlock = std::function<void(ReachabilityStatus)>;
+
+    ReachabilityMonitor() = default;
+    virtual ~ReachabilityMonitor() = default;
+
+    static ReachabilityMonitor &instance();
+    static void setInstance(ReachabilityMonitor *monitor); // not owned; nullptr restores the default
+
+    // Replaces the status-change callback.
+    virtual void setReachabilityStatusChangeBlock(StatusBlock block) = 0;
+    virtual void startMonitoring() = 0;
+};
+
+// Qt's network information. Where no backend exists (a minimal machine) it
+// reports nothing rather than a guess.
+class QtReachabilityMonitor final : public QObject, public ReachabilityMonitor
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(QtReachabilityMonitor)
+public:
+    explicit QtReachabilityMonitor(QObject *parent = nullptr);
+    ~QtReachabilityMonitor() override;
+
+    void setReachabilityStatusChangeBlock(StatusBlock block) override { m_block = std::move(block); }
+    void startMonitoring() override;
+    // False when no backend could be loaded.
+    [[nodiscard]] bool isMonitoring() const { return m_monitoring; }
+
+private:
+    void report();
+
+    StatusBlock m_block;
+    bool m_monitoring = false;
+};
+
+// Reports what a test tells it to.
+class FakeReachabilityMonitor final : public ReachabilityMonitor, public RecordingService
+{
+public:
+    void setReachabilityStatusChangeBlock(StatusBlock block) override { m_block = std::move(block); }
+    void startMonitoring() override
+    {
+        m_started = true;
+        record(QStringLiteral("reachability.start"));
+    }
+    // Delivers `status` like the platform would: only once started.
+    void report(ReachabilityStatus status)
+    {
+        if (m_started && m_block)
+            m_block(status);
+    }
+    [[nodiscard]] bool isStarted() const { return m_started; }
+
+private:
+    StatusBlock m_block;
+    bool m_started = false;
+};
+
+} // namespace platform

@@ -1,0 +1,142 @@
+// The stand-ins of the hosted services that do work of their own: the keys
+// file, the keyboard manager's end of editing, the push client's registration.
+
+#include "platform/services/keyboard_manager.h"
+#include "platform/services/push_client.h"
+#include "platform/services/service_keys.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+class TestServices : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void serviceKeysFromFile_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // empty: no file
+        QTest::addColumn<quint32>("accessId");
+        QTest::addColumn<QString>("accessKey");
+        QTest::addColumn<QString>("weChatSecret");
+        QTest::addColumn<QString>("shareUrl");
+
+        const QString defaultUrl = QString::fromLatin1(platform::kDefaultShareUrl);
+        QTest::newRow("every key") << QByteArray("{\"push_access_id\": 2200123456, \"push_access_key\": \"I8ABC12XYZ34\", "
+                                              "\"analytics_app_key\": \"a\", \"share_app_key\": \"s\", "
+                                              "\"wechat_app_id\": \"wx1\", \"wechat_app_secret\": \"sec\", "
+                                              "\"qq_app_id\": 1105123456, \"qq_app_key\": \"k\", "
+                                              "\"share_url\": \"https://example.test/\"}")
+                                   << 2200123456u << "I8ABC12XYZ34" << "sec" << "https://example.test/";
+        QTest::newRow("id as text") << QByteArray(R"({"push_access_id": "2200123456"})") << 2200123456u << ""
+                                    << "" << defaultUrl;
+        QTest::newRow("id out of range") << QByteArray(R"({"push_access_id": 99999999999})") << 0u << "" << ""
+                                         << defaultUrl;
+        QTest::newRow("no file: empty keys") << QByteArray() << 0u << "" << "" << defaultUrl;
+        QTest::newRow("not JSON: empty keys") << QByteArray("push_access_key=I8ABC") << 0u << "" << "" << defaultUrl;
+        QTest::newRow("a list: empty keys") << QByteArray(R"(["I8ABC"])") << 0u << "" << "" << defaultUrl;
+    }
+
+    void serviceKeysFromFile()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(quint32, accessId);
+        QFETCH(QString, accessKey);
+        QFETCH(QString, weChatSecret);
+        QFETCH(QString, shareUrl);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("service_keys.json"));
+        if (!file.isEmpty()) {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(file);
+        }
+        const platform::ServiceKeys keys = platform::ServiceKeys::load(path);
+        QCOMPARE(keys.pushAccessId, accessId);
+        QCOMPARE(keys.pushAccessKey, accessKey);
+        QCOMPARE(keys.weChatAppSecret, weChatSecret);
+        QCOMPARE(keys.shareUrl, shareUrl);
+        if (QTest::currentDataTag() == QByteArray("every key")) {
+            QCOMPARE(keys.qqAppId, QStringLiteral("1105123456"));
+            QCOMPARE(keys.analyticsAppKey, QStringLiteral("a"));
+        }
+    }
+
+    void serviceKeysFileFromEnvironment()
+    {
+        qputenv(platform::kServiceKeysEnv, "/somewhere/keys.json");
+        QCOMPARE(platform::ServiceKeys::defaultFilePath(), QStringLiteral("/somewhere/keys.json"));
+        qunsetenv(platform::kServiceKeysEnv);
+        QVERIFY(platform::ServiceKeys::defaultFilePath().endsWith(QStringLiteral("/service_keys.json")));
+        // Nothing is built in.
+        QCOMPARE(platform::ServiceKeys::current().pushAccessKey, QString());
+        QCOMPARE(platform::ServiceKeys::current().weChatAppSecret, QString());
+    }
+
+    // A press outside the focused text input ends editing, only when enabled
+    // with resign-on-touch-outside.
+    void keyboardManagerEndsEditingOnPressOutside_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("resign");
+        QTest::addColumn<bool>("keepsFocus");
+        QTest::newRow("enabled, resign") << true << true << false;
+        QTest::newRow("enabled, no resign") << true << false << true;
+        QTest::newRow("disabled") << false << true << true;
+    }
+
+    void keyboardManagerEndsEditingOnPressOutside()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(bool, resign);
+        QFETCH(bool, keepsFocus);
+
+        platform::DesktopKeyboardManager manager;
+        manager.setEnable(enabled);
+        manager.setShouldResignOnTouchOutside(resign);
+
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *edit = new QLineEdit(&window);
+        auto *other = new QWidget(&window);
+        other->setMinimumSize(100, 100);
+        layout->addWidget(edit);
+        layout->addWidget(other);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+
+        // A press inside the input keeps it editing.
+        QTest::mousePress(edit, Qt::LeftButton);
+        QVERIFY(edit->hasFocus());
+        QTest::mousePress(other, Qt::LeftButton);
+        QCOMPARE(edit->hasFocus(), keepsFocus);
+    }
+
+    void pushRegistrationAnswersItsCallbacks()
+    {
+        platform::RecordingPushClient push;
+        int successes = 0;
+        int errors = 0;
+        const QByteArray token = QByteArray::fromHex("00ff10");
+        QCOMPARE(push.registerDevice(token, [&] { ++successes; }, [&] { ++errors; }), QStringLiteral("00ff10"));
+        push.setRegistrationSucceeds(false);
+        push.registerDevice(token, [&] { ++successes; }, [&] { ++errors; });
+        push.registerDevice(token);
+        QCOMPARE(successes, 1);
+        QCOMPARE(errors, 1);
+        QCOMPARE(push.registrations().size(), 3);
+        push.setAccount(QStringLiteral("13800000000"));
+        QCOMPARE(push.accounts(), QStringList{QStringLiteral("13800000000")});
+    }
+};
+
+QTEST_MAIN(TestServices)
+#include "tst_services.moc"
