@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the application and the fake platform
 # server, starts the server on a free port of 127.0.0.1 and the application
-# against it. Without a display the application runs offscreen, saves a
-# screenshot under out/screenshots/ and prints its path.
+# against it. Without a display the application runs offscreen, walks through
+# the main screens, saves a screenshot of each under out/screenshots/<time>/
+# and prints the folder.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/deps.sh
@@ -39,20 +40,16 @@ if [ -z "$base" ]; then
 fi
 echo "Fake platform server: $base"
 
-# The seed user of the fake server, for the start-up probe's sign-in.
-export VLK_PROBE_USER=13800138000
-export VLK_PROBE_PASSWORD=abc123
-
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export QT_QPA_PLATFORM=offscreen
   if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     export XDG_RUNTIME_DIR="/tmp/xdg-$(id -u)"
   fi
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-  mkdir -p out/screenshots
-  shot="out/screenshots/startup-$(date +%Y%m%d-%H%M%S).png"
-  path=$("$build/app/vlk_app" --api-base "$base" --screenshot "$shot" "$@")
-  echo "Screenshot: $path"
+  shots="out/screenshots/$(date +%Y%m%d-%H%M%S)"
+  mkdir -p "$shots"
+  "$build/app/vlk_app" --api-base "$base" --screenshots "$shots" "$@"
+  echo "Screenshots: $(cd "$shots" && pwd)"
 else
   "$build/app/vlk_app" --api-base "$base" "$@"
 fi

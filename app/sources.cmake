@@ -8,8 +8,6 @@ foreach(lib platform_kit platform_ui platform_services)
     target_link_libraries(app PUBLIC ${lib})
   endif()
 endforeach()
-# Start-up probe window (until the shell exists).
-target_sources(app PRIVATE startup_probe.cpp startup_probe.h)
 # Root tab bar, navigation, toasts.
 include(${CMAKE_CURRENT_SOURCE_DIR}/shell/sources.cmake OPTIONAL)
 # Shared views.

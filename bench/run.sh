@@ -1,13 +1,15 @@
 #!/bin/sh
-# Runs the built benchmarks (nothing is built here) and prints each result
-# with the ratio it is judged by.
-#   bench/run.sh [build-dir]     (default: build-test)
+# Builds the benchmarks in an optimised build of their own (without the
+# sanitizers of the test build, which would measure the instrumentation) and
+# prints each result with the ratio it is judged by.
+#   bench/run.sh [build-dir]     (default: build-bench)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-build-test}
+build=${1:-build-bench}
 case $build in /*) ;; *) build=$here/../$build ;; esac
+cmake -S "$here/.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVLK_SANITIZE=OFF -DVLK_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target bench_reply_handling >/dev/null
 dir=$build/bench
-[ -d "$dir" ] || { echo "no benchmarks in $dir (build them first)" >&2; exit 1; }
 
 status=0
 # bench_reply_handling: productLook reply handling against QJsonDocument parse, limit 2x.

@@ -24,7 +24,7 @@ Reply html(const QString &title, const QString &body)
                              "h1{font-size:20px;color:#4276ba}"
                              ".card{background:#fff;border-radius:6px;padding:12px;margin:10px 0}"
                              ".card a{color:#4276ba;text-decoration:none;font-size:16px}"
-                             ".actions a,.actions button{display:block;width:100%;margin:8px 0;padding:10px;"
+                             ".actions a,.actions button{display:block;box-sizing:border-box;width:100%;margin:8px 0;padding:10px;"
                              "border:0;border-radius:5px;background:#4276ba;color:#fff;font-size:15px;"
                              "text-align:center;text-decoration:none}"
                              "</style></head><body>%2</body></html>")
