@@ -676,14 +676,17 @@ private slots:
         waitIdle();
         QCOMPARE(got.takeLast().toObject().value("content").toArray().at(0).toObject().value("award_id"), QJsonValue("71"));
 
-        // Both forms of realSelect and of showMyTaste.
+        // Both forms of realSelect and of showMyTaste. Replies may arrive in
+        // any order, so each request is awaited on its own.
         sc.getCertifyStatus(keep);
+        waitIdle();
+        QCOMPARE(got.takeFirst(), json(R"({"ok":true,"content":{"real_status":1}})"));
         sc.showMyTaste_complete({{"user_id", "1001"}}, keep);
+        waitIdle();
+        QCOMPARE(got.takeFirst().toObject().value("content").toObject().value("avaliable_money"), QJsonValue("3000"));
         QJsonValue whole;
         VLKRechargeModeManager().realnameAuthenticationSuccess([&whole](const QJsonValue &v) { whole = v; });
         waitIdle();
-        QCOMPARE(got.takeFirst(), json(R"({"ok":true,"content":{"real_status":1}})"));
-        QCOMPARE(got.takeFirst().toObject().value("content").toObject().value("avaliable_money"), QJsonValue("3000"));
         QCOMPARE(whole.toObject().value("content"), json(R"({"real_status":1})"));
 
         // Using experience gold changes the list; a second use fails.
