@@ -2,6 +2,7 @@
 
 #include "app/app_delegate.h"
 #include "app/launch/push_inbox.h"
+#include "app/shell/hud_toast.h"
 #include "app/shell/shell_names.h"
 #include "app/shell/vlk_tabbar_view_controller.h"
 #include "app/version/app_version.h"
@@ -17,18 +18,9 @@
 #include "platform/services/service_keys.h"
 #include "platform/services/url_opener.h"
 
-#if __has_include("app/more/content_scenes.h")
 #include "app/more/content_scenes.h"
-#define VLK_HAS_CONTENT_SCENES 1
-#endif
-#if __has_include("app/web/web_segues.h")
 #include "app/web/web_segues.h"
-#define VLK_HAS_WEB_SEGUES 1
-#endif
-#if __has_include("app/guide/ks_guide_manager.h")
 #include "app/guide/ks_guide_manager.h"
-#define VLK_HAS_GUIDE 1
-#endif
 
 #ifdef VLK_HAS_WEBENGINE
 #include "platform/ui/web_engine_view.h"
@@ -82,12 +74,8 @@ int sendPush(int argc, char **argv, const QString &payload, const QStringList &a
 
 void registerScenes()
 {
-#ifdef VLK_HAS_CONTENT_SCENES
     content::registerContentScenes();
-#endif
-#ifdef VLK_HAS_WEB_SEGUES
     web::registerWebSegues();
-#endif
 }
 
 } // namespace
@@ -144,6 +132,8 @@ int runApplication(int argc, char **argv)
     platform::Pasteboard::setInstance(&pasteboard);
     platform::ReachabilityMonitor::setInstance(&reachability);
     platform::KeyboardManager::setInstance(&keyboard);
+    HudToastPresenter toasts;
+    platform::ToastPresenter::setInstance(&toasts);
 
     kit::useCjkFont();
     kit::Application &application = kit::Application::shared();
@@ -172,11 +162,9 @@ int runApplication(int argc, char **argv)
         });
         walk->start();
     } else {
-#ifdef VLK_HAS_GUIDE
         // The home page shows the guide; until it exists the shell does.
         if (!kit::Storyboard::hasViewController(QString::fromLatin1(shell::kHomeRootScene)))
             KSGuideManager::shared()->showGuideViewWithImages(KSGuideManager::bundledGuideImages());
-#endif
         application.followGuiApplicationState();
         inbox.emplace(delegate);
         inbox->listen();
@@ -194,5 +182,6 @@ int runApplication(int argc, char **argv)
     platform::Pasteboard::setInstance(nullptr);
     platform::ReachabilityMonitor::setInstance(nullptr);
     platform::KeyboardManager::setInstance(nullptr);
+    platform::ToastPresenter::setInstance(nullptr);
     return code;
 }

@@ -10,10 +10,7 @@
 #include "platform/ui/web_view.h"
 #include "server/api_base_url.h"
 
-#if __has_include("app/guide/ks_guide_manager.h")
 #include "app/guide/ks_guide_manager.h"
-#define VLK_HAS_GUIDE 1
-#endif
 
 #include <QDir>
 #include <QPixmap>
@@ -123,21 +120,17 @@ QList<Walkthrough::Step> Walkthrough::defaultSteps()
     AppDelegate &d = m_delegate;
     QList<Step> steps;
     steps.append({QStringLiteral("launch"), [] { return true; }});
-#ifdef VLK_HAS_GUIDE
     steps.append({QStringLiteral("guide"), [] {
                       KSGuideManager *guide = KSGuideManager::shared();
                       guide->showGuideViewWithImages(KSGuideManager::bundledGuideImages());
                       return guide->view() != nullptr;
                   }});
-#endif
     const QStringList tabNames = {QStringLiteral("tab-home"), QStringLiteral("tab-products"),
                                   QStringLiteral("tab-account"), QStringLiteral("tab-more")};
     for (int i = 0; i < tabNames.size(); ++i) {
         steps.append({tabNames.at(i), [&d, i] {
-#ifdef VLK_HAS_GUIDE
                           if (KSGuideManager::shared()->view())
                               KSGuideManager::shared()->deleteNow();
-#endif
                           return selectTab(d, i);
                       }});
     }

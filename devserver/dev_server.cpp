@@ -25,6 +25,22 @@ namespace {
 constexpr char kSessionCookie[] = "PHPSESSID";
 constexpr char kApiPrefix[] = "/Vlk/";
 
+// The seed data names pictures and pages on the platform's own hosts; every
+// reply points them at this server instead, so that nothing a test or the
+// local run loads leaves the machine.
+constexpr char kSeedStaticHost[] = "https://static.vlicai.example/";
+constexpr char kSeedWebHost[] = "https://www.vlicai.example/";
+constexpr char kStaticRoute[] = "static";
+constexpr char kWebRoute[] = "www";
+
+// An 8 x 8 picture in the platform's blue, served for every seed picture.
+constexpr unsigned char kSeedPicture[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
+    0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x08, 0x08, 0x02, 0x00, 0x00, 0x00, 0x4b, 0x6d, 0x29,
+    0xdc, 0x00, 0x00, 0x00, 0x11, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x70, 0x2a, 0xdb, 0x85,
+    0x15, 0x31, 0x0c, 0x2d, 0x09, 0x00, 0x06, 0xe4, 0x5c, 0x81, 0xa9, 0xa4, 0x7d, 0x19, 0x00, 0x00,
+    0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
 QString decodeComponent(QByteArray text)
 {
     text.replace('+', ' ');
@@ -312,8 +328,12 @@ void DevServer::Private::respond(const QHttpServerRequest &httpRequest, QTcpSock
         responder.writeBody(out.body);
     };
 
+    Reply local = reply;
+    const QByteArray base = q->baseUrl().toLatin1();
+    local.body.replace(kSeedStaticHost, base + kStaticRoute + '/');
+    local.body.replace(kSeedWebHost, base + kWebRoute + '/');
     Pending held{std::make_shared<QHttpServerResponder>(HttpFront::responderFor(httpRequest, socket)),
-                 socket, reply};
+                 socket, local};
     const quint64 id = nextPending++;
     pending.emplace(id, std::move(held));
     // Written from the event loop even without a delay: dropping the
@@ -349,6 +369,15 @@ DevServer::DevServer()
     registerCatalogueRoutes(*this);
     registerManagerRoutes(*this);
     registerWebRoutes(*this);
+    route(QString::fromLatin1(kStaticRoute), [](const Request &, DevServer &) {
+        return Reply::raw(200, "image/png",
+                          QByteArray(reinterpret_cast<const char *>(kSeedPicture), sizeof kSeedPicture));
+    });
+    route(QString::fromLatin1(kWebRoute), [](const Request &, DevServer &) {
+        return Reply::raw(200, "text/html; charset=utf-8",
+                          QByteArrayLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
+                                            "<body><h1>岚舟汇</h1></body></html>"));
+    });
 }
 
 DevServer::~DevServer()

@@ -14,6 +14,7 @@
 #include "platform/services/pasteboard.h"
 #include "platform/services/url_opener.h"
 #include "server/reply_store.h"
+#include "tests/support/network_idle.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -49,7 +50,7 @@ public:
     // Waits until every request in flight has been answered and handled.
     static bool waitIdle()
     {
-        return QTest::qWaitFor([] { return platform::HttpClient::shared().requestsInFlight() == 0; }, 5000);
+        return test_support::waitForIdleNetwork();
     }
 
     kit::test::KitFixture kit;

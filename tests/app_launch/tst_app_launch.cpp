@@ -31,6 +31,7 @@
 #include "platform/services/url_opener.h"
 #include "server/vlk_safe_center_request.h"
 #include "server/vlk_user.h"
+#include "tests/support/network_idle.h"
 
 #include <QJsonObject>
 #include <QTest>
@@ -181,7 +182,7 @@ int versionRequests(const devserver::DevServer &server)
 
 bool waitIdle()
 {
-    return QTest::qWaitFor([] { return platform::HttpClient::shared().requestsInFlight() == 0; }, 5000);
+    return test_support::waitForIdleNetwork();
 }
 
 devserver::Reply versionReply(int status, const QJsonObject &content)

@@ -190,6 +190,29 @@ private slots:
         QCOMPARE(logged.first().extra, QStringList({"tid", "5", "uid", "7"}));
     }
 
+    // Pictures and pages that the seed data names on the platform's hosts
+    // are served by this server, so nothing a test loads leaves the machine.
+    void seedAddressesPointAtThisServer()
+    {
+        m_server.route(QStringLiteral("Seed/links"), [](const Request &, DevServer &) {
+            return Reply::envelope(1, QJsonObject{{"pic", "https://static.vlicai.example/news/11.png"},
+                                                  {"url", "https://www.vlicai.example/activity/1"}});
+        });
+        const QJsonObject content = get(QStringLiteral("Seed/links")).json().value("content").toObject();
+        const QString pic = content.value("pic").toString();
+        const QString page = content.value("url").toString();
+        QCOMPARE(pic, m_server.baseUrl() + "static/news/11.png");
+        QCOMPARE(page, m_server.baseUrl() + "www/activity/1");
+
+        const Response picture = fetch(QStringLiteral("GET"), pic, {}, {});
+        QCOMPARE(picture.status, 200);
+        QCOMPARE(picture.contentType, QByteArray("image/png"));
+        QVERIFY(picture.body.startsWith("\x89PNG"));
+        const Response html = fetch(QStringLiteral("GET"), page, {}, {});
+        QCOMPARE(html.status, 200);
+        QVERIFY(html.contentType.startsWith("text/html"));
+    }
+
     void unknownPathsAreRecordedAndAnswered404_data()
     {
         QTest::addColumn<QString>("url");

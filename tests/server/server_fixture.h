@@ -14,6 +14,7 @@
 #include "platform/services/push_client.h"
 #include "server/reply_store.h"
 #include "server/vlk_user.h"
+#include "tests/support/network_idle.h"
 
 #include <QJsonDocument>
 #include <QNetworkCookieJar>
@@ -92,7 +93,7 @@ public:
     // Waits until every request in flight has been answered and handled.
     static bool waitIdle()
     {
-        return QTest::qWaitFor([] { return platform::HttpClient::shared().requestsInFlight() == 0; }, 5000);
+        return test_support::waitForIdleNetwork();
     }
 
     void signIn(const QString &uid = QStringLiteral("1001"))

@@ -9,6 +9,7 @@
 #include "server/request_managers.h"
 #include "server/vlk_safe_center_request.h"
 #include "server/vlk_user.h"
+#include "tests/support/network_idle.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -278,7 +279,7 @@ private:
 
     static void waitIdle()
     {
-        QTRY_COMPARE(platform::HttpClient::shared().requestsInFlight(), 0);
+        QVERIFY(test_support::waitForIdleNetwork());
     }
 
     // Calls the operation and waits for its request to finish; the callback's
