@@ -8,7 +8,7 @@ namespace platform {
 namespace {
 
 // One parsed conversion: "%" flags width "." precision length conversion.
-struct Spec
+struct Directive
 {
     char flags[6] = {};
     int flagCount = 0;
@@ -74,27 +74,27 @@ QString argText(const FormatArg *arg)
         arg->value());
 }
 
-// Builds the C conversion spec for `spec` with the given length modifier and
+// Builds the C conversion directive for `directive` with the given length modifier and
 // lets snprintf produce exactly what printf would. Everything stays on the
 // stack unless the output is longer than 128 characters.
 template <typename T>
-void appendPrintf(QString &out, const Spec &spec, const char *length, T value)
+void appendPrintf(QString &out, const Directive &directive, const char *length, T value)
 {
     char fmt[48];
     char *p = fmt;
     char *const end = fmt + sizeof fmt - 8; // room for length, conversion, NUL
     *p++ = '%';
-    for (int i = 0; i < spec.flagCount; ++i)
-        *p++ = spec.flags[i];
-    if (spec.width >= 0)
-        p = std::to_chars(p, end, spec.width).ptr;
-    if (spec.precision >= 0) {
+    for (int i = 0; i < directive.flagCount; ++i)
+        *p++ = directive.flags[i];
+    if (directive.width >= 0)
+        p = std::to_chars(p, end, directive.width).ptr;
+    if (directive.precision >= 0) {
         *p++ = '.';
-        p = std::to_chars(p, end, spec.precision).ptr;
+        p = std::to_chars(p, end, directive.precision).ptr;
     }
     while (*length)
         *p++ = *length++;
-    *p++ = spec.conversion;
+    *p++ = directive.conversion;
     *p = '\0';
 
     char stackBuf[128];
@@ -110,12 +110,12 @@ void appendPrintf(QString &out, const Spec &spec, const char *length, T value)
     out += QLatin1StringView(big.constData(), n);
 }
 
-void appendPadded(QString &out, const Spec &spec, const QString &text)
+void appendPadded(QString &out, const Directive &directive, const QString &text)
 {
-    const qsizetype pad = spec.width > text.size() ? spec.width - text.size() : 0;
+    const qsizetype pad = directive.width > text.size() ? directive.width - text.size() : 0;
     bool left = false;
-    for (int i = 0; i < spec.flagCount; ++i)
-        left = left || spec.flags[i] == '-';
+    for (int i = 0; i < directive.flagCount; ++i)
+        left = left || directive.flags[i] == '-';
     if (pad && !left)
         out += QString(pad, u' ');
     out += text;
@@ -157,30 +157,30 @@ QString stringWithFormat(const QString &format, std::initializer_list<FormatArg>
 
         const qsizetype start = j;
         ++j; // past '%'
-        Spec spec;
+        Directive directive;
         while (j < n && isFlag(s[j].unicode())) {
-            if (spec.flagCount < int(sizeof spec.flags) - 1)
-                spec.flags[spec.flagCount++] = char(s[j].unicode());
+            if (directive.flagCount < int(sizeof directive.flags) - 1)
+                directive.flags[directive.flagCount++] = char(s[j].unicode());
             ++j;
         }
         if (j < n && s[j] == u'*') {
-            spec.width = int(qBound<qint64>(0, argInteger(takeArg()), qint64(kMaxField)));
+            directive.width = int(qBound<qint64>(0, argInteger(takeArg()), qint64(kMaxField)));
             ++j;
         } else {
             while (j < n && s[j].isDigit() && s[j].unicode() < 128) {
-                spec.width = qMin(kMaxField, qMax(0, spec.width) * 10 + (s[j].unicode() - u'0'));
+                directive.width = qMin(kMaxField, qMax(0, directive.width) * 10 + (s[j].unicode() - u'0'));
                 ++j;
             }
         }
         if (j < n && s[j] == u'.') {
             ++j;
-            spec.precision = 0;
+            directive.precision = 0;
             if (j < n && s[j] == u'*') {
-                spec.precision = int(qBound<qint64>(0, argInteger(takeArg()), qint64(kMaxField)));
+                directive.precision = int(qBound<qint64>(0, argInteger(takeArg()), qint64(kMaxField)));
                 ++j;
             } else {
                 while (j < n && s[j].isDigit() && s[j].unicode() < 128) {
-                    spec.precision = qMin(kMaxField, spec.precision * 10 + (s[j].unicode() - u'0'));
+                    directive.precision = qMin(kMaxField, directive.precision * 10 + (s[j].unicode() - u'0'));
                     ++j;
                 }
             }
@@ -204,23 +204,23 @@ QString stringWithFormat(const QString &format, std::initializer_list<FormatArg>
             break;
         case u'@':
         case u's':
-            appendPadded(out, spec, argText(takeArg()));
+            appendPadded(out, directive, argText(takeArg()));
             break;
         case u'd':
         case u'i':
-            spec.conversion = 'd';
-            appendPrintf(out, spec, "ll", static_cast<long long>(argInteger(takeArg())));
+            directive.conversion = 'd';
+            appendPrintf(out, directive, "ll", static_cast<long long>(argInteger(takeArg())));
             break;
         case u'u':
         case u'x':
         case u'X':
         case u'o':
-            spec.conversion = char(conv);
-            appendPrintf(out, spec, "ll", static_cast<unsigned long long>(argInteger(takeArg())));
+            directive.conversion = char(conv);
+            appendPrintf(out, directive, "ll", static_cast<unsigned long long>(argInteger(takeArg())));
             break;
         case u'c': {
             const qint64 code = argInteger(takeArg());
-            appendPadded(out, spec, code > 0 && code <= 0xFFFF ? QString(QChar(char16_t(code))) : QString());
+            appendPadded(out, directive, code > 0 && code <= 0xFFFF ? QString(QChar(char16_t(code))) : QString());
             break;
         }
         case u'f':
@@ -231,8 +231,8 @@ QString stringWithFormat(const QString &format, std::initializer_list<FormatArg>
         case u'G':
         case u'a':
         case u'A':
-            spec.conversion = char(conv);
-            appendPrintf(out, spec, "", argDouble(takeArg()));
+            directive.conversion = char(conv);
+            appendPrintf(out, directive, "", argDouble(takeArg()));
             break;
         default:
             // Unknown conversion: keep the text as written.
