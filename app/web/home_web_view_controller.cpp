@@ -7,6 +7,10 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+namespace {
+constexpr int kLoadTimeoutMs = 10000;
+} // namespace
+
 HomeWebViewController::HomeWebViewController(const QString &url, QObject *parent)
     : HomeWebViewController(url, QStringLiteral("sbada"), parent)
 {
@@ -27,6 +31,7 @@ void HomeWebViewController::viewDidLoad()
     auto *layout = new QVBoxLayout(view());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_webView);
+    m_webView->setLoadTimeout(kLoadTimeoutMs);
     m_webView->loadRequest(QUrl(m_urlString));
     if (kit::NavigationController *stack = navigationController())
         stack->setNavigationBarHidden_animated(false, true);

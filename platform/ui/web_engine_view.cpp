@@ -4,6 +4,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -62,7 +64,9 @@ WebEngineView::WebEngineView(QWidget *parent)
         emit didStartLoad();
     });
     connect(m_view, &QWebEngineView::loadFinished, this, [this](bool ok) {
-        m_loading = false;
+        // A load stopped on purpose is not reported.
+        if (!std::exchange(m_loading, false))
+            return;
         if (ok)
             emit didFinishLoad();
         else
@@ -89,6 +93,7 @@ void WebEngineView::reload()
 
 void WebEngineView::stopLoading()
 {
+    m_loading = false;
     m_view->stop();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/web_view.h"
 
+#include "platform/core/scheduler.h"
 #include "platform/ui/fake_web_view.h"
 
 namespace platform {
@@ -15,6 +16,30 @@ WebView::Factory &factory()
 WebView::WebView(QWidget *parent)
     : QWidget(parent)
 {
+    connect(this, &WebView::didStartLoad, this, &WebView::startLoadTimer);
+    // A load that ends on its own leaves its timer nothing to do.
+    connect(this, &WebView::didFinishLoad, this, [this] { ++m_loadGeneration; });
+    connect(this, &WebView::didFailLoad, this, [this] { ++m_loadGeneration; });
+}
+
+void WebView::setLoadTimeout(int ms)
+{
+    m_loadTimeoutMs = qMax(0, ms);
+}
+
+void WebView::startLoadTimer()
+{
+    const quint64 generation = ++m_loadGeneration;
+    if (m_loadTimeoutMs <= 0)
+        return;
+    Scheduler::instance().after(m_loadTimeoutMs, this, [this, generation] {
+        if (generation != m_loadGeneration || !isLoading())
+            return;
+        // A stopped load is not reported by the view itself (see
+        // stopLoading), so the time-out is reported once, here.
+        stopLoading();
+        emit didFailLoad(QStringLiteral("timed out"));
+    });
 }
 
 WebView::~WebView() = default;

@@ -33,11 +33,16 @@ public:
     // reach no relative address.
     virtual void loadHTMLString_baseURL(const QString &html, const QUrl &baseUrl) = 0;
     virtual void reload() = 0;
+    // Stops the load in progress without reporting it as finished or failed.
     virtual void stopLoading() = 0;
     [[nodiscard]] virtual QUrl url() const = 0;
     [[nodiscard]] virtual bool isLoading() const = 0;
 
     void setNavigationDecider(Decider decider) { m_decider = std::move(decider); }
+    // A load still running after `ms` (0: never) is stopped and reported
+    // through didFailLoad, once.
+    void setLoadTimeout(int ms);
+    [[nodiscard]] int loadTimeout() const { return m_loadTimeoutMs; }
     // What the decider answers; no decider allows everything.
     [[nodiscard]] bool shouldStartLoad(const QUrl &url, NavigationType type) const;
 
@@ -47,7 +52,11 @@ signals:
     void didFailLoad(const QString &error);
 
 private:
+    void startLoadTimer();
+
     Decider m_decider;
+    int m_loadTimeoutMs = 0;
+    quint64 m_loadGeneration = 0;
 };
 
 } // namespace platform

@@ -29,6 +29,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QTest>
 
@@ -507,6 +508,14 @@ private Q_SLOTS:
         home.nav->pushViewController_animated(page, false);
         QVERIFY(!home.nav->isNavigationBarHidden());
         QCOMPARE(fakeWebOf(page->webView())->loads().first().url, QUrl(QStringLiteral("http://h/x")));
+
+        // The page gives its load ten seconds.
+        QSignalSpy failed(page->webView(), &platform::WebView::didFailLoad);
+        fixture.clock().advance(9999);
+        QVERIFY(page->webView()->isLoading());
+        fixture.clock().advance(1);
+        QVERIFY(!page->webView()->isLoading());
+        QCOMPARE(failed.size(), 1);
     }
 
     // Until the sign-in, registration and invitation screens exist, the web

@@ -124,6 +124,7 @@ private slots:
     void imageLoaderKeepsTheNewestUrlOfAReusedView();
 
     void fakeWebViewAsksForEveryNavigation();
+    void loadTimeoutStopsASlowLoadOnce();
 
 private:
     VirtualScheduler *m_clock = nullptr;
@@ -655,6 +656,38 @@ void TstUi::fakeWebViewAsksForEveryNavigation()
     delete WebView::create(nullptr);
     WebView::setFactory(nullptr);
     QVERIFY(used);
+}
+
+void TstUi::loadTimeoutStopsASlowLoadOnce()
+{
+    FakeWebView web;
+    web.setLoadTimeout(10000);
+    QSignalSpy finished(&web, &WebView::didFinishLoad);
+    QSignalSpy failed(&web, &WebView::didFailLoad);
+
+    // A load that finishes in time is not touched by its old timer, not even
+    // while a later load runs.
+    web.loadRequest(QUrl(QStringLiteral("https://m.example.com/a")));
+    m_clock->advance(6000);
+    web.finishLoad();
+    web.loadRequest(QUrl(QStringLiteral("https://m.example.com/b")));
+    m_clock->advance(6000);
+    QVERIFY(web.isLoading());
+    QCOMPARE(failed.size(), 0);
+
+    // The second load runs out its own ten seconds: stopped, reported once.
+    m_clock->advance(4000);
+    QVERIFY(!web.isLoading());
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(finished.size(), 1);
+    web.finishLoad();
+    QCOMPARE(finished.size(), 1);
+
+    // Without a time-out a load waits as long as it takes.
+    web.setLoadTimeout(0);
+    web.loadRequest(QUrl(QStringLiteral("https://m.example.com/c")));
+    m_clock->advance(60000);
+    QVERIFY(web.isLoading());
 }
 
 QTEST_MAIN(TstUi)
