@@ -89,6 +89,28 @@ struct RealScheduler::Private
         timer->start();
     }
 
+    // Starts at once on the main thread; from a worker the start is queued
+    // there, in order, so that a cancel() issued later still finds the timer.
+    TimerId schedule(qint64 ms, bool repeating, QObject *receiver, Task task)
+    {
+        const TimerId id = nextId++;
+        if (onMainThread()) {
+            start(id, ms, repeating, receiver, std::move(task));
+            return id;
+        }
+        QPointer<QObject> guard(receiver);
+        const bool hasReceiver = receiver != nullptr;
+        QMetaObject::invokeMethod(
+            &context,
+            [this, id, ms, repeating, guard, hasReceiver, task = std::move(task)]() mutable {
+                if (hasReceiver && !guard)
+                    return;
+                start(id, ms, repeating, guard.data(), std::move(task));
+            },
+            Qt::QueuedConnection);
+        return id;
+    }
+
     void stop(TimerId id)
     {
         const QPointer<QTimer> timer = timers.take(id);
@@ -114,46 +136,13 @@ qint64 RealScheduler::nowMs() const
 
 Scheduler::TimerId RealScheduler::after(qint64 ms, QObject *receiver, Task task)
 {
-    const TimerId id = d->nextId++;
-    if (onMainThread()) {
-        d->start(id, ms, false, receiver, std::move(task));
-    } else {
-        // From a worker: create the timer on the main thread. Requests are
-        // queued in order, so a cancel() issued later still finds it.
-        QPointer<QObject> guard(receiver);
-        const bool hasReceiver = receiver != nullptr;
-        QMetaObject::invokeMethod(
-            &d->context,
-            [this, id, ms, guard, hasReceiver, task = std::move(task)]() mutable {
-                if (hasReceiver && !guard)
-                    return;
-                d->start(id, ms, false, guard.data(), std::move(task));
-            },
-            Qt::QueuedConnection);
-    }
-    return id;
+    return d->schedule(ms, false, receiver, std::move(task));
 }
 
 Scheduler::TimerId RealScheduler::every(qint64 ms, QObject *receiver, Task task)
 {
-    const TimerId id = d->nextId++;
     // A zero period would spin the event loop.
-    ms = qMax<qint64>(1, ms);
-    if (onMainThread()) {
-        d->start(id, ms, true, receiver, std::move(task));
-    } else {
-        QPointer<QObject> guard(receiver);
-        const bool hasReceiver = receiver != nullptr;
-        QMetaObject::invokeMethod(
-            &d->context,
-            [this, id, ms, guard, hasReceiver, task = std::move(task)]() mutable {
-                if (hasReceiver && !guard)
-                    return;
-                d->start(id, ms, true, guard.data(), std::move(task));
-            },
-            Qt::QueuedConnection);
-    }
-    return id;
+    return d->schedule(qMax<qint64>(1, ms), true, receiver, std::move(task));
 }
 
 void RealScheduler::cancel(TimerId id)

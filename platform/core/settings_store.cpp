@@ -1,6 +1,7 @@
 #include "platform/core/settings_store.h"
 
 #include "platform/core/values.h"
+#include "platform/core/values_p.h"
 
 #include <QCborMap>
 #include <QCborValue>
@@ -26,18 +27,9 @@ namespace {
 // reads back with the same type before and after a reopen.
 QVariant normalised(const QVariant &value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::Long:
-    case QMetaType::Short:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::UShort:
-    case QMetaType::UInt:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
+    if (integerKind(value.typeId()) != IntegerKind::None)
         return QVariant::fromValue(integerValue(value));
+    switch (value.typeId()) {
     case QMetaType::Float:
         return value.toDouble();
     case QMetaType::QJsonValue:

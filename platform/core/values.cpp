@@ -1,5 +1,7 @@
 #include "platform/core/values.h"
 
+#include "platform/core/values_p.h"
+
 #include <QCborValue>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -88,6 +90,27 @@ QString describeBytes(const QByteArray &bytes)
 QJsonValue variantToJson(const QVariant &value);
 
 } // namespace
+
+IntegerKind integerKind(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+        return IntegerKind::Signed;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return IntegerKind::Unsigned;
+    default:
+        return IntegerKind::None;
+    }
+}
 
 qint64 integerValueOfText(QStringView text)
 {
@@ -259,24 +282,19 @@ bool boolValue(const QJsonValue &value)
 
 qint64 integerValue(const QVariant &value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? 1 : 0;
-    case QMetaType::Int:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::UShort:
-    case QMetaType::UInt:
+    switch (integerKind(value.typeId())) {
+    case IntegerKind::Signed:
         return value.toLongLong();
-    case QMetaType::ULong:
-    case QMetaType::ULongLong: {
+    case IntegerKind::Unsigned: {
         const qulonglong u = value.toULongLong();
         return u > qulonglong(kInt64Max) ? kInt64Max : qint64(u);
     }
+    case IntegerKind::None:
+        break;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
     case QMetaType::Double:
     case QMetaType::Float:
         return truncateToInt64(value.toDouble());
@@ -291,20 +309,11 @@ qint64 integerValue(const QVariant &value)
 
 double doubleValue(const QVariant &value)
 {
+    if (integerKind(value.typeId()) != IntegerKind::None)
+        return value.toDouble();
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? 1.0 : 0.0;
-    case QMetaType::Int:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::UShort:
-    case QMetaType::UInt:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
     case QMetaType::Double:
     case QMetaType::Float:
         return value.toDouble();
@@ -375,6 +384,14 @@ QString describe(const QJsonValue &value)
 
 QString describe(const QVariant &value)
 {
+    switch (integerKind(value.typeId())) {
+    case IntegerKind::Signed:
+        return QString::number(value.toLongLong());
+    case IntegerKind::Unsigned:
+        return QString::number(value.toULongLong());
+    case IntegerKind::None:
+        break;
+    }
     switch (value.typeId()) {
     case QMetaType::UnknownType:
         return QStringLiteral("(null)");
@@ -382,19 +399,6 @@ QString describe(const QVariant &value)
         return QStringLiteral("<null>");
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Int:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::UShort:
-    case QMetaType::UInt:
-        return QString::number(value.toLongLong());
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        return QString::number(value.toULongLong());
     case QMetaType::Double:
     case QMetaType::Float:
         return describeNumber(value.toDouble());
@@ -478,6 +482,8 @@ QVariant jsonToVariant(const QJsonValue &value, bool nested)
 
 QJsonValue variantToJson(const QVariant &value)
 {
+    if (integerKind(value.typeId()) != IntegerKind::None)
+        return QJsonValue(integerValue(value));
     switch (value.typeId()) {
     case QMetaType::UnknownType:
         return QJsonValue(QJsonValue::Undefined);
@@ -485,18 +491,6 @@ QJsonValue variantToJson(const QVariant &value)
         return QJsonValue(QJsonValue::Null);
     case QMetaType::Bool:
         return value.toBool();
-    case QMetaType::Int:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::UShort:
-    case QMetaType::UInt:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        return QJsonValue(integerValue(value));
     case QMetaType::Double:
     case QMetaType::Float:
         return value.toDouble();

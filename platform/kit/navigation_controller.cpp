@@ -1,6 +1,6 @@
 #include "platform/kit/navigation_controller.h"
 
-#include "platform/kit/application.h"
+#include "platform/kit/container_support.h"
 #include "platform/kit/image_named.h"
 #include "platform/kit/plain_text.h"
 
@@ -13,24 +13,6 @@ namespace kit {
 
 namespace {
 QColor g_appearanceBarTint;
-
-// A widget that lays its children out by a callback on every resize.
-class CallbackLayoutWidget final : public QWidget
-{
-public:
-    explicit CallbackLayoutWidget(std::function<void()> layout) : m_layout(std::move(layout)) {}
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        if (m_layout)
-            m_layout();
-    }
-
-private:
-    std::function<void()> m_layout;
-};
 
 constexpr int kButtonMargin = 8;
 constexpr int kImageButtonSize = 44;
@@ -256,12 +238,7 @@ NavigationController::~NavigationController()
 
 QList<ViewController *> NavigationController::viewControllers() const
 {
-    QList<ViewController *> list;
-    for (const auto &vc : m_stack) {
-        if (vc)
-            list.append(vc.data());
-    }
-    return list;
+    return liveChildren(m_stack);
 }
 
 ViewController *NavigationController::topViewController() const
@@ -281,13 +258,10 @@ ViewController *NavigationController::visibleViewController() const
 
 QWidget *NavigationController::loadView()
 {
-    auto *view = new CallbackLayoutWidget([this] { layoutContent(); });
-    view->resize(Application::shared().screenSize());
-    m_content = new QWidget(view);
-    m_content->setObjectName(QStringLiteral("navigationContent"));
-    m_bar->setParent(view);
-    m_bar->show();
-    return view;
+    const ContainerView host =
+        makeContainerView([this] { layoutContent(); }, QStringLiteral("navigationContent"), m_bar.data());
+    m_content = host.content;
+    return host.view;
 }
 
 void NavigationController::containerViewLoaded()
@@ -375,16 +349,11 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
     const bool hooks = isOnScreen() && from != to;
     if (hooks && loadFirst && to)
         to->view();
-    if (hooks && from)
-        from->beginAppearanceTransition(false, animated);
+    ChildTransition change(hooks, from, animated);
     showTop();
-    if (hooks && to)
-        to->beginAppearanceTransition(true, animated);
+    change.willAppear(to);
     Q_EMIT stackChanged();
-    if (hooks && from)
-        from->endAppearanceTransition();
-    if (hooks && to)
-        to->endAppearanceTransition();
+    change.finish();
 }
 
 void NavigationController::pushViewController_animated(ViewController *controller, bool animated)

@@ -1,6 +1,6 @@
 #include "platform/kit/tab_bar_controller.h"
 
-#include "platform/kit/application.h"
+#include "platform/kit/container_support.h"
 #include "platform/kit/image_named.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
@@ -11,25 +11,6 @@
 #include <QToolButton>
 
 namespace kit {
-
-namespace {
-class CallbackLayoutWidget final : public QWidget
-{
-public:
-    explicit CallbackLayoutWidget(std::function<void()> layout) : m_layout(std::move(layout)) {}
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        if (m_layout)
-            m_layout();
-    }
-
-private:
-    std::function<void()> m_layout;
-};
-} // namespace
 
 TabBar::TabBar(QWidget *parent) : QWidget(parent)
 {
@@ -146,10 +127,7 @@ TabBarController::~TabBarController()
 void TabBarController::setViewControllers(const QList<ViewController *> &controllers)
 {
     const auto old = viewControllers();
-    const bool hooks = isOnScreen();
-    ViewController *from = selectedViewController();
-    if (hooks && from)
-        from->beginAppearanceTransition(false, false);
+    ChildTransition change(isOnScreen(), selectedViewController(), false);
     m_tabs.clear();
     QList<TabBarItem *> items;
     for (ViewController *vc : controllers) {
@@ -164,14 +142,9 @@ void TabBarController::setViewControllers(const QList<ViewController *> &control
     m_selected = m_tabs.isEmpty() ? -1 : 0;
     if (m_tabBar)
         m_tabBar->setItems(items, m_selected);
-    ViewController *to = selectedViewController();
-    if (hooks && to)
-        to->beginAppearanceTransition(true, false);
+    change.willAppear(selectedViewController());
     showSelected();
-    if (hooks && from)
-        from->endAppearanceTransition();
-    if (hooks && to)
-        to->endAppearanceTransition();
+    change.finish();
     for (ViewController *vc : old) {
         if (!m_tabs.contains(vc))
             releaseChild(vc);
@@ -180,12 +153,7 @@ void TabBarController::setViewControllers(const QList<ViewController *> &control
 
 QList<ViewController *> TabBarController::viewControllers() const
 {
-    QList<ViewController *> list;
-    for (const auto &vc : m_tabs) {
-        if (vc)
-            list.append(vc.data());
-    }
-    return list;
+    return liveChildren(m_tabs);
 }
 
 ViewController *TabBarController::selectedViewController() const
@@ -209,16 +177,11 @@ void TabBarController::setSelectedIndex(int index)
     const bool hooks = isOnScreen();
     if (hooks && to)
         to->view();
-    if (hooks && from)
-        from->beginAppearanceTransition(false, false);
+    ChildTransition change(hooks, from, false);
     m_selected = index;
-    if (hooks && to)
-        to->beginAppearanceTransition(true, false);
+    change.willAppear(to);
     showSelected();
-    if (hooks && from)
-        from->endAppearanceTransition();
-    if (hooks && to)
-        to->endAppearanceTransition();
+    change.finish();
     Q_EMIT selectedIndexChanged(index);
 }
 
@@ -242,13 +205,10 @@ bool TabBarController::isTabBarShown() const
 
 QWidget *TabBarController::loadView()
 {
-    auto *view = new CallbackLayoutWidget([this] { layoutContent(); });
-    view->resize(Application::shared().screenSize());
-    m_content = new QWidget(view);
-    m_content->setObjectName(QStringLiteral("tabContent"));
-    m_tabBar->setParent(view);
-    m_tabBar->show();
-    return view;
+    const ContainerView host =
+        makeContainerView([this] { layoutContent(); }, QStringLiteral("tabContent"), m_tabBar.data());
+    m_content = host.content;
+    return host.view;
 }
 
 void TabBarController::containerViewLoaded()

@@ -121,10 +121,13 @@ struct HttpClient::Private
     std::atomic<int> timeoutMs{kDefaultTimeoutMs};
     std::atomic<int> inFlight{0};
 
+    // A reply mode's reading of an exchange that succeeded; a failed one goes
+    // to the failure callback as it is, whatever the mode.
     using Done = std::function<void(const Exchange &)>;
 
     // Runs on the main thread.
-    void start(HttpMethod method, const QUrl &url, const QByteArray &body, const Done &done)
+    void start(HttpMethod method, const QUrl &url, const QByteArray &body,
+               const HttpClient::Failure &failure, const Done &done)
     {
         QNetworkRequest request(url);
 #if QT_CONFIG(ssl)
@@ -149,7 +152,7 @@ struct HttpClient::Private
             reply->abort();
         });
         // The manager, not the sender, is the context: nothing cancels a request.
-        QObject::connect(reply, &QNetworkReply::finished, manager, [this, reply, done, method] {
+        QObject::connect(reply, &QNetworkReply::finished, manager, [this, reply, failure, done, method] {
             const Exchange exchange = readReply(reply);
             reply->deleteLater();
             --inFlight;
@@ -158,7 +161,10 @@ struct HttpClient::Private
                          .arg(methodName(method), reply->url().path(),
                               exchange.ok ? QStringLiteral("HTTP %1").arg(exchange.error.httpStatus)
                                           : exchange.error.message));
-            done(exchange);
+            if (exchange.ok)
+                done(exchange);
+            else if (failure)
+                failure(exchange.error);
         });
     }
 
@@ -179,11 +185,12 @@ struct HttpClient::Private
         }
         const QByteArray body = method == HttpMethod::Post ? formEncode(params) : QByteArray();
         if (QThread::currentThread() == manager->thread()) {
-            start(method, target, body, done);
+            start(method, target, body, failure, done);
             return;
         }
         QMetaObject::invokeMethod(
-            manager, [this, method, target, body, done] { start(method, target, body, done); },
+            manager,
+            [this, method, target, body, failure, done] { start(method, target, body, failure, done); },
             Qt::QueuedConnection);
     }
 };
@@ -220,11 +227,6 @@ void HttpClient::send(HttpMethod method, const QString &url, const Params &param
 {
     d->send(method, url, params, failure,
             [success = std::move(success), failure](const Exchange &exchange) {
-                if (!exchange.ok) {
-                    if (failure)
-                        failure(exchange.error);
-                    return;
-                }
                 HttpError error = exchange.error;
                 if (!isJsonContentType(exchange.contentType)) {
                     error.kind = HttpError::Kind::ContentType;
@@ -250,16 +252,10 @@ void HttpClient::send(HttpMethod method, const QString &url, const Params &param
 void HttpClient::sendRaw(HttpMethod method, const QString &url, const Params &params,
                          RawSuccess success, Failure failure)
 {
-    d->send(method, url, params, failure,
-            [success = std::move(success), failure](const Exchange &exchange) {
-                if (!exchange.ok) {
-                    if (failure)
-                        failure(exchange.error);
-                    return;
-                }
-                if (success)
-                    success(exchange.body);
-            });
+    d->send(method, url, params, failure, [success = std::move(success)](const Exchange &exchange) {
+        if (success)
+            success(exchange.body);
+    });
 }
 
 QNetworkCookieJar *HttpClient::cookieJar() const
