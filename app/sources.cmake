@@ -2,7 +2,7 @@
 add_library(app STATIC)
 target_include_directories(app PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_options(app PRIVATE ${VLK_WARNINGS})
-target_link_libraries(app PUBLIC server platform_core platform_net Qt6::Widgets)
+target_link_libraries(app PUBLIC server platform_core platform_net resources Qt6::Widgets)
 foreach(lib platform_kit platform_ui platform_services)
   if(TARGET ${lib})
     target_link_libraries(app PUBLIC ${lib})

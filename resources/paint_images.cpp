@@ -1,0 +1,190 @@
+// Paints the application's pictures (tab and menu icons, headers, the
+// certificate and introduction pictures) into a folder at build time, so that
+// the repository holds no binary artwork. Usage: paint_images <folder>
+#include <QColor>
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QString>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const QColor kPrimary(66, 118, 186);
+const QColor kTabTint(82, 148, 232);
+const QColor kIdle(153, 153, 153);
+
+using Painter = std::function<void(QPainter &, const QRectF &)>;
+
+bool paint(const QString &folder, const QString &file, QSize size, const Painter &draw, const char *format = "PNG")
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    if (qstrcmp(format, "JPG") == 0)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    if (!image.save(folder + u'/' + file, format)) {
+        std::fprintf(stderr, "paint_images: cannot write %s\n", qPrintable(file));
+        return false;
+    }
+    return true;
+}
+
+QFont font(int pixels, bool bold = false)
+{
+    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+void text(QPainter &p, const QRectF &r, const QString &s, const QColor &colour, int pixels, bool bold = false)
+{
+    p.setPen(colour);
+    p.setFont(font(pixels, bold));
+    p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, s);
+}
+
+// The four tab icons, drawn as outlines in one colour.
+void tabIcon(QPainter &p, const QRectF &r, const QString &kind, const QColor &c)
+{
+    p.setPen(QPen(c, r.width() / 14, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    const QRectF in = r.adjusted(r.width() * 0.15, r.height() * 0.15, -r.width() * 0.15, -r.height() * 0.15);
+    if (kind == u"main") {
+        QPainterPath house;
+        house.moveTo(in.left(), in.center().y());
+        house.lineTo(in.center().x(), in.top());
+        house.lineTo(in.right(), in.center().y());
+        house.moveTo(in.left() + in.width() * 0.15, in.center().y() - in.height() * 0.1);
+        house.lineTo(in.left() + in.width() * 0.15, in.bottom());
+        house.lineTo(in.right() - in.width() * 0.15, in.bottom());
+        house.lineTo(in.right() - in.width() * 0.15, in.center().y() - in.height() * 0.1);
+        p.drawPath(house);
+    } else if (kind == u"inrich") {
+        for (int i = 0; i < 3; ++i) {
+            const qreal y = in.top() + in.height() * (0.15 + 0.35 * i);
+            p.drawLine(QPointF(in.left(), y), QPointF(in.right(), y));
+        }
+    } else if (kind == u"mine") {
+        p.drawEllipse(QRectF(in.center().x() - in.width() * 0.22, in.top(), in.width() * 0.44, in.height() * 0.44));
+        p.drawArc(QRectF(in.left(), in.top() + in.height() * 0.55, in.width(), in.height() * 0.9), 0, 180 * 16);
+    } else {
+        for (int i = 0; i < 3; ++i)
+            p.drawEllipse(QPointF(in.left() + in.width() * (0.15 + 0.35 * i), in.center().y()), r.width() / 18, r.width() / 18);
+    }
+}
+
+void banner(QPainter &p, const QRectF &r)
+{
+    QLinearGradient g(r.topLeft(), r.bottomRight());
+    g.setColorAt(0, kPrimary);
+    g.setColorAt(1, kTabTint.lighter(125));
+    p.fillRect(r, g);
+}
+
+void logo(QPainter &p, const QRectF &r, const QString &caption)
+{
+    p.setBrush(kPrimary);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(r, r.width() * 0.2, r.width() * 0.2);
+    text(p, r, caption, Qt::white, int(r.height() * 0.45), true);
+}
+
+void menuIcon(QPainter &p, const QRectF &r, const QColor &c, const QString &glyph)
+{
+    p.setBrush(c);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(r);
+    text(p, r, glyph, Qt::white, int(r.height() * 0.55), true);
+}
+
+void longPage(QPainter &p, const QRectF &r, const QString &title)
+{
+    p.fillRect(r, QColor(245, 245, 245));
+    banner(p, QRectF(r.left(), r.top(), r.width(), 300));
+    text(p, QRectF(r.left(), r.top(), r.width(), 300), title, Qt::white, 48, true);
+    for (int i = 0; i < int((r.height() - 340) / 220); ++i) {
+        const QRectF card(r.left() + 30, r.top() + 340 + i * 220, r.width() - 60, 190);
+        p.setBrush(Qt::white);
+        p.setPen(QColor(225, 225, 225));
+        p.drawRoundedRect(card, 12, 12);
+        p.setBrush(kTabTint.lighter(150));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(card.left() + 24, card.top() + 45, 100, 100));
+        p.fillRect(QRectF(card.left() + 150, card.top() + 60, card.width() - 190, 18), QColor(220, 220, 220));
+        p.fillRect(QRectF(card.left() + 150, card.top() + 100, card.width() - 260, 18), QColor(232, 232, 232));
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: paint_images <folder>\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+    bool ok = true;
+
+    for (const QString &kind : {QStringLiteral("main"), QStringLiteral("inrich"), QStringLiteral("mine"), QStringLiteral("more")}) {
+        ok &= paint(folder, kind + QStringLiteral(".png"), {50, 50}, [&](QPainter &p, const QRectF &r) { tabIcon(p, r, kind, kIdle); });
+        ok &= paint(folder, kind + QStringLiteral("-1.png"), {50, 50}, [&](QPainter &p, const QRectF &r) { tabIcon(p, r, kind, kTabTint); });
+    }
+    ok &= paint(folder, QStringLiteral("backItem.png"), {24, 42}, [](QPainter &p, const QRectF &r) {
+        p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(r.right() - 4, r.top() + 4), QPointF(r.left() + 4, r.center().y()),
+                                  QPointF(r.right() - 4, r.bottom() - 4)}));
+    });
+    ok &= paint(folder, QStringLiteral("icon.png"), {120, 120}, [](QPainter &p, const QRectF &r) { logo(p, r, QStringLiteral("岚")); });
+    ok &= paint(folder, QStringLiteral("moreHeader.png"), {750, 302}, [](QPainter &p, const QRectF &r) { banner(p, r); });
+    ok &= paint(folder, QStringLiteral("moreLogin.png"), {150, 200}, [](QPainter &p, const QRectF &r) {
+        logo(p, QRectF(r.left() + 15, r.top(), 120, 120), QStringLiteral("岚"));
+        text(p, QRectF(r.left(), r.top() + 130, r.width(), 70), QStringLiteral("岚舟汇"), Qt::white, 34, true);
+    });
+    ok &= paint(folder, QStringLiteral("informationTittle.png"), {40, 40}, [](QPainter &p, const QRectF &r) { menuIcon(p, r, kPrimary, QStringLiteral("讯")); });
+    ok &= paint(folder, QStringLiteral("platformIntroductionPicture.png"), {750, 400}, [](QPainter &p, const QRectF &r) {
+        banner(p, r);
+        text(p, r, QStringLiteral("岚舟汇 · 平台介绍"), Qt::white, 56, true);
+    });
+
+    const struct { const char *name; QColor colour; const char *glyph; } menu[] = {
+        {"information", kPrimary, "讯"}, {"aboutVLK", kTabTint, "关"}, {"contactUs", QColor(245, 66, 88), "馈"},
+        {"platformIntroduction", kPrimary, "介"}, {"qualification", QColor(242, 113, 109), "证"},
+        {"wechat1", QColor(26, 173, 25), "微"}, {"phoneNumberNew", QColor(255, 159, 0), "电"},
+    };
+    for (const auto &m : menu) {
+        ok &= paint(folder, QString::fromLatin1(m.name) + QStringLiteral(".png"), {50, 50},
+                    [&](QPainter &p, const QRectF &r) { menuIcon(p, r, m.colour, QString::fromUtf8(m.glyph)); });
+    }
+
+    for (int i = 0; i <= 7; ++i) {
+        ok &= paint(folder, QStringLiteral("ce%1.png").arg(i), {600, 800}, [i](QPainter &p, const QRectF &r) {
+            p.fillRect(r, QColor(252, 249, 240));
+            p.setPen(QPen(QColor(184, 146, 72), 14));
+            p.drawRect(r.adjusted(20, 20, -20, -20));
+            text(p, QRectF(r.left(), r.top() + 120, r.width(), 120), QStringLiteral("资质证书"), QColor(120, 90, 40), 64, true);
+            text(p, QRectF(r.left(), r.top() + 300, r.width(), 80), QStringLiteral("No. %1").arg(i), QColor(120, 90, 40), 44);
+            p.setBrush(QColor(220, 60, 50, 200));
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(QPointF(r.right() - 150, r.bottom() - 170), 90, 90);
+        });
+    }
+    ok &= paint(folder, QStringLiteral("anquanbaozhang.jpg"), {750, 4600},
+                [](QPainter &p, const QRectF &r) { longPage(p, r, QStringLiteral("安全保障")); }, "JPG");
+    ok &= paint(folder, QStringLiteral("aboutKRV.png"), {750, 4000},
+                [](QPainter &p, const QRectF &r) { longPage(p, r, QStringLiteral("关于我们")); });
+    return ok ? 0 : 1;
+}
