@@ -212,6 +212,8 @@ void PushRouter::pushToInvestProductVC()
     page->setProperty("productID", platform::describe(store->pid()));
     page->setProperty("full_status", platform::describe(store->full_status()));
     page->setProperty("productRate", platform::describe(store->rate()));
+    // The page reads the rest of the product's details from the store itself.
+    page->setProperty("info", QVariant::fromValue(store));
     pushOntoHome(page);
 }
 

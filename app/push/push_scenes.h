@@ -3,7 +3,8 @@
 // code) and the product page (storyboard identifier "touzixiangqing"; where
 // the product area has not registered its screen yet, an empty screen stands
 // in for it). The router hands the product page its values as the screen's
-// properties "productName", "productID", "full_status" and "productRate".
+// properties "productName", "productID", "full_status", "productRate" and
+// "info" (the ProductLookInformation store, as a const pointer).
 
 #include <QString>
 

@@ -7,7 +7,9 @@
 #include "app/news/vlk_information_table_view_controller.h"
 #include "app/push/push_router.h"
 #include "app/web/vlk_hot_activity_view_controller.h"
+#include "platform/core/values.h"
 #include "platform/ui/fake_web_view.h"
+#include "server/reply_stores.h"
 #include "server/vlk_url_request.h"
 
 #include <QJsonDocument>
@@ -146,6 +148,11 @@ private Q_SLOTS:
         kit::ViewController *page = phone.tab(0)->topViewController();
         QCOMPARE(page->property("productID").toString(), QStringLiteral("2"));
         QVERIFY(!page->property("productName").toString().isEmpty());
+        // The page gets the filled product store as its "info".
+        const ProductLookInformation *store = ProductLookInformation::sharedManager();
+        QCOMPARE(page->property("info").value<const ProductLookInformation *>(), store);
+        QCOMPARE(page->property("productRate").toString(), platform::describe(store->rate()));
+        QCOMPARE(page->property("full_status").toString(), platform::describe(store->full_status()));
         QVERIFY(!router.pendingProductId());
         QCOMPARE(m_server.requestsTo(QStringLiteral("product/productLook")).last().param(QStringLiteral("pid")),
                  QStringLiteral("2"));
