@@ -620,6 +620,30 @@ Reply cashAction(const Request &request, DevServer &server, const QString &uid)
     account.insert(s("use_money"), money2(balance - money));
     accounts.insert(uid, account);
     server.state().insert(s("accounts"), accounts);
+
+    // The application shows up in the withdrawal records, under review.
+    QJsonObject card;
+    for (const QJsonValue &value : userList(server, "cat_cards", uid)) {
+        const QJsonObject c = value.toObject();
+        if (c.value(s("id")).toString() == request.param(s("bank"))
+            || c.value(s("bankcard")).toString() == request.param(s("bank")))
+            card = c;
+    }
+    QJsonArray records = userList(server, "cat_cash", uid);
+    int next = 41;
+    for (const QJsonValue &record : records)
+        next = std::max(next, record.toObject().value(s("id")).toString().toInt() + 1);
+    QJsonObject record{{s("id"), QString::number(next)}, {s("user_id"), uid}, {s("status"), s("0")},
+                       {s("total"), money2(money)}, {s("credied"), money2(money)}, {s("fee"), s("0.00")},
+                       {s("addtime"), s("1465000000")}, {s("addip"), s("127.0.0.1")},
+                       {s("order_no"), s("C%1").arg(next)}, {s("finance_status"), s("1")}};
+    for (const char *key : {"bankcard", "branch", "bank", "bankname"})
+        record.insert(s(key), card.value(s(key)).isUndefined() ? QJsonValue(s("")) : card.value(s(key)));
+    for (const char *key : {"verify_userid", "verify_time", "verify_remark", "verify_userid2", "verify_time2",
+                            "verify_remark2", "finance_userid", "finance_time"})
+        record.insert(s(key), s(""));
+    records.prepend(record);
+    saveUserList(server, "cat_cash", uid, records);
     return ok(s("提现申请已提交"));
 }
 
@@ -671,6 +695,18 @@ void registerFundsRoutes(DevServer &server)
 
 // ---- Bank cards ----
 
+// The sign-in reply's "bankcard" is the user's bound card: the first card of
+// the list, or null once none is left.
+void syncSignInCard(DevServer &server, const QString &uid)
+{
+    QJsonObject user = userById(server, uid);
+    if (user.isEmpty())
+        return;
+    const QJsonArray cards = userList(server, "cat_cards", uid);
+    user.insert(s("bankcard"), cards.isEmpty() ? QJsonValue() : cards.first().toObject().value(s("bankcard")));
+    saveUser(server, user);
+}
+
 Reply addBankCard(const Request &request, DevServer &server, const QString &uid)
 {
     if (missing(request, {"bankcard", "bank", "branch", "pid", "cid", "xid", "phoneCode"}))
@@ -693,6 +729,7 @@ Reply addBankCard(const Request &request, DevServer &server, const QString &uid)
         card.insert(s(key), request.param(s(key)));
     cards.append(card);
     saveUserList(server, "cat_cards", uid, cards);
+    syncSignInCard(server, uid);
     return ok(s("银行卡添加成功"));
 }
 
@@ -713,6 +750,7 @@ Reply editBankCard(const Request &request, DevServer &server, const QString &uid
         }
         cards.replace(i, card);
         saveUserList(server, "cat_cards", uid, cards);
+        syncSignInCard(server, uid);
         return ok(s("银行卡修改成功"));
     }
     return fail("银行卡不存在");
@@ -725,6 +763,7 @@ Reply deleteBankCard(const Request &request, DevServer &server, const QString &u
         if (cards.at(i).toObject().value(s("id")).toString() == request.param(s("id"))) {
             cards.removeAt(i);
             saveUserList(server, "cat_cards", uid, cards);
+            syncSignInCard(server, uid);
             return ok(s("银行卡已删除"));
         }
     }

@@ -409,9 +409,12 @@ void registerManagerOnlyRoutes(DevServer &server)
                      return ok(a.value(QStringLiteral("mingxi")));
                  }));
     server.route(QStringLiteral("GET"), QStringLiteral("InviteCheckApi/getUserInvite"),
-                 signedIn([](const Request &, DevServer &, const QString &, QJsonObject &a) {
+                 signedIn([](const Request &, DevServer &s, const QString &userId, QJsonObject &a) {
+                     // The referrer bound at registration or by the referrer
+                     // screen lives in the sign-in record.
                      return ok(QJsonObject{{QStringLiteral("invite_code"), a.value(QStringLiteral("invite_code"))},
-                                           {QStringLiteral("invite_uid"), a.value(QStringLiteral("invite_uid"))}});
+                                           {QStringLiteral("invite_uid"),
+                                            userField(s, userId, a, QStringLiteral("invite_uid"))}});
                  }));
     server.route(QStringLiteral("GET"), QStringLiteral("InvestDetailApi/getInvestDetailBoth"),
                  signedIn([](const Request &, DevServer &, const QString &userId, QJsonObject &a) {
@@ -441,8 +444,18 @@ void registerManagerOnlyRoutes(DevServer &server)
                      return ok(borrow);
                  });
     server.route(QStringLiteral("GET"), QStringLiteral("MoneyDetailApi/showMoneyDetail"),
-                 signedIn([](const Request &, DevServer &, const QString &, QJsonObject &a) {
-                     return ok(a.value(QStringLiteral("money_detail")));
+                 signedIn([](const Request &, DevServer &s, const QString &userId, QJsonObject &a) {
+                     // The balances the account summary reports (and trades
+                     // and withdrawals change) are the overview's too.
+                     QJsonObject detail = a.value(QStringLiteral("money_detail")).toObject();
+                     const QJsonObject summary =
+                         s.state().value(QStringLiteral("accounts")).toObject().value(userId).toObject();
+                     for (const char *key : {"use_money", "total", "earned", "red_package"}) {
+                         const QString name = QString::fromUtf8(key);
+                         if (summary.contains(name))
+                             detail.insert(name, summary.value(name));
+                     }
+                     return ok(detail);
                  }));
     server.route(QStringLiteral("POST"), QStringLiteral("Recharge/onlinePayBaofoo"),
                  signedIn([](const Request &r, DevServer &, const QString &userId, QJsonObject &) {

@@ -5,6 +5,8 @@
 #include "platform/net/base_url.h"
 #include "platform/net/http_client.h"
 #include "platform/services/toast_presenter.h"
+#include "server/api_base_url.h"
+#include "server/net_work_afn_request.h"
 #include "server/record_model.h"
 #include "server/request_managers.h"
 #include "server/vlk_safe_center_request.h"
@@ -745,6 +747,57 @@ private slots:
         waitIdle();
         QVERIFY(borrow.toObject().contains("zqxmjs"));
         QVERIFY(got.isEmpty());
+
+        // The fund overview shows the balances of the account summary, and a
+        // withdrawal lowers them and appears in the records under review,
+        // with the name of the card's bank.
+        QJsonValue overview;
+        const auto askOverview = [&overview] {
+            VLKCashDetailModeManager().getshowMoneyDetailsuccess([&overview](const QJsonValue &v) { overview = v; });
+        };
+        askOverview();
+        waitIdle();
+        QCOMPARE(overview.toObject().value("use_money"), QJsonValue("12580.50"));
+        QJsonValue cashReply;
+        VLKRechargeModeManager().authenticationPhoneCodeWithDic_success(
+            {{"cash_money", "500"}, {"phonecode", "123456"}, {"bank", "31"}},
+            [&cashReply](const QJsonValue &v) { cashReply = v; });
+        waitIdle();
+        QCOMPARE(cashReply.toObject().value("status"), QJsonValue(1));
+        askOverview();
+        waitIdle();
+        QCOMPARE(overview.toObject().value("use_money"), QJsonValue("12080.50"));
+        QList<VLKRecordMode> cashRecords;
+        VLKRecordManager().cashListWithPage_Seccess(1, [&cashRecords](const QList<VLKRecordMode> &list) {
+            cashRecords = list;
+        });
+        waitIdle();
+        QCOMPARE(cashRecords.size(), 2);
+        QCOMPARE(summary(cashRecords.mid(0, 1)), json(R"([{"bankname":"中国工商银行","total":"500.00",
+            "addtime":"1465000000","status":"审核中，24小时之内到账","finance_status":"待审核"}])"));
+        QCOMPARE(cashRecords.at(1).bankname(), QStringLiteral("中国工商银行"));
+
+        // A referrer bound through the sign-in module is the one the
+        // referrer check reports.
+        NetWorkAFNRequest::Post_parameters_success_failure(ApiBaseUrl() + QStringLiteral("Sso/setRegisterInvite"),
+                                                           {{"invite_uid", "1001"}}, {}, {});
+        waitIdle();
+        QJsonValue invite;
+        InviteCheckManager().getInvestChecksuccess([&invite](const QJsonValue &v) { invite = v; });
+        waitIdle();
+        QCOMPARE(invite.toObject().value("invite_uid"), QJsonValue("1001"));
+
+        // The sign-in reply's bank card follows the bound cards.
+        const auto post = [](const char *path, const Params &params) {
+            NetWorkAFNRequest::Post_parameters_success_failure(ApiBaseUrl() + QString::fromUtf8(path), params, {}, {});
+        };
+        post("BankCard/deleteBankCard", {{"id", "31"}});
+        waitIdle();
+        QVERIFY(m_server.userRecord(QStringLiteral("1001")).value("bankcard").isNull());
+        post("BankCard/addBankCard", {{"bankcard", "6225880000000001"}, {"bank", "3"}, {"branch", "深圳分行"},
+                                      {"pid", "2"}, {"cid", "22"}, {"xid", "221"}, {"phoneCode", "123456"}});
+        waitIdle();
+        QCOMPARE(m_server.userRecord(QStringLiteral("1001")).value("bankcard"), QJsonValue("6225880000000001"));
     }
 
     // Without a session the user's own endpoints answer "请先登录".
