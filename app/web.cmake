@@ -9,7 +9,3 @@ target_sources(app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/web/home_web_view_controller.cpp ${CMAKE_CURRENT_LIST_DIR}/web/home_web_view_controller.h
   ${CMAKE_CURRENT_LIST_DIR}/guide/ks_guide_manager.cpp ${CMAKE_CURRENT_LIST_DIR}/guide/ks_guide_manager.h
   ${CMAKE_CURRENT_LIST_DIR}/guide/ks_guide_view_cell.cpp ${CMAKE_CURRENT_LIST_DIR}/guide/ks_guide_view_cell.h)
-# The guide's pictures ship as files next to the sources.
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/guide/ks_guide_manager.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/guide/ks_guide_view_cell.cpp
-  PROPERTIES COMPILE_DEFINITIONS "VLK_GUIDE_IMAGE_DIR=\"${PROJECT_SOURCE_DIR}/resources/guide\"")

@@ -186,7 +186,7 @@ QStringList KSGuideManager::bundledGuideImages()
 {
     QStringList paths;
     for (int i = 1; i <= 3; ++i)
-        paths << QStringLiteral(VLK_GUIDE_IMAGE_DIR "/guid_%1.png").arg(i);
+        paths << QStringLiteral(":/guide/guid_%1.png").arg(i);
     return paths;
 }
 

@@ -3,17 +3,12 @@
 #include "platform/kit/image_named.h"
 #include "platform/ui/image_view.h"
 
-#include <QFileInfo>
 
 namespace {
 
 QImage skipButtonImage()
 {
-    const QString path = QStringLiteral(VLK_GUIDE_IMAGE_DIR "/tiaoguoButton.png");
-    QImage image(path);
-    if (image.isNull())
-        image = kit::imageNamed(QStringLiteral("tiaoguoButton")).toImage();
-    return image;
+    return kit::imageNamed(QStringLiteral("tiaoguoButton")).toImage();
 }
 
 } // namespace

@@ -7,10 +7,12 @@
 #include "app/guide/ks_guide_view_cell.h"
 #include "platform/core/settings_store.h"
 #include "platform/kit/application.h"
+#include "platform/kit/image_named.h"
 #include "platform/kit/kit_test_support.h"
 #include "platform/kit/window.h"
 #include "platform/ui/image_view.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,6 +70,11 @@ private Q_SLOTS:
         RecordingDelegate delegate;
         KSGuideManager *guide = KSGuideManager::shared();
         guide->setDelegate(&delegate);
+
+        // The bundled pictures ship inside the program and are real pictures.
+        for (const QString &path : KSGuideManager::bundledGuideImages())
+            QVERIFY2(!QImage(path).isNull(), qPrintable(path));
+        QVERIFY(!kit::imageNamed(QStringLiteral("tiaoguoButton")).isNull());
 
         guide->showGuideViewWithImages(KSGuideManager::bundledGuideImages());
         KSGuideCollectionView *pager = guide->view();
