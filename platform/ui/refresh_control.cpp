@@ -47,35 +47,52 @@ void runCallbackSoon(Control *control, const std::function<void()> &callback)
 
 } // namespace
 
+StateTitles::StateTitles(QWidget *host, std::initializer_list<std::pair<int, QString>> titles)
+    : m_label(makeStateLabel(host))
+{
+    for (const auto &[state, title] : titles)
+        m_titles.insert(state, title);
+    m_label->setText(text());
+}
+
+void StateTitles::setTitle(int state, const QString &title)
+{
+    m_titles.insert(state, title);
+    m_label->setText(text());
+}
+
+void StateTitles::setState(int state)
+{
+    m_state = state;
+    m_label->setText(text());
+}
+
 // ---------------------------------------------------------------------------
 // RefreshHeader
 
 RefreshHeader::RefreshHeader(TableView *table, std::function<void()> refreshing)
     : m_table(table)
     , m_refreshing(std::move(refreshing))
-    , m_label(makeStateLabel(this))
+    , m_titles(this, {{int(State::Idle), QStringLiteral("下拉可以刷新")},
+                      {int(State::Pulling), QStringLiteral("松开立即刷新")},
+                      {int(State::Refreshing), QStringLiteral("正在刷新数据中...")}})
 {
-    m_titles.insert(int(State::Idle), QStringLiteral("下拉可以刷新"));
-    m_titles.insert(int(State::Pulling), QStringLiteral("松开立即刷新"));
-    m_titles.insert(int(State::Refreshing), QStringLiteral("正在刷新数据中..."));
-    m_label->setText(text());
 }
 
 QString RefreshHeader::text() const
 {
-    return m_titles.value(int(m_state));
+    return m_titles.text();
 }
 
 void RefreshHeader::setTitle_forState(const QString &title, State state)
 {
-    m_titles.insert(int(state), title);
-    m_label->setText(text());
+    m_titles.setTitle(int(state), title);
 }
 
 void RefreshHeader::setState(State state)
 {
     m_state = state;
-    m_label->setText(text());
+    m_titles.setState(int(state));
     if (m_table)
         m_table->relayout();
 }
@@ -143,30 +160,27 @@ void RefreshHeader::release()
 LoadMoreFooter::LoadMoreFooter(TableView *table, std::function<void()> refreshing)
     : m_table(table)
     , m_refreshing(std::move(refreshing))
-    , m_label(makeStateLabel(this))
+    , m_titles(this, {{int(State::Idle), QStringLiteral("点击加载更多")},
+                      {int(State::Refreshing), QStringLiteral("正在加载更多的数据...")},
+                      {int(State::NoMoreData), QStringLiteral("已经全部加载完毕")}})
 {
-    m_titles.insert(int(State::Idle), QStringLiteral("点击加载更多"));
-    m_titles.insert(int(State::Refreshing), QStringLiteral("正在加载更多的数据..."));
-    m_titles.insert(int(State::NoMoreData), QStringLiteral("已经全部加载完毕"));
-    m_label->setText(text());
     setCursor(Qt::PointingHandCursor);
 }
 
 QString LoadMoreFooter::text() const
 {
-    return m_titles.value(int(m_state));
+    return m_titles.text();
 }
 
 void LoadMoreFooter::setTitle_forState(const QString &title, State state)
 {
-    m_titles.insert(int(state), title);
-    m_label->setText(text());
+    m_titles.setTitle(int(state), title);
 }
 
 void LoadMoreFooter::setState(State state)
 {
     m_state = state;
-    m_label->setText(text());
+    m_titles.setState(int(state));
 }
 
 void LoadMoreFooter::beginRefreshing()

@@ -12,12 +12,31 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QLabel;
 
 namespace platform {
 
 class TableView;
+
+// The title line of a refresh control: one title per state, the current
+// state's on show.
+class StateTitles final
+{
+public:
+    StateTitles(QWidget *host, std::initializer_list<std::pair<int, QString>> titles);
+
+    [[nodiscard]] QString text() const { return m_titles.value(m_state); }
+    void setTitle(int state, const QString &title);
+    void setState(int state);
+
+private:
+    QLabel *m_label;
+    QHash<int, QString> m_titles;
+    int m_state = 0;
+};
 
 class RefreshHeader final : public QWidget
 {
@@ -51,8 +70,7 @@ private:
 
     TableView *m_table;
     std::function<void()> m_refreshing;
-    QLabel *m_label;
-    QHash<int, QString> m_titles;
+    StateTitles m_titles;
     State m_state = State::Idle;
     int m_pull = 0;
     quint64 m_releaseTimer = 0;
@@ -90,8 +108,7 @@ private:
 
     TableView *m_table;
     std::function<void()> m_refreshing;
-    QLabel *m_label;
-    QHash<int, QString> m_titles;
+    StateTitles m_titles;
     State m_state = State::Idle;
 };
 
