@@ -473,6 +473,11 @@ QString DevServer::sessionUser(const Request &request) const
     return d->sessions.value(token.toLatin1());
 }
 
+void DevServer::endSession(const Request &request)
+{
+    d->sessions.remove(request.cookies.value(QString::fromLatin1(kSessionCookie)).toLatin1());
+}
+
 Reply DevServer::needLogin()
 {
     return Reply::envelope(0, QStringLiteral("请先登录"));

@@ -89,6 +89,8 @@ public:
     [[nodiscard]] QByteArray startSession(const QString &userId);
     // The user id of the request's session cookie, or an empty text.
     [[nodiscard]] QString sessionUser(const Request &request) const;
+    // Forgets the request's session (sign-out).
+    void endSession(const Request &request);
     // The reply for a request that needs a session and has none.
     static Reply needLogin();
 

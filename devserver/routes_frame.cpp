@@ -82,12 +82,34 @@ Reply showMyAccount(const Request &request, DevServer &server)
     return Reply::envelope(1, account);
 }
 
+// Sign-out: the session ends whether or not there was one; the client does
+// not read the reply.
+Reply doLogout(const Request &request, DevServer &server)
+{
+    server.endSession(request);
+    return Reply::envelope(1, QStringLiteral("退出成功"));
+}
+
+// The payment channels the recharge screen offers, as {id, name}.
+Reply onlinePayList(const Request &, DevServer &server)
+{
+    QJsonArray channels;
+    for (const QJsonValue &type : server.state().value(QStringLiteral("cat_pay_types")).toArray()) {
+        const QJsonObject row = type.toObject();
+        channels.append(QJsonObject{{QStringLiteral("id"), row.value(QStringLiteral("id"))},
+                                    {QStringLiteral("name"), row.value(QStringLiteral("name"))}});
+    }
+    return Reply::envelope(1, channels);
+}
+
 } // namespace
 
 void registerFrameRoutes(DevServer &server)
 {
     server.route(QStringLiteral("POST"), QStringLiteral("Sso/doLogin"), doLogin);
     server.route(QStringLiteral("MyAccountApi/showMyAccount"), showMyAccount);
+    server.route(QStringLiteral("POST"), QStringLiteral("Sso/doLogout"), doLogout);
+    server.route(QStringLiteral("POST"), QStringLiteral("Recharge/onlinePayList"), onlinePayList);
 }
 
 } // namespace devserver

@@ -292,6 +292,26 @@ private slots:
         QCOMPARE(content.value("phone").toString(), "13800138000");
     }
 
+    // The calls screens send outside the catalogues: signing out ends the
+    // session the cookie named and no other; the payment channels come as
+    // {id, name}.
+    void signOutAndPaymentChannels()
+    {
+        const QByteArray first = m_server.startSession(QStringLiteral("1001"));
+        const QByteArray second = m_server.startSession(QStringLiteral("1001"));
+        const QByteArray pair = first.left(first.indexOf(';'));
+        const QByteArray other = second.left(second.indexOf(';'));
+        QCOMPARE(fetch(QStringLiteral("POST"), m_server.baseUrl() + "Sso/doLogout", {}, pair).json().value("status").toInt(), 1);
+        QCOMPARE(get(QStringLiteral("MyAccountApi/showMyAccount"), pair).json().value("content").toString(),
+                 QStringLiteral("请先登录"));
+        QCOMPARE(get(QStringLiteral("MyAccountApi/showMyAccount"), other).json().value("status").toInt(), 1);
+
+        const QJsonArray channels = post(QStringLiteral("Recharge/onlinePayList"), {}).json().value("content").toArray();
+        QVERIFY(!channels.isEmpty());
+        QVERIFY(channels.first().toObject().contains("id"));
+        QVERIFY(channels.first().toObject().contains("name"));
+    }
+
 private:
     QString rootUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.port()); }
 
