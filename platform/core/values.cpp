@@ -183,9 +183,18 @@ double doubleValueOfText(QStringView text)
         }
     }
 
+    const qsizetype len = end - start;
+    // Whole numbers of up to 15 digits (time stamps, ids, amounts in yuan)
+    // are exact in a double: read them directly.
+    if (len == mantissaDigits && len <= 15) {
+        qint64 whole = 0;
+        for (qsizetype k = start; k < end; ++k)
+            whole = whole * 10 + (text[k].unicode() - u'0');
+        return negative ? -double(whole) : double(whole);
+    }
+
     // The prefix is pure ASCII: narrow it onto the stack and let from_chars
     // read it (locale-independent, exact rounding).
-    const qsizetype len = end - start;
     char stackBuf[64];
     QByteArray heapBuf;
     char *buf = stackBuf;

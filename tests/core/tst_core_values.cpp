@@ -89,6 +89,9 @@ private slots:
         QTest::newRow("hex is not read") << "0x10" << 0.0;
         QTest::newRow("exact rounding") << "0.1" << 0.1;
         QTest::newRow("money") << "1234567.89元" << 1234567.89;
+        QTest::newRow("time stamp") << "1464743100" << 1464743100.0;
+        QTest::newRow("15 digits") << "-999999999999999" << -999999999999999.0;
+        QTest::newRow("16 digits round") << "9007199254740993" << 9007199254740992.0;
         QTest::newRow("beyond 64 bits") << "12345678901234567890" << 12345678901234567890.0;
         QTest::newRow("overflow") << "1e400" << std::numeric_limits<double>::infinity();
         QTest::newRow("negative overflow") << "-1e400" << -std::numeric_limits<double>::infinity();
