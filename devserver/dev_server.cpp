@@ -329,9 +329,12 @@ void DevServer::Private::respond(const QHttpServerRequest &httpRequest, QTcpSock
     };
 
     Reply local = reply;
-    const QByteArray base = q->baseUrl().toLatin1();
-    local.body.replace(kSeedStaticHost, base + kStaticRoute + '/');
-    local.body.replace(kSeedWebHost, base + kWebRoute + '/');
+    // Only texts name addresses; a picture's bytes stay as they are.
+    if (local.contentType.startsWith("application/json") || local.contentType.startsWith("text/")) {
+        const QByteArray base = q->baseUrl().toLatin1();
+        local.body.replace(kSeedStaticHost, base + kStaticRoute + '/');
+        local.body.replace(kSeedWebHost, base + kWebRoute + '/');
+    }
     Pending held{std::make_shared<QHttpServerResponder>(HttpFront::responderFor(httpRequest, socket)),
                  socket, local};
     const quint64 id = nextPending++;
