@@ -18,8 +18,7 @@
 #include "platform/services/service_keys.h"
 #include "platform/services/url_opener.h"
 
-#include "app/more/content_scenes.h"
-#include "app/web/web_segues.h"
+#include "app/areas/all_areas.h"
 #include "app/guide/ks_guide_manager.h"
 
 #ifdef VLK_HAS_WEBENGINE
@@ -70,12 +69,6 @@ int sendPush(int argc, char **argv, const QString &payload, const QStringList &a
     else if (status == 2)
         std::fprintf(stderr, "vlk_app: --send-push needs a JSON object and a state of active, background or inactive\n");
     return status;
-}
-
-void registerScenes()
-{
-    content::registerContentScenes();
-    web::registerWebSegues();
 }
 
 } // namespace
@@ -138,7 +131,7 @@ int runApplication(int argc, char **argv)
     kit::useCjkFont();
     kit::Application &application = kit::Application::shared();
     application.setScreenSize(kit::screenSizeFromArguments(arguments));
-    registerScenes();
+    registerAllScenes();
 
     // The window and its root exist before the launch; screens appear after.
     auto *window = new kit::Window;

@@ -1,16 +1,10 @@
 #include "app/walkthrough.h"
 
 #include "app/app_delegate.h"
-#include "app/push/push_router.h"
-#include "platform/kit/navigation_controller.h"
-#include "platform/kit/tab_bar_controller.h"
+#include "app/areas/all_areas.h"
 #include "platform/kit/window.h"
 #include "platform/net/http_client.h"
-#include "platform/ui/table_view.h"
 #include "platform/ui/web_view.h"
-#include "server/api_base_url.h"
-
-#include "app/guide/ks_guide_manager.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -51,104 +45,12 @@ bool busy(kit::Window *window)
     return false;
 }
 
-kit::TabBarController *rootTabs(AppDelegate &delegate)
-{
-    kit::Window *window = delegate.window();
-    return window ? qobject_cast<kit::TabBarController *>(window->rootViewController()) : nullptr;
-}
-
-kit::NavigationController *tabStack(AppDelegate &delegate, int index)
-{
-    kit::TabBarController *tabs = rootTabs(delegate);
-    if (!tabs || index >= tabs->viewControllers().size())
-        return nullptr;
-    return qobject_cast<kit::NavigationController *>(tabs->viewControllers().at(index));
-}
-
-bool selectTab(AppDelegate &delegate, int index)
-{
-    kit::TabBarController *tabs = rootTabs(delegate);
-    if (!tabs || index >= tabs->viewControllers().size())
-        return false;
-    tabs->setSelectedIndex(index);
-    return true;
-}
-
-// Runs a segue from the root of tab `index`; true when a screen was pushed.
-bool segueFromTabRoot(AppDelegate &delegate, int index, const QString &identifier)
-{
-    if (!selectTab(delegate, index))
-        return false;
-    kit::NavigationController *stack = tabStack(delegate, index);
-    if (!stack || stack->viewControllers().isEmpty())
-        return false;
-    stack->popToRootViewControllerAnimated(false);
-    const qsizetype before = stack->viewControllers().size();
-    stack->viewControllers().first()->performSegueWithIdentifier_sender(identifier);
-    return stack->viewControllers().size() > before;
-}
-
-// Taps the first row of the table screen on top of tab `index`.
-bool openFirstRow(AppDelegate &delegate, int index)
-{
-    kit::NavigationController *stack = tabStack(delegate, index);
-    kit::ViewController *top = stack ? stack->topViewController() : nullptr;
-    auto *source = dynamic_cast<platform::TableViewDataSource *>(top);
-    auto *tableDelegate = dynamic_cast<platform::TableViewDelegate *>(top);
-    if (!source || !tableDelegate)
-        return false;
-    auto *table = qobject_cast<platform::TableView *>(top->view());
-    if (!table)
-        table = top->view()->findChild<platform::TableView *>();
-    if (!table || source->tableView_numberOfRowsInSection(table, 0) <= 0)
-        return false;
-    const qsizetype before = stack->viewControllers().size();
-    tableDelegate->tableView_didSelectRowAtIndexPath(table, platform::IndexPath{0, 0});
-    return stack->viewControllers().size() > before;
-}
-
 } // namespace
 
 Walkthrough::Walkthrough(AppDelegate &delegate, QString folder, QObject *parent)
-    : QObject(parent), m_delegate(delegate), m_folder(std::move(folder))
+    : QObject(parent), m_delegate(delegate), m_context(delegate), m_folder(std::move(folder))
 {
-    m_steps = defaultSteps();
-}
-
-QList<Walkthrough::Step> Walkthrough::defaultSteps()
-{
-    AppDelegate &d = m_delegate;
-    QList<Step> steps;
-    steps.append({QStringLiteral("launch"), [] { return true; }});
-    steps.append({QStringLiteral("guide"), [] {
-                      KSGuideManager *guide = KSGuideManager::shared();
-                      guide->showGuideViewWithImages(KSGuideManager::bundledGuideImages());
-                      return guide->view() != nullptr;
-                  }});
-    const QStringList tabNames = {QStringLiteral("tab-home"), QStringLiteral("tab-products"),
-                                  QStringLiteral("tab-account"), QStringLiteral("tab-more")};
-    for (int i = 0; i < tabNames.size(); ++i) {
-        steps.append({tabNames.at(i), [&d, i] {
-                          if (KSGuideManager::shared()->view())
-                              KSGuideManager::shared()->deleteNow();
-                          return selectTab(d, i);
-                      }});
-    }
-    steps.append({QStringLiteral("news-list"), [&d] { return segueFromTabRoot(d, 3, QStringLiteral("information")); }});
-    steps.append({QStringLiteral("news-article"), [&d] { return openFirstRow(d, 3); }});
-    steps.append({QStringLiteral("about"), [&d] { return segueFromTabRoot(d, 3, QStringLiteral("aboutVLK")); }});
-    steps.append({QStringLiteral("activity"), [&d] {
-                      kit::NavigationController *home = tabStack(d, 0);
-                      if (!home)
-                          return false;
-                      const qsizetype before = home->viewControllers().size();
-                      // The activity page as a push of type "0" opens it.
-                      d.pushRouter().routeMessage({{QStringLiteral("type"), QStringLiteral("0")},
-                                                   {QStringLiteral("url"), ApiBaseUrl() + QStringLiteral("WebSpread/activity/1")},
-                                                   {QStringLiteral("title"), QStringLiteral("新手专享")}});
-                      return home->viewControllers().size() > before;
-                  }});
-    return steps;
+    m_steps = allWalkSteps(m_context);
 }
 
 void Walkthrough::start()
@@ -169,13 +71,19 @@ void Walkthrough::runStep(int index)
         QTimer::singleShot(0, this, [this, index] { runStep(index + 1); });
         return;
     }
-    QTimer::singleShot(kSettleMs, this, [this, index] { waitAndShoot(index, kSettleMs); });
+    const int settleMs = step.screenshot ? kSettleMs : kPollMs;
+    QTimer::singleShot(settleMs, this, [this, index, settleMs] { waitAndShoot(index, settleMs); });
 }
 
 void Walkthrough::waitAndShoot(int index, int waitedMs)
 {
     if (busy(m_delegate.window()) && waitedMs < kMaxWaitMs) {
         QTimer::singleShot(kPollMs, this, [this, index, waitedMs] { waitAndShoot(index, waitedMs + kPollMs); });
+        return;
+    }
+    const Step &step = m_steps.at(index);
+    if (!step.screenshot) {
+        runStep(index + 1);
         return;
     }
     const int paintMs = visibleWebViews(m_delegate.window()).isEmpty() ? 0 : kWebPaintMs;

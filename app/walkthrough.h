@@ -1,9 +1,10 @@
 #pragma once
-// The headless walk through the main screens: launch, guide, the four tabs,
-// the More tab, the news list, an article, the about page and an activity
-// page, one PNG each in a folder. A screen that does not exist yet is
-// skipped. Each step waits until the screen's requests have been answered
-// (at most a few seconds) before the picture is taken.
+// The headless walk through the screens: every area's steps in turn
+// (app/areas/all_areas.h), one PNG per step in a folder. A screen that does
+// not exist yet is skipped. Each step waits until the screen's requests have
+// been answered (at most a few seconds) before the picture is taken.
+
+#include "app/walk/walk_context.h"
 
 #include <QObject>
 #include <QPointer>
@@ -24,18 +25,11 @@ class Walkthrough final : public QObject
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Walkthrough)
 public:
-    // A step acts on the screens; it returns false when its screen does not
-    // exist (nothing is saved for it).
-    struct Step
-    {
-        QString name;
-        std::function<bool()> action;
-    };
+    using Step = WalkStep;
 
+    // The walk over every area's steps.
     Walkthrough(AppDelegate &delegate, QString folder, QObject *parent = nullptr);
 
-    // The default walk over the application's screens.
-    [[nodiscard]] QList<Step> defaultSteps();
     void setSteps(QList<Step> steps) { m_steps = std::move(steps); }
 
     // Starts the walk; finished() reports the exit status (0, or 1 when a
@@ -54,6 +48,7 @@ private:
     [[nodiscard]] bool shoot(const QString &name);
 
     AppDelegate &m_delegate;
+    WalkContext m_context;
     QString m_folder;
     QList<Step> m_steps;
     QStringList m_saved;

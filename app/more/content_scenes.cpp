@@ -23,11 +23,8 @@ void registerContentScenes()
                                        [] { return new VLKContactUsTableViewController; });
     Storyboard::registerViewController(QStringLiteral("VLKUserFeedBackViewController"),
                                        [] { return new VLKUserFeedBackViewController; });
-    if (!Storyboard::hasViewController(QString::fromLatin1(push::kProductScene))) {
-        Storyboard::registerViewController(QString::fromLatin1(push::kProductScene), [] {
-            return makePlaceholderScreen(QStringLiteral("项目详情"), QString::fromLatin1(push::kProductScene));
-        });
-    }
+    Storyboard::registerPlaceholder(QString::fromLatin1(push::kProductScene),
+                                    QStringLiteral("UIInvestProductViewController"), QStringLiteral("项目详情"));
 
     const QString more = QStringLiteral("VLKMoreTableViewController");
     Storyboard::registerSegue(more, QString::fromLatin1(more::kInformationSegue), SegueKind::Push,

@@ -1,7 +1,6 @@
 #include "app/more/customer_service_chat.h"
 
-#include "app/more/table_view_controller.h"
-#include "platform/kit/view_controller.h"
+#include "platform/kit/storyboard.h"
 
 namespace {
 CustomerServiceChat *g_installed = nullptr;
@@ -20,5 +19,5 @@ void CustomerServiceChat::setInstance(CustomerServiceChat *chat)
 
 kit::ViewController *PlaceholderCustomerServiceChat::initWithChatter_type(const QString &, int)
 {
-    return content::makePlaceholderScreen({}, QStringLiteral("ChatViewController"));
+    return new kit::PlaceholderViewController(QStringLiteral("ChatViewController"), {});
 }

@@ -48,15 +48,3 @@ void setBackTitle(kit::ViewController *screen)
 }
 
 } // namespace content
-
-namespace content {
-
-kit::ViewController *makePlaceholderScreen(const QString &title, const QString &objectName)
-{
-    auto *screen = new kit::ViewController;
-    screen->setTitle(title);
-    screen->setObjectName(objectName);
-    return screen;
-}
-
-} // namespace content

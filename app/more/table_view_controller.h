@@ -41,11 +41,3 @@ private:
 void setBackTitle(kit::ViewController *screen);
 
 } // namespace content
-
-namespace content {
-
-// An empty screen titled `title`: where a flow leads to a screen of an area
-// that is not built yet.
-[[nodiscard]] kit::ViewController *makePlaceholderScreen(const QString &title, const QString &objectName = {});
-
-} // namespace content

@@ -208,6 +208,8 @@ void PushRouter::pushToInvestProductVC()
         return;
     stopWaitingForProduct();
     kit::ViewController *page = push::makeProductPage();
+    if (!page)
+        return;
     page->setProperty("productName", platform::describe(store->product_name()));
     page->setProperty("productID", platform::describe(store->pid()));
     page->setProperty("full_status", platform::describe(store->full_status()));

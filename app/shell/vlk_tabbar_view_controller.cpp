@@ -26,15 +26,11 @@ constexpr TabDefinition kTabs[] = {
 kit::ViewController *makeRoot(const TabDefinition &tab)
 {
     const QString scene = QString::fromUtf8(tab.scene);
-    kit::ViewController *root = kit::Storyboard::hasViewController(scene)
+    kit::ViewController *root = kit::Storyboard::hasScene(scene)
         ? kit::Storyboard::instantiateViewControllerWithIdentifier(scene)
         : nullptr;
-    if (!root) {
-        // Until the tab's own screen exists: an empty screen with its title.
-        root = new kit::ViewController;
-        root->setTitle(QString::fromUtf8(tab.title));
-    }
-    return root;
+    // Until the tab's own screen is registered: a stand-in with its title.
+    return root ? root : new kit::PlaceholderViewController(scene, QString::fromUtf8(tab.title));
 }
 } // namespace
 

@@ -136,17 +136,11 @@ void performSegue(kit::ViewController *source, kit::NavigationController *stack,
         source->performSegueWithIdentifier_sender(identifier);
         return;
     }
-    const auto definition = kit::Storyboard::segue(source->className(), identifier);
-    if (!definition || !definition->factory) {
-        qCWarning(lcWebAction) << source->className() << "has no segue" << identifier;
-        return;
-    }
-    kit::ViewController *destination = definition->factory();
+    kit::SegueKind kind = kit::SegueKind::Push;
+    kit::ViewController *destination = source->prepareSegueDestination(identifier, {}, &kind);
     if (!destination)
         return;
-    kit::StoryboardSegue segue(identifier, source, destination);
-    source->prepareForSegue_sender(segue, {});
-    if (definition->kind == kit::SegueKind::Push)
+    if (kind == kit::SegueKind::Push)
         stack->pushViewController_animated(destination, true);
     else
         stack->presentViewController_animated_completion(destination, true);

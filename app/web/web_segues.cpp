@@ -2,28 +2,10 @@
 
 #include "app/web/web_names.h"
 #include "platform/kit/storyboard.h"
-#include "platform/kit/view_controller.h"
 
 namespace web {
 
 namespace {
-
-// An empty screen standing for a screen of a later area: it answers to that
-// screen's class name (so tests and the storyboard see the right target) and
-// carries its title.
-class WebPlaceholderViewController final : public kit::ViewController
-{
-public:
-    WebPlaceholderViewController(QString className, const QString &title)
-        : m_className(std::move(className))
-    {
-        setTitle(title);
-    }
-    [[nodiscard]] QString className() const override { return m_className; }
-
-private:
-    QString m_className;
-};
 
 struct Placeholder
 {
@@ -45,16 +27,10 @@ constexpr const char *kWebPages[] = {"VLKHotActivityViewController", "NewsShowVi
 void registerWebSegues()
 {
     for (const char *page : kWebPages) {
-        const QString source = QString::fromLatin1(page);
         for (const Placeholder &target : kPlaceholders) {
-            const QString identifier = QString::fromUtf8(target.segue);
-            if (kit::Storyboard::segue(source, identifier))
-                continue;
-            const QString className = QString::fromLatin1(target.className);
-            const QString title = QString::fromUtf8(target.title);
-            kit::Storyboard::registerSegue(source, identifier, kit::SegueKind::Push, [className, title] {
-                return new WebPlaceholderViewController(className, title);
-            });
+            kit::Storyboard::registerSeguePlaceholder(QString::fromLatin1(page), QString::fromUtf8(target.segue),
+                                                      QString::fromLatin1(target.className),
+                                                      QString::fromUtf8(target.title));
         }
     }
 }

@@ -11,7 +11,10 @@ namespace {
 struct Registry
 {
     QHash<QString, ViewControllerFactory> scenes;
-    QHash<QString, SegueDefinition> segues; // "source\nidentifier"
+    QHash<QString, ViewControllerFactory> scenePlaceholders;
+    QHash<QString, SegueDefinition> segues;      // "source\nidentifier"
+    QHash<QString, SegueDefinition> seguePlaceholders;
+    bool failOnDuplicate = false;
 };
 
 Registry &registry()
@@ -24,11 +27,40 @@ QString segueKey(const QString &source, const QString &identifier)
 {
     return source + QLatin1Char('\n') + identifier;
 }
+
+void refuseDuplicate(const char *what, const QString &name)
+{
+    qCCritical(lcStoryboard) << "a second" << what << "registration for" << name << "was refused";
+    if (registry().failOnDuplicate)
+        qFatal("duplicate %s registration: %s", what, qPrintable(name));
+}
+
+ViewControllerFactory placeholderFactory(const QString &className, const QString &title)
+{
+    return [className, title] { return new PlaceholderViewController(className, title); };
+}
 } // namespace
 
-void Storyboard::registerViewController(const QString &identifier, ViewControllerFactory factory)
+PlaceholderViewController::PlaceholderViewController(QString className, const QString &title, QObject *parent)
+    : ViewController(parent), m_className(std::move(className))
 {
-    registry().scenes.insert(identifier, std::move(factory));
+    setTitle(title);
+}
+
+bool Storyboard::registerViewController(const QString &identifier, ViewControllerFactory factory)
+{
+    Registry &r = registry();
+    if (r.scenes.contains(identifier)) {
+        refuseDuplicate("scene", identifier);
+        return false;
+    }
+    r.scenes.insert(identifier, std::move(factory));
+    return true;
+}
+
+void Storyboard::registerPlaceholder(const QString &identifier, const QString &className, const QString &title)
+{
+    registry().scenePlaceholders.insert(identifier, placeholderFactory(className, title));
 }
 
 bool Storyboard::hasViewController(const QString &identifier)
@@ -36,37 +68,76 @@ bool Storyboard::hasViewController(const QString &identifier)
     return registry().scenes.contains(identifier);
 }
 
+bool Storyboard::hasScene(const QString &identifier)
+{
+    return registry().scenes.contains(identifier) || registry().scenePlaceholders.contains(identifier);
+}
+
 ViewController *Storyboard::instantiateViewControllerWithIdentifier(const QString &identifier)
 {
-    const auto it = registry().scenes.constFind(identifier);
-    if (it == registry().scenes.constEnd() || !*it) {
+    const Registry &r = registry();
+    ViewControllerFactory factory = r.scenes.value(identifier);
+    if (!factory)
+        factory = r.scenePlaceholders.value(identifier);
+    if (!factory) {
         qCWarning(lcStoryboard) << "no scene with identifier" << identifier;
         return nullptr;
     }
-    return (*it)();
+    return factory();
 }
 
-void Storyboard::registerSegue(const QString &sourceClass, const QString &identifier, SegueKind kind,
+bool Storyboard::registerSegue(const QString &sourceClass, const QString &identifier, SegueKind kind,
                                ViewControllerFactory factory)
 {
-    registry().segues.insert(segueKey(sourceClass, identifier), SegueDefinition{kind, std::move(factory)});
+    const QString key = segueKey(sourceClass, identifier);
+    Registry &r = registry();
+    if (r.segues.contains(key)) {
+        refuseDuplicate("segue", sourceClass + QLatin1Char('/') + identifier);
+        return false;
+    }
+    r.segues.insert(key, SegueDefinition{kind, std::move(factory), false});
+    return true;
+}
+
+void Storyboard::registerSeguePlaceholder(const QString &sourceClass, const QString &identifier,
+                                          const QString &className, const QString &title, SegueKind kind)
+{
+    registry().seguePlaceholders.insert(segueKey(sourceClass, identifier),
+                                        SegueDefinition{kind, placeholderFactory(className, title), true});
 }
 
 std::optional<SegueDefinition> Storyboard::segue(const QString &sourceClass, const QString &identifier)
 {
-    const auto &segues = registry().segues;
-    auto it = segues.constFind(segueKey(sourceClass, identifier));
-    if (it == segues.constEnd())
-        it = segues.constFind(segueKey(QString::fromLatin1(kAnySource), identifier));
-    if (it == segues.constEnd())
-        return std::nullopt;
-    return *it;
+    const Registry &r = registry();
+    const QString own = segueKey(sourceClass, identifier);
+    const QString any = segueKey(QString::fromLatin1(kAnySource), identifier);
+    for (const auto *table : {&r.segues, &r.seguePlaceholders}) {
+        for (const QString &key : {own, any}) {
+            const auto it = table->constFind(key);
+            if (it != table->constEnd())
+                return *it;
+        }
+    }
+    return std::nullopt;
+}
+
+bool Storyboard::hasSegue(const QString &sourceClass, const QString &identifier)
+{
+    return registry().segues.contains(segueKey(sourceClass, identifier));
+}
+
+void Storyboard::setFailOnDuplicate(bool fail)
+{
+    registry().failOnDuplicate = fail;
 }
 
 void Storyboard::reset()
 {
-    registry().scenes.clear();
-    registry().segues.clear();
+    Registry &r = registry();
+    r.scenes.clear();
+    r.scenePlaceholders.clear();
+    r.segues.clear();
+    r.seguePlaceholders.clear();
 }
 
 } // namespace kit

@@ -326,22 +326,36 @@ void ViewController::dismissViewControllerAnimated_completion(bool animated, con
         completion();
 }
 
-void ViewController::performSegueWithIdentifier_sender(const QString &identifier, const QVariant &sender)
+ViewController *ViewController::prepareSegueDestination(const QString &identifier, const QVariant &sender,
+                                                        SegueKind *kind)
 {
     const auto definition = Storyboard::segue(className(), identifier);
     if (!definition || !definition->factory) {
         qCWarning(lcViewController) << className() << "has no segue" << identifier;
-        return;
+        return nullptr;
     }
     ViewController *destination = definition->factory();
     if (!destination)
-        return;
+        return nullptr;
+    if (auto *placeholder = qobject_cast<PlaceholderViewController *>(destination))
+        placeholder->setSender(sender);
     StoryboardSegue segue(identifier, this, destination);
     prepareForSegue_sender(segue, sender);
+    if (kind)
+        *kind = definition->kind;
+    return destination;
+}
+
+void ViewController::performSegueWithIdentifier_sender(const QString &identifier, const QVariant &sender)
+{
+    SegueKind kind = SegueKind::Push;
+    ViewController *destination = prepareSegueDestination(identifier, sender, &kind);
+    if (!destination)
+        return;
     NavigationController *nav = navigationController();
     if (auto *self = qobject_cast<NavigationController *>(this))
         nav = self;
-    if (definition->kind == SegueKind::Push && nav)
+    if (kind == SegueKind::Push && nav)
         nav->pushViewController_animated(destination, true);
     else
         presentViewController_animated_completion(destination, true);

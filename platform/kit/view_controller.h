@@ -33,6 +33,7 @@ class NavigationController;
 class TabBarController;
 class StoryboardSegue;
 class Window;
+enum class SegueKind;
 
 // A bar button: a title or an image name, with the action run on a tap.
 struct BarButtonItem
@@ -170,6 +171,11 @@ public:
     // destination, calls prepareForSegue_sender, then pushes or presents it.
     // An unknown identifier is logged and changes nothing.
     void performSegueWithIdentifier_sender(const QString &identifier, const QVariant &sender = {});
+    // The first half of a segue: makes the destination of `identifier`, hands
+    // a placeholder the sender, runs prepareForSegue_sender and reports the
+    // kind; the caller shows the screen. nullptr (logged) when unknown.
+    [[nodiscard]] ViewController *prepareSegueDestination(const QString &identifier, const QVariant &sender,
+                                                          SegueKind *kind);
     virtual void prepareForSegue_sender(StoryboardSegue &segue, const QVariant &sender);
 
     // The name the storyboard knows this screen by: the class name without

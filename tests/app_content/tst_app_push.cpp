@@ -144,7 +144,7 @@ private Q_SLOTS:
         router.setWindow(&phone.kit.window());
         router.routeMessage(payload("{'type':'2','pid':'2'}"));
         QCOMPARE(phone.root->selectedIndex(), 0);
-        QTRY_COMPARE(homeStack(phone), QStringList{"touzixiangqing"});
+        QTRY_COMPARE(homeStack(phone), QStringList{"UIInvestProductViewController"});
         kit::ViewController *page = phone.tab(0)->topViewController();
         QCOMPARE(page->property("productID").toString(), QStringLiteral("2"));
         QVERIFY(!page->property("productName").toString().isEmpty());
@@ -176,7 +176,7 @@ private Q_SLOTS:
         router.routeMessage(payload("{'type':'2','pid':'1'}"));
         router.routeMessage(payload("{'type':'2','pid':'3'}"));
         QVERIFY(ContentFixture::waitIdle());
-        QCOMPARE(homeStack(phone), QStringList{"touzixiangqing"});
+        QCOMPARE(homeStack(phone), QStringList{"UIInvestProductViewController"});
         QCOMPARE(phone.tab(0)->topViewController()->property("productID").toString(), QStringLiteral("3"));
         VLKUrlRequest::sharedManager()->productLook(QStringLiteral("3"));
         QVERIFY(ContentFixture::waitIdle());

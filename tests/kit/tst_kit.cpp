@@ -267,6 +267,75 @@ private Q_SLOTS:
         QCOMPARE(Storyboard::instantiateViewControllerWithIdentifier(QStringLiteral("missing")), nullptr);
     }
 
+    // A placeholder stands in for a scene until the real screen is
+    // registered, in either order; a second real registration is refused and
+    // the first one stays.
+    void placeholderScenesGiveWayToTheRealOne_data()
+    {
+        QTest::addColumn<bool>("realFirst");
+        QTest::newRow("placeholder, then the real screen") << false;
+        QTest::newRow("real screen, then a placeholder") << true;
+    }
+
+    void placeholderScenesGiveWayToTheRealOne()
+    {
+        QFETCH(bool, realFirst);
+        const QString scene = QStringLiteral("touzixiangqing");
+        const auto real = [] { return new Probe(QStringLiteral("Real")); };
+        if (realFirst)
+            QVERIFY(Storyboard::registerViewController(scene, real));
+        Storyboard::registerPlaceholder(scene, QStringLiteral("UIInvestProductViewController"), QStringLiteral("项目详情"));
+        QVERIFY(Storyboard::hasScene(scene));
+        if (!realFirst) {
+            QVERIFY(!Storyboard::hasViewController(scene));
+            std::unique_ptr<ViewController> standIn(Storyboard::instantiateViewControllerWithIdentifier(scene));
+            QVERIFY(qobject_cast<PlaceholderViewController *>(standIn.get()));
+            QCOMPARE(standIn->className(), QStringLiteral("UIInvestProductViewController"));
+            QCOMPARE(standIn->title(), QStringLiteral("项目详情"));
+            QVERIFY(Storyboard::registerViewController(scene, real));
+        }
+        QVERIFY(Storyboard::hasViewController(scene));
+        QVERIFY(!Storyboard::registerViewController(scene, [] { return new Probe(QStringLiteral("Second")); }));
+        std::unique_ptr<ViewController> made(Storyboard::instantiateViewControllerWithIdentifier(scene));
+        QCOMPARE(made->objectName(), QStringLiteral("Real"));
+    }
+
+    // A segue placeholder answers to the target's class name and keeps the
+    // sender and what the source's prepare step set; real registrations (the
+    // source's own or "*") win over it, and a second real one is refused.
+    void seguePlaceholdersKeepWhatTheSourceGave()
+    {
+        test::KitFixture fixture;
+        TwoTabs root(fixture.window());
+        const QString login = QStringLiteral("login");
+        Storyboard::registerSeguePlaceholder(QStringLiteral("Probe"), login,
+                                             QStringLiteral("VLKLoginTableViewController"), QStringLiteral("登录"));
+        auto *a = root.home->topViewController();
+        const QVariantMap sender{{QStringLiteral("pid"), QStringLiteral("7")}};
+        a->performSegueWithIdentifier_sender(login, sender);
+        auto *standIn = qobject_cast<PlaceholderViewController *>(root.home->topViewController());
+        QVERIFY(standIn);
+        QCOMPARE(standIn->className(), QStringLiteral("VLKLoginTableViewController"));
+        QCOMPARE(standIn->title(), QStringLiteral("登录"));
+        QCOMPARE(standIn->property("pid").toString(), QStringLiteral("7"));
+        QCOMPARE(standIn->sender().toMap(), sender);
+        root.home->popToRootViewControllerAnimated(false);
+
+        QVERIFY(Storyboard::registerSegue(QString::fromLatin1(Storyboard::kAnySource), login, SegueKind::Push,
+                                          [] { return new Probe(QStringLiteral("Any")); }));
+        a->performSegueWithIdentifier_sender(login, sender);
+        QCOMPARE(root.home->topViewController()->objectName(), QStringLiteral("Any"));
+        root.home->popToRootViewControllerAnimated(false);
+
+        QVERIFY(Storyboard::registerSegue(QStringLiteral("Probe"), login, SegueKind::Push,
+                                          [] { return new Probe(QStringLiteral("Own")); }));
+        QVERIFY(!Storyboard::registerSegue(QStringLiteral("Probe"), login, SegueKind::Push,
+                                           [] { return new Probe(QStringLiteral("Second")); }));
+        Storyboard::registerSeguePlaceholder(QStringLiteral("Probe"), login, QStringLiteral("Other"), QString());
+        a->performSegueWithIdentifier_sender(login, sender);
+        QCOMPARE(root.home->topViewController()->objectName(), QStringLiteral("Own"));
+    }
+
     void stackedAlertsAnswerByTagAndIndex()
     {
         test::KitFixture fixture;

@@ -1,0 +1,20 @@
+#include "app/areas/all_areas.h"
+
+#include "account/account_scenes.h"
+#include "app/app_scenes.h"
+#include "invest/invest_scenes.h"
+
+void registerAllScenes()
+{
+    app::registerScenes();
+    invest::registerScenes();
+    account::registerScenes();
+}
+
+QList<launch::WalkStep> allWalkSteps(const launch::WalkContext &walk)
+{
+    QList<launch::WalkStep> steps = app::walkSteps(walk);
+    steps += invest::walkSteps(walk);
+    steps += account::walkSteps(walk);
+    return steps;
+}

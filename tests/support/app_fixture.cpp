@@ -1,0 +1,57 @@
+#include "tests/support/app_fixture.h"
+
+#include "app/areas/all_areas.h"
+#include "app/shell/hud_toast.h"
+#include "app/shell/vlk_tabbar_view_controller.h"
+#include "platform/kit/navigation_controller.h"
+#include "platform/kit/storyboard.h"
+#include "platform/kit/window.h"
+#include "platform/services/toast_presenter.h"
+
+namespace test_support {
+
+AppFixture::AppFixture(QSize screen) : kit(screen), m_toasts(std::make_unique<HudToastPresenter>())
+{
+    fx.reset();
+    kit::Storyboard::reset();
+    kit::Storyboard::setFailOnDuplicate(true);
+    registerAllScenes();
+    platform::UrlOpener::setInstance(&opener);
+    platform::Pasteboard::setInstance(&pasteboard);
+    platform::ShareClient::setInstance(&share);
+    platform::ToastPresenter::setInstance(m_toasts.get());
+}
+
+AppFixture::~AppFixture()
+{
+    fx.verifyServed();
+    platform::UrlOpener::setInstance(nullptr);
+    platform::Pasteboard::setInstance(nullptr);
+    platform::ShareClient::setInstance(nullptr);
+    platform::ToastPresenter::setInstance(nullptr);
+    kit::Storyboard::reset();
+}
+
+VLKTabbarViewController *AppFixture::showRoot()
+{
+    if (!m_root) {
+        m_root = new VLKTabbarViewController;
+        kit.window().setRootViewController(m_root);
+        kit.window().makeKeyAndVisible();
+    }
+    return m_root;
+}
+
+kit::NavigationController *AppFixture::tab(int index) const
+{
+    return m_root ? qobject_cast<kit::NavigationController *>(m_root->viewControllers().value(index)) : nullptr;
+}
+
+kit::ViewController *AppFixture::pushOnTab(int index, kit::ViewController *screen)
+{
+    showRoot()->setSelectedIndex(index);
+    tab(index)->pushViewController_animated(screen, false);
+    return screen;
+}
+
+} // namespace test_support

@@ -1,0 +1,65 @@
+#pragma once
+// A phone for one screen test: the kit fixture (virtual clock, screen size,
+// key window, no alerts), the program's fake server with a full reset (see
+// server_fixture.h), the storyboard with every area registered through
+// registerAllScenes() (a duplicate registration aborts the test), recording
+// URL opener, pasteboard and share client, and the shell's toast presenter.
+// Made at the start of each test function; at its end it fails the case
+// when a request reached a path the fake server does not serve.
+//
+//     void opensList()
+//     {
+//         test_support::AppFixture phone;
+//         phone.showRoot();
+//         phone.fx.signIn();
+//         ...
+//     }
+
+#include "platform/kit/kit_test_support.h"
+#include "platform/services/pasteboard.h"
+#include "platform/services/share_client.h"
+#include "platform/services/url_opener.h"
+#include "tests/support/server_fixture.h"
+
+#include <QSize>
+#include <memory>
+
+class HudToastPresenter;
+class VLKTabbarViewController;
+
+namespace kit {
+class NavigationController;
+class ViewController;
+} // namespace kit
+
+namespace test_support {
+
+class AppFixture final
+{
+    Q_DISABLE_COPY_MOVE(AppFixture)
+public:
+    explicit AppFixture(QSize screen = QSize(375, 667));
+    ~AppFixture();
+
+    // The root tab bar in the key window (made on first call).
+    VLKTabbarViewController *showRoot();
+    [[nodiscard]] VLKTabbarViewController *root() const { return m_root; }
+    [[nodiscard]] kit::NavigationController *tab(int index) const;
+    // Pushes `screen` onto tab `index` of the root (made when needed) and
+    // selects that tab.
+    kit::ViewController *pushOnTab(int index, kit::ViewController *screen);
+
+    [[nodiscard]] platform::VirtualScheduler &clock() { return kit.clock(); }
+
+    kit::test::KitFixture kit;
+    ServerFixture fx;
+    platform::RecordingUrlOpener opener;
+    platform::RecordingPasteboard pasteboard;
+    platform::RecordingShareClient share;
+
+private:
+    std::unique_ptr<HudToastPresenter> m_toasts;
+    VLKTabbarViewController *m_root = nullptr;
+};
+
+} // namespace test_support

@@ -1,0 +1,116 @@
+#include "tests/support/server_fixture.h"
+
+#include "platform/core/settings_store.h"
+#include "platform/net/base_url.h"
+#include "platform/net/cookie_store.h"
+#include "platform/net/http_client.h"
+#include "server/reply_store.h"
+#include "server/vlk_user.h"
+
+#include <QJsonDocument>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QTest>
+#include <memory>
+
+namespace test_support {
+
+devserver::DevServer &server()
+{
+    static const std::unique_ptr<devserver::DevServer> instance = [] {
+        auto created = std::make_unique<devserver::DevServer>();
+        if (!created->start())
+            qFatal("the fake platform server did not start");
+        platform::setBaseUrlOverride(created->baseUrl());
+        return created;
+    }();
+    return *instance;
+}
+
+QJsonObject json(const char *singleQuoted)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(singleQuoted).replace('\'', '"'), &error);
+    if (error.error != QJsonParseError::NoError)
+        qFatal("bad JSON literal in a test: %s", qPrintable(error.errorString()));
+    return document.object();
+}
+
+devserver::Reply jsonReply(const char *singleQuoted)
+{
+    return devserver::Reply::json(json(singleQuoted));
+}
+
+QJsonValue text(const char *utf8)
+{
+    return QJsonValue(QString::fromUtf8(utf8));
+}
+
+ServerFixture::~ServerFixture()
+{
+    if (&platform::PushClient::instance() == &m_push)
+        platform::PushClient::setInstance(nullptr);
+}
+
+void ServerFixture::reset()
+{
+    devserver::DevServer &s = server();
+    s.clearOverrides();
+    s.resetState();
+    s.clearLog();
+    platform::setBaseUrlOverride(s.baseUrl());
+    platform::CookieStore::shared().removeAll();
+    platform::SettingsStore::setStandard(platform::SettingsStore::inMemory());
+    ReplyStores::resetAll();
+    VLKUser::resetForTests();
+    m_push.clear();
+    platform::PushClient::setInstance(&m_push);
+    onPost = nullptr;
+    m_posted.clear();
+    platform::NotificationCenter::defaultCenter().reset();
+    m_installed = false;
+    recordNotifications();
+}
+
+void ServerFixture::recordNotifications()
+{
+    if (m_installed)
+        return;
+    m_installed = true;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        nullptr, QString(), [this](const platform::Notification &n) {
+            if (onPost)
+                onPost(n);
+            m_posted.append({n.name, n.object, n.userInfo});
+        });
+}
+
+void ServerFixture::verifyServed() const
+{
+    const QStringList unknown = server().unknownPaths();
+    if (!unknown.isEmpty() && !QTest::currentTestFailed()) {
+        QTest::qFail(qPrintable(QStringLiteral("requests to unserved paths: ") + unknown.join(QStringLiteral(", "))),
+                     __FILE__, __LINE__);
+    }
+}
+
+void ServerFixture::signIn(const QString &uid) const
+{
+    const QList<QNetworkCookie> cookies = QNetworkCookie::parseCookies(server().startSession(uid));
+    platform::HttpClient::shared().cookieJar()->setCookiesFromUrl(cookies, QUrl(server().baseUrl()));
+}
+
+QStringList ServerFixture::postedNames() const
+{
+    QStringList names;
+    for (const Posted &p : m_posted)
+        names.append(p.name);
+    return names;
+}
+
+int ServerFixture::postedCount(const QString &name) const
+{
+    return int(postedNames().count(name));
+}
+
+} // namespace test_support

@@ -1,0 +1,89 @@
+#pragma once
+// The shared set-up of every test program that talks to the fake platform
+// server: one in-process server per program with ApiBaseUrl aimed at it, and
+// a full reset before each case (overrides, server state and log, cookies, an
+// in-memory settings store, every reply store, the session user, a recording
+// push client, the notification log). After each case, verifyServed() fails
+// the case when a request reached a path the server does not serve.
+//
+//     class TestX : public QObject {
+//         Q_OBJECT
+//         test_support::ServerFixture m_fx;
+//     private Q_SLOTS:
+//         void init() { m_fx.reset(); }
+//         void cleanup() { m_fx.verifyServed(); }
+//         ...
+//     };
+
+#include "devserver/dev_server.h"
+#include "platform/core/notification_center.h"
+#include "platform/services/push_client.h"
+#include "tests/support/network_idle.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+namespace test_support {
+
+// The program's fake server, started on first use.
+[[nodiscard]] devserver::DevServer &server();
+
+// JSON written with single quotes ("{'status':1}"), so that test sources stay
+// readable and moc does not meet raw strings.
+[[nodiscard]] QJsonObject json(const char *singleQuoted);
+[[nodiscard]] devserver::Reply jsonReply(const char *singleQuoted);
+// A UTF-8 literal as a JSON text.
+[[nodiscard]] QJsonValue text(const char *utf8);
+
+struct Posted
+{
+    QString name;
+    QVariant object;
+    QVariantMap userInfo;
+};
+
+class ServerFixture
+{
+    Q_DISABLE_COPY_MOVE(ServerFixture)
+public:
+    ServerFixture() = default;
+    ~ServerFixture();
+
+    [[nodiscard]] devserver::DevServer &server() const { return test_support::server(); }
+    [[nodiscard]] platform::RecordingPushClient &push() { return m_push; }
+
+    // Everything back to a fresh install against the seed data.
+    void reset();
+    // Fails the current case (QTest) when a request reached an unserved path.
+    void verifyServed() const;
+
+    // Gives the cookie jar a server session of user `uid`, as a sign-in
+    // would, without filling the session user.
+    void signIn(const QString &uid = QStringLiteral("1001")) const;
+
+    // Waits until every request in flight has been answered and handled.
+    [[nodiscard]] static bool waitIdle() { return waitForIdleNetwork(); }
+
+    // Notifications posted since the last reset (or clearPosted), in order.
+    [[nodiscard]] const QList<Posted> &posted() const { return m_posted; }
+    [[nodiscard]] QStringList postedNames() const;
+    [[nodiscard]] int postedCount(const QString &name) const;
+    void clearPosted() { m_posted.clear(); }
+    // Runs inside each post, before it is recorded.
+    std::function<void(const platform::Notification &)> onPost;
+
+    // Installs the posted-notification recorder again (after something reset
+    // the notification centre).
+    void recordNotifications();
+
+private:
+    platform::RecordingPushClient m_push;
+    QList<Posted> m_posted;
+    bool m_installed = false;
+};
+
+} // namespace test_support
