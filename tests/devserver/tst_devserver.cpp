@@ -2,7 +2,6 @@
 // request log, the session and the seed data.
 
 #include "devserver/dev_server.h"
-#include "devserver/routes.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -42,9 +41,6 @@ class DevServerTest final : public QObject
 private slots:
     void initTestCase()
     {
-        // The sign-in and account routes of the frame itself, whatever the
-        // catalogues registered over them.
-        devserver::registerFrameRoutes(m_server);
         QVERIFY(m_server.start());
         QVERIFY(m_server.port() != 0);
         QCOMPARE(m_server.baseUrl(), QStringLiteral("http://127.0.0.1:%1/Vlk/").arg(m_server.port()));
@@ -154,7 +150,9 @@ private slots:
         QVERIFY(login.cookies.isEmpty());
     }
 
-    void laterRegistrationReplacesEarlier()
+    // A path and method has one default handler; only an override replaces
+    // it, and the later of two overrides wins until they are cleared.
+    void onlyOverridesReplaceRoutes()
     {
         const auto answer = [](const char *text) {
             return [text](const Request &, DevServer &) {
@@ -162,30 +160,47 @@ private slots:
             };
         };
         const QString path = QStringLiteral("Test/replaced");
-        m_server.route(QStringLiteral("GET"), path, answer("get"));
-        m_server.route(QStringLiteral("POST"), path, answer("post"));
+        QVERIFY(m_server.route(QStringLiteral("GET"), path, answer("get")));
+        QVERIFY(m_server.route(QStringLiteral("POST"), path, answer("post")));
+        QVERIFY(!m_server.route(QStringLiteral("post"), path, answer("second post")));
+        QVERIFY(!m_server.route(path, answer("any")));
+        QCOMPARE(m_server.conflicts(), (QStringList{"POST Test/replaced", "* Test/replaced"}));
         QCOMPARE(get(path).json().value("content").toString(), "get");
         QCOMPARE(post(path, {}).json().value("content").toString(), "post");
 
-        m_server.route(path, answer("any"));
-        QCOMPARE(get(path).json().value("content").toString(), "any");
-        QCOMPARE(post(path, {}).json().value("content").toString(), "any");
+        m_server.override(path, answer("first override"));
+        m_server.override(path, answer("second override"));
+        QCOMPARE(get(path).json().value("content").toString(), "second override");
+        QCOMPARE(post(path, {}).json().value("content").toString(), "second override");
 
-        m_server.route(QStringLiteral("POST"), path, answer("post only"));
-        QCOMPARE(post(path, {}).json().value("content").toString(), "post only");
-        QCOMPARE(get(path).status, 404);
+        m_server.clearOverrides();
+        QCOMPARE(get(path).json().value("content").toString(), "get");
+        QCOMPARE(post(path, {}).json().value("content").toString(), "post");
+
+        const QString anyPath = QStringLiteral("Test/any");
+        QVERIFY(m_server.route(anyPath, answer("any")));
+        QVERIFY(!m_server.route(QStringLiteral("GET"), anyPath, answer("get")));
+        QCOMPARE(get(anyPath).json().value("content").toString(), "any");
+    }
+
+    // The route areas and seed files never register a path and method, or
+    // define a state key, twice.
+    void builtInRoutesAndSeedsHaveNoConflicts()
+    {
+        const DevServer fresh;
+        QCOMPARE(fresh.conflicts(), QStringList());
     }
 
     void extraSegmentsReachTheRoute()
     {
-        m_server.route(QStringLiteral("Share/ShareList"), [](const Request &request, DevServer &) {
+        m_server.route(QStringLiteral("Test/ShareList"), [](const Request &request, DevServer &) {
             return Reply::json(QJsonArray::fromStringList(request.extra));
         });
-        const Response response = get(QStringLiteral("Share/ShareList/tid/5/uid/7"));
+        const Response response = get(QStringLiteral("Test/ShareList/tid/5/uid/7"));
         QCOMPARE(response.status, 200);
         QCOMPARE(response.json(), QJsonObject());
         QCOMPARE(QJsonDocument::fromJson(response.body).array(), QJsonArray({"tid", "5", "uid", "7"}));
-        const QList<Request> logged = m_server.requestsTo(QStringLiteral("Share/ShareList"));
+        const QList<Request> logged = m_server.requestsTo(QStringLiteral("Test/ShareList"));
         QCOMPARE(logged.size(), 1);
         QCOMPARE(logged.first().extra, QStringList({"tid", "5", "uid", "7"}));
     }
@@ -247,12 +262,14 @@ private slots:
         const QJsonObject reply = response.json();
         QCOMPARE(reply.value("status").toInt(), 1);
         QCOMPARE(reply.value("content").toString(), QStringLiteral("登录成功"));
+        // What the account completed, and of the trade password only that
+        // one is set.
         const QJsonObject data = reply.value("data").toObject();
+        QCOMPARE(data.keys(), (QStringList{"bankcard", "card_num", "pay_password", "realname", "uid"}));
         QCOMPARE(data.value("uid").toString(), "1001");
-        QCOMPARE(data.value("username").toString(), "13800138000");
-        for (const char *key : {"realname", "card_num", "bankcard", "pay_password"})
+        QCOMPARE(data.value("pay_password").toString(), "1");
+        for (const char *key : {"realname", "card_num", "bankcard"})
             QVERIFY2(!data.value(QLatin1String(key)).toString().isEmpty(), key);
-        QVERIFY(!data.contains("password"));
 
         QCOMPARE(response.setCookies.size(), 1);
         const QByteArray cookie = response.setCookies.first();
