@@ -133,9 +133,15 @@ QString smsCode(DevServer &server)
     return stateValue(server, kSmsCodeKey).toString();
 }
 
-bool isSmsCode(DevServer &server, const QString &code)
+bool hasSmsCode(DevServer &server, const Request &request, const char *key)
 {
+    const QString code = request.param(latin1(key));
     return !code.isEmpty() && code == smsCode(server);
+}
+
+Reply wrongSmsCode()
+{
+    return fail(u"验证码错误"_s);
 }
 
 // ---- Account ----

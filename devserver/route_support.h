@@ -22,7 +22,7 @@
 //  5. A handler for the signed-in user is wrapped in signedIn(): it gets the
 //     session's Account, changes it through its setters, and the wrapper
 //     saves it. Answer with ok(), okData() or fail(), test parameters with
-//     missing() and codes with isSmsCode().
+//     missing() and codes with hasSmsCode().
 //
 // The account record, state()["accounts"][uid], a JSON object:
 //   "uid", "username", "password", "phone"           sign-in
@@ -149,7 +149,10 @@ void setState(DevServer &server, const char *key, const QJsonValue &value);
 
 // The one code that every SMS request "sends" and every check accepts.
 [[nodiscard]] QString smsCode(DevServer &server);
-[[nodiscard]] bool isSmsCode(DevServer &server, const QString &code);
+// True when the request's `key` holds that code.
+[[nodiscard]] bool hasSmsCode(DevServer &server, const Request &request, const char *key = "code");
+// The answer to a wrong or missing code.
+[[nodiscard]] Reply wrongSmsCode();
 
 // ---- Accounts ----
 

@@ -75,7 +75,7 @@ Reply doLogin(const Request &request, DevServer &server)
     const QString name = request.param(u"username"_s);
     QJsonObject failures = stateObject(server, kLoginFailuresKey);
     int attempts = failures.value(name).toInt();
-    if (attempts >= kAttemptsBeforeCode && !isSmsCode(server, request.param(u"code"_s)))
+    if (attempts >= kAttemptsBeforeCode && !hasSmsCode(server, request))
         return loginFailure(u"验证码错误"_s, attempts);
 
     const Account account = accountByName(server, name);
@@ -122,8 +122,8 @@ Reply checkCode(const Request &request, DevServer &server, const char *purpose)
 {
     if (missing(request, {"username", "code"}))
         return fail(u"参数错误"_s);
-    if (!isSmsCode(server, request.param(u"code"_s)))
-        return fail(u"验证码错误"_s);
+    if (!hasSmsCode(server, request))
+        return wrongSmsCode();
     rememberCheckedCode(server, purpose, request.param(u"username"_s));
     return ok(u"验证成功"_s);
 }
@@ -249,45 +249,51 @@ Reply phoneUpdate(const Request &request, DevServer &server, Account &account)
     const QString phone = request.param(u"phone"_s);
     if (phone.isEmpty() || phone != account.text("pending_phone"))
         return fail(u"请先获取验证码"_s);
-    if (!isSmsCode(server, request.param(u"code"_s)))
-        return fail(u"验证码错误"_s);
+    if (!hasSmsCode(server, request))
+        return wrongSmsCode();
     account.setPhone(phone);
     account.remove("pending_phone");
     return ok(u"手机号码修改成功"_s);
 }
 
-Reply updateLoginPassword(const Request &request, DevServer &server, Account &account)
+// A change of the login or the trade password: the SMS code, the old one
+// and a new one of six characters or more.
+struct PasswordChange
 {
-    if (!isSmsCode(server, request.param(u"code"_s)))
-        return fail(u"验证码错误"_s);
-    if (request.param(u"old_login_password"_s) != account.password())
-        return fail(u"原登录密码错误"_s);
-    const QString fresh = request.param(u"new_login_password"_s);
-    if (fresh.size() < 6)
-        return fail(u"新密码不能少于6位"_s);
-    account.setPassword(fresh);
-    return ok(u"登录密码修改成功"_s);
-}
+    const char *field;     // of the account record
+    const char *oldKey;
+    const char *newKey;
+    const char *wrongOld;
+    const char *tooShort;
+    const char *done;
+};
 
-Reply updatePayPassword(const Request &request, DevServer &server, Account &account)
+constexpr PasswordChange kLoginPasswordChange{field::kPassword, "old_login_password", "new_login_password",
+                                              "原登录密码错误", "新密码不能少于6位", "登录密码修改成功"};
+constexpr PasswordChange kPayPasswordChange{field::kPayPassword, "old_pay_password", "new_pay_password",
+                                            "原交易密码错误", "交易密码不能少于6位", "交易密码修改成功"};
+
+AccountHandler changePassword(const PasswordChange &change)
 {
-    if (!isSmsCode(server, request.param(u"code"_s)))
-        return fail(u"验证码错误"_s);
-    if (request.param(u"old_pay_password"_s) != account.payPassword())
-        return fail(u"原交易密码错误"_s);
-    const QString fresh = request.param(u"new_pay_password"_s);
-    if (fresh.size() < 6)
-        return fail(u"交易密码不能少于6位"_s);
-    account.setPayPassword(fresh);
-    return ok(u"交易密码修改成功"_s);
+    return [&change](const Request &request, DevServer &server, Account &account) {
+        if (!hasSmsCode(server, request))
+            return wrongSmsCode();
+        if (request.param(QLatin1StringView(change.oldKey)) != account.text(change.field))
+            return fail(QString::fromUtf8(change.wrongOld));
+        const QString fresh = request.param(QLatin1StringView(change.newKey));
+        if (fresh.size() < 6)
+            return fail(QString::fromUtf8(change.tooShort));
+        account.set(change.field, fresh);
+        return ok(QString::fromUtf8(change.done));
+    };
 }
 
 // The forgotten trade password: a new one against the verified ID number.
 Reply resetPayPassword(const Request &request, DevServer &server, Account &account)
 {
     const QString fresh = request.param(u"new_pay_password"_s);
-    if (!isSmsCode(server, request.param(u"code"_s)))
-        return fail(u"验证码错误"_s);
+    if (!hasSmsCode(server, request))
+        return wrongSmsCode();
     if (fresh != request.param(u"again_pay_password"_s))
         return fail(u"两次输入的交易密码不一致"_s);
     if (fresh.size() < 6)
@@ -335,8 +341,8 @@ void registerAccountRoutes(DevServer &server)
                              "ResetPayPasswordApi/phoneSendSms"})
         server.route(u"GET"_s, QString::fromLatin1(path),
                      signedIn([](const Request &, DevServer &, Account &) { return codeSent(); }));
-    server.route(u"POST"_s, u"AlterLoginPasswordApi/updateLoginPassword"_s, signedIn(updateLoginPassword));
-    server.route(u"POST"_s, u"AlterPayPasswordApi/updatePayPassword"_s, signedIn(updatePayPassword));
+    server.route(u"POST"_s, u"AlterLoginPasswordApi/updateLoginPassword"_s, signedIn(changePassword(kLoginPasswordChange)));
+    server.route(u"POST"_s, u"AlterPayPasswordApi/updatePayPassword"_s, signedIn(changePassword(kPayPasswordChange)));
     server.route(u"GET"_s, u"ResetPayPasswordApi/UpdatePayPassword"_s, signedIn(resetPayPassword));
 }
 

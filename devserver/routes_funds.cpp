@@ -5,6 +5,8 @@
 #include "devserver/route_support.h"
 #include "devserver/routes.h"
 
+#include <optional>
+
 namespace devserver {
 
 using namespace Qt::StringLiterals;
@@ -132,8 +134,8 @@ Reply cashAction(const Request &request, DevServer &server, Account &account)
 {
     if (missing(request, {"cash_money", "phonecode", "bank"}))
         return fail(u"参数错误"_s);
-    if (!isSmsCode(server, request.param(u"phonecode"_s)))
-        return fail(u"验证码错误"_s);
+    if (!hasSmsCode(server, request, "phonecode"))
+        return wrongSmsCode();
     const double money = request.param(u"cash_money"_s).toDouble();
     if (money <= 0 || money > account.money(field::kUseMoney))
         return fail(u"可用余额不足"_s);
@@ -179,12 +181,21 @@ QString areaName(DevServer &server, const QJsonValue &id)
     return findRow(stateArray(server, "bank_areas"), "id", id.toString()).value(u"name"_s).toString();
 }
 
+// What refuses the add and edit forms: a missing field or a wrong SMS code.
+std::optional<Reply> refuseCardForm(const Request &request, DevServer &server,
+                                    std::initializer_list<const char *> keys)
+{
+    if (missing(request, keys))
+        return fail(u"请填写完整的银行卡信息"_s);
+    if (!hasSmsCode(server, request, "phoneCode"))
+        return wrongSmsCode();
+    return std::nullopt;
+}
+
 Reply addBankCard(const Request &request, DevServer &server, Account &account)
 {
-    if (missing(request, {"bankcard", "bank", "branch", "pid", "cid", "xid", "phoneCode"}))
-        return fail(u"请填写完整的银行卡信息"_s);
-    if (!isSmsCode(server, request.param(u"phoneCode"_s)))
-        return fail(u"验证码错误"_s);
+    if (auto refused = refuseCardForm(request, server, {"bankcard", "bank", "branch", "pid", "cid", "xid", "phoneCode"}))
+        return *refused;
     QJsonArray cards = account.cards();
     if (!account.card(request.param(u"bankcard"_s)).isEmpty())
         return fail(u"该银行卡已绑定"_s);
@@ -206,10 +217,8 @@ Reply addBankCard(const Request &request, DevServer &server, Account &account)
 // "bank" only when the user picked another bank.
 Reply editBankCard(const Request &request, DevServer &server, Account &account)
 {
-    if (missing(request, {"bankcard", "branch", "pid", "cid", "xid", "id", "phoneCode"}))
-        return fail(u"请填写完整的银行卡信息"_s);
-    if (!isSmsCode(server, request.param(u"phoneCode"_s)))
-        return fail(u"验证码错误"_s);
+    if (auto refused = refuseCardForm(request, server, {"bankcard", "branch", "pid", "cid", "xid", "id", "phoneCode"}))
+        return *refused;
     QJsonArray cards = account.cards();
     for (qsizetype i = 0; i < cards.size(); ++i) {
         QJsonObject card = cards.at(i).toObject();

@@ -188,7 +188,8 @@ private slots:
     void builtInRoutesAndSeedsHaveNoConflicts()
     {
         const DevServer fresh;
-        QCOMPARE(fresh.conflicts(), QStringList());
+        const QStringList conflicts = fresh.conflicts();
+        QVERIFY2(conflicts.isEmpty(), qPrintable(conflicts.join(QStringLiteral(", "))));
     }
 
     void extraSegmentsReachTheRoute()
@@ -329,6 +330,116 @@ private slots:
         QVERIFY(channels.first().toObject().contains("name"));
     }
 
+    // One account record is what every endpoint reads: an order with a
+    // voucher, a recharge and a withdrawal show in the balances, the
+    // records, the fund details, the vouchers and the product's log.
+    void ordersAndFundsChangeTheOneRecord()
+    {
+        const QByteArray me = session(QStringLiteral("1001"));
+        QCOMPARE(call("POST", "product/doTrade", "product_id=1&money=1000&voucher_ids=71,&voucher_money=10", me),
+                 (QJsonObject{{"status", 1}, {"content", QStringLiteral("投资成功")}}));
+
+        QJsonObject summary = call("GET", "MyAccountApi/showMyAccount", {}, me).value("content").toObject();
+        QCOMPARE(summary.value("use_money").toString(), "11580.50");
+        QCOMPARE(call("GET", "MoneyDetailApi/showMoneyDetail", {}, me).value("content").toObject().value("total_invest"),
+                 QJsonValue("3000.00"));
+        const QJsonObject investment =
+            call("GET", "InvestDetailApi/getInvestDetailBoth", {}, me).value("content").toArray().first().toObject();
+        QCOMPARE(investment.value("total_money").toString(), "1000.00");
+        QCOMPARE(investment.value("product_id").toString(), "1");
+        const QJsonObject detail = call("GET", "InvestItemDetailApi/getItemDetail",
+                                        "user_id=1001&trade_id=" + investment.value("id").toString().toUtf8(), me)
+                                       .value("content").toObject();
+        QCOMPARE(detail.value("0").toObject().value("borrow_id").toString(), "501");
+        QCOMPARE(firstRow(call("GET", "MoneyMingxiApi/getMingxi", {}, me)).value("money").toString(), "-1000.00");
+        QCOMPARE(firstRow(call("GET", "AwardApi/search", "status=use", me)).value("award_id").toString(), "71");
+        const QJsonObject product = call("GET", "product/productLook", "pid=1", me).value("data").toObject();
+        QCOMPARE(product.value("info").toObject().value("total_money_yes").toString(), "61000");
+        QCOMPARE(product.value("logs").toArray().last().toObject().value("user_id").toString(), "1001");
+        QCOMPARE(product.value("account").toObject(), summary);
+
+        // The fake gateways pay every order they sign.
+        QCOMPARE(call("POST", "Recharge/onlinePayBaofoo",
+                      "payment_type=8&recharge_money=200&realname=a&usercardid=1&bankcard=6222021234567890123", me)
+                     .value("status").toInt(), 1);
+        QCOMPARE(firstRow(call("POST", "Recharge/rechargeList", "page=1", me).value("data").toObject().value("data"))
+                     .value("recharge_money").toString(), "200.00");
+
+        QCOMPARE(call("POST", "Cash/cashAction", "cash_money=500&phonecode=123456&bank=6222021234567890123", me)
+                     .value("status").toInt(), 1);
+        const QJsonObject overview = call("GET", "MoneyDetailApi/showMoneyDetail", {}, me).value("content").toObject();
+        QCOMPARE(overview.value("use_money").toString(), "11280.50");
+        QCOMPARE(overview.value("no_use_money").toString(), "2500.00");
+        QCOMPARE(overview.value("total").toString(), "52780.50");
+        QCOMPARE(call("GET", "MyAccountApi/showMyAccount", {}, me).value("content").toObject().value("use_money"),
+                 overview.value("use_money"));
+        const QJsonObject withdrawal = firstRow(call("POST", "Cash/cashList", "page=1", me).value("data"));
+        QCOMPARE(withdrawal.value("status").toString(), "0");
+        QCOMPARE(withdrawal.value("bankname").toString(), QStringLiteral("中国工商银行"));
+    }
+
+    void refusedOrdersChangeNothing_data()
+    {
+        QTest::addColumn<QByteArray>("form");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no such product") << QByteArray("product_id=9&money=100&moneys_0=0") << "产品不存在";
+        QTest::newRow("above the balance") << QByteArray("product_id=1&money=20000&moneys_0=0") << "余额不足";
+        QTest::newRow("below the minimum") << QByteArray("product_id=2&money=500&moneys_0=0") << "投资金额低于起投金额";
+        QTest::newRow("product full") << QByteArray("product_id=2&money=1000&moneys_0=0") << "可投金额不足";
+        QTest::newRow("red packet above its total") << QByteArray("product_id=1&money=100&moneys_0=100") << "红包余额不足";
+        QTest::newRow("voucher asks for more") << QByteArray("product_id=1&money=100&voucher_ids=71,&voucher_money=10")
+                                                << "代金券不可用";
+        QTest::newRow("voucher used") << QByteArray("product_id=1&money=1000&voucher_ids=73,&voucher_money=20")
+                                      << "代金券不可用";
+        QTest::newRow("someone else's voucher") << QByteArray("product_id=1&money=1000&voucher_ids=99,&voucher_money=1")
+                                                << "代金券不可用";
+    }
+
+    void refusedOrdersChangeNothing()
+    {
+        QFETCH(QByteArray, form);
+        QFETCH(QString, message);
+        const QByteArray me = session(QStringLiteral("1001"));
+        const QJsonObject before = m_server.userRecord(QStringLiteral("1001"));
+        const QJsonArray products = m_server.state().value("products").toArray();
+        QCOMPARE(call("POST", "product/doTrade", form, me), (QJsonObject{{"status", 0}, {"content", message}}));
+        QCOMPARE(m_server.userRecord(QStringLiteral("1001")), before);
+        QCOMPARE(m_server.state().value("products").toArray(), products);
+    }
+
+    // Registration and password recovery act on the request after the code
+    // check, which carries no code: each needs its own check, once. A new
+    // account starts empty, sets its trade password once, and the sign-in
+    // says only that one is set.
+    void codeChecksGuardRegistrationAndRecovery()
+    {
+        const QByteArray phone = "13911112222";
+        QCOMPARE(call("POST", "Sso/doRegister", "username=" + phone + "&password=pw1234", {}).value("status").toInt(), 0);
+        QCOMPARE(call("POST", "Sso/checkRegisterSms", "username=" + phone + "&code=654321", {}).value("status").toInt(), 0);
+        QCOMPARE(call("POST", "Sso/doRegister", "username=" + phone + "&password=pw1234", {}).value("status").toInt(), 0);
+        QCOMPARE(call("POST", "Sso/checkRegisterSms", "username=" + phone + "&code=123456", {}).value("status").toInt(), 1);
+        const Response registered = post(QStringLiteral("Sso/doRegister"), "username=" + phone + "&password=pw1234&invite_uid=1001");
+        QCOMPARE(registered.json().value("data").toObject(), (QJsonObject{{"uid", "1002"}, {"username", QString::fromLatin1(phone)}}));
+        const QByteArray cookie = registered.setCookies.value(0);
+        const QByteArray newcomer = cookie.left(cookie.indexOf(';'));
+        QCOMPARE(call("GET", "MyAccountApi/showMyAccount", {}, newcomer).value("content").toObject().value("use_money"),
+                 QJsonValue("0.00"));
+        QVERIFY(call("GET", "AwardApi/search", "status=notUse", newcomer).value("content").toArray().isEmpty());
+        QCOMPARE(call("GET", "InviteCheckApi/getUserInvite", {}, newcomer).value("content").toObject().value("invite_uid"),
+                 QJsonValue("1001"));
+        QCOMPARE(call("POST", "Sso/setPayPassword", "pay_password=112233", newcomer).value("status").toInt(), 1);
+        QCOMPARE(call("POST", "Sso/setPayPassword", "pay_password=999999", newcomer).value("status").toInt(), 0);
+        const QJsonObject signedIn = call("POST", "Sso/doLogin", "username=" + phone + "&password=pw1234", {});
+        QCOMPARE(signedIn.value("data").toObject().value("pay_password"), QJsonValue("1"));
+        QCOMPARE(signedIn.value("data").toObject().value("realname"), QJsonValue(QJsonValue::Null));
+
+        QCOMPARE(call("POST", "Sso/updatePassword", "username=" + phone + "&password=new567", {}).value("status").toInt(), 0);
+        QCOMPARE(call("POST", "Sso/checkUpdatePwdSms", "username=" + phone + "&code=123456", {}).value("status").toInt(), 1);
+        QCOMPARE(call("POST", "Sso/updatePassword", "username=" + phone + "&password=new567", {}).value("status").toInt(), 1);
+        QCOMPARE(call("POST", "Sso/updatePassword", "username=" + phone + "&password=again8", {}).value("status").toInt(), 0);
+        QCOMPARE(call("POST", "Sso/doLogin", "username=" + phone + "&password=new567", {}).value("status").toInt(), 1);
+    }
+
 private:
     QString rootUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.port()); }
 
@@ -336,6 +447,25 @@ private:
     {
         return fetch(QStringLiteral("GET"), m_server.baseUrl() + path, {}, cookies);
     }
+
+    // A session cookie ("PHPSESSID=...") for the user.
+    QByteArray session(const QString &uid)
+    {
+        const QByteArray cookie = m_server.startSession(uid);
+        return cookie.left(cookie.indexOf(';'));
+    }
+
+    // A request with the form in the query (GET) or the body (POST).
+    QJsonObject call(const char *method, const char *path, const QByteArray &form, const QByteArray &cookie)
+    {
+        const QString url = m_server.baseUrl() + QString::fromLatin1(path);
+        if (qstrcmp(method, "GET") == 0)
+            return fetch(QStringLiteral("GET"), form.isEmpty() ? url : url + u'?' + QString::fromUtf8(form), {}, cookie).json();
+        return fetch(QStringLiteral("POST"), url, form, cookie).json();
+    }
+
+    static QJsonObject firstRow(const QJsonObject &reply) { return firstRow(reply.value("content")); }
+    static QJsonObject firstRow(const QJsonValue &rows) { return rows.toArray().first().toObject(); }
 
     Response post(const QString &path, const QByteArray &form)
     {
