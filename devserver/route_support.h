@@ -27,7 +27,9 @@
 // The account record, state()["accounts"][uid], a JSON object:
 //   "uid", "username", "password", "phone"           sign-in
 //   "realname", "card_num" (ID number), "card_type", "real_status"
-//                                                    (0 none, 1 verified, 2 under review)
+//                    (0 none, 1 verified, 2 under review), "certify" (the name
+//                    and number sent for review)
+//   "pending_phone"  a new phone number between its SMS code and the change
 //   "pay_password"                                   trade password, "" while unset
 //   "staff_id", "invite_uid" (referrer), "invite_code"
 //   "use_money", "total", "earned", "red_package", "vouchers"
@@ -41,6 +43,9 @@
 //   "taste", "taste_list", "taste_used"              experience gold
 //   "investments", "item_details"                    investment records
 //   "invite"         invitation counts, "friends" and "friend_investments"
+// The seed user is uid "1001", user name and phone "13800138000", password
+// "abc123", trade password "1", complete (verified, one card); the SMS code
+// of every endpoint is "123456". A registration makes uid "1002" on, empty.
 
 #include "devserver/dev_server.h"
 

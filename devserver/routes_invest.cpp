@@ -5,6 +5,7 @@
 #include "devserver/route_support.h"
 #include "devserver/routes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace devserver {

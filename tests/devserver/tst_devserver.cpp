@@ -339,7 +339,7 @@ private slots:
         QCOMPARE(call("POST", "product/doTrade", "product_id=1&money=1000&voucher_ids=71,&voucher_money=10", me),
                  (QJsonObject{{"status", 1}, {"content", QStringLiteral("投资成功")}}));
 
-        QJsonObject summary = call("GET", "MyAccountApi/showMyAccount", {}, me).value("content").toObject();
+        const QJsonObject summary = call("GET", "MyAccountApi/showMyAccount", {}, me).value("content").toObject();
         QCOMPARE(summary.value("use_money").toString(), "11580.50");
         QCOMPARE(call("GET", "MoneyDetailApi/showMoneyDetail", {}, me).value("content").toObject().value("total_invest"),
                  QJsonValue("3000.00"));
@@ -376,6 +376,12 @@ private slots:
         const QJsonObject withdrawal = firstRow(call("POST", "Cash/cashList", "page=1", me).value("data"));
         QCOMPARE(withdrawal.value("status").toString(), "0");
         QCOMPARE(withdrawal.value("bankname").toString(), QStringLiteral("中国工商银行"));
+
+        // A red packet adds to an order from its own total.
+        QCOMPARE(call("POST", "product/doTrade", "product_id=3&money=100&moneys_0=8", me).value("status").toInt(), 1);
+        const QJsonObject after = call("GET", "MyAccountApi/showMyAccount", {}, me).value("content").toObject();
+        QCOMPARE(after.value("red_package").toString(), "80.00");
+        QCOMPARE(after.value("use_money").toString(), "11180.50");
     }
 
     void refusedOrdersChangeNothing_data()
@@ -413,13 +419,17 @@ private slots:
     // says only that one is set.
     void codeChecksGuardRegistrationAndRecovery()
     {
-        const QByteArray phone = "13911112222";
-        QCOMPARE(call("POST", "Sso/doRegister", "username=" + phone + "&password=pw1234", {}).value("status").toInt(), 0);
-        QCOMPARE(call("POST", "Sso/checkRegisterSms", "username=" + phone + "&code=654321", {}).value("status").toInt(), 0);
-        QCOMPARE(call("POST", "Sso/doRegister", "username=" + phone + "&password=pw1234", {}).value("status").toInt(), 0);
-        QCOMPARE(call("POST", "Sso/checkRegisterSms", "username=" + phone + "&code=123456", {}).value("status").toInt(), 1);
-        const Response registered = post(QStringLiteral("Sso/doRegister"), "username=" + phone + "&password=pw1234&invite_uid=1001");
-        QCOMPARE(registered.json().value("data").toObject(), (QJsonObject{{"uid", "1002"}, {"username", QString::fromLatin1(phone)}}));
+        const QByteArray user = "username=13911112222";
+        const auto status = [this](const char *path, const QByteArray &form, const QByteArray &cookie = {}) {
+            return call("POST", path, form, cookie).value("status").toInt();
+        };
+        QCOMPARE(status("Sso/doRegister", user + "&password=pw1234"), 0);
+        QCOMPARE(status("Sso/checkRegisterSms", user + "&code=654321"), 0);
+        QCOMPARE(status("Sso/doRegister", user + "&password=pw1234"), 0);
+        QCOMPARE(status("Sso/checkRegisterSms", user + "&code=123456"), 1);
+        const Response registered = post(QStringLiteral("Sso/doRegister"), user + "&password=pw1234&invite_uid=1001");
+        QCOMPARE(registered.json().value("data").toObject(),
+                 (QJsonObject{{"uid", "1002"}, {"username", "13911112222"}}));
         const QByteArray cookie = registered.setCookies.value(0);
         const QByteArray newcomer = cookie.left(cookie.indexOf(';'));
         QCOMPARE(call("GET", "MyAccountApi/showMyAccount", {}, newcomer).value("content").toObject().value("use_money"),
@@ -427,17 +437,17 @@ private slots:
         QVERIFY(call("GET", "AwardApi/search", "status=notUse", newcomer).value("content").toArray().isEmpty());
         QCOMPARE(call("GET", "InviteCheckApi/getUserInvite", {}, newcomer).value("content").toObject().value("invite_uid"),
                  QJsonValue("1001"));
-        QCOMPARE(call("POST", "Sso/setPayPassword", "pay_password=112233", newcomer).value("status").toInt(), 1);
-        QCOMPARE(call("POST", "Sso/setPayPassword", "pay_password=999999", newcomer).value("status").toInt(), 0);
-        const QJsonObject signedIn = call("POST", "Sso/doLogin", "username=" + phone + "&password=pw1234", {});
-        QCOMPARE(signedIn.value("data").toObject().value("pay_password"), QJsonValue("1"));
-        QCOMPARE(signedIn.value("data").toObject().value("realname"), QJsonValue(QJsonValue::Null));
+        QCOMPARE(status("Sso/setPayPassword", "pay_password=112233", newcomer), 1);
+        QCOMPARE(status("Sso/setPayPassword", "pay_password=999999", newcomer), 0);
+        const QJsonObject data = call("POST", "Sso/doLogin", user + "&password=pw1234", {}).value("data").toObject();
+        QCOMPARE(data.value("pay_password"), QJsonValue("1"));
+        QCOMPARE(data.value("realname"), QJsonValue(QJsonValue::Null));
 
-        QCOMPARE(call("POST", "Sso/updatePassword", "username=" + phone + "&password=new567", {}).value("status").toInt(), 0);
-        QCOMPARE(call("POST", "Sso/checkUpdatePwdSms", "username=" + phone + "&code=123456", {}).value("status").toInt(), 1);
-        QCOMPARE(call("POST", "Sso/updatePassword", "username=" + phone + "&password=new567", {}).value("status").toInt(), 1);
-        QCOMPARE(call("POST", "Sso/updatePassword", "username=" + phone + "&password=again8", {}).value("status").toInt(), 0);
-        QCOMPARE(call("POST", "Sso/doLogin", "username=" + phone + "&password=new567", {}).value("status").toInt(), 1);
+        QCOMPARE(status("Sso/updatePassword", user + "&password=new567"), 0);
+        QCOMPARE(status("Sso/checkUpdatePwdSms", user + "&code=123456"), 1);
+        QCOMPARE(status("Sso/updatePassword", user + "&password=new567"), 1);
+        QCOMPARE(status("Sso/updatePassword", user + "&password=again8"), 0);
+        QCOMPARE(status("Sso/doLogin", user + "&password=new567"), 1);
     }
 
 private:
