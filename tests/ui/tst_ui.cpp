@@ -304,8 +304,8 @@ void TstUi::tapOnRowSelectsButButtonsKeepTheirClicks()
     QVERIFY(!table.indexPathForSelectedRow(nullptr));
 
     // A reload leaves no row selected, whichever cell shows it afterwards.
-    QTest::mouseClick(cell->label, Qt::LeftButton);
-    QVERIFY(table.indexPathForSelectedRow(nullptr));
+    table.selectRowAtIndexPath({1, 1});
+    QVERIFY(cell->isSelected());
     table.reloadData();
     QVERIFY(!table.indexPathForSelectedRow(nullptr));
     QVERIFY(!table.cellForRowAtIndexPath({1, 1})->isSelected());
