@@ -1,7 +1,10 @@
 #include "app/walkthrough.h"
 
 #include "app/app_delegate.h"
+#include "app/more/ce_view_controller.h"
 #include "app/push/push_router.h"
+#include "app/version/app_update_detail.h"
+#include "app/version/version_check.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/tab_bar_controller.h"
 #include "platform/kit/window.h"
@@ -12,7 +15,9 @@
 
 #include "app/guide/ks_guide_manager.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QTimer>
 
@@ -107,6 +112,22 @@ bool openFirstRow(AppDelegate &delegate, int index)
     return stack->viewControllers().size() > before;
 }
 
+// A finger's drag across `target` (the widget under it), from one window
+// point to another, as the platform delivers it: press, moves, release.
+void dragAcross(QWidget *target, QPoint from, QPoint to)
+{
+    QWidget *window = target->window();
+    auto send = [target, window](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        const QPointF global = window->mapToGlobal(QPointF(at));
+        QMouseEvent event(type, target->mapFromGlobal(global), global, button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 6; ++step)
+        send(QEvent::MouseMove, from + (to - from) * step / 6, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
 } // namespace
 
 Walkthrough::Walkthrough(AppDelegate &delegate, QString folder, QObject *parent)
@@ -147,6 +168,41 @@ QList<Walkthrough::Step> Walkthrough::defaultSteps()
                                                    {QStringLiteral("url"), ApiBaseUrl() + QStringLiteral("WebSpread/activity/1")},
                                                    {QStringLiteral("title"), QStringLiteral("新手专享")}});
                       return home->viewControllers().size() > before;
+                  }});
+    // The certificate viewer, opened on the fourth certificate and paged to
+    // the fifth by a drag.
+    steps.append({QStringLiteral("certificate-viewer"), [&d] {
+                      if (!segueFromTabRoot(d, 3, QStringLiteral("aboutVLK")))
+                          return false;
+                      kit::NavigationController *more = tabStack(d, 3);
+                      more->topViewController()->performSegueWithIdentifier_sender(QStringLiteral("about"));
+                      auto *certificates = qobject_cast<CeViewController *>(more->topViewController());
+                      if (!certificates || !certificates->picScroller)
+                          return false;
+                      certificates->clickedCer(3);
+                      QWidget *scroller = certificates->picScroller;
+                      const QPoint middle = scroller->mapTo(scroller->window(), scroller->rect().center());
+                      QWidget *page = scroller->window()->childAt(middle);
+                      if (!page)
+                          return false;
+                      dragAcross(page, middle + QPoint(scroller->width() / 3, 0),
+                                 middle - QPoint(scroller->width() / 3, 0));
+                      return certificates->isViewerOpen() && certificates->currentPage() == 4;
+                  }});
+    // An update alert whose release notes are longer than the screen: they
+    // scroll between the title and the buttons.
+    steps.append({QStringLiteral("long-update-alert"), [&d] {
+                      kit::NavigationController *more = tabStack(d, 3);
+                      if (auto *certificates = more ? qobject_cast<CeViewController *>(more->topViewController()) : nullptr)
+                          certificates->closeViewer();
+                      AppUpdateDetail detail;
+                      detail.title = QStringLiteral("发现新版本");
+                      QStringList notes;
+                      for (int i = 1; i <= 30; ++i)
+                          notes << QStringLiteral("%1. 优化了投资流程，修复了若干已知问题").arg(i);
+                      detail.content = notes.join(u'\n');
+                      version::showUpdateAlert(detail, false, &d);
+                      return true;
                   }});
     return steps;
 }

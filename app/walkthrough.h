@@ -1,7 +1,8 @@
 #pragma once
 // The headless walk through the main screens: launch, guide, the four tabs,
-// the More tab, the news list, an article, the about page and an activity
-// page, one PNG each in a folder. A screen that does not exist yet is
+// the More tab, the news list, an article, the about page, an activity page,
+// the certificate viewer paged by a drag and an update alert with long release
+// notes, one PNG each in a folder. A screen that does not exist yet is
 // skipped. Each step waits until the screen's requests have been answered
 // (at most a few seconds) before the picture is taken.
 

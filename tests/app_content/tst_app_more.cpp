@@ -363,12 +363,19 @@ private Q_SLOTS:
         QVERIFY(!menuCell(about, 1, 2)->isSelected());
 
         // A row still selected when another screen covers the table is
-        // cleared when the table appears again.
-        about->tableView()->selectRowAtIndexPath({0, 1});
-        phone.tab(0)->pushViewController_animated(new kit::ViewController, false);
-        phone.tab(0)->popViewControllerAnimated(false);
-        QVERIFY(!about->tableView()->indexPathForSelectedRow(nullptr));
-        QVERIFY(!menuCell(about, 0, 1)->isSelected());
+        // cleared when the table appears again (the news list does not
+        // reload as it appears).
+        phone.root->setSelectedIndex(3);
+        QVERIFY(kit::test::tap(menuCell(more, 0, 0)));
+        auto *news = qobject_cast<content::TableViewController *>(phone.tab(3)->topViewController());
+        QVERIFY(news);
+        QVERIFY(ContentFixture::waitIdle());
+        QVERIFY(news->tableView()->numberOfRowsInSection(0) > 0);
+        news->tableView()->selectRowAtIndexPath({0, 0});
+        phone.tab(3)->pushViewController_animated(new kit::ViewController, false);
+        phone.tab(3)->popViewControllerAnimated(false);
+        QVERIFY(!news->tableView()->indexPathForSelectedRow(nullptr));
+        QVERIFY(!news->tableView()->cellForRowAtIndexPath({0, 0})->isSelected());
     }
 
     // A finger pages the viewer: a drag settles on the nearest certificate

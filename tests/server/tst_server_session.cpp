@@ -312,20 +312,22 @@ private slots:
         catalogue()->GetUserAccountIndex();
         QVERIFY(f.waitIdle());
         QCOMPARE(f.postedNames(), QStringList{QString::fromUtf8(kUserInfoNotification)});
-        catalogue()->getInviteCode();
-        QVERIFY(f.waitIdle());
-        QCOMPARE(f.postedNames(), QStringList{QString::fromUtf8(kUserInfoNotification)});
-
         QCOMPARE(user()->ableCount(), text("1"));
         QCOMPARE(user()->sumAcount(), text("2"));
         QCOMPARE(user()->waitAccount(), text("3"));
         QCOMPARE(user()->djj_mony_total(), text("4"));
         QCOMPARE(user()->phone(), text("138"));
         QCOMPARE(user()->vouchers(), text("5"));
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            QCOMPARE(settings().objectForKey(keys.at(i)), before.at(i));
+
+        catalogue()->getInviteCode();
+        QVERIFY(f.waitIdle());
         QVERIFY(user()->isStaff());
         QCOMPARE(user()->staffID(), text("S9"));
         for (qsizetype i = 0; i < keys.size(); ++i)
             QCOMPARE(settings().objectForKey(keys.at(i)), before.at(i));
+        QCOMPARE(f.postedNames(), QStringList{QString::fromUtf8(kUserInfoNotification)});
     }
 
     // "请先登录" signs out locally and posts nothing; another failure posts.
