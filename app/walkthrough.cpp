@@ -163,10 +163,11 @@ QList<Walkthrough::Step> Walkthrough::defaultSteps()
                       if (!home)
                           return false;
                       const qsizetype before = home->viewControllers().size();
-                      // The activity page as a push of type "0" opens it.
+                      // The activity page as a push of type "0" opens it; its
+                      // title is longer than the bar, as pushed titles can be.
                       d.pushRouter().routeMessage({{QStringLiteral("type"), QStringLiteral("0")},
                                                    {QStringLiteral("url"), ApiBaseUrl() + QStringLiteral("WebSpread/activity/1")},
-                                                   {QStringLiteral("title"), QStringLiteral("新手专享")}});
+                                                   {QStringLiteral("title"), QStringLiteral("新手专享：首次投资满一千元即送五十元红包")}});
                       return home->viewControllers().size() > before;
                   }});
     // The certificate viewer, opened on the fourth certificate and paged to
