@@ -22,9 +22,9 @@
 #include "app/web/web_segues.h"
 #include "app/guide/ks_guide_manager.h"
 
-#ifdef VLK_HAS_WEBENGINE
 #include "platform/ui/web_engine_view.h"
-#endif
+#include "app/launch/first_frame_watch.h"
+#include "platform/core/first_frame.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -97,9 +97,7 @@ int runApplication(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("vlicai"));
     QCoreApplication::setApplicationName(QStringLiteral("vlk"));
     QCoreApplication::setApplicationVersion(version::builtInVersion());
-#ifdef VLK_HAS_WEBENGINE
     platform::installWebEngineViews();
-#endif
     const QStringList arguments = QCoreApplication::arguments();
 
     if (const std::optional<QString> override = platform::baseUrlOverride(arguments)) {
@@ -145,6 +143,9 @@ int runApplication(int argc, char **argv)
     window->setRootViewController(new VLKTabbarViewController);
     AppDelegate delegate(window);
     application.setDelegate(&delegate);
+    launch::watchFirstFrame(window);
+    if (launch::exitAfterFirstFrameRequested())
+        platform::FirstFrame::whenPainted(&app, [] { QCoreApplication::exit(0); });
     application.launch();
     window->makeKeyAndVisible();
 

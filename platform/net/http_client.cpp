@@ -225,8 +225,24 @@ HttpClient::~HttpClient()
 void HttpClient::send(HttpMethod method, const QString &url, const Params &params,
                       Success success, Failure failure)
 {
+    sendReading(
+        method, url, params,
+        [success = std::move(success)](const QByteArray &body) {
+            const std::optional<QJsonValue> json = parseJson(body);
+            if (!json)
+                return false;
+            if (success)
+                success(*json);
+            return true;
+        },
+        std::move(failure));
+}
+
+void HttpClient::sendReading(HttpMethod method, const QString &url, const Params &params,
+                             Reader reader, Failure failure)
+{
     d->send(method, url, params, failure,
-            [success = std::move(success), failure](const Exchange &exchange) {
+            [reader = std::move(reader), failure](const Exchange &exchange) {
                 HttpError error = exchange.error;
                 if (!isJsonContentType(exchange.contentType)) {
                     error.kind = HttpError::Kind::ContentType;
@@ -236,16 +252,12 @@ void HttpClient::send(HttpMethod method, const QString &url, const Params &param
                         failure(error);
                     return;
                 }
-                const std::optional<QJsonValue> json = parseJson(exchange.body);
-                if (!json) {
-                    error.kind = HttpError::Kind::BadJson;
-                    error.message = QStringLiteral("The reply is not JSON");
-                    if (failure)
-                        failure(error);
+                if (!reader || reader(exchange.body))
                     return;
-                }
-                if (success)
-                    success(*json);
+                error.kind = HttpError::Kind::BadJson;
+                error.message = QStringLiteral("The reply is not JSON");
+                if (failure)
+                    failure(error);
             });
 }
 

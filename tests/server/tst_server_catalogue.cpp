@@ -208,7 +208,7 @@ struct Family
     const char *notification; // posted after the failed reply (nullptr: nothing)
 };
 
-QJsonValue columnValue(const QList<QJsonValue> &column)
+QJsonValue columnValue(const ReplyColumn &column)
 {
     return QJsonArray::fromVariantList([&] {
         QVariantList list;
