@@ -7,6 +7,30 @@
 using reply_cells::Cell;
 using Kind = reply_cells::Cell::Kind;
 
+namespace {
+
+constexpr qsizetype kShortText = 64;
+
+bool isAscii(const char *text, quint32 size)
+{
+    for (quint32 i = 0; i < size; ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// Most reply texts are ASCII: they go into the value without a detour
+// through a QString.
+QJsonValue textValue(const char *text, quint32 size)
+{
+    if (isAscii(text, size))
+        return QJsonValue(QLatin1StringView(text, qsizetype(size)));
+    return QJsonValue(QString::fromUtf8(text, qsizetype(size)));
+}
+
+} // namespace
+
 ReplyColumn::ReplyColumn() = default;
 
 ReplyColumn::ReplyColumn(const QList<QJsonValue> &values)
@@ -71,8 +95,9 @@ QJsonValue ReplyColumn::make(const Cell &cell) const
         value = QJsonValue(cell.payload.number);
         break;
     case Kind::Text:
-        value = QJsonValue(QString::fromUtf8(cell.payload.text, qsizetype(cell.size)));
-        break;
+        if (cell.dateCode != 0)
+            return dateOf(cell);
+        return textValue(cell.payload.text, cell.size);
     case Kind::Nested:
         value = m_document ? m_document->make(cell.payload.index) : QJsonValue(QJsonValue::Undefined);
         break;
@@ -82,7 +107,23 @@ QJsonValue ReplyColumn::make(const Cell &cell) const
     }
     if (cell.dateCode == 0)
         return value;
-    const double seconds = value.isDouble() ? value.toDouble() : platform::doubleValue(value);
+    return dateOf(cell, value);
+}
+
+QJsonValue ReplyColumn::dateOf(const Cell &cell, const QJsonValue &value) const
+{
+    double seconds = 0;
+    if (cell.kind == Kind::Text && cell.size <= kShortText && isAscii(cell.payload.text, cell.size)) {
+        // The platform's reading of a numeric text, without making the text.
+        char16_t wide[kShortText];
+        for (quint32 i = 0; i < cell.size; ++i)
+            wide[i] = char16_t(cell.payload.text[i]);
+        seconds = platform::doubleValueOfText(QStringView(wide, qsizetype(cell.size)));
+    } else if (cell.kind == Kind::Text) {
+        seconds = platform::doubleValueOfText(QString::fromUtf8(cell.payload.text, qsizetype(cell.size)));
+    } else {
+        seconds = value.isDouble() ? value.toDouble() : platform::doubleValue(value);
+    }
     char buffer[32];
     const int length = dateStampLatin1(seconds, cell.dateCode, buffer);
     if (length >= 0)

@@ -117,6 +117,9 @@ public:
 private:
     using Cell = reply_cells::Cell;
     [[nodiscard]] QJsonValue make(const Cell &cell) const;
+    // A time stamp cell as its date text; `value` is the cell made as it is
+    // (texts are read from the cell).
+    [[nodiscard]] QJsonValue dateOf(const Cell &cell, const QJsonValue &value = {}) const;
     // Cells that point into the document become values of their own.
     void detachFromDocument();
 
