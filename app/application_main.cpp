@@ -24,7 +24,6 @@
 
 #include "platform/ui/web_engine_view.h"
 #include "app/launch/first_frame_watch.h"
-#include "platform/core/first_frame.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -143,9 +142,7 @@ int runApplication(int argc, char **argv)
     window->setRootViewController(new VLKTabbarViewController);
     AppDelegate delegate(window);
     application.setDelegate(&delegate);
-    launch::watchFirstFrame(window);
-    if (launch::exitAfterFirstFrameRequested())
-        platform::FirstFrame::whenPainted(&app, [] { QCoreApplication::exit(0); });
+    launch::watchFirstFrame(window, launch::exitAfterFirstFrameRequested());
     application.launch();
     window->makeKeyAndVisible();
 

@@ -17,7 +17,7 @@ namespace {
 class FirstPaintFilter final : public QObject
 {
 public:
-    explicit FirstPaintFilter(QWidget *window) : QObject(qApp), m_window(window) {}
+    FirstPaintFilter(QWidget *window, bool exitThen) : QObject(qApp), m_window(window), m_exitThen(exitThen) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -32,7 +32,10 @@ protected:
         // next turn of the event loop sees the frame on the screen.
         QTimer::singleShot(0, this, [this] {
             qApp->removeEventFilter(this);
-            platform::FirstFrame::markPainted();
+            if (m_exitThen)
+                QCoreApplication::exit(0);
+            else
+                platform::FirstFrame::markPainted();
             deleteLater();
         });
         return false;
@@ -40,16 +43,17 @@ protected:
 
 private:
     QPointer<QWidget> m_window;
+    bool m_exitThen;
     bool m_seen = false;
 };
 
 } // namespace
 
-void watchFirstFrame(QWidget *window)
+void watchFirstFrame(QWidget *window, bool exitThen)
 {
     if (!window || !qApp || platform::FirstFrame::isPainted())
         return;
-    qApp->installEventFilter(new FirstPaintFilter(window));
+    qApp->installEventFilter(new FirstPaintFilter(window, exitThen));
 }
 
 bool exitAfterFirstFrameRequested()

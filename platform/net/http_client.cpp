@@ -132,9 +132,12 @@ struct HttpClient::Private
         QNetworkRequest request(url);
 #if QT_CONFIG(ssl)
         // The platform never lets a request through an unverified certificate.
-        QSslConfiguration tls = request.sslConfiguration();
-        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-        request.setSslConfiguration(tls);
+        // Plain http (a loopback test server) leaves the TLS library unloaded.
+        if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
+            QSslConfiguration tls = request.sslConfiguration();
+            tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+            request.setSslConfiguration(tls);
+        }
 #endif
         QNetworkReply *reply = nullptr;
         if (method == HttpMethod::Get) {
