@@ -80,7 +80,8 @@ public:
 
     ReplyColumn();
     // A column of the given values as they are (no date formatting).
-    ReplyColumn(const QList<QJsonValue> &values); // NOLINT: stores' setters take lists
+    // Implicit: the stores' setters and comparisons take lists.
+    ReplyColumn(const QList<QJsonValue> &values);
     ReplyColumn(std::initializer_list<QJsonValue> values);
     ReplyColumn(const ReplyColumn &other);
     ReplyColumn(ReplyColumn &&other) noexcept;
