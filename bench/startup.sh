@@ -3,7 +3,8 @@
 # that paints one Chinese label (same Qt, same platform plugin), side by side
 # in one run:
 #   - wall time from process start to the first painted frame of the home tab
-#     (a returning user: the guide already shown), hyperfine, median of N;
+#     (a returning user: the guide already shown), median of N runs taking
+#     turns with the empty window's;
 #   - peak memory of those runs (/usr/bin/time), median of N;
 #   - memory 4 s after start, idle with the first screen shown, median of 5;
 #   - how long the first web page takes to load the web-engine plugin.
@@ -58,25 +59,35 @@ median_spread() { # numbers on stdin -> "median min max"
     sort -g | awk '{ v[NR] = $1 } END { printf "%s %s %s", v[int((NR + 1) / 2)], v[1], v[NR] }'
 }
 
-# Wall time to the first frame.
-VLK_EXIT_AFTER_FIRST_FRAME=1 hyperfine --style none --warmup 3 --runs "$runs" \
-    --export-json "$work/wall.json" -n empty "$empty" -n app "$app" >/dev/null
-wall_of() {
-    python3 -c 'import json,sys
-r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}[sys.argv[2]]
-t = sorted(r["times"])
-print("%.1f %.1f %.1f" % (r["median"] * 1000, t[0] * 1000, t[-1] * 1000))' "$work/wall.json" "$1"
+# Wall time to the first frame and peak memory (maximum resident set) of
+# whole runs, the two programs taking turns so that a change in the machine's
+# load falls on both alike. Wall time is read from the shell's microsecond
+# clock around /usr/bin/time, which costs both the same.
+wall_us() {
+    local t0 t1
+    t0=${EPOCHREALTIME/./}
+    VLK_EXIT_AFTER_FIRST_FRAME=1 /usr/bin/time -f %M -a -o "$2" "$1" >/dev/null 2>&1
+    t1=${EPOCHREALTIME/./}
+    echo $(((t1 - t0)))
 }
-read -r wall_empty wall_empty_lo wall_empty_hi <<<"$(wall_of empty)"
-read -r wall_app wall_app_lo wall_app_hi <<<"$(wall_of app)"
-
-# Peak memory (maximum resident set) of whole runs, interleaved.
+for _ in 1 2 3; do
+    wall_us "$empty" /dev/null >/dev/null
+    wall_us "$app" /dev/null >/dev/null
+done
+: >"$work/wall.empty"
+: >"$work/wall.app"
 : >"$work/peak.empty"
 : >"$work/peak.app"
-for _ in $(seq "$runs"); do
-    VLK_EXIT_AFTER_FIRST_FRAME=1 /usr/bin/time -f %M -a -o "$work/peak.empty" "$empty" >/dev/null 2>&1
-    VLK_EXIT_AFTER_FIRST_FRAME=1 /usr/bin/time -f %M -a -o "$work/peak.app" "$app" >/dev/null 2>&1
+for i in $(seq "$runs"); do
+    if [ $((i % 2)) -eq 1 ]; then order="empty app"; else order="app empty"; fi
+    for which in $order; do
+        if [ "$which" = empty ]; then prog=$empty; else prog=$app; fi
+        wall_us "$prog" "$work/peak.$which" >>"$work/wall.$which"
+    done
 done
+ms() { awk '{ printf "%.1f\n", $1 / 1000 }'; }
+read -r wall_empty wall_empty_lo wall_empty_hi <<<"$(ms <"$work/wall.empty" | median_spread)"
+read -r wall_app wall_app_lo wall_app_hi <<<"$(ms <"$work/wall.app" | median_spread)"
 read -r peak_empty peak_empty_lo peak_empty_hi <<<"$(median_spread <"$work/peak.empty")"
 read -r peak_app peak_app_lo peak_app_hi <<<"$(median_spread <"$work/peak.app")"
 
