@@ -259,7 +259,7 @@ private Q_SLOTS:
         signInLocally(phone);
         VLKUrlRequest::sharedManager()->GetUserAccountIndex();
         QVERIFY(settle(phone));
-        QCOMPARE(topOf<VLKRegistTableViewController>(phone, kAccountTab), regist);
+        QCOMPARE(className(phone.tab(kAccountTab)->topViewController()), QStringLiteral("VLKRegistTableViewController"));
 
         VLKUrlRequest::sharedManager()->LoginUserName_password_code_sender(kSeedUser, QStringLiteral("wrong"),
                                                                           std::nullopt, 1);
