@@ -226,9 +226,49 @@ private Q_SLOTS:
 
         QVERIFY(settle(phone));
         QVERIFY(toastTexts(phone).isEmpty());
-        QVERIFY(topOf<VLKPersonalInformationTableViewController>(phone, kAccountTab));
+        VLKPersonalInformationTableViewController *tab = topOf<VLKPersonalInformationTableViewController>(phone, kAccountTab);
+        QVERIFY(tab);
         QVERIFY(!settings().dataForKey(QStringLiteral("cookies")).isEmpty());
         QVERIFY(alertTexts().isEmpty());
+        // Back on the tab: no placeholder, the header again and its refresh.
+        QVERIFY(!tab->isPlaceholderShown());
+        QVERIFY(tab->tableView()->refreshHeader());
+        QVERIFY(settings().boolForKey(QStringLiteral("isSetupRefresh")));
+        QCOMPARE(requestCount(phone, "MyAccountApi/showMyAccount"), 2);
+    }
+
+    // Every way into sign-in and registration from the other areas opens
+    // the real screens, whatever those areas registered as stand-ins.
+    void entryPoints_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QString>("target");
+        const QString login = QStringLiteral("VLKLoginTableViewController");
+        const QString regist = QStringLiteral("VLKRegistTableViewController");
+        QTest::newRow("activity page, hotLogin") << "VLKHotActivityViewController" << "hotLogin" << login;
+        QTest::newRow("news page, hotLogin") << "NewsShowViewController" << "hotLogin" << login;
+        QTest::newRow("activity page, hotRegister") << "VLKHotActivityViewController" << "hotRegister" << regist;
+        QTest::newRow("news page, hotRegister") << "NewsShowViewController" << "hotRegister" << regist;
+        QTest::newRow("product page") << "UIInvestProductViewController" << "login" << login;
+        QTest::newRow("home page, login") << "VLKMainPageTableViewController" << "login" << login;
+        QTest::newRow("home page, regist") << "VLKMainPageTableViewController" << "regist" << regist;
+        QTest::newRow("home advert") << "VLKMainPageTableViewController" << "homepagetohotRegister" << regist;
+        QTest::newRow("invest result, login") << "AchieveViewController" << "touzitohotLogin" << login;
+        QTest::newRow("invest result, register") << "AchieveViewController" << "touzitohotRegister" << regist;
+        QTest::newRow("account tab") << "VLKPersonalInformationTableViewController" << "login" << login;
+    }
+    void entryPoints()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, identifier);
+        QFETCH(QString, target);
+        AppFixture phone;
+        const std::optional<kit::SegueDefinition> segue = kit::Storyboard::segue(source, identifier);
+        QVERIFY(segue);
+        QVERIFY(!segue->placeholder);
+        std::unique_ptr<kit::ViewController> screen(segue->factory());
+        QCOMPARE(screen->className(), target);
     }
 
     // A refused summary keeps the screen with the server's message.
