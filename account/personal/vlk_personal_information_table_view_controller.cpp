@@ -159,6 +159,7 @@ QWidget *VLKPersonalInformationTableViewController::makeBalanceHeader()
 
     auto *figures = new QGridLayout;
     figures->setVerticalSpacing(4);
+    figures->setHorizontalSpacing(6);
     const struct
     {
         const char *caption;
@@ -171,7 +172,7 @@ QWidget *VLKPersonalInformationTableViewController::makeBalanceHeader()
     };
     int column = 0;
     for (const auto &c : columns) {
-        figures->addWidget(account::styledLabel(header, 12, kCaptionGrey, nullptr, QString::fromUtf8(c.caption)), 0, column);
+        figures->addWidget(account::styledLabel(header, 11, kCaptionGrey, nullptr, QString::fromUtf8(c.caption)), 0, column);
         figures->addWidget(c.value, 1, column, Qt::AlignHCenter);
         ++column;
     }

@@ -223,8 +223,11 @@ private Q_SLOTS:
         QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("正在登录,请稍后")});
         QCOMPARE(topOf<VLKLoginTableViewController>(phone, kAccountTab), screen);
         QVERIFY(!settings().contains(QStringLiteral("cookies")));
+        QVERIFY(!phone.root()->isTabBarShown());
 
         QVERIFY(settle(phone));
+        // The tab bar hidden by the sign-in screen comes back with the tab.
+        QVERIFY(phone.root()->isTabBarShown());
         QVERIFY(toastTexts(phone).isEmpty());
         VLKPersonalInformationTableViewController *tab = topOf<VLKPersonalInformationTableViewController>(phone, kAccountTab);
         QVERIFY(tab);
