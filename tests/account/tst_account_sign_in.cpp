@@ -290,12 +290,16 @@ private Q_SLOTS:
     }
 
     // A summary that arrives while another screen lies above the sign-in
-    // screen leaves that screen alone; the automatic sign-in after a
-    // registration does not reach the sign-in screen either.
+    // screen leaves that screen alone (the account tab further down fills
+    // its balances); the automatic sign-in after a registration does not
+    // reach the sign-in screen either.
     void foreignRepliesLeaveTheStack()
     {
         AppFixture phone;
         VLKLoginTableViewController *screen = openSignIn(phone);
+        auto *tab = qobject_cast<VLKPersonalInformationTableViewController *>(
+            phone.tab(kAccountTab)->viewControllers().value(0));
+        QVERIFY(tab);
         screen->registNow();
         auto *regist = topOf<VLKRegistTableViewController>(phone, kAccountTab);
         QVERIFY(regist);
@@ -303,6 +307,7 @@ private Q_SLOTS:
         VLKUrlRequest::sharedManager()->GetUserAccountIndex();
         QVERIFY(settle(phone));
         QCOMPARE(className(phone.tab(kAccountTab)->topViewController()), QStringLiteral("VLKRegistTableViewController"));
+        QCOMPARE(tab->availableCashLabel()->text(), QStringLiteral("12580.50"));
 
         VLKUrlRequest::sharedManager()->LoginUserName_password_code_sender(kSeedUser, QStringLiteral("wrong"),
                                                                           std::nullopt, 1);
