@@ -1,0 +1,38 @@
+#pragma once
+// The amount field: digits only (it stands in for the phone pad), and one
+// pair of editing signals per editing session, as the platform's text field
+// delegate sees it. Return ends editing. A table reload hides and shows the
+// field's cell; a session that loses the focus that way goes on when the
+// field is shown again instead of ending.
+
+#include <QLineEdit>
+
+namespace invest {
+
+class AmountTextField final : public QLineEdit
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AmountTextField)
+public:
+    explicit AmountTextField(QWidget *parent = nullptr);
+
+    [[nodiscard]] bool isEditing() const { return m_editing; }
+    // Ends the session (the platform's resignFirstResponder).
+    void endEditing();
+
+Q_SIGNALS:
+    void editingBegan();
+    void editingEnded();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool m_editing = false;
+    bool m_refocus = false;
+};
+
+} // namespace invest

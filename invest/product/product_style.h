@@ -1,0 +1,30 @@
+#pragma once
+// Small helpers that the product screens share to build their views in code:
+// colours, fonts and plain labels with their outlet names.
+
+#include <QColor>
+#include <QString>
+
+class QAbstractButton;
+class QLabel;
+class QWidget;
+
+namespace invest {
+
+// The invest button's and the product bar's orange.
+inline const QColor kInvestOrange{255, 181, 20};
+inline const QColor kGreyText{150, 150, 150};
+inline const QColor kDarkText{50, 50, 50};
+
+void setTextColor(QWidget *widget, const QColor &color);
+// Fills the widget's background with `color`.
+void setFillColor(QWidget *widget, const QColor &color);
+void setFontPixels(QWidget *widget, int pixels, bool bold = false);
+// A plain label whose object name is its outlet's name.
+[[nodiscard]] QLabel *outletLabel(QWidget *parent, const char *objectName, int fontPixels = 14,
+                                  const QColor &color = kDarkText);
+// A flat button with a solid background and a title in `titleColor`.
+void styleFilledButton(QAbstractButton *button, const QColor &background, const QColor &titleColor,
+                       int cornerRadius = 0);
+
+} // namespace invest
