@@ -12,19 +12,25 @@ AmountTextField::AmountTextField(QWidget *parent) : QLineEdit(parent)
 
 void AmountTextField::endEditing()
 {
+    m_held = false;
     if (hasFocus()) {
         clearFocus();
         return;
     }
-    m_refocus = false;
     if (std::exchange(m_editing, false))
+        Q_EMIT editingEnded();
+}
+
+void AmountTextField::holdSession(bool hold)
+{
+    m_held = hold;
+    if (!hold && !hasFocus() && std::exchange(m_editing, false))
         Q_EMIT editingEnded();
 }
 
 void AmountTextField::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    m_refocus = false;
     if (!std::exchange(m_editing, true))
         Q_EMIT editingBegan();
 }
@@ -32,12 +38,7 @@ void AmountTextField::focusInEvent(QFocusEvent *event)
 void AmountTextField::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    if (!isVisible() && m_editing) {
-        // Hidden for a moment by a table reload: the user is still typing.
-        m_refocus = true;
-        return;
-    }
-    if (std::exchange(m_editing, false))
+    if (!m_held && std::exchange(m_editing, false))
         Q_EMIT editingEnded();
 }
 
@@ -48,13 +49,6 @@ void AmountTextField::keyPressEvent(QKeyEvent *event)
         return;
     }
     QLineEdit::keyPressEvent(event);
-}
-
-void AmountTextField::showEvent(QShowEvent *event)
-{
-    QLineEdit::showEvent(event);
-    if (m_refocus)
-        setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace invest

@@ -2,8 +2,8 @@
 // The amount field: digits only (it stands in for the phone pad), and one
 // pair of editing signals per editing session, as the platform's text field
 // delegate sees it. Return ends editing. A table reload hides and shows the
-// field's cell; a session that loses the focus that way goes on when the
-// field is shown again instead of ending.
+// field's cell: the page holds the session across it, so the user goes on
+// typing instead of the amount being checked half typed.
 
 #include <QLineEdit>
 
@@ -19,6 +19,9 @@ public:
     [[nodiscard]] bool isEditing() const { return m_editing; }
     // Ends the session (the platform's resignFirstResponder).
     void endEditing();
+    // While held, losing and regaining the focus neither ends nor begins a
+    // session; releasing a session that has no focus ends it.
+    void holdSession(bool hold);
 
 Q_SIGNALS:
     void editingBegan();
@@ -28,11 +31,10 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     bool m_editing = false;
-    bool m_refocus = false;
+    bool m_held = false;
 };
 
 } // namespace invest

@@ -146,9 +146,13 @@ RateBarStep rateBarStep(int bar, double &counter, double target, double trackWid
     // The reference bars span 15 points of rate; the product bar its own.
     constexpr double kReferenceSpan = 15.0;
     constexpr double kReferenceOffset = 3.0;
+    // Counted in exact tenths, so that the last label shows the rate itself
+    // (adding 0.1 in binary reaches 4.5 exactly and would stop 1.5 % at
+    // 1.40 %, but stays below 12 and shows 12.00 %).
+    constexpr double kTolerance = 1e-6;
     RateBarStep step;
-    counter += 0.1;
-    if (counter >= target) {
+    counter = std::round((counter + 0.1) * 10) / 10;
+    if (counter > target + kTolerance) {
         step.stop = true;
         return step;
     }

@@ -104,7 +104,7 @@ struct RateBarStep
 };
 
 // Advances `counter` by 0.1 towards `target` and tells what the step shows;
-// a counter that has reached its target stops the chain.
+// a counter past its target stops the chain.
 [[nodiscard]] RateBarStep rateBarStep(int bar, double &counter, double target, double trackWidth);
 
 } // namespace invest

@@ -3,6 +3,7 @@
 #include "platform/kit/plain_text.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QLabel>
 #include <QWidget>
 
@@ -47,6 +48,18 @@ QLabel *outletLabel(QWidget *parent, const char *objectName, int fontPixels, con
     setFontPixels(label, fontPixels);
     setTextColor(label, color);
     return label;
+}
+
+void takeNoFocus(QWidget *root)
+{
+    if (!root)
+        return;
+    for (QWidget *child : root->findChildren<QWidget *>()) {
+        if (qobject_cast<QAbstractButton *>(child) || qobject_cast<QAbstractScrollArea *>(child))
+            child->setFocusPolicy(Qt::NoFocus);
+    }
+    if (qobject_cast<QAbstractButton *>(root))
+        root->setFocusPolicy(Qt::NoFocus);
 }
 
 void styleFilledButton(QAbstractButton *button, const QColor &background, const QColor &titleColor, int cornerRadius)

@@ -23,6 +23,10 @@ void setFontPixels(QWidget *widget, int pixels, bool bold = false);
 // A plain label whose object name is its outlet's name.
 [[nodiscard]] QLabel *outletLabel(QWidget *parent, const char *objectName, int fontPixels = 14,
                                   const QColor &color = kDarkText);
+// Buttons and inner tables under `root` take no keyboard focus, as on the
+// phone: a tap on them leaves the text being typed alone, and a table reload
+// that hides a cell never moves the focus (and the scroll) elsewhere.
+void takeNoFocus(QWidget *root);
 // A flat button with a solid background and a title in `titleColor`.
 void styleFilledButton(QAbstractButton *button, const QColor &background, const QColor &titleColor,
                        int cornerRadius = 0);

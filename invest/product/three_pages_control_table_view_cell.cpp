@@ -42,6 +42,7 @@ ThreePagesControlTableViewCell::ThreePagesControlTableViewCell(QWidget *parent)
     investRecordTableview->setDelegate(this);
     productDetailButton->setChecked(true);
     setSelectionStyle(SelectionStyle::None);
+    takeNoFocus(this);
 }
 
 ThreePagesControlTableViewCell::~ThreePagesControlTableViewCell()

@@ -113,6 +113,7 @@ QWidget *UIInvestProductViewController::loadView()
     confirmButton->setObjectName(QStringLiteral("confirmButton"));
     invest::setFontPixels(confirmButton, 17);
     connect(confirmButton, &QPushButton::clicked, this, [this] { confirmButtonHit(); });
+    invest::takeNoFocus(confirmButton);
     page->table = vlkTableView.data();
     page->button = confirmButton.data();
     buildHeader();
@@ -303,8 +304,21 @@ void UIInvestProductViewController::performOpaqueSegue(const QString &identifier
 
 void UIInvestProductViewController::reloadTable()
 {
-    if (vlkTableView)
-        vlkTableView->reloadData();
+    if (!vlkTableView)
+        return;
+    // The reload hides the amount cell for a moment; the user typing in it
+    // keeps the focus and the session.
+    const QPointer<AmountTextField> typing = investTextField && investTextField->hasFocus() ? investTextField : nullptr;
+    if (typing) {
+        typing->holdSession(true);
+        typing->clearFocus();
+    }
+    vlkTableView->reloadData();
+    if (typing) {
+        if (typing->isVisible())
+            typing->setFocus(Qt::OtherFocusReason);
+        typing->holdSession(false);
+    }
 }
 
 bool UIInvestProductViewController::isTabSelected() const
@@ -414,6 +428,7 @@ QWidget *UIInvestProductViewController::tableView_viewForFooterInSection(platfor
     riskButton->setGeometry(w * 3 / 5 - 10, 40, w / 3, 30);
     connect(riskButton, &QPushButton::clicked, this, [this] { titLabelHit(); });
     VLK_DLOG(platform::format(QStringLiteral("%.f"), double(w)));
+    invest::takeNoFocus(footer);
     return footer;
 }
 
@@ -468,7 +483,7 @@ void UIInvestProductViewController::rateStep(const QPointer<InvestHelperTableVie
         return;
     // The counters are the page's: every chain of a bar moves the same one,
     // so however many chains run, the bar stops at its target.
-    const int trackWidth = InvestHelperTableViewCell::trackWidthFor(kit::Application::shared().screenSize().width());
+    const int trackWidth = InvestHelperTableViewCell::trackWidthFor(vlkTableView->viewport()->width());
     const invest::RateBarStep step = invest::rateBarStep(bar, m_progressStartValue[bar - 1], target, trackWidth);
     if (step.stop)
         return;
@@ -490,6 +505,7 @@ void UIInvestProductViewController::configureTabCell(ThreePagesControlTableViewC
         pressButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:%1;"
                                                   "font-size:12px;text-align:left;}")
                                        .arg(kit::theme::kPrimary.name()));
+        invest::takeNoFocus(pressButton);
         connect(pressButton, &QPushButton::clicked, this, [this] { pressDetail(); });
     }
     if (pressButton->parentWidget() != cell->contentView())

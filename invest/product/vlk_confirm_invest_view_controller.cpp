@@ -183,6 +183,7 @@ platform::TableViewCell *VLKConfirmInvestViewController::tableView_cellForRowAtI
         over->setFlat(true);
         over->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;}"));
         over->setGeometry(0, 0, kit::Application::shared().screenSize().width(), 45);
+        invest::takeNoFocus(over);
         over->show();
         connect(over, &QPushButton::clicked, this, [this] { clickChack(); });
         break;
