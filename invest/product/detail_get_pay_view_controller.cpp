@@ -93,16 +93,15 @@ QWidget *DetailGetPayViewController::loadView()
     panel->layout = [this, panel, title, captions, values] {
         const int w = panel->width();
         const int h = panel->height();
-        const int half = w / 2;
         title->setGeometry(0, 10, w, 26);
         for (int i = 0; i < captions.size(); ++i) {
-            const int x = (i % 2) * half + 10;
-            const int y = 46 + (i / 2) * 26;
-            captions.at(i)->setGeometry(x, y, 72, 22);
+            const int y = 44 + i * 24;
+            captions.at(i)->setGeometry(15, y, 90, 22);
             if (values.at(i))
-                values.at(i)->setGeometry(x + 72, y, half - 87, 22);
+                values.at(i)->setGeometry(105, y, w - 120, 22);
         }
-        vlkDetailTableView->setGeometry(10, 134, w - 20, std::max(0, h - 134 - 60));
+        const int tableTop = 44 + int(captions.size()) * 24 + 8;
+        vlkDetailTableView->setGeometry(10, tableTop, w - 20, std::max(0, h - tableTop - 60));
         ConfirmButton->setGeometry(10, h - 50, w - 20, 40);
     };
     const QSize screen = kit::Application::shared().screenSize();

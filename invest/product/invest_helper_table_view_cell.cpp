@@ -121,10 +121,17 @@ void InvestHelperTableViewCell::layoutContent()
     voucherButton->setGeometry(15, 56, w - 30, 36);
     m_revenueTitle->setGeometry(15, 102, 95, 24);
     ExpectedRevenueLabel->setGeometry(110, 102, w - 125, 24);
-    other1Label->setGeometry(15, 132, 95, 22);
-    availableBalanceLabel->setGeometry(110, 132, 110, 22);
-    // Signed out, the hint stands where the balance's words would.
-    unLoadShowLabel->setGeometry(other1Label->isHidden() ? 15 : 220, 132, w - 235, 22);
+    // The words, the balance and its unit in one line; signed out, the hint
+    // stands where the words would.
+    int x = 15;
+    if (!other1Label->isHidden()) {
+        other1Label->setGeometry(x, 132, 95, 22);
+        x += 95;
+        const int balanceWidth = availableBalanceLabel->fontMetrics().horizontalAdvance(availableBalanceLabel->text()) + 4;
+        availableBalanceLabel->setGeometry(x, 132, balanceWidth, 22);
+        x += balanceWidth;
+    }
+    unLoadShowLabel->setGeometry(x, 132, std::max(0, w - x - 15), 22);
     layoutBars();
 }
 

@@ -60,6 +60,9 @@ public:
     platform::TableViewCell *tableView_cellForRowAtIndexPath(platform::TableView *tableView,
                                                             const platform::IndexPath &indexPath) override;
     double tableView_heightForRowAtIndexPath(platform::TableView *, const platform::IndexPath &) override;
+    // The grouped table's top margin, which the table's place 30 points up
+    // mostly hides.
+    double tableView_heightForHeaderInSection(platform::TableView *, int) override { return 35; }
     void tableView_didSelectRowAtIndexPath(platform::TableView *tableView,
                                            const platform::IndexPath &indexPath) override;
 

@@ -55,7 +55,7 @@ void registerPlaceholders(const QString &source, const auto &placeholders)
 // The seed user of the fake server, whom the walk signs in.
 constexpr char kWalkUser[] = "13800138000";
 constexpr char kWalkPassword[] = "abc123";
-constexpr char kWalkTradePassword[] = "112233";
+constexpr char kWalkTradePassword[] = "1";
 constexpr char kWalkProduct[] = "1";
 constexpr char kWalkAmount[] = "1000";
 

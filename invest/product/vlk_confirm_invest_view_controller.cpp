@@ -141,7 +141,7 @@ platform::TableViewCell *VLKConfirmInvestViewController::tableView_cellForRowAtI
     invest::setFontPixels(cell->textLabel(), 14);
     invest::setFontPixels(cell->detailTextLabel(), 14);
     invest::setTextColor(cell->textLabel(), invest::kDarkText);
-    invest::setTextColor(cell->detailTextLabel(), invest::kGreyText);
+    cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(invest::kGreyText.name()));
     if (QWidget *old = cell->contentView()->findChild<QPushButton *>(QStringLiteral("clickChack")))
         delete old;
 
@@ -177,7 +177,7 @@ platform::TableViewCell *VLKConfirmInvestViewController::tableView_cellForRowAtI
     case 13: {
         title = text("详细投资回报");
         value = text("【点击查看】");
-        invest::setTextColor(cell->detailTextLabel(), Qt::red);
+        cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: red;"));
         auto *over = new QPushButton(cell->contentView());
         over->setObjectName(QStringLiteral("clickChack"));
         over->setFlat(true);

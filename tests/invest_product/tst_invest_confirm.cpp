@@ -282,6 +282,21 @@ private Q_SLOTS:
         QCOMPARE(phone.phone.tab(1)->topViewController(), second);
     }
 
+    // Until its own preview arrives the screen shows no figures, not those
+    // another preview left in the store.
+    void showsOnlyItsOwnPreview()
+    {
+        InvestPhone phone;
+        phone.phone.fx.signIn();
+        VLKUrlRequest::sharedManager()->confirmTrade_money_moneys_0_voucher_ids_voucher_money(
+            QStringLiteral("3"), QStringLiteral("5000"), QStringLiteral("0"), std::nullopt, std::nullopt);
+        phone.settle();
+        phone.phone.fx.server().override(kConfirmTrade, devserver::Reply::dropped());
+        VLKConfirmInvestViewController *confirmation = openConfirmation(phone, QStringLiteral("300"));
+        QCOMPARE(rowValue(confirmation, 0, 0), QString());
+        QCOMPARE(rowValue(confirmation, 1, 0), QString());
+    }
+
     // A refused preview shows the server's message and returns to the page.
     void refusedPreviewGoesBack()
     {

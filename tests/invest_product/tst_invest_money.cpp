@@ -242,6 +242,13 @@ private Q_SLOTS:
         QVERIFY(money.voucher);
     }
 
+    // Amount and red packet near the 32-bit limit add up without wrapping.
+    void earningsDoNotWrap()
+    {
+        InvestMoney money = withRedPacket("2147483647", "20");
+        QCOMPARE(money.earningsRequest(open5000())->amount, QStringLiteral("2147483667"));
+    }
+
     // Without an amount nothing is asked.
     void noEarningsWithoutAmount()
     {

@@ -457,14 +457,14 @@ private Q_SLOTS:
         phone.serve(QStringLiteral("2"), {});
         UIInvestProductViewController *page = phone.open(QStringLiteral("2"));
         QCOMPARE(page->photoH(), 0);
-        InvestPhone::tabCell(page);
+        QVERIFY(InvestPhone::tabCell(page));
         QVERIFY(kit::test::tap(page->pressButton));
         QCOMPARE(phone.top(), page);
 
         phone.home()->popToRootViewControllerAnimated(false);
         page = phone.open(QStringLiteral("1"));
         QCOMPARE(page->photoH(), 1);
-        InvestPhone::tabCell(page);
+        QVERIFY(InvestPhone::tabCell(page));
         QVERIFY(kit::test::tap(page->pressButton));
         auto *photos = qobject_cast<PhotoDetailViewController *>(phone.top());
         QVERIFY(photos);
