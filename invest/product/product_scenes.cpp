@@ -3,6 +3,7 @@
 #include "app/app_delegate.h"
 #include "app/push/push_router.h"
 #include "app/web/vlk_hot_activity_view_controller.h"
+#include "app/web/web_names.h"
 #include "invest/product/achieve_view_controller.h"
 #include "invest/product/amount_text_field.h"
 #include "invest/product/confirm_view_controller.h"
@@ -38,9 +39,9 @@ constexpr Placeholder kProductPagePlaceholders[] = {
 
 // The result advert's sign-in, registration and invitation screens.
 constexpr Placeholder kResultPagePlaceholders[] = {
-    {"touzitohotRegister", "VLKRegistTableViewController", "注册"},
-    {"touzitohotLogin", "VLKLoginTableViewController", "登录"},
-    {"touzitohotShare", "ShareViewController", "邀请好友"},
+    {web::kInvestResultRegisterSegue, "VLKRegistTableViewController", "注册"},
+    {web::kInvestResultLoginSegue, "VLKLoginTableViewController", "登录"},
+    {web::kInvestResultShareSegue, "ShareViewController", "邀请好友"},
 };
 
 void registerPlaceholders(const QString &source, const auto &placeholders)

@@ -6,6 +6,7 @@
 
 #include "invest_fixture.h"
 
+#include "app/push/push_router.h"
 #include "app/web/vlk_user_agreement_view_controller.h"
 #include "invest/product/photo_detail_view_controller.h"
 #include "invest/product/product_progress_view.h"
@@ -74,6 +75,25 @@ private Q_SLOTS:
         QTest::addColumn<bool>("tail");
         QTest::newRow("50 left") << "99950" << "50" << true;
         QTest::newRow("nothing left") << "100000" << "0" << false;
+    }
+
+    // The push router's way in: the page it opens shows the looked-up
+    // product, handed over as properties and the store.
+    void openedByPush()
+    {
+        InvestPhone phone;
+        phone.serve(QStringLiteral("1"), {});
+        PushRouter router;
+        router.setWindow(&phone.phone.kit.window());
+        router.routeMessage({{QStringLiteral("type"), QStringLiteral("2")}, {QStringLiteral("pid"), QStringLiteral("1")}});
+        phone.settle();
+        auto *page = qobject_cast<UIInvestProductViewController *>(phone.top());
+        QVERIFY(page);
+        QCOMPARE(page->productID(), QStringLiteral("1"));
+        QCOMPARE(page->productRate(), QStringLiteral("0.12"));
+        QCOMPARE(page->info(), ProductLookInformation::sharedManager());
+        QCOMPARE(page->title(), QStringLiteral("测试产品1"));
+        QCOMPARE(page->surplusLabel->text(), QStringLiteral("75000元"));
     }
 
     // 50 left of a minimum of 100: the field holds the rest and the coupon
