@@ -228,7 +228,7 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<AchieveViewController *>(phone.top()));
     }
 
-    // Mend: taps while a check is under way send nothing; a check whose
+    // Taps while a check is under way send nothing; a check whose
     // toast has hidden is no longer awaited, so its late reply orders
     // nothing; an order without a reply is never sent again.
     void oneOrderPerTap()
@@ -264,7 +264,7 @@ private Q_SLOTS:
         QCOMPARE(phone.top(), confirmation);
     }
 
-    // Mend: with two confirmations open, one's password reply orders once,
+    // With two confirmations open, one's password reply orders once,
     // for that one only.
     void twoConfirmationsOrderOnce()
     {

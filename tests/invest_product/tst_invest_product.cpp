@@ -160,7 +160,7 @@ private Q_SLOTS:
             QVERIFY(!cell->voucherButton->isEnabled());
     }
 
-    // Mend: the store held another product at load, and other look-ups come
+    // The store held another product at load, and other look-ups come
     // later; the page shows, checks and buys only its own product, and does
     // nothing before it has it.
     void keepsToItsOwnProduct()
@@ -290,7 +290,7 @@ private Q_SLOTS:
         QCOMPARE(placeholderName(phone.top()), QStringLiteral("VLKLoginTableViewController"));
     }
 
-    // Mend: answers the page did not ask for, or that come while its tab is
+    // Answers the page did not ask for, or that come while its tab is
     // not selected, change nothing; an earnings reply to another page's
     // request is not taken; a voucher answer's two estimates both are.
     void takesOnlyItsOwnAnswers()
@@ -379,7 +379,7 @@ private Q_SLOTS:
         phone.settle();
     }
 
-    // Mend: the tick lives in the page; a rebuilt footer keeps it unticked,
+    // The tick lives in the page; a rebuilt footer keeps it unticked,
     // and the invest button then asks for it first.
     void agreementTickSurvivesReloads()
     {
