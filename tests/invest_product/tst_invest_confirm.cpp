@@ -252,16 +252,14 @@ private Q_SLOTS:
         server.override(kDoTrade, devserver::Reply::dropped());
         confirmWith(confirmation, kTradePassword);
         phone.settle();
-        // The transport may try a dropped request again by itself; the
-        // screen sends the order once and never again.
-        const qsizetype orders = server.requestsTo(kDoTrade).size();
-        QVERIFY(orders >= 1);
+        // An order without a reply is sent once and never again.
+        QCOMPARE(server.requestsTo(kDoTrade).size(), 1);
         kit::test::advance(10000);
         confirmWith(confirmation, kTradePassword);
         confirmWith(confirmation, kTradePassword);
         phone.settle();
         QCOMPARE(server.requestsTo(kCheck).size(), 2);
-        QCOMPARE(server.requestsTo(kDoTrade).size(), orders);
+        QCOMPARE(server.requestsTo(kDoTrade).size(), 1);
         QCOMPARE(phone.top(), confirmation);
     }
 
