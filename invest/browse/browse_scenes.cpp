@@ -1,9 +1,62 @@
 #include "invest/browse/browse_scenes.h"
 
+#include "app/shell/shell_names.h"
+#include "invest/browse/browse_names.h"
+#include "invest/browse/home/vlk_main_page_table_view_controller.h"
+#include "platform/kit/storyboard.h"
+
 namespace invest {
+
+namespace {
+
+QString latin(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+// A screen of another area, made by its storyboard identifier.
+kit::ViewControllerFactory scene(const char *identifier)
+{
+    return [identifier] { return kit::Storyboard::instantiateViewControllerWithIdentifier(latin(identifier)); };
+}
+
+struct Placeholder
+{
+    const char *segue;
+    const char *className;
+    const char *title;
+};
+
+// The home page's segues into the sign-in, registration and invitation
+// screens; those areas' real registrations replace them.
+constexpr Placeholder kHomePlaceholders[] = {
+    {kLoginSegue, kLoginScreenClass, "登录"},
+    {kRegistSegue, kRegistScreenClass, "注册"},
+    {kAdvertRegisterSegue, kRegistScreenClass, "注册"},
+    {kShareSegue, kShareScreenClass, "邀请好友"},
+};
+
+void registerHome()
+{
+    using kit::SegueKind;
+    using kit::Storyboard;
+    Storyboard::registerViewController(latin(shell::kHomeRootScene), [] { return new VLKMainPageTableViewController; });
+    const QString home = latin(shell::kHomeRootScene);
+    Storyboard::registerSegue(home, latin(kShowProductSegue), SegueKind::Push, scene(kProductPageScene));
+    Storyboard::registerSegue(home, latin(kNewSegue), SegueKind::Push, scene(kNewsShowScene));
+    Storyboard::registerSegue(home, latin(kNewDetailSegue), SegueKind::Push, scene(kHotActivityScene));
+    Storyboard::registerSegue(home, latin(kSafeSegue), SegueKind::Push, scene(kAboutScene));
+    for (const Placeholder &target : kHomePlaceholders) {
+        Storyboard::registerSeguePlaceholder(home, latin(target.segue), latin(target.className),
+                                             QString::fromUtf8(target.title));
+    }
+}
+
+} // namespace
 
 void registerBrowseScenes()
 {
+    registerHome();
 }
 
 QList<launch::WalkStep> browseWalkSteps(const launch::WalkContext &walk)

@@ -1,0 +1,75 @@
+#include "invest/browse/browse_views.h"
+
+#include "platform/kit/application.h"
+#include "platform/kit/plain_text.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+
+namespace invest {
+
+QLabel *outletLabel(QWidget *parent, const char *name, int pixelSize, const QColor &color, const QString &text,
+                    Qt::Alignment alignment)
+{
+    QLabel *label = kit::plainLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+    label->setAlignment(alignment);
+    setTextColor(label, color);
+    return label;
+}
+
+QPushButton *outletButton(QWidget *parent, const char *name, const QString &title, int pixelSize)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    QFont font = button->font();
+    font.setPixelSize(pixelSize);
+    button->setFont(font);
+    kit::setButtonTitle(button, title);
+    return button;
+}
+
+void setTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::ButtonText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+QColor textColor(const QWidget *widget)
+{
+    return widget->palette().color(qobject_cast<const QPushButton *>(widget) ? QPalette::ButtonText
+                                                                              : QPalette::WindowText);
+}
+
+QWidget *lineView(QWidget *parent, const QRect &frame, const QColor &color)
+{
+    auto *line = new QWidget(parent);
+    line->setGeometry(frame);
+    setBackgroundColor(line, color);
+    return line;
+}
+
+void setBackgroundColor(QWidget *widget, const QColor &color)
+{
+    widget->setAutoFillBackground(color.alpha() > 0);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+}
+
+QSize screenSize()
+{
+    return kit::Application::shared().screenSize();
+}
+
+} // namespace invest
