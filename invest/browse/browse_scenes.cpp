@@ -3,6 +3,7 @@
 #include "app/shell/shell_names.h"
 #include "invest/browse/browse_names.h"
 #include "invest/browse/home/vlk_main_page_table_view_controller.h"
+#include "invest/browse/list/vlk_invest_view_controller.h"
 #include "platform/kit/storyboard.h"
 
 namespace invest {
@@ -52,11 +53,19 @@ void registerHome()
     }
 }
 
+void registerProductList()
+{
+    const QString list = latin(shell::kProductListRootScene);
+    kit::Storyboard::registerViewController(list, [] { return new VLKInvestViewController; });
+    kit::Storyboard::registerSegue(list, latin(kProductDetailSegue), kit::SegueKind::Push, scene(kProductPageScene));
+}
+
 } // namespace
 
 void registerBrowseScenes()
 {
     registerHome();
+    registerProductList();
 }
 
 QList<launch::WalkStep> browseWalkSteps(const launch::WalkContext &walk)

@@ -2,6 +2,7 @@
 
 #include "app/shell/shell_names.h"
 #include "invest/browse/browse_names.h"
+#include "invest/browse/product_texts.h"
 #include "platform/core/format.h"
 #include "platform/core/values.h"
 
@@ -46,15 +47,6 @@ int cardTop(int width)
     return 100;
 }
 
-QString yieldText(const QJsonValue &rate, const QJsonValue &addRate)
-{
-    const float added = float(platform::doubleValue(addRate)) * 100.0f;
-    if (added == 0.0f)
-        return platform::format(QStringLiteral("%.1f"), platform::doubleValue(rate) * 100);
-    const float base = float(platform::doubleValue(rate)) * 100.0f - added;
-    return platform::format(QStringLiteral("%.1f + %.1f"), double(base), double(added));
-}
-
 CardTexts cardTexts(const QJsonObject &product)
 {
     CardTexts texts;
@@ -63,9 +55,8 @@ CardTexts cardTexts(const QJsonObject &product)
     texts.during = field(product, "limit_time");
     texts.startAmount = platform::format(QStringLiteral(" %@元起投 "), product.value(key("min_money")));
     texts.full = field(product, "full_status") != QLatin1String("0");
-    texts.ringPercent = texts.full ? 100.0
-                                   : platform::doubleValue(product.value(key("total_money_yes")))
-                                         / platform::doubleValue(product.value(key("total_money"))) * 100;
+    texts.ringPercent = texts.full ? 100.0 : raisedPercent(product.value(key("total_money_yes")),
+                                                           product.value(key("total_money")));
     return texts;
 }
 

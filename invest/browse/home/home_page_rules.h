@@ -24,10 +24,6 @@ inline constexpr double kFooterHeight = 250;
 inline constexpr double kCardHeight = 250;
 inline constexpr double kSectionHeaderHeight = 1;
 
-// The yearly rate in percent with one decimal; with an added rate, the base
-// and the added part ("10.0 + 2.0"), both in single precision.
-[[nodiscard]] QString yieldText(const QJsonValue &rate, const QJsonValue &addRate);
-
 struct CardTexts
 {
     QString name;

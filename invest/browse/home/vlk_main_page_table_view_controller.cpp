@@ -122,7 +122,9 @@ void VLKMainPageTableViewController::addLeadingPage()
 QWidget *VLKMainPageTableViewController::makeFooter()
 {
     const int w = invest::screenSize().width();
-    auto *footer = new QWidget;
+    // Held by the table from the start; the table shows it as the footer.
+    auto *footer = new QWidget(tableView());
+    footer->hide();
     footer->setObjectName(QStringLiteral("footer"));
     footer->resize(w, int(invest::home::footerHeight(w)));
     QLabel *title = invest::outletLabel(footer, "productsTitle", 14, QColor(107, 114, 142), QStringLiteral("理财产品"),
