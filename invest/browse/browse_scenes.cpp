@@ -4,6 +4,8 @@
 #include "invest/browse/browse_names.h"
 #include "invest/browse/home/vlk_main_page_table_view_controller.h"
 #include "invest/browse/list/vlk_invest_view_controller.h"
+#include "invest/browse/records/vlk_investment_item_detail_controller.h"
+#include "invest/browse/records/vlk_investment_view_controller.h"
 #include "platform/kit/storyboard.h"
 
 namespace invest {
@@ -60,12 +62,26 @@ void registerProductList()
     kit::Storyboard::registerSegue(list, latin(kProductDetailSegue), kit::SegueKind::Push, scene(kProductPageScene));
 }
 
+// The records are reached from the account tab (and, for the walk, by their
+// scene); they are no tab root.
+void registerRecords()
+{
+    using kit::SegueKind;
+    using kit::Storyboard;
+    Storyboard::registerViewController(latin(kInvestmentScene), [] { return new VLKInvestmentViewController; });
+    Storyboard::registerSegue(latin(kAccountScreenClass), latin(kInvestmentSegue), SegueKind::Push,
+                              [] { return new VLKInvestmentViewController; });
+    Storyboard::registerSegue(latin(kInvestmentScene), latin(kInvestmentItemDetailSegue), SegueKind::Push,
+                              [] { return new VLKInvestmentItemDetailController; });
+}
+
 } // namespace
 
 void registerBrowseScenes()
 {
     registerHome();
     registerProductList();
+    registerRecords();
 }
 
 QList<launch::WalkStep> browseWalkSteps(const launch::WalkContext &walk)
