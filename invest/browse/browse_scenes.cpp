@@ -4,6 +4,7 @@
 #include "invest/browse/browse_names.h"
 #include "invest/browse/home/vlk_main_page_table_view_controller.h"
 #include "invest/browse/list/vlk_invest_view_controller.h"
+#include "invest/browse/loan/loan_screens.h"
 #include "invest/browse/records/vlk_investment_item_detail_controller.h"
 #include "invest/browse/records/vlk_investment_view_controller.h"
 #include "platform/kit/storyboard.h"
@@ -75,6 +76,22 @@ void registerRecords()
                               [] { return new VLKInvestmentItemDetailController; });
 }
 
+// The loan screens: no screen of the program opens the record list; the
+// walk opens it by its scene.
+void registerLoanScreens()
+{
+    using kit::SegueKind;
+    using kit::Storyboard;
+    Storyboard::registerViewController(latin(kLoanRecordScene), [] { return new LoanRecordViewController; });
+    Storyboard::registerSegue(latin(kLoanRecordScene), latin(kLoanDetailSegue), SegueKind::Push,
+                              [] { return new LoanDetailTableViewController; });
+    const QString detail = QStringLiteral("LoanDetailTableViewController");
+    Storyboard::registerSegue(detail, latin(kPersonalInfoSegue), SegueKind::Push,
+                              [] { return new PersonalInformationTableViewController; });
+    Storyboard::registerSegue(detail, latin(kPawnDetailSegue), SegueKind::Push,
+                              [] { return new LoanThingsTableViewController; });
+}
+
 } // namespace
 
 void registerBrowseScenes()
@@ -82,6 +99,7 @@ void registerBrowseScenes()
     registerHome();
     registerProductList();
     registerRecords();
+    registerLoanScreens();
 }
 
 QList<launch::WalkStep> browseWalkSteps(const launch::WalkContext &walk)
