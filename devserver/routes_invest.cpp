@@ -52,7 +52,7 @@ Reply productLst(const Request &request, DevServer &server)
     QJsonArray matching;
     for (const QJsonValue &value : stateArray(server, "products")) {
         if (filter == 0 || value.toObject().value(u"term"_s).toInt() == filter)
-            matching.append(pick(value.toObject(), {"pid", "product_name", "rate", "full_status", "limit_time",
+            matching.append(pick(value.toObject(), {"pid", "product_name", "rate", "add_rate", "full_status", "limit_time",
                                                     "min_money", "total_money", "total_money_yes"},
                                  QJsonValue()));
     }
@@ -310,6 +310,59 @@ Reply indexAdv(const Request &request, DevServer &server)
     return fail(u"暂无广告"_s);
 }
 
+// ---- The home advert's picture ----
+
+// The pictures of the seed hosts are tiny; the home advert shows at a third
+// of its picture's size, so it gets a picture of its own: a PNG made here
+// (stored zlib blocks need no image library), a gradient card with a band.
+QByteArray pngChunk(const char *type, const QByteArray &data)
+{
+    QByteArray chunk;
+    const quint32 length = quint32(data.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        chunk.append(char((length >> shift) & 0xff));
+    QByteArray body = QByteArray(type, 4) + data;
+    quint32 crc = 0xffffffffu;
+    for (const char byte : std::as_const(body)) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xffffffffu;
+    chunk += body;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        chunk.append(char((crc >> shift) & 0xff));
+    return chunk;
+}
+
+QByteArray advertPicture()
+{
+    constexpr int kWidth = 840;
+    constexpr int kHeight = 1080;
+    QByteArray rows;
+    rows.reserve((kWidth * 3 + 1) * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        rows.append(char(0));
+        const bool band = y > kHeight * 0.62 && y < kHeight * 0.78;
+        for (int x = 0; x < kWidth; ++x) {
+            const int shade = 255 * (x + y) / (kWidth + kHeight);
+            rows.append(char(band ? 255 : 66 + shade / 6));
+            rows.append(char(band ? 204 : 118 + shade / 5));
+            rows.append(char(band ? 0 : 186 + shade / 5));
+        }
+    }
+    QByteArray header;
+    for (const quint32 value : {quint32(kWidth), quint32(kHeight)}) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.append(char((value >> shift) & 0xff));
+    }
+    header.append("\x08\x02\x00\x00\x00", 5); // 8-bit RGB, no interlace
+    // qCompress is a zlib stream after a four-byte length.
+    const QByteArray zlib = qCompress(rows, 6).mid(4);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", zlib)
+        + pngChunk("IEND", {});
+}
+
 } // namespace
 
 void registerInvestRoutes(DevServer &server)
@@ -336,6 +389,12 @@ void registerInvestRoutes(DevServer &server)
                  }));
     server.route(u"GET"_s, u"InvestItemDetailApi/getItemDetail"_s, signedIn(getItemDetail));
     server.route(u"GET"_s, u"BorrowDetailApi/getBorrowDetail"_s, getBorrowDetail);
+
+    // The home advert's picture ("adv/home.png" on the pictures' host).
+    server.route(QString::fromLatin1(kSeedPicturesRoute) + u"/adv/home.png"_s, [](const Request &, DevServer &) {
+        static const QByteArray picture = advertPicture();
+        return Reply::raw(200, "image/png", picture);
+    });
 }
 
 } // namespace devserver
