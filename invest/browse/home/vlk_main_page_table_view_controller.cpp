@@ -108,6 +108,7 @@ void VLKMainPageTableViewController::viewDidLoad()
     container->setAllowedDirections(platform::kCardDown);
     container->reloadData();
     loadData();
+    table->reloadData();
 }
 
 void VLKMainPageTableViewController::addLeadingPage()
