@@ -4,6 +4,7 @@
 #include "platform/kit/plain_text.h"
 
 #include <QFont>
+#include <QPainter>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -51,11 +52,50 @@ QColor textColor(const QWidget *widget)
                                                                               : QPalette::WindowText);
 }
 
+void RoundedView::setCornerRadius(double radius)
+{
+    m_radius = radius;
+    update();
+}
+
+void RoundedView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_fill);
+    painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+}
+
+void setOutlineButton(QPushButton *button, const QColor &color, int radius)
+{
+    button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: %2px; color: %1;"
+                                         " background: transparent; }")
+                              .arg(color.name())
+                              .arg(radius));
+    setTextColor(button, color);
+}
+
+namespace {
+// Paints its colour itself, so a style sheet on a parent (the filter
+// buttons' own) cannot hide it.
+class ColorView final : public QWidget
+{
+public:
+    ColorView(const QColor &color, QWidget *parent) : QWidget(parent), m_color(color) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), m_color); }
+
+private:
+    QColor m_color;
+};
+} // namespace
+
 QWidget *lineView(QWidget *parent, const QRect &frame, const QColor &color)
 {
-    auto *line = new QWidget(parent);
+    auto *line = new ColorView(color, parent);
     line->setGeometry(frame);
-    setBackgroundColor(line, color);
     return line;
 }
 

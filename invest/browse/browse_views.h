@@ -6,10 +6,10 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QWidget>
 
 class QLabel;
 class QPushButton;
-class QWidget;
 
 namespace invest {
 
@@ -21,6 +21,24 @@ QPushButton *outletButton(QWidget *parent, const char *name, const QString &titl
 // The text colour of a label or a button title.
 void setTextColor(QWidget *widget, const QColor &color);
 [[nodiscard]] QColor textColor(const QWidget *widget);
+// A white (or other) card with rounded corners, painted by itself; unlike a
+// style sheet it leaves its children's palettes alone.
+class RoundedView final : public QWidget
+{
+public:
+    explicit RoundedView(QWidget *parent = nullptr, const QColor &fill = Qt::white) : QWidget(parent), m_fill(fill) {}
+    void setCornerRadius(double radius);
+    [[nodiscard]] double cornerRadius() const { return m_radius; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_fill;
+    double m_radius = 0;
+};
+// A button with a rounded outline whose border and title take `color`.
+void setOutlineButton(QPushButton *button, const QColor &color, int radius);
 // A filled rectangle (hairlines, dividers).
 QWidget *lineView(QWidget *parent, const QRect &frame, const QColor &color);
 // A background colour painted behind the widget's children.

@@ -34,9 +34,7 @@ VLKInvestHomeTableViewCell::VLKInvestHomeTableViewCell(QWidget *parent)
     percentTitlelabel = invest::outletLabel(content, "percentTitlelabel", 12, kCaption, QStringLiteral("募集进度"),
                                             Qt::AlignCenter);
     startAmountButton = invest::outletButton(content, "startAmountButton", {}, 15);
-    startAmountButton->setStyleSheet(QStringLiteral(
-        "QPushButton { border: 1px solid rgb(237,40,57); border-radius: 19px; background: transparent; }"));
-    invest::setTextColor(startAmountButton, QColor(237, 40, 57));
+    invest::setOutlineButton(startAmountButton, QColor(237, 40, 57), 19);
     setSelectionStyle(SelectionStyle::None);
 }
 

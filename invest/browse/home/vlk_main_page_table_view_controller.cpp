@@ -262,8 +262,8 @@ QWidget *VLKMainPageTableViewController::cardStack_viewForCardAtIndex(platform::
     if (!texts.full) {
         invest::setTextColor(card->annualYieldLabel, kRaisingRed);
     } else {
+        invest::setOutlineButton(card->startAmountButton, kFullGrey, 19);
         for (QWidget *view : {static_cast<QWidget *>(card->productNameLabel.data()),
-                              static_cast<QWidget *>(card->startAmountButton.data()),
                               static_cast<QWidget *>(card->duringLabel.data()),
                               static_cast<QWidget *>(card->annualYieldLabel.data()),
                               static_cast<QWidget *>(card->annualYieldTitleLabel.data()),
@@ -272,8 +272,6 @@ QWidget *VLKMainPageTableViewController::cardStack_viewForCardAtIndex(platform::
                               static_cast<QWidget *>(card->dateLabel.data()),
                               static_cast<QWidget *>(card->dateTitleLabel.data())})
             invest::setTextColor(view, kFullGrey);
-        card->startAmountButton->setStyleSheet(QStringLiteral(
-            "QPushButton { border: 1px solid rgb(153,153,153); border-radius: 19px; background: transparent; }"));
     }
     return card;
 }

@@ -20,7 +20,7 @@ VLKInvestTableViewCell::VLKInvestTableViewCell(QWidget *parent)
     QWidget *content = contentView();
     view = new QWidget(content);
     view->setObjectName(QStringLiteral("view"));
-    backGroundView = new QWidget(content);
+    backGroundView = new invest::RoundedView(content);
     backGroundView->setObjectName(QStringLiteral("backGroundView"));
     QWidget *card = backGroundView;
     startImageView = new platform::ImageView(card);

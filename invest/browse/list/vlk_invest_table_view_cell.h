@@ -3,6 +3,7 @@
 // resetContent() takes back what a fill added (the ring, the grey texts),
 // so a reused row shows only its new product.
 
+#include "invest/browse/browse_views.h"
 #include "platform/ui/table_view.h"
 
 #include <QPointer>
@@ -36,7 +37,7 @@ public:
     QPointer<QLabel> percentTitleLabel;
     QPointer<QLabel> dataTitleLabel;
     QPointer<platform::ImageView> startImageView;
-    QPointer<QWidget> backGroundView;
+    QPointer<invest::RoundedView> backGroundView;
     QPointer<QWidget> view;
     // The gaps between the rate, the term and their captions.
     int yearDistance = 20;

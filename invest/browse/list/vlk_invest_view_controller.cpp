@@ -262,8 +262,7 @@ platform::TableViewCell *VLKInvestViewController::tableView_cellForRowAtIndexPat
         cell->yearDistance = 10;
         cell->yearAndMonthlyDistance = 30;
     }
-    cell->backGroundView->setAttribute(Qt::WA_StyledBackground);
-    cell->backGroundView->setStyleSheet(QStringLiteral("#backGroundView { background: white; border-radius: 10px; }"));
+    cell->backGroundView->setCornerRadius(10);
     kit::setPlainText(cell->productNameLabel, model.product_name);
     kit::setButtonTitle(cell->startAmountButton, platform::format(QStringLiteral(" %.f元起投 "), model.min_money));
     kit::setPlainText(cell->duringLabel, model.limit_time);
