@@ -2,6 +2,7 @@
 // What the browse tests share: the screens of the root's tabs and the
 // screen a segue pushed.
 
+#include "app/guide/ks_guide_manager.h"
 #include "app/shell/vlk_tabbar_view_controller.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/storyboard.h"
@@ -16,6 +17,17 @@ Screen *root(test_support::AppFixture &phone, int tab)
 {
     phone.showRoot();
     return qobject_cast<Screen *>(phone.tab(tab)->viewControllers().value(0));
+}
+
+// Closes the first-launch guide the home page started, without what
+// follows it on the home page.
+inline void closeGuide()
+{
+    KSGuideManager *guide = KSGuideManager::shared();
+    if (guide->view()) {
+        guide->setDelegate(nullptr);
+        guide->deleteNow();
+    }
 }
 
 // Waits until every request in flight has been answered and handled.

@@ -68,6 +68,8 @@ class TestInvestList : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup() { KSGuideManager::shared()->reset(); }
+
     // The first appearance asks for page 1 twice (its refresh header and its
     // return to all terms), each with "limit" "5" and an empty "wid"; the
     // list shows page 1 once. Load-mores ask for 2, 3, 4; the empty page 3

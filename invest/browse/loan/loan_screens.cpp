@@ -178,6 +178,7 @@ void LoanRecordViewController::viewDidLoad()
     m_isFinished = false;
     unFinishedButton->setChecked(true);
     finishedButton->setChecked(false);
+    myTableView->reloadData();
 }
 
 void LoanRecordViewController::statusButton(QPushButton *button)
@@ -221,6 +222,11 @@ LoanDetailTableViewController::LoanDetailTableViewController(QObject *parent)
 {
     setTitle(QStringLiteral("借款详情"));
     setExtendsUnderTopBar(false);
+}
+
+void LoanDetailTableViewController::viewDidLoad()
+{
+    tableView()->reloadData();
 }
 
 platform::TableViewCell *LoanDetailTableViewController::tableView_cellForRowAtIndexPath(
@@ -323,6 +329,11 @@ PersonalInformationTableViewController::PersonalInformationTableViewController(Q
     setExtendsUnderTopBar(false);
 }
 
+void PersonalInformationTableViewController::viewDidLoad()
+{
+    tableView()->reloadData();
+}
+
 platform::TableViewCell *PersonalInformationTableViewController::tableView_cellForRowAtIndexPath(
     platform::TableView *tableView, const platform::IndexPath &indexPath)
 {
@@ -363,6 +374,11 @@ LoanThingsTableViewController::LoanThingsTableViewController(QObject *parent)
 {
     setTitle(QStringLiteral("抵押物资料"));
     setExtendsUnderTopBar(false);
+}
+
+void LoanThingsTableViewController::viewDidLoad()
+{
+    tableView()->reloadData();
 }
 
 TitleCellView::TitleCellView(const QRect &frame, QWidget *parent) : QWidget(parent)

@@ -84,6 +84,8 @@ public:
 
     explicit LoanDetailTableViewController(QObject *parent = nullptr);
 
+    void viewDidLoad() override;
+
     int numberOfSectionsInTableView(platform::TableView *) override { return kSections; }
     int tableView_numberOfRowsInSection(platform::TableView *, int) override { return 1; }
     platform::TableViewCell *tableView_cellForRowAtIndexPath(platform::TableView *tableView,
@@ -148,6 +150,8 @@ public:
 
     explicit PersonalInformationTableViewController(QObject *parent = nullptr);
 
+    void viewDidLoad() override;
+
     int numberOfSectionsInTableView(platform::TableView *) override { return 3; }
     int tableView_numberOfRowsInSection(platform::TableView *, int) override { return 1; }
     platform::TableViewCell *tableView_cellForRowAtIndexPath(platform::TableView *tableView,
@@ -171,6 +175,8 @@ class LoanThingsTableViewController final : public content::TableViewController
     Q_DISABLE_COPY_MOVE(LoanThingsTableViewController)
 public:
     explicit LoanThingsTableViewController(QObject *parent = nullptr);
+
+    void viewDidLoad() override;
 
     int numberOfSectionsInTableView(platform::TableView *) override { return 0; }
     int tableView_numberOfRowsInSection(platform::TableView *, int) override { return 0; }

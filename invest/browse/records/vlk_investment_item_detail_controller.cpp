@@ -5,7 +5,6 @@
 #include "invest/browse/browse_views.h"
 #include "invest/browse/records/borrow_cells.h"
 #include "invest/browse/records/investment_detail_rules.h"
-#include "invest/browse/records/vlk_borrow_detail_controller.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/values.h"
 #include "platform/kit/image_named.h"
@@ -112,10 +111,11 @@ void VLKInvestmentItemDetailController::showAlert(const QVariant &borrowId)
     QPointer<VLKInvestmentItemDetailController> self(this);
     m_manager->getBorrowDetailWithID_success(borrowId.toString(), [self](const QJsonValue &content) {
         // One panel at a time: a reply while one is up presents nothing.
-        if (!self || self->presentedViewController())
+        if (!self || (self->m_panel && self->m_panel->presentingViewController()))
             return;
         auto *panel = new VLKBorrowDetailController;
         panel->setDataDic(content.toObject());
+        self->m_panel = panel;
         self->presentViewController_animated_completion(panel, false);
     });
 }

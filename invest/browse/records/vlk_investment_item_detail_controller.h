@@ -7,6 +7,7 @@
 
 #include "app/more/table_view_controller.h"
 #include "invest/browse/records/invest_detail_mode.h"
+#include "invest/browse/records/vlk_borrow_detail_controller.h"
 #include "server/request_managers.h"
 
 #include <QJsonObject>
@@ -53,6 +54,8 @@ public:
     [[nodiscard]] QJsonObject dataDic() const { return m_dataDic; }
     [[nodiscard]] const QList<VLKBorrowMode *> &fenpeiArray() const { return m_fenpeiArray; }
     [[nodiscard]] QString url() const { return m_url; }
+    // The borrower panel last presented (null once it is gone).
+    [[nodiscard]] VLKBorrowDetailController *borrowerPanel() const { return m_panel.data(); }
 
     QPointer<platform::TableView> tabView;
     QPointer<QLabel> titel;
@@ -73,5 +76,6 @@ private:
     QString m_url;
     QStringList m_headerTitel;
     QList<VLKBorrowMode *> m_fenpeiArray;
+    QPointer<VLKBorrowDetailController> m_panel;
     bool m_replied = false;
 };
