@@ -60,8 +60,10 @@ void CardStackView::layoutCards()
             card.view->hide();
             continue;
         }
+        // The cards beneath peek out above the top one, each a little
+        // narrower.
         const int step = int(i) * kStackOffset;
-        card.view->setGeometry(card.home.adjusted(step, step, -step, step));
+        card.view->setGeometry(card.home.adjusted(step, -step, -step, -step));
         card.view->show();
         card.view->raise();
     }

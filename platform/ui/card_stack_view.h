@@ -3,8 +3,8 @@
 //
 // The data source gives the number of cards and each card view (the stack
 // owns what it is given and keeps each card's own geometry); the card of
-// index 0 lies on top, and up to two cards show beneath it, each a little
-// lower and narrower. A drag of the top card ends with a direction (left 1,
+// index 0 lies on top, and up to two cards show beneath it, each peeking
+// out a little higher and narrower. A drag of the top card ends with a direction (left 1,
 // right 2, up 4, down 8; 0 when the card did not go far enough or not in an
 // allowed direction): the card returns to its place and the delegate is
 // told, and throws it with moveTopCardInDirection() if it wants to. A tap on

@@ -508,17 +508,33 @@ private Q_SLOTS:
         }
     }
 
-    // Code 7 copies the official-account name; "打开微信" opens WeChat.
+    void advertCopiesWeChatName_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("name sent") << true;
+        QTest::newRow("no name") << false;
+    }
+
+    // Code 7 copies the official-account name; "打开微信" opens WeChat. A
+    // reply without the name leaves nothing to copy (not "(null)").
     void advertCopiesWeChatName()
     {
+        QFETCH(bool, named);
         AppFixture phone;
         allowAdvert();
+        if (!named)
+            phone.fx.server().override(QStringLiteral("Activity/wxqq"), test_support::jsonReply("{'status':1}"));
         phone.fx.server().override(QStringLiteral("MobileAdv/indexAdv"),
                                    test_support::jsonReply("{'status':1,'content':{'flag':'3','url_style':'1','url':'7'}}"));
         VLKMainPageTableViewController *home = openHome(phone);
         QVERIFY(browse_test::idle());
+        // A second answer while the advert is up adds no second advert.
+        QPointer<HomePageAdvView> shown = home->homePageAdvView;
+        reappear(phone);
+        QVERIFY(browse_test::idle());
+        QCOMPARE(home->homePageAdvView, shown);
         home->homePageAdvView->advButton->click();
-        QCOMPARE(phone.pasteboard.string(), QStringLiteral("vlicai_service"));
+        QCOMPARE(phone.pasteboard.string(), named ? QStringLiteral("vlicai_service") : QString());
         QVERIFY(kit::test::pressAlertButton(19980422, 1));
         QCOMPARE(phone.opener.openedUrls().value(0), QUrl(QStringLiteral("weixin://")));
     }

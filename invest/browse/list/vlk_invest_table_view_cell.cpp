@@ -30,7 +30,7 @@ VLKInvestTableViewCell::VLKInvestTableViewCell(QWidget *parent)
     yearLabel = invest::outletLabel(card, "yearLabel", 12, kCaption, QStringLiteral("预期年化收益率(%)"));
     duringLabel = invest::outletLabel(card, "duringLabel", 18, kValue);
     duringMothLabel = invest::outletLabel(card, "duringMothLabel", 12, kCaption, QStringLiteral("投资期限(个月)"));
-    dateLabel = invest::outletLabel(card, "dateLabel", 12, kCaption, QStringLiteral("按月付息"));
+    dateLabel = invest::outletLabel(card, "dateLabel", 15, kValue, QStringLiteral("按月付息"));
     dataTitleLabel = invest::outletLabel(card, "dataTitleLabel", 12, kCaption, QStringLiteral("还款方式"));
     percentView = new QWidget(card);
     percentView->setObjectName(QStringLiteral("percentView"));
@@ -65,13 +65,14 @@ void VLKInvestTableViewCell::resizeEvent(QResizeEvent *event)
     backGroundView->setGeometry(10, 0, w, height());
     startImageView->setGeometry(12, 14, 16, 16);
     productNameLabel->setGeometry(34, 10, w - 44, 24);
-    annualYieldLabel->setGeometry(12, 44, w / 2, 36);
-    yearLabel->setGeometry(12, 44 + 36 + yearDistance - 20, w / 2, 18);
-    duringLabel->setGeometry(12, 106, 60, 24);
-    duringMothLabel->setGeometry(12 + yearAndMonthlyDistance + 20, 110, 100, 18);
-    dateLabel->setGeometry(w / 2 - 10, 106, 90, 24);
-    dataTitleLabel->setGeometry(w / 2 - 10, 84, 90, 18);
-    percentView->setGeometry(w - 12 - kRingSide, 38, kRingSide, kRingSide);
-    percentTitleLabel->setGeometry(w - 12 - kRingSide, 110, kRingSide, 18);
+    annualYieldLabel->setGeometry(12, 40, w / 2, 36);
+    yearLabel->setGeometry(12, 40 + 36 + yearDistance - 20, w / 2, 16);
+    duringLabel->setGeometry(12, 98, 80, 22);
+    duringMothLabel->setGeometry(12, 120, 110, 16);
+    const int dateX = 12 + yearAndMonthlyDistance + 80;
+    dateLabel->setGeometry(dateX, 98, 90, 22);
+    dataTitleLabel->setGeometry(dateX, 120, 90, 16);
+    percentView->setGeometry(w - 12 - kRingSide, 34, kRingSide, kRingSide);
+    percentTitleLabel->setGeometry(w - 12 - kRingSide, 110, kRingSide, 16);
     startAmountButton->setGeometry(w - 112, 10, 100, 22);
 }
