@@ -362,6 +362,15 @@ private Q_SLOTS:
         auto *info = qobject_cast<PersonalInfomationTableViewCell *>(personal->tableView()->cellForRowAtIndexPath({0, 0}));
         QCOMPARE(info->adressLabel->text(), QStringLiteral("<#string#>"));
         QCOMPARE(personal->tableView()->rectForRowAtIndexPath({0, 0}).height(), 217);
+
+        // The loan terms box: the caption under "线上还款" is "还款方式".
+        TitleCellView terms(QRect(0, 0, 375, 180));
+        QCOMPARE(terms.wayLable->text(), QStringLiteral("线上还款"));
+        QStringList captions;
+        for (QLabel *caption : terms.findChildren<QLabel *>(QStringLiteral("caption")))
+            captions.append(caption->text());
+        QCOMPARE(captions, (QStringList{QStringLiteral("借款利率"), QStringLiteral("借款金额"), QStringLiteral("借款期限"),
+                                        QStringLiteral("还款方式")}));
     }
 };
 
