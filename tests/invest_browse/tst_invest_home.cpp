@@ -14,7 +14,6 @@
 #include "invest/browse/browse_views.h"
 #include "invest/browse/home/home_page_adv_view.h"
 #include "invest/browse/home/home_page_rules.h"
-#include "invest/browse/home/horizontal_pager.h"
 #include "invest/browse/home/vlk_invest_home_table_view_cell.h"
 #include "invest/browse/home/vlk_main_page_product_table_view_cell.h"
 #include "invest/browse/home/vlk_main_page_table_view_controller.h"
@@ -23,6 +22,7 @@
 #include "platform/kit/alert.h"
 #include "platform/kit/plain_text.h"
 #include "platform/ui/banner_carousel.h"
+#include "platform/ui/paging_scroll_view.h"
 #include "platform/ui/card_stack_view.h"
 #include "server/api_base_url.h"
 #include "server/vlk_url_request.h"
@@ -562,22 +562,27 @@ private Q_SLOTS:
         QCOMPARE(delegate.item.value(QStringLiteral("pid")).toString(), QStringLiteral("2"));
     }
 
-    // The paged three-product cell: the right arrow of the third page goes
-    // back to the first without animation.
+    // The paged three-product cell shows the home data's groups; the arrows
+    // move between its pages, the third page's right arrow back to the first.
     void pagedThreeProductCell()
     {
         AppFixture phone;
+        openHome(phone);
+        QVERIFY(browse_test::idle());
         VLKNewProductTableViewCell cell;
-        cell.resize(375, VLKNewProductTableViewCell::kPageHeight);
-        cell.vlkScrollView->setContentWidth(3 * 375);
+        cell.show();
+        cell.didGetIndexDataInfo();
+        QCOMPARE(cell.product2->productNameLabel->text(), QStringLiteral("经营周转借款"));
+        QCOMPARE(cell.product1->investDateLabel->text(), QStringLiteral("期限3个月"));
+        QCOMPARE(cell.vlkScrollView->numberOfPages(), 3);
         QTest::mouseClick(cell.product1->rightButton, Qt::LeftButton);
         QCOMPARE(cell.vlkScrollView->currentPage(), 1);
-        QVERIFY(cell.vlkScrollView->lastScrollAnimated());
         QTest::mouseClick(cell.product2->rightButton, Qt::LeftButton);
         QCOMPARE(cell.vlkScrollView->currentPage(), 2);
         QTest::mouseClick(cell.product3->rightButton, Qt::LeftButton);
         QCOMPARE(cell.vlkScrollView->currentPage(), 0);
-        QVERIFY(!cell.vlkScrollView->lastScrollAnimated());
+        QTest::mouseClick(cell.product1->leftButton, Qt::LeftButton);
+        QCOMPARE(cell.vlkScrollView->currentPage(), 2);
     }
 };
 

@@ -2,11 +2,11 @@
 
 #include "invest/browse/browse_views.h"
 #include "invest/browse/home/home_page_rules.h"
-#include "invest/browse/home/horizontal_pager.h"
 #include "platform/core/format.h"
 #include "platform/core/values.h"
 #include "platform/kit/image_named.h"
 #include "platform/ui/image_view.h"
+#include "platform/ui/paging_scroll_view.h"
 #include "platform/ui/tap_gesture.h"
 
 #include <QJsonArray>
@@ -67,10 +67,10 @@ VLKMainPageProductTableViewCell::VLKMainPageProductTableViewCell(QWidget *parent
     m_scale = invest::home::scaleForWidth(w);
     resize(w, int(160 * m_scale));
     setBackgroundColor(QColor::fromRgbF(0.89f, 0.89f, 0.9f));
-    m_flow = new invest::HorizontalPager(contentView());
+    m_flow = new platform::PagingScrollView(contentView());
     m_flow->setObjectName(QStringLiteral("flowView"));
     m_flow->setGeometry(0, int(13 * m_scale), w, int(134 * m_scale));
-    m_flow->setPageWidth(int(256 * m_scale));
+    m_flow->setWidget(new QWidget);
 }
 
 int VLKMainPageProductTableViewCell::numberOfPages() const
@@ -94,17 +94,18 @@ void VLKMainPageProductTableViewCell::buildPages()
     qDeleteAll(m_pages);
     m_pages.clear();
     const float s = m_scale;
+    // One card a page, in the middle of the page.
     const int pageWidth = int(256 * s);
     const int pageHeight = int(134 * s);
-    const int gap = int(10 * s);
-    const int left = (width() - pageWidth) / 2;
+    const int slot = width();
+    const int left = (slot - pageWidth) / 2;
     for (int i = 0; i < numberOfPages(); ++i) {
         auto *page = new platform::ImageView(kit::imageNamed(QString::fromLatin1(pageImage(i))).toImage(),
-                                             m_flow->content());
+                                             m_flow->widget());
         page->setObjectName(QStringLiteral("page%1").arg(i));
         page->setProperty("tag", i);
         page->setCornerRadius(6);
-        page->setGeometry(left + i * (pageWidth + gap), 0, pageWidth, pageHeight);
+        page->setGeometry(i * slot + left, 0, pageWidth, pageHeight);
         new platform::TapGestureRecognizer(page, [this, i](platform::TapGestureRecognizer *) { UesrClicked(i); });
         const QJsonObject product = firstOfGroup(m_itemDic, i);
         const QColor caption = QColor::fromRgbF(0.18f, 0.27f, 0.46f);
@@ -138,7 +139,7 @@ void VLKMainPageProductTableViewCell::buildPages()
         page->show();
         m_pages.append(page);
     }
-    m_flow->setContentWidth(left * 2 + numberOfPages() * (pageWidth + gap) - gap);
+    m_flow->widget()->resize(numberOfPages() * slot, pageHeight);
 }
 
 void VLKMainPageProductTableViewCell::UesrClicked(int index)

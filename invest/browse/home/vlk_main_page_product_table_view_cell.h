@@ -10,8 +10,8 @@
 
 class VLKMainPageProductTableViewCell;
 
-namespace invest {
-class HorizontalPager;
+namespace platform {
+class PagingScrollView;
 }
 
 class VLKMainPageProductTableViewCellDelegate
@@ -69,6 +69,6 @@ private:
     QJsonObject m_itemDic;
     float m_scale = 1.0f;
     VLKMainPageProductTableViewCellDelegate *m_delegate = nullptr;
-    invest::HorizontalPager *m_flow;
+    platform::PagingScrollView *m_flow;
     QList<QWidget *> m_pages;
 };

@@ -2,12 +2,12 @@
 
 #include "invest/browse/browse_names.h"
 #include "invest/browse/browse_views.h"
-#include "invest/browse/home/horizontal_pager.h"
 #include "invest/browse/home/invest_now.h"
 #include "platform/core/format.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/values.h"
 #include "platform/kit/plain_text.h"
+#include "platform/ui/paging_scroll_view.h"
 #include "server/notification_names.h"
 #include "server/reply_stores_product.h"
 
@@ -71,12 +71,16 @@ VLKNewProductTableViewCell::VLKNewProductTableViewCell(QWidget *parent)
         pageWidth = w - 55;
     else if (screen == QSize(414, 736))
         pageWidth = w - 90;
-    vlkScrollView = new invest::HorizontalPager(contentView());
+    vlkScrollView = new platform::PagingScrollView(contentView());
     vlkScrollView->setObjectName(QStringLiteral("vlkScrollView"));
     vlkScrollView->setGeometry(0, 0, w, kPageHeight);
+    // No content to scroll until the home data says how many pages there are.
+    auto *pages = new QWidget;
+    pages->resize(0, kPageHeight);
+    vlkScrollView->setWidget(pages);
     for (int k = 0; k < 3; ++k) {
         QWidget *view = page(k)->view();
-        view->setParent(vlkScrollView->content());
+        view->setParent(pages);
         view->setGeometry(k * w, 0, pageWidth, kPageHeight);
         placePage(view, pageWidth);
         view->show();
@@ -130,7 +134,7 @@ void VLKNewProductTableViewCell::didGetIndexDataInfo()
         connect(detail->startInvestButton, &QPushButton::pressed, this, [this, k] { startInvest(k + 1); });
     }
     const int pages = proArr1.isEmpty() ? 0 : proArr2.isEmpty() ? 1 : proArr3.isEmpty() ? 2 : 3;
-    vlkScrollView->setContentWidth(pages * width());
+    vlkScrollView->widget()->resize(pages * width(), kPageHeight);
 }
 
 void VLKNewProductTableViewCell::startInvest(int tag)
@@ -138,14 +142,14 @@ void VLKNewProductTableViewCell::startInvest(int tag)
     invest::home::investNow(tag == 1 ? proDic1 : tag == 2 ? proDic2 : proDic3);
 }
 
-void VLKNewProductTableViewCell::showPage(int page, bool animated)
+void VLKNewProductTableViewCell::showPage(int page)
 {
-    vlkScrollView->scrollRectToVisible(QRect(page * width(), 0, width(), kVisibleHeight), animated);
+    vlkScrollView->setCurrentPage(page);
 }
 
-void VLKNewProductTableViewCell::leftFirst() { showPage(2, false); }
-void VLKNewProductTableViewCell::rightFirst() { showPage(1, true); }
-void VLKNewProductTableViewCell::leftSecond() { showPage(0, true); }
-void VLKNewProductTableViewCell::rightSecond() { showPage(2, true); }
-void VLKNewProductTableViewCell::leftThird() { showPage(1, true); }
-void VLKNewProductTableViewCell::rightThrid() { showPage(0, false); }
+void VLKNewProductTableViewCell::leftFirst() { showPage(2); }
+void VLKNewProductTableViewCell::rightFirst() { showPage(1); }
+void VLKNewProductTableViewCell::leftSecond() { showPage(0); }
+void VLKNewProductTableViewCell::rightSecond() { showPage(2); }
+void VLKNewProductTableViewCell::leftThird() { showPage(1); }
+void VLKNewProductTableViewCell::rightThrid() { showPage(0); }

@@ -14,8 +14,8 @@
 class QLabel;
 class QPushButton;
 
-namespace invest {
-class HorizontalPager;
+namespace platform {
+class PagingScrollView;
 }
 
 // One page of the cell.
@@ -44,7 +44,6 @@ class VLKNewProductTableViewCell final : public platform::TableViewCell
     Q_DISABLE_COPY_MOVE(VLKNewProductTableViewCell)
 public:
     static constexpr int kPageHeight = 220;
-    static constexpr int kVisibleHeight = 200;
 
     explicit VLKNewProductTableViewCell(QWidget *parent = nullptr);
     ~VLKNewProductTableViewCell() override;
@@ -59,7 +58,7 @@ public:
     void rightThrid();
     void setup() {}
 
-    QPointer<invest::HorizontalPager> vlkScrollView;
+    QPointer<platform::PagingScrollView> vlkScrollView;
     VLKNewProductDetailViewController *product1;
     VLKNewProductDetailViewController *product2;
     VLKNewProductDetailViewController *product3;
@@ -67,6 +66,7 @@ public:
     QJsonObject proDic1, proDic2, proDic3;
 
 private:
-    void showPage(int page, bool animated);
+    // Moves are immediate here, the ones the arrows animate too.
+    void showPage(int page);
     [[nodiscard]] VLKNewProductDetailViewController *page(int index) const;
 };
