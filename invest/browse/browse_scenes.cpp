@@ -193,11 +193,20 @@ void addListSteps(QList<launch::WalkStep> &steps, const launch::WalkContext &wal
                       return true;
                   },
                   false});
-    steps.append({QStringLiteral("list-more"), [walk] {
+    steps.append({QStringLiteral("list-load-more"), [walk] {
                       VLKInvestViewController *list = productList(walk);
                       if (!list || !list->VLKTableView->loadMoreFooter())
                           return false;
                       list->VLKTableView->loadMoreFooter()->beginRefreshing();
+                      return true;
+                  },
+                  false});
+    // The rows the second page added, at the end of the list.
+    steps.append({QStringLiteral("list-more"), [walk] {
+                      VLKInvestViewController *list = productList(walk);
+                      if (!list || list->VLKTableView->numberOfSections() == 0)
+                          return false;
+                      list->VLKTableView->scrollToRowAtIndexPath({list->VLKTableView->numberOfSections() - 1, 0});
                       return true;
                   }});
     steps.append({QStringLiteral("list-product"), [walk] { return walk.openRow(shell::kProductListTab, 0, 0); }});

@@ -321,6 +321,13 @@ private Q_SLOTS:
         QCOMPARE(about->from, QStringLiteral("安全保障"));
         stack->popToRootViewControllerAnimated(false);
 
+        // The left bar item opens the news list without the tab bar.
+        home->navigationItem()->leftBarButtonItem()->action();
+        QCOMPARE(stack->topViewController()->className(), QStringLiteral("VLKInformationTableViewController"));
+        QVERIFY(stack->topViewController()->hidesBottomBarWhenPushed());
+        QVERIFY(browse_test::idle());
+        stack->popToRootViewControllerAnimated(false);
+
         home->advertisementTableViewCell->setDelegate(nullptr);
         home->advertisementTableViewCell->setPicture(QJsonArray{test_support::json("{'id':'5'}")});
         home->advertisementTableViewCell->didSelectItemAtIndex(0);
