@@ -300,6 +300,33 @@ int main(int argc, char **argv)
                 [](QPainter &p, const QRectF &r) { longPage(p, r, QStringLiteral("安全保障")); }, "JPG");
     ok &= paint(folder, QStringLiteral("aboutKRV.png"), {750, 4000},
                 [](QPainter &p, const QRectF &r) { longPage(p, r, QStringLiteral("关于我们")); });
+
+    // The account area: the avatar, the fund overview's block headers and the
+    // account tab's grid.
+    ok &= paint(folder, QStringLiteral("userHead.png"), {120, 120}, [](QPainter &p, const QRectF &r) {
+        p.setBrush(QColor(225, 232, 242));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(r);
+        p.setBrush(kPrimary.lighter(130));
+        p.drawEllipse(QRectF(r.width() * 0.34, r.height() * 0.2, r.width() * 0.32, r.height() * 0.32));
+        QPainterPath body;
+        body.addEllipse(QRectF(r.width() * 0.18, r.height() * 0.58, r.width() * 0.64, r.height() * 0.6));
+        QPainterPath round;
+        round.addEllipse(r);
+        p.drawPath(body.intersected(round));
+    });
+    const struct { const char *name; QColor colour; const char *glyph; } account[] = {
+        {"house", kPrimary, "资"}, {"bigs", QColor(242, 113, 109), "益"},
+        {"gridRecharge", QColor(245, 66, 88), "充"}, {"gridWithdraw", QColor(255, 159, 0), "提"},
+        {"gridBankCard", kPrimary, "卡"}, {"gridFunds", kTabTint, "资"},
+        {"gridInvestment", QColor(26, 173, 25), "投"}, {"gridSecurity", QColor(90, 110, 140), "安"},
+        {"gridFriends", QColor(242, 113, 109), "邀"}, {"gridExperienceGold", QColor(230, 170, 40), "金"},
+        {"gridReferrer", QColor(130, 100, 200), "荐"},
+    };
+    for (const auto &m : account) {
+        ok &= paint(folder, QString::fromLatin1(m.name) + QStringLiteral(".png"), {72, 72},
+                    [&](QPainter &p, const QRectF &r) { menuIcon(p, r, m.colour, QString::fromUtf8(m.glyph)); });
+    }
     ok &= paintInvestBrowse(folder);
     return ok ? 0 : 1;
 }
