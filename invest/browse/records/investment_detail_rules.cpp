@@ -10,14 +10,14 @@ namespace invest::records {
 
 namespace {
 
-struct RowSpec
+struct RowDefinition
 {
     const char *title;
     const char *key;
     const char *format; // nullptr: computed
 };
 
-constexpr RowSpec kRows[2][kRowsPerSection] = {
+constexpr RowDefinition kRows[2][kRowsPerSection] = {
     {
         {"项目名称", "product_name", "%@"},
         {"项目总金额", "product_total_money", "%@元"},
@@ -82,10 +82,10 @@ DetailRow detailRow(const QJsonObject &dictionary, int section, int row, const Q
 {
     if (section < 0 || section > 1 || row < 0 || row >= kRowsPerSection)
         return {};
-    const RowSpec &spec = kRows[section][row];
-    DetailRow result{QString::fromUtf8(spec.title), {}, false};
-    if (spec.format) {
-        result.value = platform::format(QString::fromUtf8(spec.format), valueOf(dictionary, spec.key));
+    const RowDefinition &definition = kRows[section][row];
+    DetailRow result{QString::fromUtf8(definition.title), {}, false};
+    if (definition.format) {
+        result.value = platform::format(QString::fromUtf8(definition.format), valueOf(dictionary, definition.key));
     } else if (row == 0) {
         result.value = platform::format(QStringLiteral("%.2f元"), platform::doubleValue(valueOf(dictionary, "total_money"))
                                                                      - platform::doubleValue(valueOf(dictionary, "hongbao")));
@@ -93,7 +93,7 @@ DetailRow detailRow(const QJsonObject &dictionary, int section, int row, const Q
         result.red = contractDone(compactStatus);
         result.value = result.red ? QString::fromUtf8(kContractDoneText) : platform::describe(valueOf(dictionary, "type"));
     } else {
-        result.value = dateText(valueOf(dictionary, spec.key));
+        result.value = dateText(valueOf(dictionary, definition.key));
     }
     return result;
 }
