@@ -23,17 +23,24 @@ QList<launch::WalkStep> walkSteps(const launch::WalkContext &walk)
 {
     QList<launch::WalkStep> steps;
     steps.append({QStringLiteral("launch"), [] { return true; }});
+    // The guide the home page started at launch (the shell starts it while
+    // no home page is registered).
     steps.append({QStringLiteral("guide"), [] {
                       KSGuideManager *guide = KSGuideManager::shared();
-                      guide->showGuideViewWithImages(KSGuideManager::bundledGuideImages());
+                      if (!guide->view())
+                          guide->showGuideViewWithImages(KSGuideManager::bundledGuideImages());
                       return guide->view() != nullptr;
                   }});
     const QStringList tabNames = {QStringLiteral("tab-home"), QStringLiteral("tab-products"),
                                   QStringLiteral("tab-account"), QStringLiteral("tab-more")};
     for (int i = 0; i < tabNames.size(); ++i) {
         steps.append({tabNames.at(i), [walk, i] {
-                          if (KSGuideManager::shared()->view())
-                              KSGuideManager::shared()->deleteNow();
+                          // The tabs are seen before what follows the guide on the
+                          // home page (the home area's steps show that).
+                          if (KSGuideManager *guide = KSGuideManager::shared(); guide->view()) {
+                              guide->setDelegate(nullptr);
+                              guide->deleteNow();
+                          }
                           return walk.selectTab(i);
                       }});
     }

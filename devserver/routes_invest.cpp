@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 namespace devserver {
 
@@ -53,7 +54,7 @@ Reply productLst(const Request &request, DevServer &server)
     QJsonArray matching;
     for (const QJsonValue &value : stateArray(server, "products")) {
         if (filter == 0 || value.toObject().value(u"term"_s).toInt() == filter)
-            matching.append(pick(value.toObject(), {"pid", "product_name", "rate", "full_status", "limit_time",
+            matching.append(pick(value.toObject(), {"pid", "product_name", "rate", "add_rate", "full_status", "limit_time",
                                                     "min_money", "total_money", "total_money_yes"},
                                  QJsonValue()));
     }
@@ -311,13 +312,12 @@ Reply indexAdv(const Request &request, DevServer &server)
     return fail(u"暂无广告"_s);
 }
 
-// ---- The invest result's advert picture ----
+// ---- The advert pictures ----
 
-// The result page shows its advert at a third of the picture's height (a
-// picture for a screen of three pixels to the point), so its picture is a
-// full-size banner of 1080 x 199 rather than the 8 x 8 stand-in of the other
-// seed pictures: the platform's blue fading to a lighter blue, made here so
-// that the repository holds no binary picture.
+// The home advert shows at a third of its picture's size and the result
+// advert at a third of its height (a screen of three pixels to the point), so
+// both get full-size pictures rather than the 8 x 8 stand-ins of the other
+// seed pictures, made here so that the repository holds no binary picture.
 quint32 crc32(const QByteArray &bytes)
 {
     static const auto table = [] {
@@ -350,30 +350,55 @@ void appendChunk(QByteArray &png, const char *type, const QByteArray &data)
     appendBigEndian(png, crc32(typed));
 }
 
-QByteArray resultAdvertPicture()
+struct Rgb
 {
-    constexpr int kWidth = 1080;
-    constexpr int kHeight = 199;
-    QByteArray row(1 + kWidth * 3, '\0'); // filter byte 0, then RGB
-    for (int x = 0; x < kWidth; ++x) {
-        const double t = double(x) / (kWidth - 1);
-        row[1 + x * 3] = char(66 + int((130 - 66) * t));
-        row[2 + x * 3] = char(118 + int((180 - 118) * t));
-        row[3 + x * 3] = char(186 + int((245 - 186) * t));
-    }
+    int red, green, blue;
+};
+
+// An 8-bit RGB PNG of `width` x `height` pixels coloured by `colour(x, y)`.
+QByteArray pngPicture(int width, int height, const std::function<Rgb(int x, int y)> &colour)
+{
     QByteArray pixels;
-    pixels.reserve(row.size() * kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        pixels.append(row);
+    pixels.reserve((1 + width * 3) * height);
+    for (int y = 0; y < height; ++y) {
+        pixels.append(char(0)); // filter: none
+        for (int x = 0; x < width; ++x) {
+            const Rgb rgb = colour(x, y);
+            pixels.append(char(rgb.red)).append(char(rgb.green)).append(char(rgb.blue));
+        }
+    }
     QByteArray header;
-    appendBigEndian(header, kWidth);
-    appendBigEndian(header, kHeight);
-    header.append(char(8)).append(char(2)).append(char(0)).append(char(0)).append(char(0)); // 8-bit RGB
+    appendBigEndian(header, quint32(width));
+    appendBigEndian(header, quint32(height));
+    header.append("\x08\x02\x00\x00\x00", 5); // 8-bit RGB, no interlace
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     appendChunk(png, "IHDR", header);
     appendChunk(png, "IDAT", qCompress(pixels).mid(4)); // qCompress puts the length before the zlib stream
     appendChunk(png, "IEND", {});
     return png;
+}
+
+// The result advert: the platform's blue fading to a lighter blue.
+QByteArray resultAdvertPicture()
+{
+    constexpr int kWidth = 1080;
+    return pngPicture(kWidth, 199, [](int x, int) {
+        const double t = double(x) / (kWidth - 1);
+        return Rgb{66 + int((130 - 66) * t), 118 + int((180 - 118) * t), 186 + int((245 - 186) * t)};
+    });
+}
+
+// The home advert: a gradient card with a band.
+QByteArray advertPicture()
+{
+    constexpr int kWidth = 840;
+    constexpr int kHeight = 1080;
+    return pngPicture(kWidth, kHeight, [](int x, int y) {
+        if (y > kHeight * 0.62 && y < kHeight * 0.78)
+            return Rgb{255, 204, 0};
+        const int shade = 255 * (x + y) / (kWidth + kHeight);
+        return Rgb{66 + shade / 6, 118 + shade / 5, 186 + shade / 5};
+    });
 }
 
 } // namespace
@@ -406,6 +431,11 @@ void registerInvestRoutes(DevServer &server)
     // The seed's result advert names static/adv/result.png.
     server.route(u"GET"_s, QString::fromLatin1(kSeedPicturesRoute) + u"/adv/result.png"_s, [](const Request &, DevServer &) {
         static const QByteArray picture = resultAdvertPicture();
+        return Reply::raw(200, "image/png", picture);
+    });
+    // The home advert's picture ("adv/home.png" on the pictures' host).
+    server.route(QString::fromLatin1(kSeedPicturesRoute) + u"/adv/home.png"_s, [](const Request &, DevServer &) {
+        static const QByteArray picture = advertPicture();
         return Reply::raw(200, "image/png", picture);
     });
 }

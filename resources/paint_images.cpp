@@ -188,6 +188,78 @@ void resultAdvert(QPainter &p, const QRectF &r, const QString &caption)
     text(p, QRectF(r.left(), r.top(), r.width() * 0.75, r.height()), caption, Qt::white, int(r.height() * 0.2), true);
 }
 
+// The home page, the product list, the investment detail and the voucher
+// row: function icons, teaching pictures, card backgrounds and row icons.
+bool paintInvestBrowse(const QString &folder)
+{
+    bool ok = true;
+    const QColor red(237, 40, 57);
+    const QColor green(46, 184, 120);
+    const struct { const char *name; QColor colour; const char *glyph; } icons[] = {
+        {"icon_borrow", QColor(255, 120, 60), "活"}, {"icon_about", kTabTint, "关"}, {"ico-xinsuo", green, "安"},
+        {"daikuanDetail", kPrimary, "项"}, {"borrowDetail", QColor(255, 159, 0), "投"}, {"zhaiquan", green, "配"},
+        {"zhaiquanDetail", kPrimary, "名"}, {"limit", QColor(255, 159, 0), "额"}, {"friend", kTabTint, "人"},
+        {"icon_lingdang", red, "铃"},
+    };
+    for (const auto &icon : icons) {
+        ok &= paint(folder, QString::fromLatin1(icon.name) + QStringLiteral(".png"), {80, 80},
+                    [&](QPainter &p, const QRectF &r) { menuIcon(p, r, icon.colour, QString::fromUtf8(icon.glyph)); });
+    }
+    ok &= paint(folder, QStringLiteral("icon_message.png"), {44, 44}, [](QPainter &p, const QRectF &r) {
+        p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QRectF bubble = r.adjusted(6, 9, -6, -13);
+        p.drawRoundedRect(bubble, 6, 6);
+        p.drawLine(QPointF(bubble.left() + 9, bubble.bottom()), QPointF(bubble.left() + 6, r.bottom() - 6));
+        for (int i = 0; i < 3; ++i)
+            p.drawPoint(QPointF(bubble.left() + bubble.width() * (0.3 + 0.2 * i), bubble.center().y()));
+    });
+    ok &= paint(folder, QStringLiteral("placeholder.png"), {750, 360}, [](QPainter &p, const QRectF &r) {
+        p.fillRect(r, QColor(225, 228, 235));
+        text(p, r, QStringLiteral("岚舟汇"), QColor(190, 195, 205), 60, true);
+    });
+    ok &= paint(folder, QStringLiteral("noNetWorkDefaultImage.png"), {840, 1080}, [](QPainter &p, const QRectF &r) {
+        p.fillRect(r, QColor(236, 238, 242));
+        text(p, r, QStringLiteral("图片加载中"), QColor(170, 175, 185), 60);
+    });
+    const char *const teach[][2] = {{"teach3", "点击卡片 · 查看项目详情"}, {"teach2", "向下滑动卡片 · 浏览更多产品"}};
+    for (const auto &page : teach) {
+        ok &= paint(folder, QString::fromLatin1(page[0]) + QStringLiteral(".png"), {750, 1334},
+                    [&](QPainter &p, const QRectF &r) {
+                        p.fillRect(r, QColor(0, 0, 0, 170));
+                        p.setBrush(Qt::NoBrush);
+                        p.setPen(QPen(Qt::white, 6, Qt::DashLine));
+                        p.drawRoundedRect(QRectF(r.left() + 40, r.top() + 640, r.width() - 80, 480), 20, 20);
+                        text(p, QRectF(r.left(), r.top() + 420, r.width(), 160), QString::fromUtf8(page[1]), Qt::white, 44, true);
+                    });
+    }
+    const struct { const char *file; QColor from; QColor to; const char *format; } backgrounds[] = {
+        {"greenBcg.png", QColor(88, 196, 150), QColor(46, 160, 120), "PNG"},
+        {"new_project_bg.jpg", QColor(255, 170, 90), QColor(240, 110, 70), "JPG"},
+        {"blueBcg.png", kTabTint, kPrimary, "PNG"},
+    };
+    for (const auto &background : backgrounds) {
+        ok &= paint(folder, QString::fromLatin1(background.file), {512, 268}, [&](QPainter &p, const QRectF &r) {
+            QLinearGradient g(r.topLeft(), r.bottomRight());
+            g.setColorAt(0, background.from);
+            g.setColorAt(1, background.to);
+            p.fillRect(r, g);
+        }, background.format);
+    }
+    const struct { const char *name; QColor colour; const char *word; } states[] = {
+        {"Available", QColor(245, 66, 88), "可用"}, {"Disable", kIdle, "失效"},
+    };
+    for (const auto &state : states) {
+        ok &= paint(folder, QString::fromLatin1(state.name) + QStringLiteral(".png"), {112, 112},
+                    [&](QPainter &p, const QRectF &r) {
+                        p.setBrush(Qt::NoBrush);
+                        p.setPen(QPen(state.colour, 5));
+                        p.drawEllipse(r.adjusted(6, 6, -6, -6));
+                        text(p, r, QString::fromUtf8(state.word), state.colour, 30, true);
+                    });
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -329,5 +401,6 @@ int main(int argc, char **argv)
     ok &= paint(folder, QStringLiteral("achieve2.png"), {90, 90}, [](QPainter &p, const QRectF &r) { timelineStep(p, r, QStringLiteral("月"), false); });
     ok &= paint(folder, QStringLiteral("achieve3.png"), {90, 90}, [](QPainter &p, const QRectF &r) { timelineStep(p, r, QStringLiteral("本"), false); });
     ok &= paint(folder, QStringLiteral("advert.png"), {1080, 199}, [](QPainter &p, const QRectF &r) { resultAdvert(p, r, QStringLiteral("邀请好友 共享收益")); });
+    ok &= paintInvestBrowse(folder);
     return ok ? 0 : 1;
 }

@@ -44,6 +44,8 @@ class aboutViewController final : public kit::ViewController
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(aboutViewController)
+    // Set by other areas' segues before the page loads.
+    Q_PROPERTY(QString from MEMBER from)
 public:
     explicit aboutViewController(QObject *parent = nullptr);
     void viewDidLoad() override;

@@ -8,6 +8,8 @@
 #include "app/news/vlk_information_table_view_controller.h"
 #include "app/push/push_router.h"
 #include "app/shell/shell_names.h"
+#include "app/web/news_show_view_controller.h"
+#include "app/web/vlk_hot_activity_view_controller.h"
 #include "platform/kit/storyboard.h"
 
 namespace content {
@@ -23,6 +25,12 @@ void registerContentScenes()
                                        [] { return new VLKContactUsTableViewController; });
     Storyboard::registerViewController(QStringLiteral("VLKUserFeedBackViewController"),
                                        [] { return new VLKUserFeedBackViewController; });
+    // Pages other areas open by identifier; their inputs are properties.
+    Storyboard::registerViewController(QStringLiteral("VLKInformationTableViewController"),
+                                       [] { return new VLKInformationTableViewController; });
+    Storyboard::registerViewController(QStringLiteral("NewsShowViewController"), [] { return new NewsShowViewController; });
+    Storyboard::registerViewController(QStringLiteral("VLKHotActivityViewController"),
+                                       [] { return new VLKHotActivityViewController; });
     Storyboard::registerPlaceholder(QString::fromLatin1(push::kProductScene),
                                     QStringLiteral("UIInvestProductViewController"), QStringLiteral("项目详情"));
 

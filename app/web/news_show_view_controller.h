@@ -14,6 +14,9 @@ class NewsShowViewController : public kit::ViewController
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(NewsShowViewController)
+    // Set by other areas' segues before the page loads.
+    Q_PROPERTY(QString urlStr READ urlStr WRITE setUrlStr)
+    Q_PROPERTY(QString titleStr READ titleStr WRITE setTitleStr)
 public:
     explicit NewsShowViewController(QObject *parent = nullptr);
     ~NewsShowViewController() override;

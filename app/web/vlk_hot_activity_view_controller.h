@@ -14,6 +14,9 @@ class VLKHotActivityViewController : public kit::ViewController, public kit::Ale
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VLKHotActivityViewController)
+    // Set by other areas' segues before the page loads.
+    Q_PROPERTY(QString strUrl READ strUrl WRITE setStrUrl)
+    Q_PROPERTY(QString remark READ remark WRITE setRemark)
 public:
     explicit VLKHotActivityViewController(QObject *parent = nullptr);
     ~VLKHotActivityViewController() override;

@@ -1,15 +1,288 @@
 #include "invest/browse/browse_scenes.h"
 
+#include "app/shell/shell_names.h"
+#include "invest/browse/browse_names.h"
+#include "invest/browse/home/vlk_main_page_table_view_controller.h"
+#include "invest/browse/list/vlk_invest_view_controller.h"
+#include "invest/browse/loan/loan_screens.h"
+#include "invest/browse/records/vlk_investment_item_detail_controller.h"
+#include "invest/browse/records/vlk_investment_view_controller.h"
+#include "invest/browse/home/home_page_adv_view.h"
+#include "invest/browse/records/investment_record_cells.h"
+#include "platform/kit/navigation_controller.h"
+#include "platform/kit/storyboard.h"
+#include "platform/ui/card_stack_view.h"
+#include "platform/ui/refresh_control.h"
+
+#include <QPushButton>
+
 namespace invest {
+
+namespace {
+
+QString latin(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+// A screen of another area, made by its storyboard identifier.
+kit::ViewControllerFactory scene(const char *identifier)
+{
+    return [identifier] { return kit::Storyboard::instantiateViewControllerWithIdentifier(latin(identifier)); };
+}
+
+struct Placeholder
+{
+    const char *segue;
+    const char *className;
+    const char *title;
+};
+
+// The home page's segues into the sign-in, registration and invitation
+// screens; those areas' real registrations replace them.
+constexpr Placeholder kHomePlaceholders[] = {
+    {kLoginSegue, kLoginScreenClass, "登录"},
+    {kRegistSegue, kRegistScreenClass, "注册"},
+    {kAdvertRegisterSegue, kRegistScreenClass, "注册"},
+    {kShareSegue, kShareScreenClass, "邀请好友"},
+};
+
+void registerHome()
+{
+    using kit::SegueKind;
+    using kit::Storyboard;
+    Storyboard::registerViewController(latin(shell::kHomeRootScene), [] { return new VLKMainPageTableViewController; });
+    const QString home = latin(shell::kHomeRootScene);
+    Storyboard::registerSegue(home, latin(kShowProductSegue), SegueKind::Push, scene(kProductPageScene));
+    Storyboard::registerSegue(home, latin(kNewSegue), SegueKind::Push, scene(kNewsShowScene));
+    Storyboard::registerSegue(home, latin(kNewDetailSegue), SegueKind::Push, scene(kHotActivityScene));
+    Storyboard::registerSegue(home, latin(kSafeSegue), SegueKind::Push, scene(kAboutScene));
+    for (const Placeholder &target : kHomePlaceholders) {
+        Storyboard::registerSeguePlaceholder(home, latin(target.segue), latin(target.className),
+                                             QString::fromUtf8(target.title));
+    }
+}
+
+void registerProductList()
+{
+    const QString list = latin(shell::kProductListRootScene);
+    kit::Storyboard::registerViewController(list, [] { return new VLKInvestViewController; });
+    kit::Storyboard::registerSegue(list, latin(kProductDetailSegue), kit::SegueKind::Push, scene(kProductPageScene));
+}
+
+// The records are reached from the account tab (and, for the walk, by their
+// scene); they are no tab root.
+void registerRecords()
+{
+    using kit::SegueKind;
+    using kit::Storyboard;
+    Storyboard::registerViewController(latin(kInvestmentScene), [] { return new VLKInvestmentViewController; });
+    Storyboard::registerSegue(latin(kAccountScreenClass), latin(kInvestmentSegue), SegueKind::Push,
+                              [] { return new VLKInvestmentViewController; });
+    Storyboard::registerSegue(latin(kInvestmentScene), latin(kInvestmentItemDetailSegue), SegueKind::Push,
+                              [] { return new VLKInvestmentItemDetailController; });
+}
+
+// The loan screens: no screen of the program opens the record list; the
+// walk opens it by its scene.
+void registerLoanScreens()
+{
+    using kit::SegueKind;
+    using kit::Storyboard;
+    Storyboard::registerViewController(latin(kLoanRecordScene), [] { return new LoanRecordViewController; });
+    Storyboard::registerSegue(latin(kLoanRecordScene), latin(kLoanDetailSegue), SegueKind::Push,
+                              [] { return new LoanDetailTableViewController; });
+    const QString detail = QStringLiteral("LoanDetailTableViewController");
+    Storyboard::registerSegue(detail, latin(kPersonalInfoSegue), SegueKind::Push,
+                              [] { return new PersonalInformationTableViewController; });
+    Storyboard::registerSegue(detail, latin(kPawnDetailSegue), SegueKind::Push,
+                              [] { return new LoanThingsTableViewController; });
+}
+
+} // namespace
 
 void registerBrowseScenes()
 {
+    registerHome();
+    registerProductList();
+    registerRecords();
+    registerLoanScreens();
 }
+
+namespace {
+
+VLKMainPageTableViewController *homePage(const launch::WalkContext &walk)
+{
+    kit::NavigationController *stack = walk.tabStack(shell::kHomeTab);
+    return stack ? qobject_cast<VLKMainPageTableViewController *>(stack->viewControllers().value(0)) : nullptr;
+}
+
+VLKInvestViewController *productList(const launch::WalkContext &walk)
+{
+    kit::NavigationController *stack = walk.tabStack(shell::kProductListTab);
+    return stack ? qobject_cast<VLKInvestViewController *>(stack->topViewController()) : nullptr;
+}
+
+template <typename Screen>
+Screen *top(const launch::WalkContext &walk)
+{
+    return qobject_cast<Screen *>(walk.topScreen());
+}
+
+// The home page after the first-launch guide: the teaching overlay, the
+// pop-up advert it allows, then the deck.
+void addHomeSteps(QList<launch::WalkStep> &steps, const launch::WalkContext &walk)
+{
+    steps.append({QStringLiteral("home-teaching"), [walk] {
+                      VLKMainPageTableViewController *home = homePage(walk);
+                      if (!home || !walk.selectTab(shell::kHomeTab))
+                          return false;
+                      home->didKSGuideManager(KSGuideManager::shared());
+                      return home->cancelButton != nullptr;
+                  }});
+    steps.append({QStringLiteral("home-teaching-second"), [walk] {
+                      VLKMainPageTableViewController *home = homePage(walk);
+                      if (!home || !home->teachImages)
+                          return false;
+                      home->clickBackgroundImage(home->teachImages);
+                      return true;
+                  }});
+    steps.append({QStringLiteral("home-advert"), [walk] {
+                      VLKMainPageTableViewController *home = homePage(walk);
+                      auto *first = home && home->backgroundView
+                          ? home->backgroundView->findChild<QPushButton *>(QStringLiteral("teachImage0"))
+                          : nullptr;
+                      if (!first)
+                          return false;
+                      home->clickBackgroundImage(first);
+                      return true;
+                  }});
+    steps.append({QStringLiteral("home-deck"), [walk] {
+                      VLKMainPageTableViewController *home = homePage(walk);
+                      if (!home)
+                          return false;
+                      if (home->homePageAdvView)
+                          home->homePageAdvView->advCancelButtonActon();
+                      return home->container && !home->container->cards().isEmpty();
+                  }});
+}
+
+void addListSteps(QList<launch::WalkStep> &steps, const launch::WalkContext &walk)
+{
+    steps.append({QStringLiteral("list-all"), [walk] { return walk.selectTab(shell::kProductListTab); }});
+    const struct
+    {
+        const char *name;
+        const char *object;
+    } filters[] = {{"list-0-3", "0-3"}, {"list-3-6", "3-6"}, {"list-6-12", "6-12"}};
+    for (const auto &filter : filters) {
+        const QString object = QString::fromLatin1(filter.object);
+        steps.append({QString::fromLatin1(filter.name), [walk, object] {
+                          VLKInvestViewController *list = productList(walk);
+                          if (!list)
+                              return false;
+                          list->changePage(object);
+                          return true;
+                      }});
+    }
+    steps.append({QStringLiteral("list-all-again"), [walk] {
+                      VLKInvestViewController *list = productList(walk);
+                      if (!list)
+                          return false;
+                      list->selectAll(list->all);
+                      return true;
+                  },
+                  false});
+    steps.append({QStringLiteral("list-load-more"), [walk] {
+                      VLKInvestViewController *list = productList(walk);
+                      if (!list || !list->VLKTableView->loadMoreFooter())
+                          return false;
+                      list->VLKTableView->loadMoreFooter()->beginRefreshing();
+                      return true;
+                  },
+                  false});
+    // The rows the second page added, at the end of the list.
+    steps.append({QStringLiteral("list-more"), [walk] {
+                      VLKInvestViewController *list = productList(walk);
+                      if (!list || list->VLKTableView->numberOfSections() == 0)
+                          return false;
+                      list->VLKTableView->scrollToRowAtIndexPath({list->VLKTableView->numberOfSections() - 1, 0});
+                      return true;
+                  }});
+    steps.append({QStringLiteral("list-product"), [walk] { return walk.openRow(shell::kProductListTab, 0, 0); }});
+    steps.append({QStringLiteral("list-done"), [walk] {
+                      walk.resetToRoot();
+                      return true;
+                  },
+                  false});
+}
+
+// Signed in, the records as the account tab opens them.
+void addRecordSteps(QList<launch::WalkStep> &steps, const launch::WalkContext &walk)
+{
+    steps.append({QStringLiteral("records-sign-in"), [walk] {
+                      walk.signIn(QStringLiteral("13800138000"), QStringLiteral("abc123"));
+                      return true;
+                  },
+                  false});
+    steps.append({QStringLiteral("records-doing"), [walk] {
+                      return walk.segueFromTabRoot(shell::kAccountTab, latin(kInvestmentSegue));
+                  }});
+    steps.append({QStringLiteral("records-finished"), [walk] {
+                      auto *records = top<VLKInvestmentViewController>(walk);
+                      if (!records || !records->slip)
+                          return false;
+                      records->slip->selectAtIndex(1);
+                      return true;
+                  }});
+    steps.append({QStringLiteral("investment-detail"), [walk] {
+                      auto *records = top<VLKInvestmentViewController>(walk);
+                      if (!records || !records->slip || !records->doingTabview)
+                          return false;
+                      records->slip->selectAtIndex(0);
+                      if (records->doingTabview->numberOfRowsInSection(0) == 0)
+                          return false;
+                      records->tableView_didSelectRowAtIndexPath(records->doingTabview, {0, 0});
+                      return top<VLKInvestmentItemDetailController>(walk) != nullptr;
+                  }});
+    steps.append({QStringLiteral("borrower-panel"), [walk] {
+                      auto *detail = top<VLKInvestmentItemDetailController>(walk);
+                      if (!detail || detail->fenpeiArray().isEmpty())
+                          return false;
+                      detail->showAlert(detail->fenpeiArray().first()->borrow_id);
+                      return true;
+                  }});
+    steps.append({QStringLiteral("records-done"), [walk] {
+                      walk.resetToRoot();
+                      walk.signOut();
+                      return true;
+                  },
+                  false});
+}
+
+void addLoanSteps(QList<launch::WalkStep> &steps, const launch::WalkContext &walk)
+{
+    steps.append({QStringLiteral("loan-records"), [walk] {
+                      return walk.pushOnTab(shell::kHomeTab, kit::Storyboard::instantiateViewControllerWithIdentifier(
+                                                                 latin(kLoanRecordScene)));
+                  }});
+    steps.append({QStringLiteral("loan-done"), [walk] {
+                      walk.resetToRoot();
+                      return true;
+                  },
+                  false});
+}
+
+} // namespace
 
 QList<launch::WalkStep> browseWalkSteps(const launch::WalkContext &walk)
 {
-    Q_UNUSED(walk);
-    return {};
+    QList<launch::WalkStep> steps;
+    addHomeSteps(steps, walk);
+    addListSteps(steps, walk);
+    addRecordSteps(steps, walk);
+    addLoanSteps(steps, walk);
+    return steps;
 }
 
 } // namespace invest

@@ -9,17 +9,6 @@
 
 namespace invest {
 
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    if (!widget)
-        return;
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::ButtonText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
-}
-
 void setFillColor(QWidget *widget, const QColor &color)
 {
     if (!widget)

@@ -2,6 +2,8 @@
 // Small helpers that the product screens share to build their views in code:
 // colours, fonts and plain labels with their outlet names.
 
+#include "platform/kit/theme.h"
+
 #include <QColor>
 #include <QString>
 
@@ -16,7 +18,7 @@ inline const QColor kInvestOrange{255, 181, 20};
 inline const QColor kGreyText{150, 150, 150};
 inline const QColor kDarkText{50, 50, 50};
 
-void setTextColor(QWidget *widget, const QColor &color);
+using kit::setTextColor;
 // Fills the widget's background with `color`.
 void setFillColor(QWidget *widget, const QColor &color);
 void setFontPixels(QWidget *widget, int pixels, bool bold = false);

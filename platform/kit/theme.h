@@ -2,6 +2,8 @@
 // The application's colours, declared once. Components are 0-255 RGB values.
 
 #include <QColor>
+#include <QPalette>
+#include <QWidget>
 
 namespace kit::theme {
 
@@ -23,3 +25,19 @@ inline const QColor kTabUnselected{146, 146, 146};
 inline const QColor kHairline{178, 178, 178};
 
 } // namespace kit::theme
+
+namespace kit {
+
+// The text colour of a label, a button title or a text input.
+inline void setTextColor(QWidget *widget, const QColor &color)
+{
+    if (!widget)
+        return;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::ButtonText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+} // namespace kit

@@ -388,7 +388,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("form");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no such product") << QByteArray("product_id=9&money=100&moneys_0=0") << "产品不存在";
+        QTest::newRow("no such product") << QByteArray("product_id=99&money=100&moneys_0=0") << "产品不存在";
         QTest::newRow("above the balance") << QByteArray("product_id=1&money=20000&moneys_0=0") << "余额不足";
         QTest::newRow("below the minimum") << QByteArray("product_id=2&money=500&moneys_0=0") << "投资金额低于起投金额";
         QTest::newRow("product full") << QByteArray("product_id=2&money=1000&moneys_0=0") << "可投金额不足";

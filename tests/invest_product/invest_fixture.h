@@ -35,7 +35,11 @@ class InvestPhone final
 {
     Q_DISABLE_COPY_MOVE(InvestPhone)
 public:
-    InvestPhone() { phone.showRoot(); }
+    InvestPhone()
+    {
+        phone.showRoot();
+        test_support::AppFixture::closeGuide();
+    }
 
     // The product the fake server answers for `pid` from now on.
     void serve(const QString &pid, ProductFigures figures, const QJsonArray &logs = {})

@@ -1,6 +1,7 @@
 #include "tests/support/app_fixture.h"
 
 #include "app/areas/all_areas.h"
+#include "app/guide/ks_guide_manager.h"
 #include "app/shell/hud_toast.h"
 #include "app/shell/vlk_tabbar_view_controller.h"
 #include "platform/kit/navigation_controller.h"
@@ -25,6 +26,7 @@ AppFixture::AppFixture(QSize screen) : kit(screen), m_toasts(std::make_unique<Hu
 AppFixture::~AppFixture()
 {
     fx.verifyServed();
+    KSGuideManager::shared()->reset();
     platform::UrlOpener::setInstance(nullptr);
     platform::Pasteboard::setInstance(nullptr);
     platform::ShareClient::setInstance(nullptr);
@@ -40,6 +42,15 @@ VLKTabbarViewController *AppFixture::showRoot()
         kit.window().makeKeyAndVisible();
     }
     return m_root;
+}
+
+void AppFixture::closeGuide()
+{
+    KSGuideManager *guide = KSGuideManager::shared();
+    if (guide->view()) {
+        guide->setDelegate(nullptr);
+        guide->deleteNow();
+    }
 }
 
 kit::NavigationController *AppFixture::tab(int index) const

@@ -41,8 +41,12 @@ public:
     explicit AppFixture(QSize screen = QSize(375, 667));
     ~AppFixture();
 
-    // The root tab bar in the key window (made on first call).
+    // The root tab bar in the key window (made on first call). Its home page
+    // starts the first-launch guide, as on a fresh install.
     VLKTabbarViewController *showRoot();
+    // Closes that guide without what follows it on the home page (the
+    // teaching overlay, then the advert): for tests of other screens.
+    static void closeGuide();
     [[nodiscard]] VLKTabbarViewController *root() const { return m_root; }
     [[nodiscard]] kit::NavigationController *tab(int index) const;
     // Pushes `screen` onto tab `index` of the root (made when needed) and

@@ -48,6 +48,10 @@ QJsonValue text(const char *utf8)
 
 ServerFixture::~ServerFixture()
 {
+    // A reply still in flight may be handled while the rest of the test's
+    // fixtures go away; its notifications must not reach this object then.
+    if (m_installed)
+        platform::NotificationCenter::defaultCenter().removeObserver(m_recorder);
     if (&platform::PushClient::instance() == &m_push)
         platform::PushClient::setInstance(nullptr);
 }
@@ -77,7 +81,7 @@ void ServerFixture::recordNotifications()
     if (m_installed)
         return;
     m_installed = true;
-    platform::NotificationCenter::defaultCenter().addObserver(
+    m_recorder = platform::NotificationCenter::defaultCenter().addObserver(
         nullptr, QString(), [this](const platform::Notification &n) {
             if (onPost)
                 onPost(n);

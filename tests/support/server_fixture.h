@@ -84,6 +84,7 @@ private:
     platform::RecordingPushClient m_push;
     QList<Posted> m_posted;
     bool m_installed = false;
+    platform::NotificationCenter::ObserverId m_recorder = 0;
 };
 
 } // namespace test_support

@@ -1,0 +1,66 @@
+#pragma once
+// Names fixed by the system for the home page, the product list, the
+// investment records and the loan screens: segue and scene identifiers,
+// notification names, settings keys, reply keys and alert tags.
+
+namespace invest {
+
+// Scenes of other areas, opened by identifier.
+inline constexpr char kProductPageScene[] = "touzixiangqing";
+inline constexpr char kProductPageClass[] = "UIInvestProductViewController";
+inline constexpr char kNewsListScene[] = "VLKInformationTableViewController";
+inline constexpr char kNewsShowScene[] = "NewsShowViewController";
+inline constexpr char kHotActivityScene[] = "VLKHotActivityViewController";
+inline constexpr char kAboutScene[] = "aboutViewController";
+
+// The product page's inputs, set as properties before it loads.
+inline constexpr char kProductNameProperty[] = "productName";
+inline constexpr char kProductIdProperty[] = "productID";
+inline constexpr char kFullStatusProperty[] = "full_status";
+inline constexpr char kProductRateProperty[] = "productRate";
+
+// Segues of the home page.
+inline constexpr char kShowProductSegue[] = "showProduct";
+inline constexpr char kNewSegue[] = "new";
+inline constexpr char kNewDetailSegue[] = "newDetail";
+inline constexpr char kSafeSegue[] = "safe";
+inline constexpr char kShareSegue[] = "share";
+inline constexpr char kLoginSegue[] = "login";
+inline constexpr char kRegistSegue[] = "regist";
+inline constexpr char kAdvertRegisterSegue[] = "homepagetohotRegister";
+
+// Segue of the product list.
+inline constexpr char kProductDetailSegue[] = "productDetail";
+
+// The account tab's segue to the records, the records' segue to a detail.
+inline constexpr char kAccountScreenClass[] = "VLKPersonalInformationTableViewController";
+inline constexpr char kInvestmentSegue[] = "investment";
+inline constexpr char kInvestmentItemDetailSegue[] = "VLKInvestmentItemDetail";
+inline constexpr char kInvestmentScene[] = "VLKInvestmentViewController";
+
+// Segues and scenes of the loan screens.
+inline constexpr char kLoanRecordScene[] = "LoanRecordViewController";
+inline constexpr char kLoanDetailSegue[] = "detail";
+inline constexpr char kPersonalInfoSegue[] = "personalInfo";
+inline constexpr char kPawnDetailSegue[] = "pawnDetail";
+
+// Notifications.
+inline constexpr char kInvestNowNotification[] = "立即投资";     // user info: the product
+inline constexpr char kChooseInvestNotification[] = "选择投资";  // object: "0-3", "3-6", "6-12"
+inline constexpr char kShowBorrowerNotification[] = "点击查看";  // object: the loan's borrow_id
+
+// Settings keys of the home pop-up advert.
+inline constexpr char kAdvertSignedInFlagKey[] = "kHomePageActivityForlogin";
+inline constexpr char kAdvertSignedOutFlagKey[] = "kHomePageActivityForZhuxiao";
+
+// The pop-up advert's view tag.
+inline constexpr int kHomeAdvertViewTag = 19999;
+
+// Other areas' screens the home page opens through stand-ins until they come.
+inline constexpr char kShareScreenClass[] = "ShareViewController";
+inline constexpr char kLoginScreenClass[] = "VLKLoginTableViewController";
+inline constexpr char kRegistScreenClass[] = "VLKRegistTableViewController";
+
+inline constexpr char kBackTitle[] = "返回";
+
+} // namespace invest

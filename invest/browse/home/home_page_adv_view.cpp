@@ -1,0 +1,117 @@
+#include "invest/browse/home/home_page_adv_view.h"
+
+#include "invest/browse/home/home_page_rules.h"
+#include "platform/core/settings_store.h"
+#include "platform/kit/image_named.h"
+#include "platform/ui/image_loader.h"
+#include "platform/ui/image_view.h"
+#include "server/vlk_user.h"
+
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+constexpr int kCloseSide = 34;
+constexpr int kCloseGap = 12;
+}
+
+HomePageAdvView::HomePageAdvView(QWidget *parent) : QWidget(parent)
+{
+    advImageView = new platform::ImageView(this);
+    advImageView->setObjectName(QStringLiteral("advImageView"));
+    advImageView->setCornerRadius(10);
+    advImageView->setClipsToBounds(true);
+    advButton = new QPushButton(this);
+    advButton->setObjectName(QStringLiteral("advButton"));
+    advButton->setFlat(true);
+    advButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    advCancelButton = new QPushButton(QStringLiteral("×"), this);
+    advCancelButton->setObjectName(QStringLiteral("advCancelButton"));
+    advCancelButton->setStyleSheet(QStringLiteral(
+        "QPushButton { color: white; font-size: 24px; border: 2px solid white; border-radius: 17px;"
+        " background: transparent; }"));
+    connect(advButton, &QPushButton::clicked, this, &HomePageAdvView::advButtonAction);
+    connect(advCancelButton, &QPushButton::clicked, this, &HomePageAdvView::advCancelButtonActon);
+}
+
+void HomePageAdvView::advButtonAction()
+{
+    if (block)
+        block();
+}
+
+void HomePageAdvView::advCancelButtonActon()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    platform::SettingsStore &settings = platform::SettingsStore::standard();
+    settings.setObject(flag, invest::home::advertFlagKey(VLKUser::shareUser()->isLoad()));
+    settings.synchronize();
+    for (QWidget *child : {static_cast<QWidget *>(advImageView.data()), static_cast<QWidget *>(advButton.data()),
+                           static_cast<QWidget *>(advCancelButton.data())}) {
+        if (child) {
+            child->hide();
+            child->deleteLater();
+        }
+    }
+    advImageView = nullptr;
+    advButton = nullptr;
+    advCancelButton = nullptr;
+    hide();
+    deleteLater();
+}
+
+void HomePageAdvView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    loadPicture();
+}
+
+void HomePageAdvView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeViews();
+}
+
+void HomePageAdvView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgbF(0, 0.039f, 0.259f, 0.5f));
+}
+
+void HomePageAdvView::loadPicture()
+{
+    if (m_loadStarted || !advImageView)
+        return;
+    m_loadStarted = true;
+    const QImage placeholder = kit::imageNamed(QStringLiteral("noNetWorkDefaultImage")).toImage();
+    const QJsonValue url = dateDic.value(QLatin1StringView("img_url"));
+    if (url.isNull() || url.isUndefined()) {
+        advImageView->setImage(placeholder);
+        return;
+    }
+    QPointer<HomePageAdvView> self(this);
+    platform::ImageLoader::shared().setImageWithURL(
+        advImageView, url.isString() ? url.toString() : QString(), placeholder,
+        platform::ImageLoader::RefreshCached, [self](const QImage &image, const QString &) {
+            if (!self)
+                return;
+            self->advImageWidth = image.isNull() ? 0 : image.width() / 3.0;
+            self->advImageHeight = image.isNull() ? 0 : image.height() / 3.0;
+            self->placeViews();
+        });
+}
+
+void HomePageAdvView::placeViews()
+{
+    const QRect picture(int((width() - advImageWidth) / 2), int((height() - advImageHeight) / 2), int(advImageWidth),
+                        int(advImageHeight));
+    if (advImageView)
+        advImageView->setGeometry(picture);
+    if (advButton)
+        advButton->setGeometry(picture);
+    if (advCancelButton)
+        advCancelButton->setGeometry(picture.right() - kCloseSide / 2, picture.top() - kCloseSide - kCloseGap,
+                                     kCloseSide, kCloseSide);
+}

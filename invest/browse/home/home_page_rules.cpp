@@ -1,0 +1,131 @@
+#include "invest/browse/home/home_page_rules.h"
+
+#include "app/shell/shell_names.h"
+#include "invest/browse/browse_names.h"
+#include "invest/browse/product_texts.h"
+#include "platform/core/format.h"
+#include "platform/core/values.h"
+
+namespace invest::home {
+
+namespace {
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+QString field(const QJsonObject &object, const char *name)
+{
+    return platform::describe(object.value(QLatin1StringView(name)));
+}
+} // namespace
+
+float scaleForWidth(int width)
+{
+    if (width == 320)
+        return 1.0f;
+    if (width == 375)
+        return 1.13f;
+    return 1.29f;
+}
+
+double functionRowHeight(int width)
+{
+    return 90 * scaleForWidth(width);
+}
+
+double bannerHeight(int width)
+{
+    return 180 * scaleForWidth(width);
+}
+
+int cardTop(int width)
+{
+    if (width == 320)
+        return 60;
+    if (width == 375)
+        return 80;
+    return 100;
+}
+
+CardTexts cardTexts(const QJsonObject &product)
+{
+    CardTexts texts;
+    texts.name = field(product, "product_name");
+    texts.yield = yieldText(product.value(key("rate")), product.value(key("add_rate")));
+    texts.during = field(product, "limit_time");
+    texts.startAmount = platform::format(QStringLiteral(" %@元起投 "), product.value(key("min_money")));
+    texts.full = field(product, "full_status") != QLatin1String("0");
+    texts.ringPercent = texts.full ? 100.0 : raisedPercent(product.value(key("total_money_yes")),
+                                                           product.value(key("total_money")));
+    return texts;
+}
+
+QList<QJsonArray> deckGroups(const QJsonValue &products)
+{
+    QList<QJsonArray> deck;
+    const QJsonObject groups = products.toObject();
+    for (int i = 1; i <= 3; ++i) {
+        const QJsonArray group = groups.value(QStringLiteral("type_%1").arg(i)).toArray();
+        if (!group.isEmpty() && group.first().isObject())
+            deck.append(group);
+    }
+    return deck;
+}
+
+double footerHeight(int width)
+{
+    // The cards hang below the title (on the platform they overlap what
+    // follows the footer); the footer here holds them whole.
+    return cardTop(width) + kCardHeight + 26;
+}
+
+Route bannerRoute(const QJsonObject &banner, bool signedIn)
+{
+    const QString id = field(banner, "id");
+    if (id == QLatin1String("4"))
+        return {key(signedIn ? kShareSegue : kLoginSegue), {}, {}};
+    if (id == QLatin1String("5")) {
+        if (signedIn)
+            return {{}, {}, QString::fromUtf8(shell::kGoAccountNotification)};
+        return {key(kRegistSegue), {}, {}};
+    }
+    const bool list = banner.value(key("href_url")).toString().contains(QLatin1String("activitylist"));
+    return {key(list ? kNewSegue : kNewDetailSegue), banner.toVariantMap(), {}};
+}
+
+Route functionRoute(int index, const QString &apiBaseUrl)
+{
+    switch (index) {
+    case 0:
+        return {key(kNewSegue),
+                QVariantMap{{key("href_url"), apiBaseUrl + QStringLiteral("WebSpread/activityList")},
+                            {key("remark"), QStringLiteral("热门活动")}},
+                {}};
+    case 1:
+        return {key(kNewSegue),
+                QVariantMap{{key("href_url"), apiBaseUrl + QStringLiteral("Activity/end")},
+                            {key("remark"), QStringLiteral("关于我们")}},
+                {}};
+    case 2:
+        return {key(kSafeSegue), QStringLiteral("安全保障"), {}};
+    default:
+        return {};
+    }
+}
+
+bool advertShows(const QJsonValue &content, const QVariant &storedFlag)
+{
+    const QJsonObject object = content.toObject();
+    if (!object.contains(key("flag")))
+        return false;
+    if (!storedFlag.isValid())
+        return true;
+    return platform::describe(storedFlag) != field(object, "flag");
+}
+
+QString advertFlagKey(bool signedIn)
+{
+    return key(signedIn ? kAdvertSignedInFlagKey : kAdvertSignedOutFlagKey);
+}
+
+} // namespace invest::home

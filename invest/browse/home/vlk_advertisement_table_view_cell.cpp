@@ -1,0 +1,56 @@
+#include "invest/browse/home/vlk_advertisement_table_view_cell.h"
+
+#include "invest/browse/browse_views.h"
+#include "invest/browse/home/home_page_rules.h"
+#include "platform/core/values.h"
+#include "platform/kit/image_named.h"
+#include "platform/ui/banner_carousel.h"
+
+VLKAdvertisementTableViewCell::VLKAdvertisementTableViewCell(QWidget *parent)
+    : platform::TableViewCell(Style::Default, {}, parent)
+{
+    const int w = invest::screenSize().width();
+    resize(w, int(invest::home::bannerHeight(w)));
+    scrollView = new platform::BannerCarousel(contentView());
+    scrollView->setObjectName(QStringLiteral("scrollView"));
+    scrollView->setGeometry(0, 0, w, height());
+    scrollView->setPlaceholderImage(kit::imageNamed(QStringLiteral("placeholder")).toImage());
+    connect(scrollView, &platform::BannerCarousel::didSelectItemAtIndex, this,
+            &VLKAdvertisementTableViewCell::didSelectItemAtIndex);
+    setSelectionStyle(SelectionStyle::None);
+}
+
+void VLKAdvertisementTableViewCell::setDelegate(VLKAdvertisementTableViewCellDelegate *delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject *>(delegate);
+    m_delegateIsObject = !m_delegateObject.isNull();
+}
+
+VLKAdvertisementTableViewCellDelegate *VLKAdvertisementTableViewCell::delegate() const
+{
+    if (m_delegateIsObject && !m_delegateObject)
+        return nullptr;
+    return m_delegate;
+}
+
+void VLKAdvertisementTableViewCell::setPicture(const QJsonValue &banners)
+{
+    m_items = banners.toArray();
+    QStringList urls;
+    for (const QJsonValue &item : std::as_const(m_items)) {
+        const QJsonValue url = item.toObject().value(QLatin1StringView("img_url"));
+        urls.append(url.isString() ? url.toString() : QString());
+    }
+    scrollView->setPageControlAlignment(platform::BannerCarousel::PageControlAlignment::Right);
+    scrollView->setAutoScrollTimeInterval(kAutoScrollSeconds);
+    scrollView->setImageURLs(urls);
+}
+
+void VLKAdvertisementTableViewCell::didSelectItemAtIndex(int index)
+{
+    VLKAdvertisementTableViewCellDelegate *target = delegate();
+    if (!target || index < 0 || index >= m_items.size())
+        return;
+    target->vlkAdvertisementTableViewCell_didSelectItem(this, m_items.at(index).toObject());
+}

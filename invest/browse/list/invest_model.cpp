@@ -1,0 +1,42 @@
+#include "invest/browse/list/invest_model.h"
+
+#include "platform/core/values.h"
+
+#include <QJsonArray>
+
+namespace {
+QString text(const QJsonObject &product, const char *key)
+{
+    const QJsonValue value = product.value(QLatin1StringView(key));
+    return value.isUndefined() || value.isNull() ? QString() : platform::describe(value);
+}
+} // namespace
+
+investModel investModel::fromJson(const QJsonObject &product)
+{
+    investModel model;
+    model.pid = text(product, "pid");
+    model.product_name = text(product, "product_name");
+    model.rate = text(product, "rate");
+    model.add_rate = text(product, "add_rate");
+    model.full_status = text(product, "full_status");
+    model.limit_time = text(product, "limit_time");
+    model.min_money = platform::doubleValue(product.value(QLatin1StringView("min_money")));
+    model.total_money = text(product, "total_money");
+    model.total_money_yes = text(product, "total_money_yes");
+    return model;
+}
+
+QList<investModel> investModel::listFromReply(const QByteArray &body)
+{
+    QList<investModel> models;
+    const std::optional<QJsonValue> reply = platform::parseJson(body);
+    if (!reply)
+        return models;
+    const QJsonArray data = reply->toObject().value(QLatin1StringView("data")).toArray();
+    for (const QJsonValue &element : data) {
+        if (element.isObject())
+            models.append(fromJson(element.toObject()));
+    }
+    return models;
+}

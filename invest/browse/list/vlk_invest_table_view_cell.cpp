@@ -1,0 +1,78 @@
+#include "invest/browse/list/vlk_invest_table_view_cell.h"
+
+#include "app/views/tt_progress_timer.h"
+#include "invest/browse/browse_views.h"
+#include "platform/ui/image_view.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+const QColor kCaption(107, 114, 142);
+const QColor kValue(51, 51, 51);
+constexpr int kRingSide = 70;
+} // namespace
+
+VLKInvestTableViewCell::VLKInvestTableViewCell(QWidget *parent)
+    : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
+{
+    setBackgroundColor(Qt::transparent);
+    QWidget *content = contentView();
+    view = new QWidget(content);
+    view->setObjectName(QStringLiteral("view"));
+    backGroundView = new invest::RoundedView(content);
+    backGroundView->setObjectName(QStringLiteral("backGroundView"));
+    QWidget *card = backGroundView;
+    startImageView = new platform::ImageView(card);
+    startImageView->setObjectName(QStringLiteral("startImageView"));
+    productNameLabel = invest::outletLabel(card, "productNameLabel", 16, kValue);
+    annualYieldLabel = invest::outletLabel(card, "annualYieldLabel", 26, kValue);
+    yearLabel = invest::outletLabel(card, "yearLabel", 12, kCaption, QStringLiteral("预期年化收益率(%)"));
+    duringLabel = invest::outletLabel(card, "duringLabel", 18, kValue);
+    duringMothLabel = invest::outletLabel(card, "duringMothLabel", 12, kCaption, QStringLiteral("投资期限(个月)"));
+    dateLabel = invest::outletLabel(card, "dateLabel", 15, kValue, QStringLiteral("按月付息"));
+    dataTitleLabel = invest::outletLabel(card, "dataTitleLabel", 12, kCaption, QStringLiteral("还款方式"));
+    percentView = new QWidget(card);
+    percentView->setObjectName(QStringLiteral("percentView"));
+    percentView->resize(kRingSide, kRingSide);
+    percentTitleLabel = invest::outletLabel(card, "percentTitleLabel", 11, kCaption, QStringLiteral("募集进度"),
+                                            Qt::AlignCenter);
+    startAmountButton = invest::outletButton(card, "startAmountButton", {}, 12);
+    startAmountButton->setStyleSheet(QStringLiteral(
+        "QPushButton { border: 1px solid rgb(230,230,230); border-radius: 10px; background: transparent; }"));
+    setSelectionStyle(SelectionStyle::None);
+    resetContent();
+}
+
+void VLKInvestTableViewCell::resetContent()
+{
+    for (TTProgressTimer *ring : percentView->findChildren<TTProgressTimer *>(Qt::FindDirectChildrenOnly))
+        delete ring;
+    for (QWidget *label : {static_cast<QWidget *>(productNameLabel.data()), static_cast<QWidget *>(annualYieldLabel.data()),
+                           static_cast<QWidget *>(duringLabel.data())})
+        invest::setTextColor(label, kValue);
+    for (QWidget *caption : {static_cast<QWidget *>(yearLabel.data()), static_cast<QWidget *>(duringMothLabel.data()),
+                             static_cast<QWidget *>(percentTitleLabel.data()), static_cast<QWidget *>(dataTitleLabel.data()),
+                             static_cast<QWidget *>(startAmountButton.data())})
+        invest::setTextColor(caption, kCaption);
+}
+
+void VLKInvestTableViewCell::resizeEvent(QResizeEvent *event)
+{
+    platform::TableViewCell::resizeEvent(event);
+    const int w = width() - 20;
+    view->setGeometry(0, 0, width(), height());
+    backGroundView->setGeometry(10, 0, w, height());
+    startImageView->setGeometry(12, 14, 16, 16);
+    productNameLabel->setGeometry(34, 10, w - 44, 24);
+    annualYieldLabel->setGeometry(12, 40, w / 2, 36);
+    yearLabel->setGeometry(12, 40 + 36 + yearDistance - 20, w / 2, 16);
+    duringLabel->setGeometry(12, 98, 80, 22);
+    duringMothLabel->setGeometry(12, 120, 110, 16);
+    const int dateX = 12 + yearAndMonthlyDistance + 80;
+    dateLabel->setGeometry(dateX, 98, 90, 22);
+    dataTitleLabel->setGeometry(dateX, 120, 90, 16);
+    percentView->setGeometry(w - 12 - kRingSide, 34, kRingSide, kRingSide);
+    percentTitleLabel->setGeometry(w - 12 - kRingSide, 110, kRingSide, 16);
+    startAmountButton->setGeometry(w - 112, 10, 100, 22);
+}

@@ -1,0 +1,51 @@
+#include "invest/browse/vouchers/invest_vouchers_table_view_cell.h"
+
+#include "invest/browse/browse_views.h"
+#include "platform/ui/image_view.h"
+
+#include <QLabel>
+
+namespace {
+const QColor kAmount(245, 66, 88);
+const QColor kText(107, 114, 142);
+constexpr int kAmountWidth = 110;
+} // namespace
+
+InvestVouchersTableViewCell::InvestVouchersTableViewCell(Style style, const QString &reuseIdentifier, QWidget *parent)
+    : platform::TableViewCell(style, reuseIdentifier, parent)
+{
+    QWidget *content = contentView();
+    moneyLabel = invest::outletLabel(content, "moneyLabel", 30, kAmount, {}, Qt::AlignRight | Qt::AlignVCenter);
+    yuanLabel = invest::outletLabel(content, "yuanLabel", 14, kAmount, QStringLiteral("元"));
+    useConditionLabel = invest::outletLabel(content, "useConditionLabel", 14, QColor(51, 51, 51));
+    usePlatformsLabel = invest::outletLabel(content, "usePlatformsLabel", 12, kText);
+    timeLabel = invest::outletLabel(content, "timeLabel", 12, kText);
+    vouchersImage = new platform::ImageView(content);
+    vouchersImage->setObjectName(QStringLiteral("vouchersImage"));
+    vouchersImage->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
+    selectImage = new platform::ImageView(content);
+    selectImage->setObjectName(QStringLiteral("selectImage"));
+    selectImage->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
+    resize(invest::screenSize().width(), kHeight);
+}
+
+InvestVouchersTableViewCell *InvestVouchersTableViewCell::fromNib()
+{
+    return new InvestVouchersTableViewCell(Style::Default, QString::fromLatin1(kNibName));
+}
+
+void InvestVouchersTableViewCell::resizeEvent(QResizeEvent *event)
+{
+    platform::TableViewCell::resizeEvent(event);
+    const int w = width();
+    const int h = height();
+    moneyLabel->setGeometry(10, h / 2 - 22, kAmountWidth - 34, 44);
+    yuanLabel->setGeometry(kAmountWidth - 22, h / 2 - 4, 20, 20);
+    const int textLeft = kAmountWidth + 10;
+    const int textWidth = w - textLeft - 80;
+    useConditionLabel->setGeometry(textLeft, h / 2 - 34, textWidth, 20);
+    usePlatformsLabel->setGeometry(textLeft, h / 2 - 10, textWidth, 18);
+    timeLabel->setGeometry(textLeft, h / 2 + 12, textWidth, 18);
+    vouchersImage->setGeometry(w - 74, h / 2 - 28, 56, 56);
+    selectImage->setGeometry(w - 40, 8, 24, 24);
+}

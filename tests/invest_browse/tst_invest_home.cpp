@@ -1,0 +1,597 @@
+// The home page against the fake server: the deck that comes with the
+// banner reply, what a card shows, where banners, function buttons and cards
+// lead, the deck's refill, the sizes per screen, the teaching overlay after
+// the guide and the pop-up advert per sign-in state.
+
+#include "browse_test_support.h"
+
+#include "app/guide/ks_guide_manager.h"
+#include "app/more/about_pages.h"
+#include "app/shell/shell_names.h"
+#include "app/views/tt_progress_timer.h"
+#include "app/web/news_show_view_controller.h"
+#include "app/web/vlk_hot_activity_view_controller.h"
+#include "invest/browse/browse_views.h"
+#include "invest/browse/home/home_page_adv_view.h"
+#include "invest/browse/home/home_page_rules.h"
+#include "invest/browse/home/vlk_invest_home_table_view_cell.h"
+#include "invest/browse/home/vlk_main_page_product_table_view_cell.h"
+#include "invest/browse/home/vlk_main_page_table_view_controller.h"
+#include "invest/browse/home/vlk_new_product_table_view_cell.h"
+#include "platform/core/settings_store.h"
+#include "platform/kit/alert.h"
+#include "platform/kit/plain_text.h"
+#include "platform/ui/banner_carousel.h"
+#include "platform/ui/paging_scroll_view.h"
+#include "platform/ui/card_stack_view.h"
+#include "server/api_base_url.h"
+#include "server/vlk_url_request.h"
+#include "server/vlk_user.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using test_support::AppFixture;
+
+namespace {
+
+VLKMainPageTableViewController *openHome(AppFixture &phone, bool closeGuide = true)
+{
+    KSGuideManager::shared()->reset();
+    auto *home = browse_test::root<VLKMainPageTableViewController>(phone, shell::kHomeTab);
+    if (closeGuide && KSGuideManager::shared()->view()) {
+        KSGuideManager::shared()->setDelegate(nullptr);
+        KSGuideManager::shared()->deleteNow();
+    }
+    kit::test::processEvents();
+    return home;
+}
+
+QStringList cardNames(VLKMainPageTableViewController *home)
+{
+    QStringList names;
+    for (QWidget *card : home->container->cards())
+        names.append(qobject_cast<VLKInvestHomeTableViewCell *>(card)->productNameLabel->text());
+    return names;
+}
+
+bool advertShown(VLKMainPageTableViewController *home)
+{
+    return home->homePageAdvView && !home->homePageAdvView->isClosed();
+}
+
+void allowAdvert()
+{
+    platform::SettingsStore::standard().setBool(true, QString::fromLatin1(kIsCreatHomePageAdvViewKey));
+}
+
+// Takes the home page off screen and back, as a tab switch does.
+void reappear(AppFixture &phone)
+{
+    phone.root()->setSelectedIndex(shell::kMoreTab);
+    phone.root()->setSelectedIndex(shell::kHomeTab);
+}
+
+} // namespace
+
+class TestInvestHome : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        KSGuideManager::shared()->reset();
+        VLKUser::shareUser()->setIsLoad(false);
+    }
+
+    // The home data alone gives no card: without the banner reply the deck
+    // stays empty.
+    void noBannerReplyNoCards()
+    {
+        AppFixture phone;
+        phone.fx.server().override(QStringLiteral("Activity/financial"), devserver::Reply::dropped());
+        VLKMainPageTableViewController *home = openHome(phone);
+        QVERIFY(browse_test::idle());
+        // (The network layer sends a GET once more when the connection drops.)
+        QVERIFY(!phone.fx.server().requestsTo(QStringLiteral("Activity/financial")).isEmpty());
+        QVERIFY(home->container->cards().isEmpty());
+        QVERIFY(home->advertisementTableViewCell->scrollView->imageURLs().isEmpty());
+    }
+
+    // The banner reply brings the banners and one card per product group,
+    // each with the group's first product; only the first home reply counts.
+    void deckComesWithTheBannerReply()
+    {
+        AppFixture phone;
+        VLKMainPageTableViewController *home = openHome(phone);
+        QVERIFY(browse_test::idle());
+        QCOMPARE(cardNames(home), (QStringList{QStringLiteral("车辆周转借款"), QStringLiteral("经营周转借款"),
+                                               QStringLiteral("新手专享标")}));
+        QCOMPARE(home->advertisementTableViewCell->scrollView->numberOfPages(), 2);
+
+        phone.fx.server().override(QStringLiteral("Index/indexData"),
+                                   test_support::jsonReply("{'status':1,'data':{'product':{'type_1':[{'pid':'9',"
+                                                           "'product_name':'X'}]}}}"));
+        VLKUrlRequest::sharedManager()->indexData();
+        QVERIFY(browse_test::idle());
+        QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("Activity/financial")).size(), 1);
+        QCOMPARE(home->container->cards().size(), 3);
+    }
+
+    // A missing or empty group gives no card.
+    void emptyGroupsGiveNoCard()
+    {
+        AppFixture phone;
+        phone.fx.server().override(
+            QStringLiteral("Index/indexData"),
+            test_support::jsonReply("{'status':1,'data':{'product':{'type_1':[],'type_3':[{'pid':'3',"
+                                    "'product_name':'C','rate':'0.1','add_rate':'0','full_status':'0'}]}}}"));
+        VLKMainPageTableViewController *home = openHome(phone);
+        QVERIFY(browse_test::idle());
+        QCOMPARE(cardNames(home), QStringList{QStringLiteral("C")});
+    }
+
+    void cardTexts_data()
+    {
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QString>("yield");
+        QTest::addColumn<double>("ring");
+        QTest::addColumn<bool>("full");
+        QTest::newRow("single rate") << "{'rate':'0.12','add_rate':'0','full_status':'0','total_money':'100000',"
+                                        "'total_money_yes':'30000'}"
+                                     << "12.0" << 30.0 << false;
+        QTest::newRow("added rate") << "{'rate':'0.12','add_rate':'0.02','full_status':'0','total_money':'1000',"
+                                       "'total_money_yes':'0'}"
+                                    << "10.0 + 2.0" << 0.0 << false;
+        QTest::newRow("numbers") << "{'rate':0.08,'add_rate':0.02,'full_status':0,'total_money':50000,"
+                                    "'total_money_yes':5000}"
+                                 << "6.0 + 2.0" << 10.0 << false;
+        QTest::newRow("full") << "{'rate':'0.1','add_rate':'0','full_status':'1','total_money':'1000',"
+                                 "'total_money_yes':'10'}"
+                              << "10.0" << 100.0 << true;
+    }
+
+    // What a card shows, through the deck of the page.
+    void cardTexts()
+    {
+        QFETCH(QString, product);
+        QFETCH(QString, yield);
+        QFETCH(double, ring);
+        QFETCH(bool, full);
+        AppFixture phone;
+        const QByteArray group = product.toUtf8();
+        const QByteArray reply = "{'status':1,'data':{'product':{'type_1':[" + group.chopped(1)
+            + ",'product_name':'P','limit_time':'3','min_money':'100'}]}}}";
+        phone.fx.server().override(QStringLiteral("Index/indexData"), test_support::jsonReply(reply.constData()));
+        VLKMainPageTableViewController *home = openHome(phone);
+        QVERIFY(browse_test::idle());
+        QCOMPARE(home->container->cards().size(), 1);
+        auto *card = qobject_cast<VLKInvestHomeTableViewCell *>(home->container->topCard());
+        QCOMPARE(card->annualYieldLabel->text(), yield);
+        QCOMPARE(card->duringLabel->text(), QStringLiteral("3"));
+        QCOMPARE(kit::buttonTitle(card->startAmountButton), QStringLiteral(" 100元起投 "));
+        auto *timer = card->percentView->findChild<TTProgressTimer *>();
+        QVERIFY(timer);
+        QVERIFY(qAbs(timer->offsetValue() * 100 - ring) < 1e-9);
+        const QColor grey(153, 153, 153);
+        QCOMPARE(invest::textColor(card->productNameLabel) == grey, full);
+        QCOMPARE(invest::textColor(card->dateTitleLabel) == grey, full);
+        QCOMPARE(invest::textColor(card->annualYieldLabel), full ? grey : QColor(237, 40, 57));
+        QCOMPARE(card->geometry(), QRect(5, 80, 365, 250));
+    }
+
+    // Directions 1, 2, 4, 8 throw the card; the deck refills 0.3 s after
+    // the last throw, not before. A flick down on the deck throws the top
+    // card by itself; a tap on the top card opens its product.
+    void deckThrowsAndRefills()
+    {
+        AppFixture phone;
+        VLKMainPageTableViewController *home = openHome(phone);
+        QVERIFY(browse_test::idle());
+        platform::CardStackView *deck = home->container;
+        home->cardStack_didEndDragInDirection(deck, 0);
+        QCOMPARE(deck->cards().size(), 3);
+        home->cardStack_didEndDragInDirection(deck, platform::kCardLeft);
+        QCOMPARE(deck->cards().size(), 2);
+        QVERIFY(!deck->lastThrowWasAutomatic());
+
+        // A drag of the top card down by hand, then a flick off the cards.
+        QWidget *top = deck->topCard();
+        const QPoint from = top->geometry().center();
+        QTest::mousePress(deck, Qt::LeftButton, {}, from);
+        QTest::mouseMove(deck, from + QPoint(0, 100));
+        QTest::mouseRelease(deck, Qt::LeftButton, {}, from + QPoint(0, 100));
+        QCOMPARE(deck->cards().size(), 1);
+        QCOMPARE(deck->lastThrowDirection(), int(platform::kCardDown));
+        QTest::mousePress(deck, Qt::LeftButton, {}, QPoint(20, 30));
+        QTest::mouseRelease(deck, Qt::LeftButton, {}, QPoint(20, 90));
+        QCOMPARE(deck->cards().size(), 0);
+        QVERIFY(deck->lastThrowWasAutomatic());
+
+        phone.clock().advance(299);
+        QCOMPARE(deck->cards().size(), 0);
+        phone.clock().advance(1);
+        QCOMPARE(cardNames(home).value(0), QStringLiteral("车辆周转借款"));
+        QCOMPARE(deck->cards().size(), 3);
+
+        // A tap asks for the product and opens its page at once.
+        QTest::mouseClick(deck, Qt::LeftButton, {}, deck->topCard()->geometry().center());
+        kit::ViewController *page = browse_test::top(phone, shell::kHomeTab);
+        QCOMPARE(page->className(), QStringLiteral("UIInvestProductViewController"));
+        QCOMPARE(page->property("productID").toString(), QStringLiteral("1"));
+        QCOMPARE(page->property("productName").toString(), QStringLiteral("车辆周转借款"));
+        QCOMPARE(page->property("productRate").toString(), QStringLiteral("0.12"));
+        QVERIFY(browse_test::idle());
+        QCOMPARE(browse_test::sent(phone, "product/productLook", "pid"), QStringList{QStringLiteral("1")});
+    }
+
+    // "立即投资" opens the product page on the home stack even while another
+    // tab is shown (the paged cell posts it too).
+    void investNowWhileOffScreen()
+    {
+        AppFixture phone;
+        openHome(phone);
+        QVERIFY(browse_test::idle());
+        phone.root()->setSelectedIndex(shell::kMoreTab);
+        auto *cell = new VLKNewProductTableViewCell;
+        cell->didGetIndexDataInfo();
+        cell->product2->startInvestButton->click();
+        delete cell;
+        kit::ViewController *page = browse_test::top(phone, shell::kHomeTab);
+        QCOMPARE(page->className(), QStringLiteral("UIInvestProductViewController"));
+        QCOMPARE(page->property("productID").toString(), QStringLiteral("2"));
+        QCOMPARE(phone.root()->selectedIndex(), int(shell::kMoreTab));
+    }
+
+    void bannerRouting_data()
+    {
+        QTest::addColumn<QString>("banner");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("tab");
+        const QString list = QStringLiteral("{'id':'7','href_url':'https://w.example/activitylist/1','remark':'R'}");
+        QTest::newRow("4 signed in") << "{'id':'4'}" << true << "ShareViewController" << 0;
+        QTest::newRow("4 signed out") << "{'id':4}" << false << "VLKLoginTableViewController" << 0;
+        QTest::newRow("5 signed in") << "{'id':'5'}" << true << "" << 2;
+        QTest::newRow("5 signed out") << "{'id':'5'}" << false << "VLKRegistTableViewController" << 0;
+        QTest::newRow("activity list") << list << false << "NewsShowViewController" << 0;
+        QTest::newRow("activity page") << "{'id':'1','href_url':'https://w.example/ActivityList/1','remark':'R'}"
+                                       << true << "VLKHotActivityViewController" << 0;
+    }
+
+    // A tap on a banner hands the whole banner over and leads by its "id",
+    // the sign-in and its address.
+    void bannerRouting()
+    {
+        QFETCH(QString, banner);
+        QFETCH(bool, signedIn);
+        QFETCH(QString, screen);
+        QFETCH(int, tab);
+        AppFixture phone;
+        VLKMainPageTableViewController *home = openHome(phone);
+        QVERIFY(browse_test::idle());
+        VLKUser::shareUser()->setIsLoad(signedIn);
+        const QByteArray item = banner.toUtf8();
+        home->advertisementTableViewCell->setPicture(
+            QJsonArray{test_support::json(item.constData()), test_support::json("{'id':'1'}")});
+        QTest::mouseClick(home->advertisementTableViewCell->scrollView, Qt::LeftButton);
+        QCOMPARE(phone.root()->selectedIndex(), tab);
+        kit::NavigationController *stack = phone.tab(shell::kHomeTab);
+        QCOMPARE(stack->viewControllers().size(), screen.isEmpty() ? 1 : 2);
+        if (screen.isEmpty())
+            return;
+        QCOMPARE(stack->topViewController()->className(), screen);
+        if (auto *news = qobject_cast<NewsShowViewController *>(stack->topViewController())) {
+            QCOMPARE(news->urlStr(), QStringLiteral("https://w.example/activitylist/1"));
+            QCOMPARE(news->titleStr(), QStringLiteral("R"));
+        }
+        if (auto *page = qobject_cast<VLKHotActivityViewController *>(stack->topViewController()))
+            QCOMPARE(page->strUrl(), QStringLiteral("https://w.example/ActivityList/1"));
+    }
+
+    // The three function buttons; the header without a delegate does nothing.
+    void functionRowAndHeaderDelegate()
+    {
+        AppFixture phone;
+        VLKMainPageTableViewController *home = openHome(phone);
+        auto *row = home->tableView()->findChild<VLKMainFunctionTableViewCell *>();
+        QVERIFY(row);
+        kit::NavigationController *stack = phone.tab(shell::kHomeTab);
+        const QString base = ApiBaseUrl();
+        const struct
+        {
+            int tag;
+            QString url;
+            QString title;
+        } rows[] = {{0, base + QStringLiteral("WebSpread/activityList"), QStringLiteral("热门活动")},
+                    {1, base + QStringLiteral("Activity/end"), QStringLiteral("关于我们")}};
+        for (const auto &expected : rows) {
+            row->buttonWithTag(expected.tag)->click();
+            auto *page = qobject_cast<NewsShowViewController *>(stack->topViewController());
+            QVERIFY(page);
+            QCOMPARE(page->urlStr(), expected.url);
+            QCOMPARE(page->titleStr(), expected.title);
+            stack->popToRootViewControllerAnimated(false);
+        }
+        row->buttonWithTag(2)->click();
+        auto *about = qobject_cast<aboutViewController *>(stack->topViewController());
+        QVERIFY(about);
+        QCOMPARE(about->from, QStringLiteral("安全保障"));
+        stack->popToRootViewControllerAnimated(false);
+
+        // The left bar item opens the news list without the tab bar.
+        home->navigationItem()->leftBarButtonItem()->action();
+        QCOMPARE(stack->topViewController()->className(), QStringLiteral("VLKInformationTableViewController"));
+        QVERIFY(stack->topViewController()->hidesBottomBarWhenPushed());
+        QVERIFY(browse_test::idle());
+        stack->popToRootViewControllerAnimated(false);
+
+        home->advertisementTableViewCell->setDelegate(nullptr);
+        home->advertisementTableViewCell->setPicture(QJsonArray{test_support::json("{'id':'5'}")});
+        home->advertisementTableViewCell->didSelectItemAtIndex(0);
+        QCOMPARE(stack->viewControllers().size(), 1);
+        QCOMPARE(phone.root()->selectedIndex(), 0);
+    }
+
+    void sizes_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<double>("row");
+        QTest::addColumn<int>("header");
+        QTest::newRow("320") << QSize(320, 568) << 90.0 << 180;
+        QTest::newRow("375") << QSize(375, 667) << 101.7 << 203;
+        QTest::newRow("414") << QSize(414, 736) << 116.1 << 232;
+    }
+
+    void sizes()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(double, row);
+        QFETCH(int, header);
+        AppFixture phone(screen);
+        VLKMainPageTableViewController *home = openHome(phone);
+        QVERIFY(qAbs(home->tableView_heightForRowAtIndexPath(home->tableView(), {0, 0}) - row) < 1e-4);
+        QCOMPARE(home->advertisementTableViewCell->height(), header);
+        QCOMPARE(home->tableView()->rectForRowAtIndexPath({0, 0}).height(), qRound(row));
+    }
+
+    // The carousel moves every 5 s around its ring, and a drag by hand
+    // starts the interval again.
+    void carouselRing()
+    {
+        AppFixture phone;
+        platform::BannerCarousel carousel;
+        carousel.resize(375, 200);
+        carousel.setAutoScrollTimeInterval(5);
+        carousel.setImageURLs({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+        phone.clock().advance(4999);
+        QCOMPARE(carousel.currentIndex(), 0);
+        phone.clock().advance(1);
+        QCOMPARE(carousel.currentIndex(), 1);
+        phone.clock().advance(10000);
+        QCOMPARE(carousel.currentIndex(), 0);
+        QTest::mousePress(&carousel, Qt::LeftButton, {}, QPoint(300, 100));
+        QTest::mouseRelease(&carousel, Qt::LeftButton, {}, QPoint(100, 100));
+        QCOMPARE(carousel.currentIndex(), 1);
+        phone.clock().advance(4000);
+        QCOMPARE(carousel.currentIndex(), 1);
+        QSignalSpy taps(&carousel, &platform::BannerCarousel::didSelectItemAtIndex);
+        QTest::mouseClick(&carousel, Qt::LeftButton, {}, QPoint(100, 100));
+        QCOMPARE(taps.value(0).value(0).toInt(), 1);
+        carousel.setImageURLs({QStringLiteral("only")});
+        phone.clock().advance(20000);
+        QCOMPARE(carousel.currentIndex(), 0);
+        QVERIFY(!carousel.isAutoScrolling());
+    }
+
+    // The teaching overlay after the guide's first close: "teach2" uncovers
+    // "teach3" and takes the button away, "teach3" ends it; "进入APP" ends it
+    // in one tap. The advert is asked for only at the end.
+    void teachingOverlay_data()
+    {
+        QTest::addColumn<bool>("pictures");
+        QTest::newRow("teach2 then teach3") << true;
+        QTest::newRow("进入APP") << false;
+    }
+
+    void teachingOverlay()
+    {
+        QFETCH(bool, pictures);
+        {
+            AppFixture phone;
+            VLKMainPageTableViewController *home = openHome(phone, false);
+            QVERIFY(KSGuideManager::shared()->view());
+            KSGuideManager::shared()->nextButtonHandler();
+            QVERIFY(home->backgroundView && home->cancelButton);
+            QVERIFY(browse_test::idle());
+            QVERIFY(phone.fx.server().requestsTo(QStringLiteral("MobileAdv/indexAdv")).isEmpty());
+            if (pictures) {
+                QVERIFY(kit::test::tap(home->teachImages));
+                kit::test::processEvents();
+                QVERIFY(!home->cancelButton);
+                QVERIFY(home->backgroundView);
+                QVERIFY(phone.fx.server().requestsTo(QStringLiteral("MobileAdv/indexAdv")).isEmpty());
+                QVERIFY(kit::test::tap(home->backgroundView->findChild<QPushButton *>(QStringLiteral("teachImage0"))));
+            } else {
+                QVERIFY(kit::test::tapText(QStringLiteral("进入APP")));
+            }
+            kit::test::processEvents();
+            QVERIFY(!home->backgroundView && !home->cancelButton);
+            QVERIFY(platform::SettingsStore::standard().boolForKey(QString::fromLatin1(kIsCreatHomePageAdvViewKey)));
+            QVERIFY(browse_test::idle());
+            QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("MobileAdv/indexAdv")).size(), 1);
+            QVERIFY(advertShown(home));
+        }
+    }
+
+    // The flag closed while signed out keeps the advert away while signed
+    // out; signed in it shows once; a new flag shows again.
+    void advertFollowsSignInState()
+    {
+        AppFixture phone;
+        allowAdvert();
+        VLKMainPageTableViewController *home = openHome(phone);
+        QVERIFY(browse_test::idle());
+        QCOMPARE(browse_test::sent(phone, "MobileAdv/indexAdv", "islogin"), QStringList{QStringLiteral("0")});
+        QVERIFY(advertShown(home));
+        QVERIFY(home->homePageAdvView->advImageHeight > 300);
+        home->homePageAdvView->advCancelButton->click();
+        kit::test::processEvents();
+        QVERIFY(!home->homePageAdvView);
+        QCOMPARE(platform::SettingsStore::standard().stringForKey(QStringLiteral("kHomePageActivityForZhuxiao")),
+                 QStringLiteral("1"));
+
+        reappear(phone);
+        QVERIFY(browse_test::idle());
+        QVERIFY(!advertShown(home));
+
+        VLKUser::shareUser()->setIsLoad(true);
+        reappear(phone);
+        QVERIFY(browse_test::idle());
+        QCOMPARE(browse_test::sent(phone, "MobileAdv/indexAdv", "islogin").last(), QStringLiteral("1"));
+        QVERIFY(advertShown(home));
+        home->homePageAdvView->advCancelButtonActon();
+        kit::test::processEvents();
+        reappear(phone);
+        QVERIFY(browse_test::idle());
+        QVERIFY(!advertShown(home));
+
+        phone.fx.server().override(QStringLiteral("MobileAdv/indexAdv"),
+                                   test_support::jsonReply("{'status':1,'content':{'flag':2,'url_style':'1','url':'1'}}"));
+        reappear(phone);
+        QVERIFY(browse_test::idle());
+        QVERIFY(advertShown(home));
+    }
+
+    void advertTaps_data()
+    {
+        QTest::addColumn<QString>("advert");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("web page") << "{'flag':'3','url_style':'0','url':'https://w.example/a','title':'T'}"
+                                  << "VLKHotActivityViewController" << 0;
+        QTest::newRow("code 1") << "{'flag':'3','url_style':'1','url':'1'}" << "" << 0;
+        QTest::newRow("code 2") << "{'flag':'3','url_style':'1','url':'2'}" << "" << 1;
+        QTest::newRow("code 4 signed out") << "{'flag':'3','url_style':'1','url':'4'}"
+                                           << "VLKRegistTableViewController" << 0;
+        QTest::newRow("other style") << "{'flag':'3','url_style':'2','url':'2'}" << "" << 0;
+    }
+
+    // Every tap ends with the advert closed and its flag stored; the web page
+    // opens after the close, with the tab bar hidden.
+    void advertTaps()
+    {
+        QFETCH(QString, advert);
+        QFETCH(QString, screen);
+        QFETCH(int, tab);
+        AppFixture phone;
+        allowAdvert();
+        const QByteArray reply = "{'status':1,'content':" + advert.toUtf8() + "}";
+        phone.fx.server().override(QStringLiteral("MobileAdv/indexAdv"), test_support::jsonReply(reply.constData()));
+        VLKMainPageTableViewController *home = openHome(phone);
+        QVERIFY(browse_test::idle());
+        QVERIFY(advertShown(home));
+        home->homePageAdvView->advButton->click();
+        QCOMPARE(platform::SettingsStore::standard().stringForKey(QStringLiteral("kHomePageActivityForZhuxiao")),
+                 QStringLiteral("3"));
+        kit::NavigationController *stack = phone.tab(shell::kHomeTab);
+        // The web page opens after the tap's event, the advert closed first.
+        if (advert.contains(QLatin1String("'url_style':'0'")))
+            QCOMPARE(stack->viewControllers().size(), 1);
+        phone.clock().runPending();
+        kit::test::processEvents();
+        QVERIFY(!home->homePageAdvView);
+        QCOMPARE(phone.root()->selectedIndex(), tab);
+        QCOMPARE(stack->viewControllers().size(), screen.isEmpty() ? 1 : 2);
+        if (screen.isEmpty())
+            return;
+        QCOMPARE(stack->topViewController()->className(), screen);
+        if (auto *page = qobject_cast<VLKHotActivityViewController *>(stack->topViewController())) {
+            QCOMPARE(page->strUrl(), QStringLiteral("https://w.example/a"));
+            QCOMPARE(page->remark(), QStringLiteral("T"));
+            QVERIFY(phone.root()->tabBar()->isBarHidden());
+        }
+    }
+
+    void advertCopiesWeChatName_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("name sent") << true;
+        QTest::newRow("no name") << false;
+    }
+
+    // Code 7 copies the official-account name; "打开微信" opens WeChat. A
+    // reply without the name leaves nothing to copy (not "(null)").
+    void advertCopiesWeChatName()
+    {
+        QFETCH(bool, named);
+        AppFixture phone;
+        allowAdvert();
+        if (!named)
+            phone.fx.server().override(QStringLiteral("Activity/wxqq"), test_support::jsonReply("{'status':1}"));
+        phone.fx.server().override(QStringLiteral("MobileAdv/indexAdv"),
+                                   test_support::jsonReply("{'status':1,'content':{'flag':'3','url_style':'1','url':'7'}}"));
+        VLKMainPageTableViewController *home = openHome(phone);
+        QVERIFY(browse_test::idle());
+        // A second answer while the advert is up adds no second advert.
+        QPointer<HomePageAdvView> shown = home->homePageAdvView;
+        reappear(phone);
+        QVERIFY(browse_test::idle());
+        QCOMPARE(home->homePageAdvView, shown);
+        home->homePageAdvView->advButton->click();
+        QCOMPARE(phone.pasteboard.string(), named ? QStringLiteral("vlicai_service") : QString());
+        QVERIFY(kit::test::pressAlertButton(19980422, 1));
+        QCOMPARE(phone.opener.openedUrls().value(0), QUrl(QStringLiteral("weixin://")));
+    }
+
+    // The paged-flow cell hands the first product of a page's group over.
+    void pagedFlowCell()
+    {
+        AppFixture phone;
+        struct Delegate : VLKMainPageProductTableViewCellDelegate
+        {
+            QJsonObject item;
+            void vlkMainPageProductTableViewCell_didSelectItem(VLKMainPageProductTableViewCell *,
+                                                               const QJsonObject &chosen) override
+            {
+                item = chosen;
+            }
+        } delegate;
+        VLKMainPageProductTableViewCell cell;
+        cell.setDelegate(&delegate);
+        cell.setData(test_support::json("{'type_1':[{'pid':'1','rate':'0.12','total_money':'100',"
+                                        "'total_money_yes':'25'}],'type_2':[{'pid':'2'},{'pid':'5'}]}"));
+        QCOMPARE(cell.numberOfPages(), 2);
+        QCOMPARE(cell.pageAt(0)->findChild<QLabel *>(QStringLiteral("doneLabel"))->text(), QStringLiteral("已完成 25%"));
+        QTest::mouseClick(cell.pageAt(1), Qt::LeftButton);
+        QCOMPARE(delegate.item.value(QStringLiteral("pid")).toString(), QStringLiteral("2"));
+    }
+
+    // The paged three-product cell shows the home data's groups; the arrows
+    // move between its pages, the third page's right arrow back to the first.
+    void pagedThreeProductCell()
+    {
+        AppFixture phone;
+        openHome(phone);
+        QVERIFY(browse_test::idle());
+        VLKNewProductTableViewCell cell;
+        cell.show();
+        cell.didGetIndexDataInfo();
+        QCOMPARE(cell.product2->productNameLabel->text(), QStringLiteral("经营周转借款"));
+        QCOMPARE(cell.product1->investDateLabel->text(), QStringLiteral("期限3个月"));
+        QCOMPARE(cell.vlkScrollView->numberOfPages(), 3);
+        QTest::mouseClick(cell.product1->rightButton, Qt::LeftButton);
+        QCOMPARE(cell.vlkScrollView->currentPage(), 1);
+        QTest::mouseClick(cell.product2->rightButton, Qt::LeftButton);
+        QCOMPARE(cell.vlkScrollView->currentPage(), 2);
+        QTest::mouseClick(cell.product3->rightButton, Qt::LeftButton);
+        QCOMPARE(cell.vlkScrollView->currentPage(), 0);
+        QTest::mouseClick(cell.product1->leftButton, Qt::LeftButton);
+        QCOMPARE(cell.vlkScrollView->currentPage(), 2);
+    }
+};
+
+QTEST_MAIN(TestInvestHome)
+#include "tst_invest_home.moc"
