@@ -257,6 +257,27 @@ private Q_SLOTS:
         QCOMPARE(phone.tab(kMoreTab)->viewControllers().size(), 1);
     }
 
+    // The server has renamed the login: the session follows even when the
+    // screen has gone before the answer, which then shows nothing.
+    void phoneChangeAfterTheScreenHasGone()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone, kSeedUser));
+        auto *screen = open(phone, new VLKChangePhoneNumberTableViewController, kMoreTab);
+        devserver::Reply late = devserver::Reply::envelope(1, test_support::text("手机号码修改成功"));
+        late.delayMs = 300;
+        phone.fx.server().override(QStringLiteral("PhoneCheckApi/phoneUpdate"), late);
+        screen->fieldAt(1)->setText(kNewPhone);
+        screen->fieldAt(2)->setText(kSmsCode);
+        screen->confirm();
+        phone.tab(kMoreTab)->popViewControllerAnimated(false);
+        kit::test::processEvents();
+        QVERIFY(settle(phone));
+        QCOMPARE(VLKUser::shareUser()->userName().toString(), kNewPhone);
+        QCOMPARE(settings().stringForKey(QStringLiteral("userName")), kNewPhone);
+        QVERIFY(toastTexts(phone).isEmpty());
+    }
+
     // Five sections below step 3, seven at it.
     void securityListSections_data()
     {
