@@ -4,19 +4,17 @@
 #include "account/rules/regular.h"
 #include "account/rules/sms_code_countdown.h"
 #include "account/security/security_cells.h"
+#include "account/security/security_form.h"
 #include "account/security/security_names.h"
 #include "account/views/field_row.h"
 #include "account/views/filled_button.h"
 #include "app/shell/hud_toast.h"
-#include "platform/kit/alert.h"
-#include "platform/kit/application.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 #include "server/vlk_safe_center_request.h"
 #include "server/vlk_user.h"
 
-#include <QVBoxLayout>
 #include <algorithm>
 
 using account::FilledButton;
@@ -52,15 +50,6 @@ FieldSetup setupFor(PasswordRow row)
     return {"输入身份证号", "请输入身份证号", false, &Screen::personalID};
 }
 
-void showPlainAlert(const QString &message)
-{
-    kit::AlertController alert =
-        kit::AlertController::alertControllerWithTitle_message_preferredStyle(QString(), message);
-    alert.addAction(kit::AlertAction::actionWithTitle_style_handler(QString::fromUtf8(kAcknowledgeButton),
-                                                                    kit::AlertActionStyle::Cancel));
-    alert.present();
-}
-
 VLKSafeCenterRequest::Parameters phoneParameters()
 {
     return {{QStringLiteral("phone"), content::displayText(VLKUser::shareUser()->phone())}};
@@ -69,10 +58,8 @@ VLKSafeCenterRequest::Parameters phoneParameters()
 } // namespace
 
 VLKChangePasswordTableViewController::VLKChangePasswordTableViewController(QObject *parent)
-    : content::TableViewController(platform::TableView::Style::Grouped, parent)
+    : account::security::SecurityTableViewController(parent)
 {
-    setHidesBottomBarWhenPushed(true);
-    setExtendsUnderTopBar(false);
 }
 
 void VLKChangePasswordTableViewController::viewDidLoad()
@@ -81,25 +68,10 @@ void VLKChangePasswordTableViewController::viewDidLoad()
     setTitle(m_from);
     m_ButtonClickIsOK = true;
     content::setBackTitle(this);
-    platform::TableView *table = tableView();
-    table->setBackgroundColor(kit::theme::kHomeBackground);
-    table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
-    table->setTableFooterView(makeFooter());
-    table->reloadData();
-}
-
-QWidget *VLKChangePasswordTableViewController::makeFooter()
-{
-    auto *footer = new QWidget;
-    footer->resize(kit::Application::shared().screenSize().width(), 100);
-    m_confirmButton = account::makeMainButton(QString::fromUtf8(account::kConfirmButton), footer);
-    m_confirmButton->setObjectName(QStringLiteral("confirmButton"));
+    const FormFooter footer = setUpForm(tableView(), QString::fromUtf8(account::kConfirmButton), FooterKind::Plain);
+    m_confirmButton = footer.confirmButton;
     connect(m_confirmButton, &QPushButton::clicked, this, [this] { confirmButton(m_confirmButton.data()); });
-    auto *layout = new QVBoxLayout(footer);
-    layout->setContentsMargins(15, 30, 15, 0);
-    layout->addWidget(m_confirmButton);
-    layout->addStretch(1);
-    return footer;
+    tableView()->reloadData();
 }
 
 platform::TableViewCell *VLKChangePasswordTableViewController::tableView_cellForRowAtIndexPath(
@@ -132,16 +104,11 @@ platform::TableViewCell *VLKChangePasswordTableViewController::codeCell()
     bool isNew = false;
     VLKSmsNumberTableViewCell *cell = rowCell(m_codeCell, &isNew);
     if (isNew) {
-        kit::setPlainText(cell->tittleLabel, QString::fromUtf8(account::kGetCodeTitle));
-        cell->SmsNumTextField->setPlaceholderText(QStringLiteral("请输入验证码"));
-        cell->SmsNumTextField->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-        connect(cell->SmsNumTextField, &QLineEdit::textChanged, this,
-                [this](const QString &text) { getIdentifyCode(text); });
-        FilledButton *button = cell->SmsNumBtn;
-        account::sms_code::setWaiting(button);
-        button->setProperty(kTagProperty, smsTag(m_function));
-        connect(button, &QPushButton::clicked, this, [this, button] { identityCode(button); });
-        m_SmsNumButton = button;
+        setUpCodeRow(
+            cell, this, [this](const QString &text) { getIdentifyCode(text); },
+            [this](FilledButton *button) { identityCode(button); });
+        cell->SmsNumBtn->setProperty(kTagProperty, smsTag(m_function));
+        m_SmsNumButton = cell->SmsNumBtn;
     }
     return cell;
 }
@@ -227,10 +194,10 @@ void VLKChangePasswordTableViewController::confirmButton(QAbstractButton *)
         HudToast::showError(QString::fromUtf8(kIncompleteText));
         return;
     case PasswordSubmitCheck::Differ:
-        showPlainAlert(QString::fromUtf8(kPasswordsDifferText));
+        showUntitledAlert(QString::fromUtf8(kPasswordsDifferText));
         return;
     case PasswordSubmitCheck::RuleBroken:
-        showPlainAlert(QString::fromUtf8(Regular::kTradePasswordRuleText));
+        showUntitledAlert(QString::fromUtf8(Regular::kTradePasswordRuleText));
         return;
     case PasswordSubmitCheck::Send:
         send();

@@ -7,7 +7,7 @@
 
 #include "account/security/password_change_rules.h"
 #include "account/views/filled_button.h"
-#include "app/more/table_view_controller.h"
+#include "account/security/security_form.h"
 
 #include <QPointer>
 #include <array>
@@ -16,7 +16,7 @@ class QLineEdit;
 class TittleWithTextFieldAndButtonCell;
 class VLKSmsNumberTableViewCell;
 
-class VLKChangePasswordTableViewController final : public content::TableViewController
+class VLKChangePasswordTableViewController final : public account::security::SecurityTableViewController
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VLKChangePasswordTableViewController)
@@ -64,7 +64,6 @@ public:
     double tableView_heightForHeaderInSection(platform::TableView *, int) override { return 15; }
 
 private:
-    QWidget *makeFooter();
     platform::TableViewCell *fieldCell(int section, account::security::PasswordRow row);
     platform::TableViewCell *codeCell();
     void send();

@@ -4,20 +4,19 @@
 #include "account/rules/regular.h"
 #include "account/rules/sms_code_countdown.h"
 #include "account/security/security_cells.h"
+#include "account/security/security_form.h"
 #include "account/security/security_names.h"
 #include "account/security/security_rules.h"
 #include "account/views/field_row.h"
 #include "account/views/filled_button.h"
 #include "app/shell/hud_toast.h"
 #include "platform/core/settings_store.h"
-#include "platform/kit/application.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 #include "server/vlk_safe_center_request.h"
 #include "server/vlk_user.h"
 
-#include <QVBoxLayout>
 
 using account::FilledButton;
 using namespace account::security;
@@ -43,38 +42,19 @@ void takeNewNumber(const QString &phone)
 } // namespace
 
 VLKChangePhoneNumberTableViewController::VLKChangePhoneNumberTableViewController(QObject *parent)
-    : content::TableViewController(platform::TableView::Style::Grouped, parent)
+    : account::security::SecurityTableViewController(parent)
 {
-    setHidesBottomBarWhenPushed(true);
-    setExtendsUnderTopBar(false);
 }
 
 void VLKChangePhoneNumberTableViewController::viewDidLoad()
 {
     setTitle(QString::fromUtf8(kTitle));
     m_ButtonClickIsOK = true;
-    platform::TableView *table = tableView();
-    table->setBackgroundColor(kit::theme::kHomeBackground);
-    table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
-    table->setTableFooterView(makeFooter());
-    table->reloadData();
-    content::setBackTitle(this);
-}
-
-QWidget *VLKChangePhoneNumberTableViewController::makeFooter()
-{
-    auto *footer = new QWidget;
-    footer->resize(kit::Application::shared().screenSize().width(), 100);
-    m_confirmButton = account::makeMainButton(QString::fromUtf8(account::kConfirmButton), footer);
-    m_confirmButton->setObjectName(QStringLiteral("confirmButton"));
-    m_confirmButton->setBackgroundColor(kit::theme::kPrimary);
-    m_confirmButton->setCornerRadius(5);
+    const FormFooter footer = setUpForm(tableView(), QString::fromUtf8(account::kConfirmButton), FooterKind::Plain);
+    m_confirmButton = footer.confirmButton;
     connect(m_confirmButton, &QPushButton::clicked, this, [this] { confirm(); });
-    auto *layout = new QVBoxLayout(footer);
-    layout->setContentsMargins(15, 30, 15, 0);
-    layout->addWidget(m_confirmButton);
-    layout->addStretch(1);
-    return footer;
+    tableView()->reloadData();
+    content::setBackTitle(this);
 }
 
 platform::TableViewCell *VLKChangePhoneNumberTableViewController::tableView_cellForRowAtIndexPath(
@@ -108,15 +88,10 @@ platform::TableViewCell *VLKChangePhoneNumberTableViewController::tableView_cell
     }
     VLKSmsNumberTableViewCell *cell = rowCell(m_codeCell, &isNew);
     if (isNew) {
-        kit::setPlainText(cell->tittleLabel, QString::fromUtf8(account::kGetCodeTitle));
-        cell->SmsNumTextField->setPlaceholderText(QStringLiteral("请输入验证码"));
-        cell->SmsNumTextField->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-        connect(cell->SmsNumTextField, &QLineEdit::textChanged, this,
-                [this](const QString &text) { getIdentifyCode(text); });
-        FilledButton *button = cell->SmsNumBtn;
-        account::sms_code::setWaiting(button);
-        connect(button, &QPushButton::clicked, this, [this, button] { identityCode(button); });
-        m_identifyCodeButton = button;
+        setUpCodeRow(
+            cell, this, [this](const QString &text) { getIdentifyCode(text); },
+            [this](FilledButton *button) { identityCode(button); });
+        m_identifyCodeButton = cell->SmsNumBtn;
     }
     return cell;
 }

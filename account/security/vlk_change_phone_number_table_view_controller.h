@@ -6,7 +6,7 @@
 // account tab is told to refresh, and the screen pops.
 
 #include "account/views/filled_button.h"
-#include "app/more/table_view_controller.h"
+#include "account/security/security_form.h"
 
 #include <QPointer>
 
@@ -14,7 +14,7 @@ class QLineEdit;
 class TittleWithTextFieldAndButtonCell;
 class VLKSmsNumberTableViewCell;
 
-class VLKChangePhoneNumberTableViewController final : public content::TableViewController
+class VLKChangePhoneNumberTableViewController final : public account::security::SecurityTableViewController
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VLKChangePhoneNumberTableViewController)
@@ -55,8 +55,6 @@ public:
     double tableView_heightForHeaderInSection(platform::TableView *, int) override { return 20; }
 
 private:
-    QWidget *makeFooter();
-
     QPointer<TittleWithTextFieldAndButtonCell> m_currentCell;
     QPointer<TittleWithTextFieldAndButtonCell> m_newCell;
     QPointer<VLKSmsNumberTableViewCell> m_codeCell;

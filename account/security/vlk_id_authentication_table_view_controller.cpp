@@ -4,31 +4,20 @@
 #include "account/rules/regular.h"
 #include "account/security/completion_step.h"
 #include "account/security/security_cells.h"
+#include "account/security/security_form.h"
 #include "account/security/security_names.h"
 #include "account/security/security_rules.h"
-#include "account/views/field_row.h"
 #include "account/views/filled_button.h"
 #include "app/shell/hud_toast.h"
-#include "platform/kit/alert.h"
-#include "platform/kit/application.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 #include "server/vlk_user.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 using namespace account::security;
 
 namespace {
-
-void showNotice(const QString &message)
-{
-    kit::AlertView(QString::fromUtf8(account::kNoticeTitle), message, nullptr,
-                   QString::fromUtf8(kAcknowledgeButton))
-        .show();
-}
 
 // The session user records the verified name and number, at step 1 whatever
 // step it had reached.
@@ -41,10 +30,8 @@ void recordIdentity(const QString &name, const QString &cardNum)
 } // namespace
 
 VLKIDAuthenticationTableViewController::VLKIDAuthenticationTableViewController(QObject *parent)
-    : content::TableViewController(platform::TableView::Style::Grouped, parent)
+    : account::security::SecurityTableViewController(parent)
 {
-    setHidesBottomBarWhenPushed(true);
-    setExtendsUnderTopBar(false);
 }
 
 void VLKIDAuthenticationTableViewController::viewDidLoad()
@@ -52,36 +39,16 @@ void VLKIDAuthenticationTableViewController::viewDidLoad()
     setTitle(QString::fromUtf8(kTitle));
     m_name.clear();
     m_cardNum.clear();
-    platform::TableView *table = tableView();
-    table->setBackgroundColor(kit::theme::kHomeBackground);
-    table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
-    auto *header = new StepHeaderView(CompletionStep::RealName);
-    m_vlktableHeaderView = header;
-    table->setTableHeaderView(header);
-    table->setTableFooterView(makeFooter());
-    table->reloadData();
-    content::setBackTitle(this);
-}
-
-QWidget *VLKIDAuthenticationTableViewController::makeFooter()
-{
-    auto *footer = new QWidget;
-    footer->resize(kit::Application::shared().screenSize().width(), 140);
-    m_confirmButton = account::makeMainButton(QStringLiteral("下一步"), footer);
-    m_confirmButton->setObjectName(QStringLiteral("confirmButton"));
+    const FormFooter footer = setUpForm(tableView(), QStringLiteral("下一步"), FooterKind::CompletionStep);
+    m_confirmButton = footer.confirmButton;
     m_confirmButton->setCornerRadius(10);
     connect(m_confirmButton, &QPushButton::clicked, this, [this] { confirmButton(m_confirmButton.data()); });
-    QPushButton *review = account::makeLinkButton(QStringLiteral("先去逛逛"), footer);
-    review->setObjectName(QStringLiteral("reviewOtherButton"));
-    connect(review, &QPushButton::clicked, this, [this, review] { reviewOther(review); });
-    m_reviewOtherButton = review;
-    auto *layout = new QVBoxLayout(footer);
-    layout->setContentsMargins(15, 30, 15, 0);
-    layout->setSpacing(12);
-    layout->addWidget(m_confirmButton);
-    layout->addWidget(review, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
-    return footer;
+    m_reviewOtherButton = footer.reviewOtherButton;
+    connect(footer.reviewOtherButton, &QPushButton::clicked, this, [this] { reviewOther(m_reviewOtherButton.data()); });
+    m_vlktableHeaderView = new StepHeaderView(CompletionStep::RealName);
+    tableView()->setTableHeaderView(m_vlktableHeaderView);
+    tableView()->reloadData();
+    content::setBackTitle(this);
 }
 
 QWidget *VLKIDAuthenticationTableViewController::tableView_viewForHeaderInSection(platform::TableView *, int section)

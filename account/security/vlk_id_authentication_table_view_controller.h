@@ -6,7 +6,7 @@
 // browse the products first.
 
 #include "account/views/filled_button.h"
-#include "app/more/table_view_controller.h"
+#include "account/security/security_form.h"
 #include "server/vlk_safe_center_request.h"
 
 #include <QPointer>
@@ -16,7 +16,7 @@ class QLineEdit;
 class TittleWithSingleButtonTableViewCell;
 class TittleWithTextFieldAndButtonCell;
 
-class VLKIDAuthenticationTableViewController final : public content::TableViewController
+class VLKIDAuthenticationTableViewController final : public account::security::SecurityTableViewController
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VLKIDAuthenticationTableViewController)
@@ -61,7 +61,6 @@ public:
     QWidget *tableView_viewForHeaderInSection(platform::TableView *tableView, int section) override;
 
 private:
-    QWidget *makeFooter();
 
     QPointer<QWidget> m_vlktableHeaderView;
     QPointer<QLabel> m_sectionHeader;

@@ -47,10 +47,8 @@ void fill(TittleWithButtonTableViewCell *cell, const SecurityRow &row)
 } // namespace
 
 VLKPersonalTableViewController::VLKPersonalTableViewController(QObject *parent)
-    : content::TableViewController(platform::TableView::Style::Grouped, parent)
+    : account::security::SecurityTableViewController(parent)
 {
-    setHidesBottomBarWhenPushed(true);
-    setExtendsUnderTopBar(false);
 }
 
 void VLKPersonalTableViewController::viewDidLoad()

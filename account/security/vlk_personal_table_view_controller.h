@@ -5,10 +5,11 @@
 // tap; only the real name is the one read when the screen loaded. The bank
 // cards of an incomplete account pass the completion gate first.
 
-#include "app/more/table_view_controller.h"
+#include "account/security/security_form.h"
 #include "platform/kit/alert.h"
 
-class VLKPersonalTableViewController final : public content::TableViewController, public kit::AlertViewDelegate
+class VLKPersonalTableViewController final : public account::security::SecurityTableViewController,
+                                             public kit::AlertViewDelegate
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VLKPersonalTableViewController)

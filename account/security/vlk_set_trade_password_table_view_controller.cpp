@@ -4,18 +4,15 @@
 #include "account/rules/regular.h"
 #include "account/security/completion_step.h"
 #include "account/security/security_cells.h"
+#include "account/security/security_form.h"
 #include "account/security/security_names.h"
 #include "account/security/security_rules.h"
-#include "account/views/field_row.h"
 #include "account/views/filled_button.h"
 #include "app/shell/hud_toast.h"
-#include "platform/kit/application.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 #include "server/vlk_user.h"
-
-#include <QVBoxLayout>
 
 using namespace account::security;
 
@@ -23,20 +20,11 @@ namespace {
 
 constexpr int kStayIndex = 0; // "暂时不充"
 
-void showNotice(const QString &message)
-{
-    kit::AlertView(QString::fromUtf8(account::kNoticeTitle), message, nullptr,
-                   QString::fromUtf8(kAcknowledgeButton))
-        .show();
-}
-
 } // namespace
 
 VLKSetTradePasswordTableViewController::VLKSetTradePasswordTableViewController(QObject *parent)
-    : content::TableViewController(platform::TableView::Style::Grouped, parent)
+    : account::security::SecurityTableViewController(parent)
 {
-    setHidesBottomBarWhenPushed(true);
-    setExtendsUnderTopBar(false);
 }
 
 void VLKSetTradePasswordTableViewController::viewDidLoad()
@@ -44,35 +32,16 @@ void VLKSetTradePasswordTableViewController::viewDidLoad()
     setTitle(QString::fromUtf8(kTitle));
     m_password.clear();
     m_passwordAgain.clear();
-    platform::TableView *table = tableView();
-    table->setBackgroundColor(kit::theme::kHomeBackground);
-    table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
-    auto *header = new StepHeaderView(CompletionStep::TradePassword);
-    m_vlktableHeaderView = header;
-    table->setTableHeaderView(header);
-    table->setTableFooterView(makeFooter());
-    table->reloadData();
-    content::setBackTitle(this);
-}
-
-QWidget *VLKSetTradePasswordTableViewController::makeFooter()
-{
-    auto *footer = new QWidget;
-    footer->resize(kit::Application::shared().screenSize().width(), 140);
-    m_confirmButton = account::makeMainButton(QString::fromUtf8(account::kConfirmButton), footer);
-    m_confirmButton->setObjectName(QStringLiteral("confirmButton"));
+    const FormFooter footer =
+        setUpForm(tableView(), QString::fromUtf8(account::kConfirmButton), FooterKind::CompletionStep);
+    m_confirmButton = footer.confirmButton;
     connect(m_confirmButton, &QPushButton::clicked, this, [this] { confirmButton(m_confirmButton.data()); });
-    QPushButton *review = account::makeLinkButton(QStringLiteral("先去逛逛"), footer);
-    review->setObjectName(QStringLiteral("reviewOtherButton"));
-    connect(review, &QPushButton::clicked, this, [this, review] { reviewOther(review); });
-    m_reviewOtherButton = review;
-    auto *layout = new QVBoxLayout(footer);
-    layout->setContentsMargins(15, 30, 15, 0);
-    layout->setSpacing(12);
-    layout->addWidget(m_confirmButton);
-    layout->addWidget(review, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
-    return footer;
+    m_reviewOtherButton = footer.reviewOtherButton;
+    connect(footer.reviewOtherButton, &QPushButton::clicked, this, [this] { reviewOther(m_reviewOtherButton.data()); });
+    m_vlktableHeaderView = new StepHeaderView(CompletionStep::TradePassword);
+    tableView()->setTableHeaderView(m_vlktableHeaderView);
+    tableView()->reloadData();
+    content::setBackTitle(this);
 }
 
 platform::TableViewCell *VLKSetTradePasswordTableViewController::tableView_cellForRowAtIndexPath(
@@ -134,14 +103,9 @@ void VLKSetTradePasswordTableViewController::confirmButton(QAbstractButton *)
     case TradePasswordSettingCheck::Differ:
         showNotice(QString::fromUtf8(kTradePasswordsDifferText));
         return;
-    case TradePasswordSettingCheck::RuleBroken: {
-        kit::AlertController alert = kit::AlertController::alertControllerWithTitle_message_preferredStyle(
-            QString(), QString::fromUtf8(Regular::kTradePasswordRuleText));
-        alert.addAction(kit::AlertAction::actionWithTitle_style_handler(QString::fromUtf8(kAcknowledgeButton),
-                                                                        kit::AlertActionStyle::Cancel));
-        alert.present();
+    case TradePasswordSettingCheck::RuleBroken:
+        showUntitledAlert(QString::fromUtf8(Regular::kTradePasswordRuleText));
         return;
-    }
     case TradePasswordSettingCheck::Send:
         break;
     }

@@ -7,7 +7,7 @@
 // nothing.
 
 #include "account/views/filled_button.h"
-#include "app/more/table_view_controller.h"
+#include "account/security/security_form.h"
 #include "platform/kit/alert.h"
 #include "server/request_managers.h"
 
@@ -16,7 +16,7 @@
 class QLineEdit;
 class TittleWithTextFieldAndButtonCell;
 
-class VLKSetTradePasswordTableViewController final : public content::TableViewController,
+class VLKSetTradePasswordTableViewController final : public account::security::SecurityTableViewController,
                                                      public kit::AlertViewDelegate
 {
     Q_OBJECT
@@ -66,7 +66,6 @@ public:
     void alertView_clickedButtonAtIndex(const kit::AlertView &alertView, int buttonIndex) override;
 
 private:
-    QWidget *makeFooter();
 
     QPointer<QWidget> m_vlktableHeaderView;
     QPointer<TittleWithTextFieldAndButtonCell> m_passwordCell;

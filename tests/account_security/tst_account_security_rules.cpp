@@ -184,7 +184,9 @@ private Q_SLOTS:
                                          {"new_login_password", "new222"},
                                          {"code", "123456"}}));
         QCOMPARE(passwordParameters(PasswordFunction::ChangeTrade, change),
-                 (QMap<QString, QString>{{"old_pay_password", "old1"}, {"new_pay_password", "new222"}, {"code", "123456"}}));
+                 (QMap<QString, QString>{{"old_pay_password", "old1"},
+                                         {"new_pay_password", "new222"},
+                                         {"code", "123456"}}));
         const PasswordForm reset = form("-", "new111", "new222", "123456", "11010119900101123X");
         QCOMPARE(passwordParameters(PasswordFunction::ResetTrade, reset),
                  (QMap<QString, QString>{{"new_pay_password", "new111"},

@@ -163,7 +163,8 @@ private Q_SLOTS:
         QCOMPARE(button->backgroundColor(), kit::theme::kSmsCodeActive);
         QCOMPARE(kit::buttonTitle(button), QStringLiteral("获取验证码"));
         QVERIFY(toastTexts(phone).contains(QStringLiteral("发送太频繁")));
-        const devserver::Request sent = phone.fx.server().requestsTo(QStringLiteral("PhoneCheckApi/phoneSendSms")).value(0);
+        const devserver::Request sent =
+            phone.fx.server().requestsTo(QStringLiteral("PhoneCheckApi/phoneSendSms")).value(0);
         QCOMPARE(sent.method, QStringLiteral("GET"));
         QCOMPARE(sent.params(), (QMap<QString, QString>{{QStringLiteral("phone"), kNewPhone}}));
 
@@ -203,7 +204,8 @@ private Q_SLOTS:
         screen->confirm();
         QVERIFY(settle(phone));
 
-        const devserver::Request sent = phone.fx.server().requestsTo(QStringLiteral("PhoneCheckApi/phoneUpdate")).value(0);
+        const devserver::Request sent =
+            phone.fx.server().requestsTo(QStringLiteral("PhoneCheckApi/phoneUpdate")).value(0);
         QCOMPARE(sent.method, QStringLiteral("POST"));
         QCOMPARE(sent.params(), (QMap<QString, QString>{{"phone", kNewPhone}, {"code", kSmsCode}}));
         QCOMPARE(topClass(phone), QStringLiteral("VLKPersonalInformationTableViewController"));
@@ -450,7 +452,8 @@ private Q_SLOTS:
                                << QStringList{"abc123", "anything", "anything"}
                                << "AlterLoginPasswordApi/phoneSendSms" << "AlterLoginPasswordApi/updateLoginPassword"
                                << "POST"
-                               << QStringList{"code=123456", "new_login_password=anything", "old_login_password=abc123"};
+                               << QStringList{"code=123456", "new_login_password=anything",
+                                              "old_login_password=abc123"};
         QTest::newRow("trade") << QString::fromUtf8(account::security::kChangeTradePassword)
                                << QStringList{"1", "trade99", "trade99"} << "AlterPayPasswordApi/phoneSendSms"
                                << "AlterPayPasswordApi/updatePayPassword" << "POST"
@@ -602,7 +605,8 @@ private Q_SLOTS:
         QVERIFY(settle(phone));
         QCOMPARE(alertTexts(), QStringList{QStringLiteral("提示|身份证号码格式不正确")});
         QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("RealName/getRealName")).value(0).params(),
-                 (QMap<QString, QString>{{"real_name", "   "}, {"id_number", "11010119900101123X"}, {"user_id", "1001"}}));
+                 (QMap<QString, QString>{
+                     {"real_name", "   "}, {"id_number", "11010119900101123X"}, {"user_id", "1001"}}));
         QCOMPARE(VLKUser::shareUser()->step(), 3);
         kit::AlertPresenter::instance().dismissAll();
 
