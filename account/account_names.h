@@ -7,18 +7,11 @@ namespace account {
 
 // Segues of the sign-in and registration road.
 inline constexpr char kLoginSegue[] = "login";        // to the sign-in screen
-inline constexpr char kRegistSegue[] = "regist";      // sign-in -> registration
+inline constexpr char kRegistSegue[] = "regist";      // sign-in and home page -> registration
 inline constexpr char kFindBackSegue[] = "findback";  // sign-in -> password recovery
 inline constexpr char kNextSegue[] = "next";          // registration -> referrer -> first step; recovery 1 -> 2
 inline constexpr char kStaffOnlySegue[] = "staffOnly"; // referrer -> staff channel
 inline constexpr char kReferrerSegue[] = "referrer";  // registration trade password -> referrer
-
-// Segues the home page, the product page and the invest result perform into
-// the sign-in and registration screens.
-inline constexpr char kHomeRegistSegue[] = "regist";
-inline constexpr char kHomeAdvertRegisterSegue[] = "homepagetohotRegister";
-inline constexpr char kInvestResultLoginSegue[] = "touzitohotLogin";
-inline constexpr char kInvestResultRegisterSegue[] = "touzitohotRegister";
 
 // Segues of the account tab's grid and voucher count.
 inline constexpr char kRechargeSegue[] = "recharge";
@@ -52,8 +45,5 @@ inline constexpr char kConfirmButton[] = "确定";
 // The code buttons' ready title, and the value of "device" in grant requests.
 inline constexpr char kGetCodeTitle[] = "获取验证码";
 inline constexpr char kDeviceIos[] = "ios";
-
-// The back button every screen of the area gives the next one.
-inline constexpr char kBackTitle[] = "返回";
 
 } // namespace account

@@ -47,16 +47,16 @@ constexpr Entry kSignInEntries[] = {
     {"NewsShowViewController", web::kHotLoginSegue},
     {"UIInvestProductViewController", kLoginSegue},
     {"VLKMainPageTableViewController", kLoginSegue},
-    {"AchieveViewController", kInvestResultLoginSegue},
+    {"AchieveViewController", web::kInvestResultLoginSegue},
 };
 
 constexpr Entry kRegistrationEntries[] = {
     {"VLKLoginTableViewController", kRegistSegue},
     {"VLKHotActivityViewController", web::kHotRegisterSegue},
     {"NewsShowViewController", web::kHotRegisterSegue},
-    {"VLKMainPageTableViewController", kHomeRegistSegue},
-    {"VLKMainPageTableViewController", kHomeAdvertRegisterSegue},
-    {"AchieveViewController", kInvestResultRegisterSegue},
+    {"VLKMainPageTableViewController", kRegistSegue},
+    {"VLKMainPageTableViewController", web::kHomeAdvertRegisterSegue},
+    {"AchieveViewController", web::kInvestResultRegisterSegue},
 };
 
 // Screens of other areas (and of the security centre) this area opens; their

@@ -1,6 +1,6 @@
 #include "account/cash/vlk_account_cells.h"
 
-#include "platform/kit/plain_text.h"
+#include "account/views/styled_label.h"
 #include "platform/ui/image_view.h"
 
 #include <QHBoxLayout>
@@ -9,15 +9,7 @@ namespace {
 
 QLabel *label(QWidget *parent, int pixels, const QColor &colour, const char *name)
 {
-    QLabel *l = kit::plainLabel({}, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    QFont f = l->font();
-    f.setPixelSize(pixels);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, colour);
-    l->setPalette(p);
-    return l;
+    return account::styledLabel(parent, pixels, colour, name, {}, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 } // namespace

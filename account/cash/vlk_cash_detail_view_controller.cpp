@@ -6,6 +6,7 @@
 #include "account/rules/account_step_gate.h"
 #include "account/views/field_row.h"
 #include "account/views/filled_button.h"
+#include "account/views/styled_label.h"
 #include "app/more/table_view_controller.h"
 #include "app/shell/hud_toast.h"
 #include "app/shell/shell_names.h"
@@ -27,17 +28,7 @@ namespace {
 
 QLabel *panelLabel(QWidget *parent, const QString &text, int pixels, const char *name = nullptr)
 {
-    QLabel *label = kit::plainLabel(text, parent);
-    if (name)
-        label->setObjectName(QString::fromLatin1(name));
-    label->setAlignment(Qt::AlignCenter);
-    QFont f = label->font();
-    f.setPixelSize(pixels);
-    label->setFont(f);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(p);
-    return label;
+    return account::styledLabel(parent, pixels, Qt::white, name, text);
 }
 
 } // namespace
@@ -59,13 +50,7 @@ VLKCashDetailViewController::~VLKCashDetailViewController()
 
 QWidget *VLKCashDetailViewController::loadView()
 {
-    auto *view = new QWidget;
-    view->setAutoFillBackground(true);
-    QPalette grey = view->palette();
-    grey.setColor(QPalette::Window, kit::theme::kHomeBackground);
-    view->setPalette(grey);
-    view->resize(kit::Application::shared().screenSize());
-
+    QWidget *view = account::makeGreyPage();
     m_table = new platform::TableView(platform::TableView::Style::Grouped, view);
     m_table->setObjectName(QStringLiteral("VLKTableView"));
     m_table->setBackgroundColor(kit::theme::kHomeBackground);
@@ -197,14 +182,14 @@ void VLKCashDetailViewController::cashDetail()
 
 void VLKCashDetailViewController::recharge()
 {
-    if (account::AccountStepGate::check(account::GateSite::FundOverview, this, this))
-        performSegueWithIdentifier_sender(QString::fromLatin1(account::kOverviewRechargeSegue));
+    account::AccountStepGate::performGated(account::GateSite::FundOverview, this, this,
+                                           QString::fromLatin1(account::kOverviewRechargeSegue));
 }
 
 void VLKCashDetailViewController::withdraw()
 {
-    if (account::AccountStepGate::check(account::GateSite::FundOverview, this, this))
-        performSegueWithIdentifier_sender(QString::fromLatin1(account::kOverviewWithdrawSegue));
+    account::AccountStepGate::performGated(account::GateSite::FundOverview, this, this,
+                                           QString::fromLatin1(account::kOverviewWithdrawSegue));
 }
 
 void VLKCashDetailViewController::alertView_clickedButtonAtIndex(const kit::AlertView &alertView, int buttonIndex)

@@ -3,6 +3,7 @@
 #include "account/account_names.h"
 #include "account/rules/regular.h"
 #include "account/rules/sms_code_countdown.h"
+#include "account/views/alerts.h"
 #include "account/views/filled_button.h"
 #include "app/more/table_view_controller.h"
 #include "app/shell/hud_toast.h"
@@ -84,9 +85,7 @@ void VLKFindBackViewController::confirm()
     const QString phone = phoneNumberTextField()->text();
     const QString code = identifyCodeTextField()->text();
     if (phone.isEmpty() || code.isEmpty()) {
-        kit::AlertView(QString::fromUtf8(account::kKindTitle), QString::fromUtf8(kMissingText), this,
-                       QString::fromUtf8(account::kConfirmButton))
-            .show();
+        account::showOneButtonAlert(account::kKindTitle, QString::fromUtf8(kMissingText));
         return;
     }
     // The number goes on with the check's reply: the field may be edited

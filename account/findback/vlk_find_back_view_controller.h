@@ -4,7 +4,6 @@
 // the new-password screen.
 
 #include "account/views/form_screen.h"
-#include "platform/kit/alert.h"
 
 #include <QPointer>
 
@@ -14,7 +13,7 @@ namespace account {
 class FilledButton;
 }
 
-class VLKFindBackViewController final : public account::FormScreen, public kit::AlertViewDelegate
+class VLKFindBackViewController final : public account::FormScreen
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VLKFindBackViewController)
@@ -45,8 +44,6 @@ public:
     // Observers of "忘记密码验证码" and "验证忘记密码验证码".
     void registIsOk();
     void isOk();
-
-    void alertView_clickedButtonAtIndex(const kit::AlertView &, int) override {}
 
 private:
     QPointer<account::FieldRow> m_phoneRow;

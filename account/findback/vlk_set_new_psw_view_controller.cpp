@@ -1,25 +1,16 @@
 #include "account/findback/vlk_set_new_psw_view_controller.h"
 
 #include "account/account_names.h"
+#include "account/views/alerts.h"
 #include "account/views/filled_button.h"
 #include "app/more/table_view_controller.h"
 #include "platform/core/notification_center.h"
-#include "platform/kit/alert.h"
 #include "platform/kit/navigation_controller.h"
 #include "server/notification_names.h"
 #include "server/reply_stores_sso.h"
 #include "server/vlk_url_request.h"
 
 #include <QLineEdit>
-
-namespace {
-
-void showAlert(const char *title, const QString &message)
-{
-    kit::AlertView(QString::fromUtf8(title), message, nullptr, QString::fromUtf8(account::kConfirmButton)).show();
-}
-
-} // namespace
 
 VLKSetNewPSWViewController::VLKSetNewPSWViewController(QObject *parent) : account::FormScreen(parent) {}
 
@@ -56,11 +47,11 @@ void VLKSetNewPSWViewController::confirm()
     const QString password = passwordTextField()->text();
     const QString again = confirmPasswordTextField()->text();
     if (password.isEmpty() || again.isEmpty()) {
-        showAlert(account::kErrorTitle, QString::fromUtf8(kMissingText));
+        account::showOneButtonAlert(account::kErrorTitle, QString::fromUtf8(kMissingText));
         return;
     }
     if (password != again) {
-        showAlert(account::kErrorTitle, QString::fromUtf8(kPasswordsDifferText));
+        account::showOneButtonAlert(account::kErrorTitle, QString::fromUtf8(kPasswordsDifferText));
         return;
     }
     VLKUrlRequest::sharedManager()->updatePassword_password(m_userName, again);
@@ -71,10 +62,10 @@ void VLKSetNewPSWViewController::isOk()
     const updatePasswordInformation *store = updatePasswordInformation::sharedManager();
     const QString message = content::displayText(store->content());
     if (store->status() == 0) {
-        showAlert(account::kErrorTitle, message);
+        account::showOneButtonAlert(account::kErrorTitle, message);
         return;
     }
-    showAlert(account::kKindTitle, message);
+    account::showOneButtonAlert(account::kKindTitle, message);
     if (kit::NavigationController *stack = navigationController())
         stack->popToRootViewControllerAnimated(true);
 }

@@ -4,6 +4,7 @@
 #include "account/login/login_rules.h"
 #include "account/rules/regular.h"
 #include "account/rules/sms_code_countdown.h"
+#include "account/views/alerts.h"
 #include "account/views/field_row.h"
 #include "account/views/filled_button.h"
 #include "app/shell/hud_toast.h"
@@ -27,16 +28,6 @@
 using account::FieldCell;
 using account::FieldRow;
 using account::FilledButton;
-
-namespace {
-
-void showKindAlert(const QString &message)
-{
-    kit::AlertView(QString::fromUtf8(account::kKindTitle), message, nullptr, QString::fromUtf8(account::kConfirmButton))
-        .show();
-}
-
-} // namespace
 
 VLKLoginTableViewController::VLKLoginTableViewController(QObject *parent)
     : content::TableViewController(platform::TableView::Style::Grouped, parent)
@@ -201,7 +192,7 @@ void VLKLoginTableViewController::loginNow(QAbstractButton *sender)
     const QString code = identifyCodeTextField()->text();
     switch (account::checkLoginForm(name, password, m_codeRowShown, code)) {
     case account::LoginCheck::AskForAccount:
-        showKindAlert(QString::fromUtf8(kMissingAccountText));
+        account::showOneButtonAlert(account::kKindTitle, QString::fromUtf8(kMissingAccountText));
         return;
     case account::LoginCheck::AskForCode:
         HudToast::showError(QString::fromUtf8(kMissingCodeText));
@@ -232,7 +223,7 @@ void VLKLoginTableViewController::requestCallback()
         showCodeRow(true);
         HudToast::showSuccess(QString::fromUtf8(kTooManyFailuresText));
     }
-    showKindAlert(content::displayText(store->content()));
+    account::showOneButtonAlert(account::kKindTitle, content::displayText(store->content()));
 }
 
 void VLKLoginTableViewController::userInfoIsOK()
@@ -240,7 +231,7 @@ void VLKLoginTableViewController::userInfoIsOK()
     HudToast::hideHUD();
     const getUserAccountInformation *store = getUserAccountInformation::sharedManager();
     if (store->status() == 0) {
-        showKindAlert(content::displayText(store->content()));
+        account::showOneButtonAlert(account::kKindTitle, content::displayText(store->content()));
         return;
     }
     // Only the screen itself leaves: a summary that arrives while another

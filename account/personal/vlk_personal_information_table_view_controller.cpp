@@ -4,7 +4,9 @@
 #include "account/personal/vlk_function_cell.h"
 #include "account/personal/vlk_personal_infroamtion_view_controller.h"
 #include "account/rules/account_step_gate.h"
+#include "account/views/alerts.h"
 #include "account/views/filled_button.h"
+#include "account/views/styled_label.h"
 #include "app/shell/hud_toast.h"
 #include "app/shell/shell_names.h"
 #include "platform/core/format.h"
@@ -52,22 +54,6 @@ protected:
             cover->setGeometry(rect());
     }
 };
-
-QLabel *styledLabel(QWidget *parent, int pixels, const QColor &colour, const char *name = nullptr,
-                    const QString &text = {})
-{
-    QLabel *label = kit::plainLabel(text, parent);
-    if (name)
-        label->setObjectName(QString::fromLatin1(name));
-    label->setAlignment(Qt::AlignCenter);
-    QFont f = label->font();
-    f.setPixelSize(pixels);
-    label->setFont(f);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-    return label;
-}
 
 platform::SettingsStore &settings()
 {
@@ -139,7 +125,7 @@ QWidget *VLKPersonalInformationTableViewController::makeBalanceHeader()
     m_userHeadImageButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     connect(m_userHeadImageButton, &QPushButton::clicked, this,
             [this] { userHeadImageButton(m_userHeadImageButton.data()); });
-    m_userNameLabel = styledLabel(header, 16, QColor(50, 50, 50), "userNameLabel");
+    m_userNameLabel = account::styledLabel(header, 16, QColor(50, 50, 50), "userNameLabel");
     m_userNameLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     m_quitButton = new QPushButton(header);
@@ -152,10 +138,10 @@ QWidget *VLKPersonalInformationTableViewController::makeBalanceHeader()
             .arg(kAmountRed.name()));
     connect(m_quitButton, &QPushButton::clicked, this, [this] { quiteButton(); });
 
-    m_totalAssetLabel = styledLabel(header, 30, kAmountRed, "totalAssetLabel");
-    m_AccumulateBbenefitLabel = styledLabel(header, 15, QColor(50, 50, 50), "AccumulateBbenefitLabel");
-    m_availableCashLabel = styledLabel(header, 15, QColor(50, 50, 50), "availableCashLabel");
-    m_voucher = styledLabel(header, 15, QColor(50, 50, 50), "voucher");
+    m_totalAssetLabel = account::styledLabel(header, 30, kAmountRed, "totalAssetLabel");
+    m_AccumulateBbenefitLabel = account::styledLabel(header, 15, QColor(50, 50, 50), "AccumulateBbenefitLabel");
+    m_availableCashLabel = account::styledLabel(header, 15, QColor(50, 50, 50), "availableCashLabel");
+    m_voucher = account::styledLabel(header, 15, QColor(50, 50, 50), "voucher");
     m_voucherButton = new QPushButton(header);
     m_voucherButton->setObjectName(QStringLiteral("voucherButton"));
     m_voucherButton->setFlat(true);
@@ -173,6 +159,7 @@ QWidget *VLKPersonalInformationTableViewController::makeBalanceHeader()
 
     auto *figures = new QGridLayout;
     figures->setVerticalSpacing(4);
+    figures->setHorizontalSpacing(6);
     const struct
     {
         const char *caption;
@@ -185,7 +172,7 @@ QWidget *VLKPersonalInformationTableViewController::makeBalanceHeader()
     };
     int column = 0;
     for (const auto &c : columns) {
-        figures->addWidget(styledLabel(header, 12, kCaptionGrey, nullptr, QString::fromUtf8(c.caption)), 0, column);
+        figures->addWidget(account::styledLabel(header, 11, kCaptionGrey, nullptr, QString::fromUtf8(c.caption)), 0, column);
         figures->addWidget(c.value, 1, column, Qt::AlignHCenter);
         ++column;
     }
@@ -194,7 +181,7 @@ QWidget *VLKPersonalInformationTableViewController::makeBalanceHeader()
     layout->setContentsMargins(15, 12, 15, 12);
     layout->setSpacing(4);
     layout->addLayout(top);
-    layout->addWidget(styledLabel(header, 12, kCaptionGrey, nullptr, QStringLiteral("总资产(元)")));
+    layout->addWidget(account::styledLabel(header, 12, kCaptionGrey, nullptr, QStringLiteral("总资产(元)")));
     layout->addWidget(m_totalAssetLabel);
     layout->addStretch(1);
     layout->addLayout(figures);
@@ -305,20 +292,20 @@ void VLKPersonalInformationTableViewController::userHeadImageButton(QAbstractBut
 
 void VLKPersonalInformationTableViewController::recharge()
 {
-    if (account::AccountStepGate::check(account::GateSite::AccountTab, this, this))
-        performSegueWithIdentifier_sender(QString::fromLatin1(account::kRechargeSegue));
+    account::AccountStepGate::performGated(account::GateSite::AccountTab, this, this,
+                                           QString::fromLatin1(account::kRechargeSegue));
 }
 
 void VLKPersonalInformationTableViewController::withDraw()
 {
-    if (account::AccountStepGate::check(account::GateSite::AccountTab, this, this))
-        performSegueWithIdentifier_sender(QString::fromLatin1(account::kWithdrawSegue));
+    account::AccountStepGate::performGated(account::GateSite::AccountTab, this, this,
+                                           QString::fromLatin1(account::kWithdrawSegue));
 }
 
 void VLKPersonalInformationTableViewController::cashDetail()
 {
-    if (account::AccountStepGate::check(account::GateSite::AccountTab, this, this))
-        performSegueWithIdentifier_sender(QString::fromLatin1(account::kBankcardSegue));
+    account::AccountStepGate::performGated(account::GateSite::AccountTab, this, this,
+                                           QString::fromLatin1(account::kBankcardSegue));
 }
 
 void VLKPersonalInformationTableViewController::performSignedIn(const char *segue)
@@ -390,9 +377,7 @@ void VLKPersonalInformationTableViewController::userInfoIsOK()
         textVoluation();
         return;
     }
-    kit::AlertView(QString::fromUtf8(account::kKindTitle), content::displayText(store->content()), nullptr,
-                   QString::fromUtf8(account::kConfirmButton))
-        .show();
+    account::showOneButtonAlert(account::kKindTitle, content::displayText(store->content()));
 }
 
 void VLKPersonalInformationTableViewController::textVoluation()

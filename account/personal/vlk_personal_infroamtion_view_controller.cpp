@@ -1,8 +1,8 @@
 #include "account/personal/vlk_personal_infroamtion_view_controller.h"
 
 #include "account/views/filled_button.h"
+#include "account/views/styled_label.h"
 #include "platform/kit/image_named.h"
-#include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 #include "platform/ui/image_view.h"
 
@@ -25,14 +25,7 @@ QWidget *VLKPersonalInfroamtionViewController::loadView()
     auto *avatar = new platform::ImageView(kit::imageNamed(QStringLiteral("userHead")).toImage(), view);
     avatar->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     avatar->setFixedSize(64, 64);
-    QLabel *hint = kit::plainLabel(QStringLiteral("登录后可查看账户资产"), view);
-    hint->setAlignment(Qt::AlignCenter);
-    QPalette white = hint->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
-    hint->setPalette(white);
-    QFont f = hint->font();
-    f.setPixelSize(14);
-    hint->setFont(f);
+    QLabel *hint = account::styledLabel(view, 14, Qt::white, nullptr, QStringLiteral("登录后可查看账户资产"));
 
     m_loginButton = new account::FilledButton(QStringLiteral("登录 / 注册"), view);
     m_loginButton->setObjectName(QStringLiteral("loginButton"));

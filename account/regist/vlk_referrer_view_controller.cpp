@@ -1,6 +1,7 @@
 #include "account/regist/vlk_referrer_view_controller.h"
 
 #include "account/account_names.h"
+#include "account/views/alerts.h"
 #include "account/views/filled_button.h"
 #include "app/more/table_view_controller.h"
 #include "platform/core/notification_center.h"
@@ -56,9 +57,7 @@ void VLKReferrerViewController::RegisterIsOk()
 {
     const introducerInformation *store = introducerInformation::sharedManager();
     if (store->status() == 0) {
-        kit::AlertView(QString::fromUtf8(account::kErrorTitle), content::displayText(store->content()), this,
-                       QString::fromUtf8(account::kConfirmButton))
-            .show();
+        account::showOneButtonAlert(account::kErrorTitle, content::displayText(store->content()));
         return;
     }
     // Sender 1: the reply posts "注册后自动登录", which a sign-in screen

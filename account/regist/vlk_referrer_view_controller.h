@@ -6,14 +6,13 @@
 // A staff member can open the staff channel instead ("staffOnly").
 
 #include "account/views/form_screen.h"
-#include "platform/kit/alert.h"
 
 #include <QPointer>
 #include <QVariantMap>
 
 class QLineEdit;
 
-class VLKReferrerViewController final : public account::FormScreen, public kit::AlertViewDelegate
+class VLKReferrerViewController final : public account::FormScreen
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VLKReferrerViewController)
@@ -38,8 +37,6 @@ public:
     // Observers of "设置推荐人" and "注册后自动登录".
     void RegisterIsOk();
     void loginIsOk();
-
-    void alertView_clickedButtonAtIndex(const kit::AlertView &, int) override {}
 
 private:
     QPointer<account::FieldRow> m_referrerRow;

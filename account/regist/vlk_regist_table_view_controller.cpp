@@ -3,6 +3,7 @@
 #include "account/account_names.h"
 #include "account/regist/regist_rules.h"
 #include "account/rules/sms_code_countdown.h"
+#include "account/views/alerts.h"
 #include "account/views/field_row.h"
 #include "account/views/filled_button.h"
 #include "app/shell/hud_toast.h"
@@ -227,12 +228,6 @@ void VLKRegistTableViewController::userProtocol()
         delete page;
 }
 
-void VLKRegistTableViewController::showKindAlert(const QString &message)
-{
-    kit::AlertView(QString::fromUtf8(account::kKindTitle), message, this, QString::fromUtf8(account::kConfirmButton))
-        .show();
-}
-
 void VLKRegistTableViewController::regist()
 {
     account::RegistForm form;
@@ -244,7 +239,7 @@ void VLKRegistTableViewController::regist()
     form.reconfirmPassword = m_reconfirmPassword;
     const account::RegistCheck check = account::checkRegistForm(form);
     if (check != account::RegistCheck::Send) {
-        showKindAlert(account::registCheckMessage(check));
+        account::showOneButtonAlert(account::kKindTitle, account::registCheckMessage(check));
         return;
     }
     VLKUrlRequest::sharedManager()->checkRegisterSmsUserName_code(m_userName, m_identifyingCode);
@@ -276,9 +271,7 @@ void VLKRegistTableViewController::registIsOK()
     HudToast::hideHUD();
     const doRegisterInformation *store = doRegisterInformation::sharedManager();
     if (store->status() == 0) {
-        kit::AlertView(QString::fromUtf8(account::kErrorTitle), content::displayText(store->content()), this,
-                       QString::fromUtf8(account::kConfirmButton))
-            .show();
+        account::showOneButtonAlert(account::kErrorTitle, content::displayText(store->content()));
         return;
     }
     const QJsonObject dic = account::registUserDic(m_userName, m_userPassword, store->uid());
@@ -287,16 +280,14 @@ void VLKRegistTableViewController::registIsOK()
     const QString position = QString::fromLatin1(kTriggerPositionKey);
     const QString device = QString::fromLatin1(kDeviceKey);
     const QString ios = QString::fromLatin1(account::kDeviceIos);
-    QPointer<VLKRegistTableViewController> self(this);
+    // The first grant's answer shows over the referrer screen, pushed
+    // meanwhile; the grant is kept for the experience-gold screens.
     VLKSafeCenterRequest().setTasteCash_complete({{position, QStringLiteral("1")}, {device, ios}},
-                                                 [self](bool, const QJsonValue &content) {
+                                                 [](bool, const QJsonValue &content) {
                                                      HudToast::hideHUD();
-                                                     kit::AlertView alert(
-                                                         QString::fromUtf8(account::kNoticeTitle),
-                                                         account::grantDescription(content), self.data(),
-                                                         QString::fromUtf8(account::kConfirmButton));
-                                                     alert.setTag(account::kTasteCashAlertTag);
-                                                     alert.show();
+                                                     account::showOneButtonAlert(account::kNoticeTitle,
+                                                                                 account::grantDescription(content),
+                                                                                 account::kTasteCashAlertTag);
                                                      if (!content.isObject())
                                                          return;
                                                      const QJsonObject grant = content.toObject();

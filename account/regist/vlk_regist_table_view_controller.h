@@ -5,7 +5,6 @@
 // follows at once with the new user's name and password.
 
 #include "app/more/table_view_controller.h"
-#include "platform/kit/alert.h"
 
 #include <QPointer>
 
@@ -17,7 +16,7 @@ class FieldRow;
 class FilledButton;
 } // namespace account
 
-class VLKRegistTableViewController final : public content::TableViewController, public kit::AlertViewDelegate
+class VLKRegistTableViewController final : public content::TableViewController
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VLKRegistTableViewController)
@@ -70,14 +69,10 @@ public:
     }
     double tableView_heightForHeaderInSection(platform::TableView *, int) override { return 20; }
 
-    // The alerts of this screen need no answer.
-    void alertView_clickedButtonAtIndex(const kit::AlertView &, int) override {}
-
 private:
     void buildForm();
     QWidget *makeFooter();
     void updateCodeButton(bool passwordEdited);
-    void showKindAlert(const QString &message);
 
     QPointer<platform::TableViewCell> m_formCell;
     QList<QPointer<account::FieldRow>> m_rows;

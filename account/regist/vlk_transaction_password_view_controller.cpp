@@ -2,26 +2,15 @@
 
 #include "account/account_names.h"
 #include "account/regist/regist_rules.h"
+#include "account/views/alerts.h"
 #include "account/views/filled_button.h"
 #include "app/more/table_view_controller.h"
 #include "app/shell/hud_toast.h"
 #include "platform/core/notification_center.h"
-#include "platform/kit/alert.h"
 #include "platform/kit/storyboard.h"
 #include "server/notification_names.h"
 #include "server/reply_stores_sso.h"
 #include "server/vlk_url_request.h"
-
-namespace {
-
-void showErrorAlert(const QString &message)
-{
-    kit::AlertView(QString::fromUtf8(account::kErrorTitle), message, nullptr,
-                   QString::fromUtf8(account::kConfirmButton))
-        .show();
-}
-
-} // namespace
 
 VLKTransactionPasswordViewController::VLKTransactionPasswordViewController(QObject *parent)
     : account::FormScreen(parent)
@@ -69,7 +58,7 @@ void VLKTransactionPasswordViewController::registButton()
     case account::TradePasswordCheck::Nothing:
         return;
     case account::TradePasswordCheck::PasswordsDiffer:
-        showErrorAlert(QString::fromUtf8(kPasswordsDifferText));
+        account::showOneButtonAlert(account::kErrorTitle, QString::fromUtf8(kPasswordsDifferText));
         return;
     case account::TradePasswordCheck::Send:
         break;
@@ -83,7 +72,7 @@ void VLKTransactionPasswordViewController::TransactionPasswordIsOk()
     HudToast::hideHUD();
     const setPayPasswordInformation *store = setPayPasswordInformation::sharedManager();
     if (store->status() == 0) {
-        showErrorAlert(content::displayText(store->content()));
+        account::showOneButtonAlert(account::kErrorTitle, content::displayText(store->content()));
         return;
     }
     performSegueWithIdentifier_sender(QString::fromLatin1(account::kReferrerSegue), m_userDic);

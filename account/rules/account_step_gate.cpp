@@ -84,6 +84,13 @@ bool AccountStepGate::check(GateSite site, kit::ViewController *screen, kit::Ale
     return false;
 }
 
+void AccountStepGate::performGated(GateSite site, kit::ViewController *screen, kit::AlertViewDelegate *delegate,
+                                   const QString &segue)
+{
+    if (check(site, screen, delegate) && screen)
+        screen->performSegueWithIdentifier_sender(segue);
+}
+
 bool AccountStepGate::answer(GateSite site, const kit::AlertView &alert, int buttonIndex, kit::ViewController *screen)
 {
     if (alert.tag() != kAlertTag)

@@ -72,6 +72,9 @@ public:
     // when the screen goes on with its action; otherwise the sign-in segue
     // has been performed or the alert shown with `delegate`.
     static bool check(GateSite site, kit::ViewController *screen, kit::AlertViewDelegate *delegate);
+    // check(), then the segue `segue` from `screen` when the screen goes on.
+    static void performGated(GateSite site, kit::ViewController *screen, kit::AlertViewDelegate *delegate,
+                             const QString &segue);
     // The screen's alert answer: false when `alert` is not the gate's;
     // otherwise carries out answerFor() from `screen`.
     static bool answer(GateSite site, const kit::AlertView &alert, int buttonIndex, kit::ViewController *screen);

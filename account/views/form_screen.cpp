@@ -1,7 +1,6 @@
 #include "account/views/form_screen.h"
 
-#include "platform/kit/application.h"
-#include "platform/kit/theme.h"
+#include "account/views/styled_label.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -19,12 +18,7 @@ FormScreen::FormScreen(QObject *parent) : kit::ViewController(parent)
 
 QWidget *FormScreen::loadView()
 {
-    auto *view = new QWidget;
-    view->setAutoFillBackground(true);
-    QPalette grey = view->palette();
-    grey.setColor(QPalette::Window, kit::theme::kHomeBackground);
-    view->setPalette(grey);
-    view->resize(kit::Application::shared().screenSize());
+    QWidget *view = makeGreyPage();
     m_column = new QVBoxLayout(view);
     m_column->setContentsMargins(0, 20, 0, 0);
     m_column->setSpacing(1);

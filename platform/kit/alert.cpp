@@ -8,17 +8,33 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace kit {
 
 namespace {
+constexpr int kAlertWidth = 270;
+// Space kept between the box and the window's edges.
+constexpr int kWindowMargin = 10;
+constexpr int kBoxMarginX = 16;
+constexpr int kBoxMarginTop = 18;
+constexpr int kBoxMarginBottom = 10;
+constexpr int kBoxSpacing = 8;
+// A message area never shrinks below this, however small the window.
+constexpr int kMinimumMessageHeight = 44;
+
 // A dimmed layer over the window that takes every touch, with the alert box.
+// The box is as tall as its texts need, but never taller than the window: a
+// long message then scrolls between the title and the buttons, which stay in
+// sight.
 class AlertOverlay final : public QWidget
 {
 public:
-    explicit AlertOverlay(QWidget *parent = nullptr) : QWidget(parent)
+    AlertOverlay(QWidget *box, QWidget *title, QScrollArea *message, QWidget *buttons, bool actionSheet)
+        : m_box(box), m_title(title), m_message(message), m_buttons(buttons), m_actionSheet(actionSheet)
     {
         setObjectName(QStringLiteral("alertOverlay"));
+        box->setParent(this);
     }
 
 protected:
@@ -27,9 +43,43 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), QColor(0, 0, 0, 102));
     }
-};
 
-constexpr int kAlertWidth = 270;
+    void resizeEvent(QResizeEvent *) override { layoutBox(); }
+
+private:
+    void layoutBox()
+    {
+        const int width = qMax(0, qMin(kAlertWidth, this->width() - 2 * kWindowMargin));
+        const int inner = qMax(0, width - 2 * kBoxMarginX);
+        int chrome = kBoxMarginTop + kBoxMarginBottom;
+        int parts = 0;
+        if (m_title) {
+            m_title->setFixedHeight(m_title->heightForWidth(inner));
+            chrome += m_title->height();
+            ++parts;
+        }
+        m_buttons->setFixedHeight(m_buttons->sizeHint().height());
+        chrome += m_buttons->height();
+        ++parts;
+        int messageHeight = 0;
+        if (m_message) {
+            ++parts;
+            const int needed = m_message->widget()->heightForWidth(inner);
+            const int room = height() - 2 * kWindowMargin - chrome - (parts - 1) * kBoxSpacing;
+            messageHeight = qMax(qMin(needed, room), qMin(needed, kMinimumMessageHeight));
+            m_message->setFixedHeight(messageHeight);
+        }
+        const int boxHeight = chrome + (parts - 1) * kBoxSpacing + messageHeight;
+        const int y = m_actionSheet ? height() - boxHeight - kWindowMargin : (height() - boxHeight) / 2;
+        m_box->setGeometry((this->width() - width) / 2, qMax(0, y), width, boxHeight);
+    }
+
+    QWidget *m_box;
+    QWidget *m_title;
+    QScrollArea *m_message;
+    QWidget *m_buttons;
+    bool m_actionSheet;
+};
 } // namespace
 
 AlertView::AlertView(QString title, QString message, AlertViewDelegate *delegate, QString cancelButtonTitle,
@@ -191,17 +241,16 @@ QWidget *AlertPresenter::makeWidget(const ShownAlert &alert, QWidget *hostWidget
     if (!host)
         return nullptr;
 
-    auto *overlay = new AlertOverlay;
-    overlay->setProperty("alertId", alert.id);
-    auto *box = new QWidget(overlay);
+    auto *box = new QWidget;
     box->setObjectName(QStringLiteral("alertBox"));
     box->setAttribute(Qt::WA_StyledBackground);
     box->setStyleSheet(QStringLiteral("#alertBox { background: rgb(248,248,248); border-radius: 12px; }"));
     auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(16, 18, 16, 10);
-    layout->setSpacing(8);
+    layout->setContentsMargins(kBoxMarginX, kBoxMarginTop, kBoxMarginX, kBoxMarginBottom);
+    layout->setSpacing(kBoxSpacing);
+    QLabel *title = nullptr;
     if (!alert.title.isEmpty()) {
-        QLabel *title = plainLabel(alert.title, box);
+        title = plainLabel(alert.title, box);
         title->setObjectName(QStringLiteral("alertTitle"));
         title->setAlignment(Qt::AlignHCenter);
         title->setWordWrap(true);
@@ -211,17 +260,28 @@ QWidget *AlertPresenter::makeWidget(const ShownAlert &alert, QWidget *hostWidget
         title->setFont(font);
         layout->addWidget(title);
     }
+    QScrollArea *messageArea = nullptr;
     if (!alert.message.isEmpty()) {
-        QLabel *message = plainLabel(alert.message, box);
+        QLabel *message = plainLabel(alert.message);
         message->setObjectName(QStringLiteral("alertMessage"));
-        message->setAlignment(alert.messageAlignment | Qt::AlignVCenter);
+        message->setAlignment(alert.messageAlignment | Qt::AlignTop);
         message->setWordWrap(true);
-        layout->addWidget(message);
+        messageArea = new QScrollArea(box);
+        messageArea->setObjectName(QStringLiteral("alertMessageArea"));
+        messageArea->setFrameShape(QFrame::NoFrame);
+        messageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        messageArea->setWidgetResizable(true);
+        messageArea->setStyleSheet(QStringLiteral("QScrollArea, #alertMessage { background: transparent; }"));
+        messageArea->setWidget(message);
+        layout->addWidget(messageArea);
     }
-    QBoxLayout *buttons = alert.buttonTitles.size() == 2 ? static_cast<QBoxLayout *>(new QHBoxLayout)
-                                                         : static_cast<QBoxLayout *>(new QVBoxLayout);
+    auto *buttonRow = new QWidget(box);
+    buttonRow->setObjectName(QStringLiteral("alertButtons"));
+    QBoxLayout *buttons = alert.buttonTitles.size() == 2 ? static_cast<QBoxLayout *>(new QHBoxLayout(buttonRow))
+                                                         : static_cast<QBoxLayout *>(new QVBoxLayout(buttonRow));
+    buttons->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < alert.buttonTitles.size(); ++i) {
-        auto *button = new QPushButton(box);
+        auto *button = new QPushButton(buttonRow);
         button->setObjectName(QStringLiteral("alertButton%1").arg(i));
         button->setFlat(true);
         setButtonTitle(button, alert.buttonTitles.at(i));
@@ -232,15 +292,12 @@ QWidget *AlertPresenter::makeWidget(const ShownAlert &alert, QWidget *hostWidget
         QObject::connect(button, &QPushButton::clicked, this, [this, id, i] { pressButton(id, i); });
         buttons->addWidget(button);
     }
-    layout->addLayout(buttons);
+    layout->addWidget(buttonRow);
 
+    auto *overlay = new AlertOverlay(box, title, messageArea, buttonRow, alert.actionSheet);
+    overlay->setProperty("alertId", alert.id);
+    // Made to cover the window, the overlay lays its box out.
     host->addAlertOverlay(overlay);
-    const int width = qMin(kAlertWidth, host->width() - 20);
-    box->setFixedWidth(width);
-    box->adjustSize();
-    const QSize size = box->sizeHint().expandedTo(QSize(width, 0));
-    const int y = alert.actionSheet ? host->height() - size.height() - 10 : (host->height() - size.height()) / 2;
-    box->setGeometry((host->width() - width) / 2, y, width, size.height());
     return overlay;
 }
 

@@ -341,9 +341,14 @@ private Q_SLOTS:
     void registrationTradePassword()
     {
         AppFixture phone;
-        phone.fx.signIn(QStringLiteral("1001"));
+        // A new user: the registration leaves its session and no trade
+        // password.
+        QVERIFY(registerNewUser(phone));
+        // The registration's toasts have gone (the second grant's waiting
+        // toast, which nothing hides, after its 10 s).
+        phone.clock().advance(11 * 1000);
         auto *screen = new VLKTransactionPasswordViewController;
-        const QVariantMap dic{{QStringLiteral("userName"), kSeedUser}, {QStringLiteral("userPassword"), QStringLiteral("abc123")}};
+        const QVariantMap dic{{QStringLiteral("userName"), kNewUser}, {QStringLiteral("userPassword"), kNewPassword}};
         screen->setUserDic(dic);
         phone.pushOnTab(kHomeTab, screen);
         QCOMPARE(screen->title(), QStringLiteral("设置交易密码"));
@@ -446,21 +451,19 @@ private Q_SLOTS:
         QVERIFY(topOf<VLKPersonalInformationTableViewController>(phone, kAccountTab));
     }
 
-    // A refused new password keeps the second screen with the server's
-    // message.
+    // A new password for a number whose code was never checked is refused
+    // by the server; the second screen stays with its message.
     void refusedNewPassword()
     {
         AppFixture phone;
         auto *second = new VLKSetNewPSWViewController;
         second->setUserName(kSeedUser);
         phone.pushOnTab(kHomeTab, second);
-        phone.fx.server().override(QStringLiteral("Sso/updatePassword"),
-                                   devserver::Reply::envelope(0, test_support::text("请先验证手机号")));
         second->passwordTextField()->setText(QStringLiteral("newpass1"));
         second->confirmPasswordTextField()->setText(QStringLiteral("newpass1"));
         second->confirm();
         QVERIFY(settle(phone));
-        QCOMPARE(alertTexts(), QStringList{QStringLiteral("错误提示|请先验证手机号")});
+        QCOMPARE(alertTexts(), QStringList{QStringLiteral("错误提示|请先验证手机验证码")});
         QCOMPARE(topOf<VLKSetNewPSWViewController>(phone, kHomeTab), second);
     }
 

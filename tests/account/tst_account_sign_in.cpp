@@ -223,12 +223,55 @@ private Q_SLOTS:
         QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("正在登录,请稍后")});
         QCOMPARE(topOf<VLKLoginTableViewController>(phone, kAccountTab), screen);
         QVERIFY(!settings().contains(QStringLiteral("cookies")));
+        QVERIFY(!phone.root()->isTabBarShown());
 
         QVERIFY(settle(phone));
+        // The tab bar hidden by the sign-in screen comes back with the tab.
+        QVERIFY(phone.root()->isTabBarShown());
         QVERIFY(toastTexts(phone).isEmpty());
-        QVERIFY(topOf<VLKPersonalInformationTableViewController>(phone, kAccountTab));
+        VLKPersonalInformationTableViewController *tab = topOf<VLKPersonalInformationTableViewController>(phone, kAccountTab);
+        QVERIFY(tab);
         QVERIFY(!settings().dataForKey(QStringLiteral("cookies")).isEmpty());
         QVERIFY(alertTexts().isEmpty());
+        // Back on the tab: no placeholder, the header again and its refresh.
+        QVERIFY(!tab->isPlaceholderShown());
+        QVERIFY(tab->tableView()->refreshHeader());
+        QVERIFY(settings().boolForKey(QStringLiteral("isSetupRefresh")));
+        QCOMPARE(requestCount(phone, "MyAccountApi/showMyAccount"), 2);
+    }
+
+    // Every way into sign-in and registration from the other areas opens
+    // the real screens, whatever those areas registered as stand-ins.
+    void entryPoints_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QString>("target");
+        const QString login = QStringLiteral("VLKLoginTableViewController");
+        const QString regist = QStringLiteral("VLKRegistTableViewController");
+        QTest::newRow("activity page, hotLogin") << "VLKHotActivityViewController" << "hotLogin" << login;
+        QTest::newRow("news page, hotLogin") << "NewsShowViewController" << "hotLogin" << login;
+        QTest::newRow("activity page, hotRegister") << "VLKHotActivityViewController" << "hotRegister" << regist;
+        QTest::newRow("news page, hotRegister") << "NewsShowViewController" << "hotRegister" << regist;
+        QTest::newRow("product page") << "UIInvestProductViewController" << "login" << login;
+        QTest::newRow("home page, login") << "VLKMainPageTableViewController" << "login" << login;
+        QTest::newRow("home page, regist") << "VLKMainPageTableViewController" << "regist" << regist;
+        QTest::newRow("home advert") << "VLKMainPageTableViewController" << "homepagetohotRegister" << regist;
+        QTest::newRow("invest result, login") << "AchieveViewController" << "touzitohotLogin" << login;
+        QTest::newRow("invest result, register") << "AchieveViewController" << "touzitohotRegister" << regist;
+        QTest::newRow("account tab") << "VLKPersonalInformationTableViewController" << "login" << login;
+    }
+    void entryPoints()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, identifier);
+        QFETCH(QString, target);
+        AppFixture phone;
+        const std::optional<kit::SegueDefinition> segue = kit::Storyboard::segue(source, identifier);
+        QVERIFY(segue);
+        QVERIFY(!segue->placeholder);
+        std::unique_ptr<kit::ViewController> screen(segue->factory());
+        QCOMPARE(screen->className(), target);
     }
 
     // A refused summary keeps the screen with the server's message.
@@ -247,12 +290,16 @@ private Q_SLOTS:
     }
 
     // A summary that arrives while another screen lies above the sign-in
-    // screen leaves that screen alone; the automatic sign-in after a
-    // registration does not reach the sign-in screen either.
+    // screen leaves that screen alone (the account tab further down fills
+    // its balances); the automatic sign-in after a registration does not
+    // reach the sign-in screen either.
     void foreignRepliesLeaveTheStack()
     {
         AppFixture phone;
         VLKLoginTableViewController *screen = openSignIn(phone);
+        auto *tab = qobject_cast<VLKPersonalInformationTableViewController *>(
+            phone.tab(kAccountTab)->viewControllers().value(0));
+        QVERIFY(tab);
         screen->registNow();
         auto *regist = topOf<VLKRegistTableViewController>(phone, kAccountTab);
         QVERIFY(regist);
@@ -260,6 +307,7 @@ private Q_SLOTS:
         VLKUrlRequest::sharedManager()->GetUserAccountIndex();
         QVERIFY(settle(phone));
         QCOMPARE(className(phone.tab(kAccountTab)->topViewController()), QStringLiteral("VLKRegistTableViewController"));
+        QCOMPARE(tab->availableCashLabel()->text(), QStringLiteral("12580.50"));
 
         VLKUrlRequest::sharedManager()->LoginUserName_password_code_sender(kSeedUser, QStringLiteral("wrong"),
                                                                           std::nullopt, 1);
