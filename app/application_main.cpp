@@ -21,9 +21,8 @@
 #include "app/areas/all_areas.h"
 #include "app/guide/ks_guide_manager.h"
 
-#ifdef VLK_HAS_WEBENGINE
 #include "platform/ui/web_engine_view.h"
-#endif
+#include "app/launch/first_frame_watch.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -90,9 +89,7 @@ int runApplication(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("vlicai"));
     QCoreApplication::setApplicationName(QStringLiteral("vlk"));
     QCoreApplication::setApplicationVersion(version::builtInVersion());
-#ifdef VLK_HAS_WEBENGINE
     platform::installWebEngineViews();
-#endif
     const QStringList arguments = QCoreApplication::arguments();
 
     if (const std::optional<QString> override = platform::baseUrlOverride(arguments)) {
@@ -138,6 +135,7 @@ int runApplication(int argc, char **argv)
     window->setRootViewController(new VLKTabbarViewController);
     AppDelegate delegate(window);
     application.setDelegate(&delegate);
+    launch::watchFirstFrame(window, launch::exitAfterFirstFrameRequested());
     application.launch();
     window->makeKeyAndVisible();
 

@@ -7,6 +7,7 @@ target_sources(app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/launch/session_restore.cpp ${CMAKE_CURRENT_LIST_DIR}/launch/session_restore.h
   ${CMAKE_CURRENT_LIST_DIR}/launch/push_delivery.cpp ${CMAKE_CURRENT_LIST_DIR}/launch/push_delivery.h
   ${CMAKE_CURRENT_LIST_DIR}/launch/push_inbox.cpp ${CMAKE_CURRENT_LIST_DIR}/launch/push_inbox.h
+  ${CMAKE_CURRENT_LIST_DIR}/launch/first_frame_watch.cpp ${CMAKE_CURRENT_LIST_DIR}/launch/first_frame_watch.h
   ${CMAKE_CURRENT_LIST_DIR}/version/version_compare.cpp ${CMAKE_CURRENT_LIST_DIR}/version/version_compare.h
   ${CMAKE_CURRENT_LIST_DIR}/version/app_update_detail.cpp ${CMAKE_CURRENT_LIST_DIR}/version/app_update_detail.h
   ${CMAKE_CURRENT_LIST_DIR}/version/app_version.cpp ${CMAKE_CURRENT_LIST_DIR}/version/app_version.h
@@ -20,16 +21,15 @@ add_library(app_areas STATIC
 target_include_directories(app_areas PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_options(app_areas PRIVATE ${VLK_WARNINGS})
 target_link_libraries(app_areas PUBLIC app invest account)
-# The main function and the walk link the web engine: a library of their own,
-# so that the tests that link `app` do not load Chromium.
+# The main function and the headless walk. Web pages load Qt WebEngine from
+# its plugin on first use: built with the application, next to it.
 add_library(app_main STATIC
   ${CMAKE_CURRENT_LIST_DIR}/application_main.cpp ${CMAKE_CURRENT_LIST_DIR}/application_main.h
   ${CMAKE_CURRENT_LIST_DIR}/walkthrough.cpp ${CMAKE_CURRENT_LIST_DIR}/walkthrough.h)
 target_include_directories(app_main PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_options(app_main PRIVATE ${VLK_WARNINGS})
 target_link_libraries(app_main PUBLIC app app_areas Qt6::Network)
-if(TARGET platform_webengine)
-  target_link_libraries(app_main PUBLIC platform_webengine)
-  target_compile_definitions(app_main PRIVATE VLK_HAS_WEBENGINE=1)
-endif()
 target_link_libraries(vlk_app PRIVATE app_main)
+if(TARGET vlk_webengine)
+  add_dependencies(vlk_app vlk_webengine)
+endif()

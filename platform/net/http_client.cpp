@@ -153,9 +153,12 @@ struct HttpClient::Private
         QNetworkRequest request(url);
 #if QT_CONFIG(ssl)
         // The platform never lets a request through an unverified certificate.
-        QSslConfiguration tls = request.sslConfiguration();
-        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-        request.setSslConfiguration(tls);
+        // Plain http (a loopback test server) leaves the TLS library unloaded.
+        if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
+            QSslConfiguration tls = request.sslConfiguration();
+            tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+            request.setSslConfiguration(tls);
+        }
 #endif
         QNetworkReply *reply = nullptr;
         if (method == HttpMethod::Get) {
@@ -263,8 +266,24 @@ HttpClient::~HttpClient()
 void HttpClient::send(HttpMethod method, const QString &url, const Params &params,
                       Success success, Failure failure)
 {
+    sendReading(
+        method, url, params,
+        [success = std::move(success)](const QByteArray &body) {
+            const std::optional<QJsonValue> json = parseJson(body);
+            if (!json)
+                return false;
+            if (success)
+                success(*json);
+            return true;
+        },
+        std::move(failure));
+}
+
+void HttpClient::sendReading(HttpMethod method, const QString &url, const Params &params,
+                             Reader reader, Failure failure)
+{
     d->send(method, url, params, kMaxJsonReplyBytes, failure,
-            [success = std::move(success), failure](const Exchange &exchange) {
+            [reader = std::move(reader), failure](const Exchange &exchange) {
                 HttpError error = exchange.error;
                 if (!isJsonContentType(exchange.contentType)) {
                     error.kind = HttpError::Kind::ContentType;
@@ -274,16 +293,12 @@ void HttpClient::send(HttpMethod method, const QString &url, const Params &param
                         failure(error);
                     return;
                 }
-                const std::optional<QJsonValue> json = parseJson(exchange.body);
-                if (!json) {
-                    error.kind = HttpError::Kind::BadJson;
-                    error.message = QStringLiteral("The reply is not JSON");
-                    if (failure)
-                        failure(error);
+                if (!reader || reader(exchange.body))
                     return;
-                }
-                if (success)
-                    success(*json);
+                error.kind = HttpError::Kind::BadJson;
+                error.message = QStringLiteral("The reply is not JSON");
+                if (failure)
+                    failure(error);
             });
 }
 

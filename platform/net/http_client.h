@@ -35,6 +35,8 @@ class HttpClient final
 public:
     using Success = std::function<void(const QJsonValue &reply)>;
     using RawSuccess = std::function<void(const QByteArray &body)>;
+    // Reads a reply's body itself; false when it is not JSON.
+    using Reader = std::function<bool(const QByteArray &body)>;
     using Failure = std::function<void(const HttpError &error)>;
 
     // The largest reply body read: far above any reply of the platform's API,
@@ -62,6 +64,11 @@ public:
     {
         send(HttpMethod::Post, url, params, std::move(success), std::move(failure));
     }
+    // Like send(), for a caller that parses the body itself: an acceptable
+    // reply's bytes go to `reader`; when it finds no JSON, `failure` runs
+    // as send() would run it.
+    void sendReading(HttpMethod method, const QString &url, const Params &params,
+                     Reader reader, Failure failure);
     // Raw mode: a 2xx reply's bytes as they are, whatever the content type,
     // up to kMaxRawReplyBytes.
     void sendRaw(HttpMethod method, const QString &url, const Params &params,

@@ -219,7 +219,7 @@ const ReplyStore *sharedStore()
     return Store::sharedManager();
 }
 
-QJsonValue columnValue(const QList<QJsonValue> &column)
+QJsonValue columnValue(const ReplyColumn &column)
 {
     return QJsonArray::fromVariantList([&] {
         QVariantList list;
