@@ -3,6 +3,7 @@
 #include "account/account_names.h"
 #include "account/security/security_names.h"
 #include "account/views/filled_button.h"
+#include "account/views/styled_label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 #include "platform/ui/image_view.h"
@@ -29,13 +30,8 @@ void setPixelSize(QWidget *widget, int pixels)
 
 QLabel *titleLabel(QWidget *parent, const char *name)
 {
-    QLabel *label = kit::plainLabel({}, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    setPixelSize(label, kFontPixels);
+    QLabel *label = account::styledLabel(parent, kFontPixels, kTitleColour, name, {}, Qt::AlignLeft | Qt::AlignVCenter);
     label->setFixedWidth(kTitleWidth);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, kTitleColour);
-    label->setPalette(p);
     return label;
 }
 

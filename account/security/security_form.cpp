@@ -4,6 +4,7 @@
 #include "account/rules/sms_code_countdown.h"
 #include "account/security/security_cells.h"
 #include "account/security/security_names.h"
+#include "account/views/alerts.h"
 #include "account/views/field_row.h"
 #include "account/views/filled_button.h"
 #include "platform/kit/alert.h"
@@ -61,7 +62,7 @@ void setUpCodeRow(VLKSmsNumberTableViewCell *cell, QObject *context,
 
 void showNotice(const QString &message)
 {
-    kit::AlertView(QString::fromUtf8(kNoticeTitle), message, nullptr, QString::fromUtf8(kAcknowledgeButton)).show();
+    showOneButtonAlert(kNoticeTitle, message, 0, kAcknowledgeButton);
 }
 
 void showUntitledAlert(const QString &message)

@@ -6,7 +6,6 @@
 #include "account/security/security_cells.h"
 #include "account/security/security_form.h"
 #include "account/security/security_names.h"
-#include "account/views/field_row.h"
 #include "account/views/filled_button.h"
 #include "app/shell/hud_toast.h"
 #include "platform/kit/navigation_controller.h"

@@ -7,7 +7,6 @@
 #include "account/security/security_form.h"
 #include "account/security/security_names.h"
 #include "account/security/security_rules.h"
-#include "account/views/field_row.h"
 #include "account/views/filled_button.h"
 #include "app/shell/hud_toast.h"
 #include "platform/core/settings_store.h"
@@ -16,7 +15,6 @@
 #include "platform/kit/theme.h"
 #include "server/vlk_safe_center_request.h"
 #include "server/vlk_user.h"
-
 
 using account::FilledButton;
 using namespace account::security;

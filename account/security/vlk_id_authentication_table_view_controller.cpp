@@ -1,6 +1,5 @@
 #include "account/security/vlk_id_authentication_table_view_controller.h"
 
-#include "account/account_names.h"
 #include "account/rules/regular.h"
 #include "account/security/completion_step.h"
 #include "account/security/security_cells.h"
@@ -8,9 +7,9 @@
 #include "account/security/security_names.h"
 #include "account/security/security_rules.h"
 #include "account/views/filled_button.h"
+#include "account/views/styled_label.h"
 #include "app/shell/hud_toast.h"
 #include "platform/kit/plain_text.h"
-#include "platform/kit/theme.h"
 #include "server/vlk_user.h"
 
 #include <QLabel>
@@ -56,14 +55,8 @@ QWidget *VLKIDAuthenticationTableViewController::tableView_viewForHeaderInSectio
     if (section != 0)
         return nullptr;
     if (!m_sectionHeader) {
-        m_sectionHeader = kit::plainLabel(QString::fromUtf8(kSectionHeaderText));
-        QFont f = m_sectionHeader->font();
-        f.setPixelSize(13);
-        m_sectionHeader->setFont(f);
-        QPalette p = m_sectionHeader->palette();
-        p.setColor(QPalette::WindowText, QColor(120, 120, 120));
-        m_sectionHeader->setPalette(p);
-        m_sectionHeader->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_sectionHeader = account::styledLabel(nullptr, 13, QColor(120, 120, 120), nullptr,
+                                               QString::fromUtf8(kSectionHeaderText), Qt::AlignLeft | Qt::AlignVCenter);
     }
     return m_sectionHeader.data();
 }

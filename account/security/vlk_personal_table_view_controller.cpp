@@ -98,8 +98,8 @@ void VLKPersonalTableViewController::tableView_didSelectRowAtIndexPath(platform:
         performSegueWithIdentifier_sender(tap.segue, tap.sender.isNull() ? QVariant() : QVariant(tap.sender));
         break;
     case SecurityTapKind::Gate:
-        if (account::AccountStepGate::check(account::GateSite::SecurityList, this, this))
-            performSegueWithIdentifier_sender(QString::fromLatin1(kBankSegue));
+        account::AccountStepGate::performGated(account::GateSite::SecurityList, this, this,
+                                               QString::fromLatin1(kBankSegue));
         break;
     }
     tableView->reloadData();

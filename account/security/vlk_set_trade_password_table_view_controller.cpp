@@ -11,7 +11,6 @@
 #include "app/shell/hud_toast.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
-#include "platform/kit/theme.h"
 #include "server/vlk_user.h"
 
 using namespace account::security;

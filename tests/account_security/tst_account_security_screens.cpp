@@ -560,6 +560,39 @@ private Q_SLOTS:
         QVERIFY(kit::test::alerts().isEmpty());
     }
 
+    // A failed transport answers nothing: the code button stays off until
+    // an edit switches it on again, the waiting toast ends by itself.
+    void failedTransport()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone, kSeedUser));
+        auto *screen = openPassword(phone, QString::fromUtf8(account::security::kChangeTradePassword));
+        phone.fx.server().override(QStringLiteral("AlterPayPasswordApi/phoneSendSms"), devserver::Reply::dropped());
+        screen->fieldFor(PasswordRow::Current)->setText(QStringLiteral("1"));
+        screen->fieldFor(PasswordRow::New)->setText(QStringLiteral("trade99"));
+        screen->fieldFor(PasswordRow::Repeat)->setText(QStringLiteral("trade99"));
+        FilledButton *button = screen->SmsNumButton();
+        screen->identityCode(button);
+        QVERIFY(settle(phone));
+        QVERIFY(!button->isEnabled());
+        QVERIFY(toastTexts(phone).isEmpty());
+        screen->fieldFor(PasswordRow::New)->setText(QStringLiteral("trade9"));
+        screen->fieldFor(PasswordRow::Repeat)->setText(QStringLiteral("trade9"));
+        QVERIFY(button->isEnabled());
+
+        auto *verification = open(phone, new VLKIDAuthenticationTableViewController);
+        phone.fx.server().override(QStringLiteral("RealName/getRealName"), devserver::Reply::dropped());
+        verification->nameTextField()->setText(QStringLiteral("王五"));
+        verification->cardNumTextField()->setText(QStringLiteral("110101199001011234"));
+        verification->confirmButton(verification->confirmButton());
+        QVERIFY(settle(phone));
+        QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("正在提交请稍等")});
+        kit::test::advance(10 * 1000);
+        QVERIFY(toastTexts(phone).isEmpty());
+        QCOMPARE(topScreen(phone), verification);
+        QCOMPARE(VLKUser::shareUser()->step(), 3);
+    }
+
     void identityChecks_data()
     {
         QTest::addColumn<QString>("name");
