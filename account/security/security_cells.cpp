@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kFontPixels = 15;
-constexpr int kTitleWidth = 85;
+constexpr int kTitleWidth = 95;
 const QColor kTitleColour(50, 50, 50);
 
 QString myCell()

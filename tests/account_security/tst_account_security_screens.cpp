@@ -230,13 +230,20 @@ private Q_SLOTS:
     }
 
     // The session takes the number the server was asked to bind, not what
-    // the field holds when the answer comes; a refusal changes nothing.
+    // the field holds when the answer comes; refusals change nothing.
     // (On the More tab, whose root does not refresh the account summary.)
     void phoneChangeAnswers()
     {
         AppFixture phone;
         QVERIFY(signIn(phone, kSeedUser));
         auto *screen = open(phone, new VLKChangePhoneNumberTableViewController, kMoreTab);
+        // Another account's login name is not given away.
+        screen->fieldAt(1)->setText(kStepTwoUser);
+        screen->identityCode(screen->identifyCodeButton());
+        QVERIFY(settle(phone));
+        QVERIFY(toastTexts(phone).contains(QStringLiteral("该手机号已注册")));
+        QVERIFY(screen->identifyCodeButton()->isEnabled());
+
         phone.fx.server().override(QStringLiteral("PhoneCheckApi/phoneUpdate"),
                                    test_support::jsonReply("{'status':0,'content':'验证码错误'}"));
         screen->fieldAt(1)->setText(kNewPhone);
