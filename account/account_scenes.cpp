@@ -11,6 +11,7 @@
 #include "account/regist/vlk_regist_table_view_controller.h"
 #include "account/regist/vlk_transaction_password_view_controller.h"
 #include "account/rules/account_step_gate.h"
+#include "account/security/security_scenes.h"
 #include "app/shell/shell_names.h"
 #include "app/web/web_names.h"
 #include "platform/kit/storyboard.h"
@@ -128,11 +129,12 @@ void registerScenes()
     // The referrer's "next" opens the first completion step, real-name
     // verification (whose "reviewOther:" lets the new user browse first).
     registerPlaceholder(kReferrer, latin(kNextSegue), kStepScreens[0]);
+    registerSecurityScenes();
 }
 
 QList<launch::WalkStep> walkSteps(const launch::WalkContext &walk)
 {
-    return accountWalkSteps(walk);
+    return accountWalkSteps(walk) + securityWalkSteps(walk);
 }
 
 } // namespace account

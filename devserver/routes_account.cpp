@@ -235,15 +235,27 @@ Reply getRealShow(const Request &, DevServer &, Account &account)
     return ok(show);
 }
 
-Reply phoneSendSms(const Request &request, DevServer &, Account &account)
+// The phone number is also the login name, so a number another account
+// signs in with cannot be taken.
+bool takenByOther(DevServer &server, const QString &phone, const Account &account)
+{
+    const Account owner = accountByName(server, phone);
+    return owner.exists() && owner.uid() != account.uid();
+}
+
+Reply phoneSendSms(const Request &request, DevServer &server, Account &account)
 {
     const QString phone = request.param(u"phone"_s);
     if (!isPhoneNumber(phone))
         return fail(u"手机号码格式不正确"_s);
+    if (takenByOther(server, phone, account))
+        return fail(u"该手机号已注册"_s);
     account.set("pending_phone", phone);
     return codeSent();
 }
 
+// The new number replaces the old one as phone and as login name: the old
+// number no longer signs in.
 Reply phoneUpdate(const Request &request, DevServer &server, Account &account)
 {
     const QString phone = request.param(u"phone"_s);
@@ -251,7 +263,10 @@ Reply phoneUpdate(const Request &request, DevServer &server, Account &account)
         return fail(u"请先获取验证码"_s);
     if (!hasSmsCode(server, request))
         return wrongSmsCode();
+    if (takenByOther(server, phone, account))
+        return fail(u"该手机号已注册"_s);
     account.setPhone(phone);
+    account.set(field::kUsername, phone);
     account.remove("pending_phone");
     return ok(u"手机号码修改成功"_s);
 }

@@ -382,6 +382,10 @@ int main(int argc, char **argv)
         {"gridInvestment", QColor(26, 173, 25), "投"}, {"gridSecurity", QColor(90, 110, 140), "安"},
         {"gridFriends", QColor(242, 113, 109), "邀"}, {"gridExperienceGold", QColor(230, 170, 40), "金"},
         {"gridReferrer", QColor(130, 100, 200), "荐"},
+        // The security list's rows.
+        {"realName", kPrimary, "名"}, {"idNumber", kTabTint, "证"}, {"myBankCardabc", QColor(255, 159, 0), "卡"},
+        {"phoneNumber", QColor(26, 173, 25), "机"}, {"userPassword", QColor(90, 110, 140), "登"},
+        {"transCode", QColor(245, 66, 88), "交"}, {"reset", QColor(242, 113, 109), "重"},
     };
     for (const auto &m : account) {
         ok &= paint(folder, QString::fromLatin1(m.name) + QStringLiteral(".png"), {72, 72},

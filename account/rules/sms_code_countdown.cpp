@@ -103,12 +103,11 @@ void followRule(FilledButton *button, bool buttonClickIsOK, bool valid, bool set
 }
 
 void answerCodeRequest(bool accepted, const QString &message, FilledButton *button, const QColor &endColour,
-                       QObject *screen, std::function<void(bool)> setButtonClickIsOK)
+                       QObject *screen, std::function<void(bool)> setButtonClickIsOK, SmsCodeCountdown::Form form)
 {
     if (accepted) {
         if (button)
-            SmsCodeCountdown::startOnButton(button, SmsCodeCountdown::Form::ReplyDriven, endColour, screen,
-                                            std::move(setButtonClickIsOK));
+            SmsCodeCountdown::startOnButton(button, form, endColour, screen, std::move(setButtonClickIsOK));
         HudToast::showSuccess(message);
         return;
     }

@@ -81,12 +81,14 @@ void setWaiting(FilledButton *button);
 // `setsTitle`), anything else disables and greys it.
 void followRule(FilledButton *button, bool buttonClickIsOK, bool valid, bool setsTitle = false);
 
-// The answer to a code request of the reply-driven screens: accepted starts
-// the countdown and shows the server's message as a success toast; refused
-// makes the button ready again in `endColour` and shows it as an error
-// toast.
+// The answer to a code request: accepted starts the countdown in `form`
+// (the reply-driven screens' by default, "buttonTimer:" for the screens
+// with a completion) and shows the server's message as a success toast;
+// refused makes the button ready again in `endColour` and shows it as an
+// error toast.
 void answerCodeRequest(bool accepted, const QString &message, FilledButton *button, const QColor &endColour,
-                       QObject *screen, std::function<void(bool)> setButtonClickIsOK);
+                       QObject *screen, std::function<void(bool)> setButtonClickIsOK,
+                       SmsCodeCountdown::Form form = SmsCodeCountdown::Form::ReplyDriven);
 
 } // namespace sms_code
 

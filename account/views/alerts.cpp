@@ -5,9 +5,9 @@
 
 namespace account {
 
-int showOneButtonAlert(const char *title, const QString &message, int tag)
+int showOneButtonAlert(const char *title, const QString &message, int tag, const char *button)
 {
-    kit::AlertView alert(QString::fromUtf8(title), message, nullptr, QString::fromUtf8(kConfirmButton));
+    kit::AlertView alert(QString::fromUtf8(title), message, nullptr, QString::fromUtf8(button ? button : kConfirmButton));
     alert.setTag(tag);
     return alert.show();
 }

@@ -278,7 +278,7 @@ private Q_SLOTS:
         QVERIFY(!login.has(QStringLiteral("code")));
         QVERIFY(phone.fx.postedNames().contains(QString::fromUtf8(kAutoLoginAfterRegisterNotification)));
         QVERIFY(!phone.fx.postedNames().contains(QString::fromUtf8(kLoginNotification)));
-        auto *next = qobject_cast<kit::PlaceholderViewController *>(phone.tab(kHomeTab)->topViewController());
+        kit::ViewController *next = phone.tab(kHomeTab)->topViewController();
         QVERIFY(next);
         QCOMPARE(next->className(), QStringLiteral("VLKIDAuthenticationTableViewController"));
         QVERIFY(!settings().dataForKey(QStringLiteral("cookies")).isEmpty());

@@ -1,0 +1,38 @@
+#pragma once
+// What the screens of the account-completion steps share: the step header
+// (the three steps with the current one marked, as high as the screen size
+// asks) and "reviewOther:", which lets the user browse the products first.
+
+#include <QWidget>
+
+namespace kit {
+class ViewController;
+}
+
+namespace account::security {
+
+// The completion steps, in order.
+enum class CompletionStep { RealName = 0, BankCard = 1, TradePassword = 2 };
+
+class StepHeaderView final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StepHeaderView)
+public:
+    // Framed at (0, 0), the screen's width and stepHeaderHeight() high.
+    explicit StepHeaderView(CompletionStep current, QWidget *parent = nullptr);
+
+    [[nodiscard]] CompletionStep current() const { return m_current; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    CompletionStep m_current;
+};
+
+// Pops the screen's stack to its root without animation, then posts
+// "先去逛逛" (the product list tab).
+void reviewOther(kit::ViewController *screen);
+
+} // namespace account::security

@@ -1,0 +1,123 @@
+#include "account/security/security_cells.h"
+
+#include "account/account_names.h"
+#include "account/security/security_names.h"
+#include "account/views/filled_button.h"
+#include "account/views/styled_label.h"
+#include "platform/kit/plain_text.h"
+#include "platform/kit/theme.h"
+#include "platform/ui/image_view.h"
+
+#include <QHBoxLayout>
+
+namespace {
+
+constexpr int kFontPixels = 15;
+constexpr int kTitleWidth = 95;
+const QColor kTitleColour(50, 50, 50);
+
+QString myCell()
+{
+    return QString::fromLatin1(account::security::kMyCell);
+}
+
+void setPixelSize(QWidget *widget, int pixels)
+{
+    QFont f = widget->font();
+    f.setPixelSize(pixels);
+    widget->setFont(f);
+}
+
+QLabel *titleLabel(QWidget *parent, const char *name)
+{
+    QLabel *label = account::styledLabel(parent, kFontPixels, kTitleColour, name, {}, Qt::AlignLeft | Qt::AlignVCenter);
+    label->setFixedWidth(kTitleWidth);
+    return label;
+}
+
+QLineEdit *textField(QWidget *parent, const char *name)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    setPixelSize(field, kFontPixels);
+    field->setFrame(false);
+    return field;
+}
+
+QHBoxLayout *rowLayout(QWidget *content)
+{
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(15, 0, 12, 0);
+    row->setSpacing(8);
+    return row;
+}
+
+} // namespace
+
+TittleWithTextFieldAndButtonCell::TittleWithTextFieldAndButtonCell(QWidget *parent)
+    : platform::TableViewCell(Style::Default, myCell(), parent)
+    , vlkTittleLabel(titleLabel(contentView(), "vlkTittleLabel"))
+    , vlkTittleTextField(textField(contentView(), "vlkTittleTextField"))
+{
+    setSelectionStyle(SelectionStyle::None);
+    QHBoxLayout *row = rowLayout(contentView());
+    row->addWidget(vlkTittleLabel);
+    row->addWidget(vlkTittleTextField, 1);
+}
+
+TittleWithSingleButtonTableViewCell::TittleWithSingleButtonTableViewCell(QWidget *parent)
+    : platform::TableViewCell(Style::Default, myCell(), parent)
+    , vlkTittleLabel(titleLabel(contentView(), "vlkTittleLabel"))
+    , tittleButton(new QPushButton(contentView()))
+{
+    tittleButton->setObjectName(QStringLiteral("tittleButton"));
+    tittleButton->setFlat(true);
+    tittleButton->setFocusPolicy(Qt::NoFocus);
+    setPixelSize(tittleButton, kFontPixels);
+    tittleButton->setStyleSheet(QStringLiteral(
+        "QPushButton { color: rgb(50,50,50); border: none; background: transparent; text-align: left; }"));
+    QHBoxLayout *row = rowLayout(contentView());
+    row->addWidget(vlkTittleLabel);
+    row->addWidget(tittleButton, 1);
+}
+
+VLKSmsNumberTableViewCell::VLKSmsNumberTableViewCell(QWidget *parent)
+    : platform::TableViewCell(Style::Default, myCell(), parent)
+    , tittleLabel(titleLabel(contentView(), "tittleLabel"))
+    , SmsNumTextField(textField(contentView(), "SmsNumTextField"))
+    , SmsNumBtn(new account::FilledButton(QString::fromUtf8(account::kGetCodeTitle), contentView()))
+{
+    setSelectionStyle(SelectionStyle::None);
+    SmsNumBtn->setObjectName(QStringLiteral("SmsNumBtn"));
+    // The button's shape is clipped to its rounded corners.
+    SmsNumBtn->setCornerRadius(kButtonCornerRadius);
+    SmsNumBtn->setFixedSize(96, 32);
+    setPixelSize(SmsNumBtn, 14);
+    SmsNumBtn->setBackgroundColor(kit::theme::kSystemLightGrey);
+    QHBoxLayout *row = rowLayout(contentView());
+    row->addWidget(tittleLabel);
+    row->addWidget(SmsNumTextField, 1);
+    row->addWidget(SmsNumBtn);
+}
+
+VLKPersonalInfoTableViewCell::VLKPersonalInfoTableViewCell(QWidget *parent)
+    : platform::TableViewCell(Style::Default, myCell(), parent)
+    , vlktittleImageView(new platform::ImageView(contentView()))
+    , vlkTittleLabel(kit::plainLabel({}, contentView()))
+    , vlkdetailLabel(kit::plainLabel({}, contentView()))
+    , tiePhoneButton(new QPushButton(contentView()))
+{
+    vlktittleImageView->setObjectName(QStringLiteral("vlktittleImageView"));
+    vlkTittleLabel->setObjectName(QStringLiteral("vlkTittleLabel"));
+    vlkdetailLabel->setObjectName(QStringLiteral("vlkdetailLabel"));
+    tiePhoneButton->setObjectName(QStringLiteral("tiePhoneButton"));
+}
+
+VLKRealIDTableViewCell::VLKRealIDTableViewCell(QWidget *parent)
+    : platform::TableViewCell(Style::Default, myCell(), parent)
+    , vlktittle(kit::plainLabel({}, contentView()))
+    , vlkdetailTittle(new QLineEdit(contentView()))
+{
+    vlktittle->setObjectName(QStringLiteral("vlktittle"));
+    vlkdetailTittle->setObjectName(QStringLiteral("vlkdetailTittle"));
+}

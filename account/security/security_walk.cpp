@@ -1,0 +1,142 @@
+// The security centre's steps of the headless walk: the seed user's
+// security list and each screen it opens (phone change, the three password
+// functions), then a user who has verified the name and bound a card but
+// has no trade password: the account tab's gate, the trade-password step
+// and its offer to recharge.
+
+#include "account/account_names.h"
+#include "account/personal/vlk_personal_information_table_view_controller.h"
+#include "account/rules/account_step_gate.h"
+#include "account/security/password_change_rules.h"
+#include "account/security/security_names.h"
+#include "account/security/security_scenes.h"
+#include "account/security/vlk_change_password_table_view_controller.h"
+#include "account/security/vlk_change_phone_number_table_view_controller.h"
+#include "account/security/vlk_personal_table_view_controller.h"
+#include "account/security/vlk_set_trade_password_table_view_controller.h"
+#include "app/shell/shell_names.h"
+#include "platform/kit/alert.h"
+
+#include <QLineEdit>
+
+namespace account {
+
+namespace {
+
+using namespace security;
+
+// Users of the fake platform server's seed: the complete one, and the one
+// who stops before the trade password.
+constexpr char kSeedUser[] = "13800138000";
+constexpr char kStepTwoUser[] = "13700137000";
+constexpr char kSeedPassword[] = "abc123";
+constexpr char kWalkNewPhone[] = "13912345670";
+constexpr char kWalkTradePassword[] = "walk2016";
+
+template <typename Screen>
+Screen *top(const launch::WalkContext &walk)
+{
+    return qobject_cast<Screen *>(walk.topScreen());
+}
+
+QString latin(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+bool openSecurityList(const launch::WalkContext &walk)
+{
+    return walk.segueFromTabRoot(shell::kAccountTab, latin(kPersonalSegue))
+        && top<VLKPersonalTableViewController>(walk);
+}
+
+// A password function opened from the list as its row would.
+bool openPasswordScreen(const launch::WalkContext &walk, const char *function)
+{
+    if (!openSecurityList(walk) || !walk.segueFromTop(latin(kPasswordSegue), QString::fromUtf8(function)))
+        return false;
+    return top<VLKChangePasswordTableViewController>(walk) != nullptr;
+}
+
+bool type(QLineEdit *field, const QString &text)
+{
+    if (!field)
+        return false;
+    field->setText(text);
+    return true;
+}
+
+} // namespace
+
+QList<launch::WalkStep> securityWalkSteps(const launch::WalkContext &walk)
+{
+    QList<launch::WalkStep> steps;
+    steps.append({QStringLiteral("security-sign-in"), [walk] {
+                      walk.signIn(latin(kSeedUser), latin(kSeedPassword));
+                      return true;
+                  },
+                  false});
+    steps.append({QStringLiteral("security-list"), [walk] { return openSecurityList(walk); }});
+    steps.append({QStringLiteral("security-change-phone"), [walk] {
+                      auto *list = top<VLKPersonalTableViewController>(walk);
+                      if (!list)
+                          return false;
+                      list->phoneNumber();
+                      auto *screen = top<VLKChangePhoneNumberTableViewController>(walk);
+                      return screen && type(screen->fieldAt(1), latin(kWalkNewPhone));
+                  }});
+    steps.append({QStringLiteral("security-login-password"), [walk] {
+                      if (!openPasswordScreen(walk, kChangeLoginPassword))
+                          return false;
+                      auto *screen = top<VLKChangePasswordTableViewController>(walk);
+                      return type(screen->fieldFor(PasswordRow::Current), latin(kSeedPassword))
+                          && type(screen->fieldFor(PasswordRow::New), latin(kWalkTradePassword))
+                          && type(screen->fieldFor(PasswordRow::Repeat), latin(kWalkTradePassword));
+                  }});
+    steps.append({QStringLiteral("security-trade-password"),
+                  [walk] { return openPasswordScreen(walk, kChangeTradePassword); }});
+    steps.append({QStringLiteral("security-reset-trade-password"),
+                  [walk] { return openPasswordScreen(walk, kResetTradePassword); }});
+    steps.append({QStringLiteral("security-step-two-sign-in"), [walk] {
+                      walk.resetToRoot();
+                      walk.signOut();
+                      walk.signIn(latin(kStepTwoUser), latin(kSeedPassword));
+                      return true;
+                  },
+                  false});
+    steps.append({QStringLiteral("completion-gate"), [walk] {
+                      if (!walk.selectTab(shell::kAccountTab))
+                          return false;
+                      auto *tab = top<VLKPersonalInformationTableViewController>(walk);
+                      if (!tab)
+                          return false;
+                      tab->recharge();
+                      return kit::AlertPresenter::instance().alertWithTag(AccountStepGate::kAlertTag).has_value();
+                  }});
+    steps.append({QStringLiteral("completion-trade-password"), [walk] {
+                      kit::AlertPresenter &alerts = kit::AlertPresenter::instance();
+                      const auto gate = alerts.alertWithTag(AccountStepGate::kAlertTag);
+                      if (!gate || !alerts.pressButton(gate->id, AccountStepGate::kConfirmButtonIndex))
+                          return false;
+                      auto *screen = top<VLKSetTradePasswordTableViewController>(walk);
+                      return screen && type(screen->passwordTextField(), latin(kWalkTradePassword))
+                          && type(screen->passwordAgainTextField(), latin(kWalkTradePassword));
+                  }});
+    steps.append({QStringLiteral("completion-recharge-offer"), [walk] {
+                      auto *screen = top<VLKSetTradePasswordTableViewController>(walk);
+                      if (!screen)
+                          return false;
+                      screen->confirmButton(screen->confirmButton());
+                      return true;
+                  }});
+    steps.append({QStringLiteral("security-done"), [walk] {
+                      kit::AlertPresenter::instance().dismissAll();
+                      walk.signOut();
+                      walk.resetToRoot();
+                      return true;
+                  },
+                  false});
+    return steps;
+}
+
+} // namespace account
