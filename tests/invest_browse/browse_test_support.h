@@ -13,17 +13,10 @@
 namespace browse_test {
 
 template <typename Screen>
-Screen *root(test_support::AppFixture &phone, int tab)
+Screen *root(test_support::AppFixture &phone, int tab, bool firstLaunch = false)
 {
-    phone.showRoot();
+    phone.showRoot(firstLaunch);
     return qobject_cast<Screen *>(phone.tab(tab)->viewControllers().value(0));
-}
-
-// Closes the first-launch guide the home page started, without what
-// follows it on the home page.
-inline void closeGuide()
-{
-    test_support::AppFixture::closeGuide();
 }
 
 // Waits until every request in flight has been answered and handled.

@@ -39,11 +39,7 @@ namespace {
 VLKMainPageTableViewController *openHome(AppFixture &phone, bool closeGuide = true)
 {
     KSGuideManager::shared()->reset();
-    auto *home = browse_test::root<VLKMainPageTableViewController>(phone, shell::kHomeTab);
-    if (closeGuide && KSGuideManager::shared()->view()) {
-        KSGuideManager::shared()->setDelegate(nullptr);
-        KSGuideManager::shared()->deleteNow();
-    }
+    auto *home = browse_test::root<VLKMainPageTableViewController>(phone, shell::kHomeTab, !closeGuide);
     kit::test::processEvents();
     return home;
 }

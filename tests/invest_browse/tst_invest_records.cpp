@@ -40,7 +40,6 @@ void signIn(AppFixture &phone)
 VLKInvestmentViewController *openRecords(AppFixture &phone)
 {
     phone.showRoot()->setSelectedIndex(shell::kAccountTab);
-    browse_test::closeGuide();
     phone.tab(shell::kAccountTab)->viewControllers().value(0)->performSegueWithIdentifier_sender(QStringLiteral("investment"));
     return qobject_cast<VLKInvestmentViewController *>(browse_test::top(phone, shell::kAccountTab));
 }

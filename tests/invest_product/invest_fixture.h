@@ -35,11 +35,7 @@ class InvestPhone final
 {
     Q_DISABLE_COPY_MOVE(InvestPhone)
 public:
-    InvestPhone()
-    {
-        phone.showRoot();
-        test_support::AppFixture::closeGuide();
-    }
+    InvestPhone() { phone.showRoot(); }
 
     // The product the fake server answers for `pid` from now on.
     void serve(const QString &pid, ProductFigures figures, const QJsonArray &logs = {})

@@ -34,12 +34,14 @@ AppFixture::~AppFixture()
     kit::Storyboard::reset();
 }
 
-VLKTabbarViewController *AppFixture::showRoot()
+VLKTabbarViewController *AppFixture::showRoot(bool firstLaunch)
 {
     if (!m_root) {
         m_root = new VLKTabbarViewController;
         kit.window().setRootViewController(m_root);
         kit.window().makeKeyAndVisible();
+        if (!firstLaunch)
+            closeGuide();
     }
     return m_root;
 }

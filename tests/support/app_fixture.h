@@ -42,10 +42,10 @@ public:
     ~AppFixture();
 
     // The root tab bar in the key window (made on first call). Its home page
-    // starts the first-launch guide, as on a fresh install.
-    VLKTabbarViewController *showRoot();
-    // Closes that guide without what follows it on the home page (the
-    // teaching overlay, then the advert): for tests of other screens.
+    // starts the first-launch guide; unless `firstLaunch`, the guide is
+    // closed at once without what follows it on the home page (the teaching
+    // overlay, then the advert), so that other screens can be tested.
+    VLKTabbarViewController *showRoot(bool firstLaunch = false);
     static void closeGuide();
     [[nodiscard]] VLKTabbarViewController *root() const { return m_root; }
     [[nodiscard]] kit::NavigationController *tab(int index) const;
