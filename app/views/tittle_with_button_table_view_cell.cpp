@@ -2,6 +2,8 @@
 
 #include "platform/ui/image_view.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
@@ -10,9 +12,15 @@ namespace {
 constexpr int kIconSide = 25;
 constexpr int kIconX = 15;
 constexpr int kTitleX = 50;
+// The widest the title and the button get; each takes only what its text
+// needs, and the detail text has the rest between them.
 constexpr int kTitleWidth = 110;
 constexpr int kButtonWidth = 140;
 constexpr int kRightMargin = 15;
+constexpr int kGap = 6;
+// The detail text shrinks to fit down to this size before it is cut.
+constexpr int kDetailPixelSize = 14;
+constexpr int kDetailMinPixelSize = 10;
 
 QLabel *makeLabel(QWidget *parent, int pixelSize, const QColor &colour, Qt::Alignment alignment)
 {
@@ -34,7 +42,7 @@ TittleWithButtonTableViewCell::TittleWithButtonTableViewCell(const QString &reus
     : platform::TableViewCell(Style::Default, reuseIdentifier, parent)
     , VLKTittleImageView(new platform::ImageView(contentView()))
     , VLKTittleLabel(makeLabel(contentView(), 15, QColor(50, 50, 50), Qt::AlignLeft | Qt::AlignVCenter))
-    , VLKDetailLabel(makeLabel(contentView(), 14, QColor(150, 150, 150), Qt::AlignRight | Qt::AlignVCenter))
+    , VLKDetailLabel(makeLabel(contentView(), kDetailPixelSize, QColor(150, 150, 150), Qt::AlignRight | Qt::AlignVCenter))
     , VLKButton(new QPushButton(contentView()))
 {
     VLKTittleImageView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
@@ -46,7 +54,16 @@ TittleWithButtonTableViewCell::TittleWithButtonTableViewCell(const QString &reus
     VLKButton->setStyleSheet(QStringLiteral(
         "QPushButton { color: rgb(150,150,150); border: none; background: transparent; text-align: right; }"
         "QPushButton:checked { color: rgb(66,118,186); }"));
+    // A new text asks the content view for a layout; the row follows it.
+    contentView()->installEventFilter(this);
     resize(320, kHeight);
+}
+
+bool TittleWithButtonTableViewCell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == contentView() && event->type() == QEvent::LayoutRequest)
+        layoutRow();
+    return platform::TableViewCell::eventFilter(watched, event);
 }
 
 void TittleWithButtonTableViewCell::setSelected_animated(bool selected, bool animated)
@@ -57,12 +74,29 @@ void TittleWithButtonTableViewCell::setSelected_animated(bool selected, bool ani
 void TittleWithButtonTableViewCell::resizeEvent(QResizeEvent *event)
 {
     platform::TableViewCell::resizeEvent(event);
+    layoutRow();
+}
+
+void TittleWithButtonTableViewCell::layoutRow()
+{
     const int w = contentView()->width();
     const int h = height();
     VLKTittleImageView->setGeometry(kIconX, (h - kIconSide) / 2, kIconSide, kIconSide);
-    VLKTittleLabel->setGeometry(kTitleX, 0, kTitleWidth, h);
-    const int buttonX = std::max(kTitleX + kTitleWidth, w - kRightMargin - kButtonWidth);
+    const int titleWidth = std::min(kTitleWidth, VLKTittleLabel->sizeHint().width());
+    VLKTittleLabel->setGeometry(kTitleX, 0, titleWidth, h);
+    const bool hasButton = VLKButton->isVisibleTo(this) && !VLKButton->text().isEmpty();
+    const int buttonWidth = hasButton ? std::min(kButtonWidth, VLKButton->sizeHint().width()) : 0;
+    const int buttonX = std::max(kTitleX + titleWidth, w - kRightMargin - buttonWidth);
     VLKButton->setGeometry(buttonX, (h - 30) / 2, std::max(0, w - kRightMargin - buttonX), 30);
-    const int detailX = kTitleX + kTitleWidth;
-    VLKDetailLabel->setGeometry(detailX, 0, std::max(0, buttonX - detailX - 5), h);
+    const int detailX = kTitleX + titleWidth + kGap;
+    const int detailRight = hasButton ? buttonX - kGap : w - kRightMargin;
+    const int detailWidth = std::max(0, detailRight - detailX);
+    VLKDetailLabel->setGeometry(detailX, 0, detailWidth, h);
+    QFont font = VLKDetailLabel->font();
+    int size = kDetailPixelSize;
+    font.setPixelSize(size);
+    while (size > kDetailMinPixelSize && QFontMetrics(font).horizontalAdvance(VLKDetailLabel->text()) > detailWidth)
+        font.setPixelSize(--size);
+    if (font != VLKDetailLabel->font())
+        VLKDetailLabel->setFont(font);
 }

@@ -29,4 +29,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Title and button as wide as their texts, the detail text between them.
+    void layoutRow();
 };

@@ -113,7 +113,7 @@ public:
         cell->VLKTittleImageView->setImage(icon);
         const QStringList titles{QStringLiteral("真实姓名"), QStringLiteral("手机号"), QStringLiteral("修改登录密码")};
         cell->VLKTittleLabel->setText(titles[ip.row]);
-        cell->VLKDetailLabel->setText(ip.row == 1 ? QStringLiteral("<b>138****0000</b>") : QString());
+        cell->VLKDetailLabel->setText(ip.row == 1 ? QStringLiteral("138****8000") : QString());
         cell->VLKButton->setText(ip.row == 1 ? QStringLiteral("修改绑定手机号?") : QString());
         cell->setAccessoryType(ip.row == 2 ? platform::TableViewCell::AccessoryType::DisclosureIndicator
                                            : platform::TableViewCell::AccessoryType::None);
@@ -348,6 +348,7 @@ void TstViews::securityRowCell()
     QCOMPARE(cell->VLKTittleLabel->text(), QStringLiteral("手机号"));
     // Server texts are never markup.
     QCOMPARE(cell->VLKDetailLabel->textFormat(), Qt::PlainText);
+    QCOMPARE(cell->VLKTittleLabel->textFormat(), Qt::PlainText);
     const QRect icon = cell->VLKTittleImageView->geometry();
     const QRect title = cell->VLKTittleLabel->geometry();
     const QRect detail = cell->VLKDetailLabel->geometry();
@@ -357,6 +358,14 @@ void TstViews::securityRowCell()
     QVERIFY(detail.right() < button.left());
     QCOMPARE(button.right(), table.viewport()->width() - 15 - 1);
     QCOMPARE(icon.center().y(), 24);
+    // The detail text is not cut, on the narrowest screen too.
+    const auto detailFits = [cell] {
+        return cell->VLKDetailLabel->width()
+            >= cell->VLKDetailLabel->fontMetrics().horizontalAdvance(cell->VLKDetailLabel->text());
+    };
+    QVERIFY(detailFits());
+    table.resize(375, 300);
+    QVERIFY(detailFits());
 
     const QPointer<TittleWithButtonTableViewCell> before = cell;
     table.reloadData();
