@@ -1,6 +1,6 @@
 #include "app/application_main.h"
 
-#include "app/app_delegate.h"
+#include "app/launch/app_delegate.h"
 #include "app/launch/push_inbox.h"
 #include "app/shell/hud_toast.h"
 #include "app/shell/shell_names.h"

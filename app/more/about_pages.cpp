@@ -20,7 +20,7 @@ VLKAboutVLKDetailViewController::VLKAboutVLKDetailViewController(QObject *parent
 void VLKAboutVLKDetailViewController::viewDidLoad()
 {
     setTitle(QStringLiteral("平台介绍"));
-    content::setBackTitle(this);
+    views::setBackTitle(this);
     const int width = kit::Application::shared().screenSize().width();
     vlkImageView = new platform::ImageView(kit::imageNamed(QStringLiteral("platformIntroductionPicture")).toImage(), view());
     vlkImageView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
@@ -92,7 +92,7 @@ void aboutViewController::viewDidLoad()
 }
 
 VLKContactUsTableViewController::VLKContactUsTableViewController(QObject *parent)
-    : content::TableViewController(platform::TableView::Style::Grouped, parent)
+    : views::TableViewController(platform::TableView::Style::Grouped, parent)
 {
 }
 

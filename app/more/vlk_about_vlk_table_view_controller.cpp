@@ -46,13 +46,13 @@ bool isTextOrNumber(const QJsonValue &value)
 } // namespace
 
 VLKAboutVLKTableViewController::VLKAboutVLKTableViewController(QObject *parent)
-    : content::TableViewController(platform::TableView::Style::Grouped, parent)
+    : views::TableViewController(platform::TableView::Style::Grouped, parent)
 {
 }
 
 void VLKAboutVLKTableViewController::viewDidLoad()
 {
-    content::setBackTitle(this);
+    views::setBackTitle(this);
 }
 
 void VLKAboutVLKTableViewController::viewWillAppear(bool)

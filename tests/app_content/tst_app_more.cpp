@@ -37,7 +37,7 @@ public:
     QList<int> types;
 };
 
-VLKMenuTableViewCell *menuCell(content::TableViewController *screen, int section, int row)
+VLKMenuTableViewCell *menuCell(views::TableViewController *screen, int section, int row)
 {
     return qobject_cast<VLKMenuTableViewCell *>(screen->tableView()->cellForRowAtIndexPath({section, row}));
 }

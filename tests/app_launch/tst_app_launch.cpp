@@ -2,7 +2,7 @@
 // version check and its alerts, the alert answers by tag, and the push and
 // URL hand-offs of the application delegate.
 
-#include "app/app_delegate.h"
+#include "app/launch/app_delegate.h"
 #include "app/launch/push_delivery.h"
 #include "app/launch/push_inbox.h"
 #include "app/launch/session_restore.h"

@@ -1,8 +1,8 @@
-#include "app/more/table_view_controller.h"
+#include "app/views/table_view_controller.h"
 
 #include "platform/core/values.h"
 
-namespace content {
+namespace views {
 
 TableViewController::TableViewController(platform::TableView::Style style, QObject *parent)
     : kit::ViewController(parent), m_style(style)
@@ -47,4 +47,4 @@ void setBackTitle(kit::ViewController *screen)
     screen->navigationItem()->setBackBarButtonItem(kit::BarButtonItem::withTitle(QStringLiteral("返回")));
 }
 
-} // namespace content
+} // namespace views

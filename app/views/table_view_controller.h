@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QString>
 
-namespace content {
+namespace views {
 
 class TableViewController : public kit::ViewController,
                             public platform::TableViewDataSource,
@@ -40,4 +40,4 @@ private:
 // The back button that the next screen shows for `screen`: "返回".
 void setBackTitle(kit::ViewController *screen);
 
-} // namespace content
+} // namespace views
