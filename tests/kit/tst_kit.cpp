@@ -583,19 +583,19 @@ private Q_SLOTS:
 
     void windowsAndScreenSizes_data()
     {
-        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("default") << QStringList{"vlk_app"} << QSize(375, 667);
-        QTest::newRow("small") << QStringList{"vlk_app", "--screen=320x568"} << QSize(320, 568);
-        QTest::newRow("large, separate value") << QStringList{"vlk_app", "--screen", "414x736"} << QSize(414, 736);
-        QTest::newRow("unsupported") << QStringList{"vlk_app", "--screen=1024x768"} << QSize(375, 667);
+        QTest::newRow("default") << QString() << QSize(375, 667);
+        QTest::newRow("small") << QStringLiteral("320x568") << QSize(320, 568);
+        QTest::newRow("large") << QStringLiteral("414x736") << QSize(414, 736);
+        QTest::newRow("unsupported") << QStringLiteral("1024x768") << QSize(375, 667);
     }
 
     void windowsAndScreenSizes()
     {
-        QFETCH(QStringList, arguments);
+        QFETCH(QString, name);
         QFETCH(QSize, size);
-        QCOMPARE(screenSizeFromArguments(arguments), size);
+        QCOMPARE(screenSizeNamed(name), size);
         test::KitFixture fixture(size);
         QCOMPARE(fixture.window().size(), size);
         auto *above = new Window;
