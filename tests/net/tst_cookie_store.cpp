@@ -44,7 +44,7 @@ QSet<QByteArray> nameSet(const QByteArrayList &names)
 // A jar with cookies of several domains, paths and security.
 struct JarFixture
 {
-    QNetworkCookieJar jar;
+    platform::CookieJar jar;
     CookieStore store{&jar};
 
     JarFixture()
@@ -187,7 +187,7 @@ private slots:
         // Restoring it puts nothing into the jar and drops the key.
         auto settings = platform::SettingsStore::inMemory();
         settings->setObject(bytes, QString::fromLatin1(platform::kCookiesSettingsKey));
-        QNetworkCookieJar jar;
+        platform::CookieJar jar;
         CookieStore store(&jar);
         QCOMPARE(store.restoreFromSettings(*settings), 0);
         QVERIFY(store.allCookies().isEmpty());

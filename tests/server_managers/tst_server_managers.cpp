@@ -3,6 +3,7 @@
 
 #include "devserver/dev_server.h"
 #include "platform/net/base_url.h"
+#include "platform/net/cookie_store.h"
 #include "platform/net/http_client.h"
 #include "platform/services/toast_presenter.h"
 #include "server/api_base_url.h"
@@ -18,7 +19,6 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QNetworkCookie>
-#include <QNetworkCookieJar>
 #include <QtTest>
 
 #include <functional>
