@@ -5,6 +5,7 @@
 #include "platform/kit/window.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -13,10 +14,13 @@ namespace kit {
 
 namespace {
 // A dimmed layer over the window that takes every touch, with the alert box.
+// It holds the keyboard focus while it is the topmost alert: Esc and Enter
+// press the buttons the alert names for them.
 class AlertOverlay final : public QWidget
 {
 public:
-    explicit AlertOverlay(QWidget *parent = nullptr) : QWidget(parent)
+    explicit AlertOverlay(std::function<void(int button)> press, int cancelIndex, int defaultIndex)
+        : m_press(std::move(press)), m_cancel(cancelIndex), m_default(defaultIndex)
     {
         setObjectName(QStringLiteral("alertOverlay"));
     }
@@ -27,7 +31,40 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), QColor(0, 0, 0, 102));
     }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        int button = -1;
+        // A held key answers one alert, not every alert stacked below it.
+        if (!event->isAutoRepeat()) {
+            if (event->key() == Qt::Key_Escape)
+                button = m_cancel;
+            else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+                button = m_default;
+        }
+        if (button < 0) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        m_press(button);
+    }
+
+private:
+    std::function<void(int)> m_press;
+    int m_cancel;
+    int m_default;
 };
+
+// The first button that neither cancels nor destroys; else the cancel one.
+int defaultButton(int count, int cancelIndex, const QList<int> &destructive = {})
+{
+    for (int i = 0; i < count; ++i) {
+        if (i != cancelIndex && !destructive.contains(i))
+            return i;
+    }
+    return cancelIndex;
+}
 
 constexpr int kAlertWidth = 270;
 } // namespace
@@ -63,6 +100,8 @@ int AlertView::show() const
     shown.message = m_message;
     shown.messageAlignment = m_alignment;
     shown.buttonTitles = buttonTitles();
+    shown.cancelIndex = cancelButtonIndex();
+    shown.defaultIndex = defaultButton(int(shown.buttonTitles.size()), shown.cancelIndex);
     QList<std::function<void()>> answers;
     const bool weak = !m_delegateObject.isNull();
     for (int i = 0; i < shown.buttonTitles.size(); ++i) {
@@ -98,10 +137,16 @@ int AlertController::present() const
     shown.message = m_message;
     shown.actionSheet = m_style == Style::ActionSheet;
     QList<std::function<void()>> answers;
+    QList<int> destructive;
     for (const AlertAction &action : m_actions) {
+        if (action.style == AlertActionStyle::Cancel && shown.cancelIndex < 0)
+            shown.cancelIndex = int(shown.buttonTitles.size());
+        if (action.style == AlertActionStyle::Destructive)
+            destructive.append(int(shown.buttonTitles.size()));
         shown.buttonTitles.append(action.title);
         answers.append(action.handler);
     }
+    shown.defaultIndex = defaultButton(int(shown.buttonTitles.size()), shown.cancelIndex, destructive);
     return AlertPresenter::instance().show(shown, answers);
 }
 
@@ -159,6 +204,9 @@ bool AlertPresenter::pressButton(int id, int buttonIndex)
             entry.widget->hide();
             entry.widget->deleteLater();
         }
+        // The keyboard goes to the alert that is now on top.
+        if (!m_entries.isEmpty() && m_entries.last().widget)
+            m_entries.last().widget->setFocus();
         Q_EMIT alertDismissed(id);
         if (buttonIndex < entry.answers.size() && entry.answers.at(buttonIndex))
             entry.answers.at(buttonIndex)();
@@ -191,7 +239,9 @@ QWidget *AlertPresenter::makeWidget(const ShownAlert &alert, QWidget *hostWidget
     if (!host)
         return nullptr;
 
-    auto *overlay = new AlertOverlay;
+    const int id = alert.id;
+    auto *overlay = new AlertOverlay([this, id](int button) { pressButton(id, button); }, alert.cancelIndex,
+                                     alert.defaultIndex);
     overlay->setProperty("alertId", alert.id);
     auto *box = new QWidget(overlay);
     box->setObjectName(QStringLiteral("alertBox"));
@@ -228,13 +278,13 @@ QWidget *AlertPresenter::makeWidget(const ShownAlert &alert, QWidget *hostWidget
         QPalette buttonPal = button->palette();
         buttonPal.setColor(QPalette::ButtonText, QColor(0, 122, 255));
         button->setPalette(buttonPal);
-        const int id = alert.id;
         QObject::connect(button, &QPushButton::clicked, this, [this, id, i] { pressButton(id, i); });
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
 
     host->addAlertOverlay(overlay);
+    overlay->setFocus();
     const int width = qMin(kAlertWidth, host->width() - 20);
     box->setFixedWidth(width);
     box->adjustSize();

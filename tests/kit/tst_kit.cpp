@@ -397,6 +397,52 @@ private Q_SLOTS:
         QCOMPARE(ran, QStringList({"call", "cancel"}));
     }
 
+    void escapeCancelsAndEnterPressesTheDefault()
+    {
+        test::KitFixture fixture;
+        const auto press = [&fixture](Qt::Key key) { QTest::keyClick(fixture.window().windowHandle(), key); };
+        // A text field of the screen below had the keyboard first.
+        auto *field = new QLineEdit(&fixture.window());
+        field->show();
+        field->setFocus();
+        RecordingDelegate delegate;
+        AlertView push(QStringLiteral("推送通知"), QStringLiteral("新品上线"), &delegate, QStringLiteral("取消"),
+                       {QStringLiteral("确认")});
+        push.setTag(1990);
+        push.show();
+        AlertView update(QStringLiteral("发现新版本"), QStringLiteral("1.2"), &delegate, QString(),
+                         {QStringLiteral("立即更新"), QStringLiteral("稍后")});
+        update.setTag(12345);
+        update.show();
+
+        press(Qt::Key_Escape); // the top alert has no cancel button
+        QCOMPARE(test::alerts().size(), 2);
+        press(Qt::Key_Return); // its first button
+        QCOMPARE(delegate.answers, QStringList{"12345:0"});
+        press(Qt::Key_Escape); // now the push alert is on top: its cancel button, index 0
+        QCOMPARE(delegate.answers, QStringList({"12345:0", "1990:0"}));
+        push.show();
+        press(Qt::Key_Enter); // the keypad's Enter: the button after the cancel one
+        QCOMPARE(delegate.answers.last(), QStringLiteral("1990:1"));
+        QVERIFY(test::alerts().isEmpty());
+
+        // Enter never runs a destructive action; it falls back to cancelling.
+        QStringList ran;
+        auto sheet = AlertController::alertControllerWithTitle_message_preferredStyle(
+            QStringLiteral("联系客服"), QString(), AlertController::Style::ActionSheet);
+        sheet.addAction(AlertAction::actionWithTitle_style_handler(QStringLiteral("400-000"),
+                                                                   AlertActionStyle::Destructive,
+                                                                   [&] { ran << "call"; }));
+        sheet.addAction(AlertAction::actionWithTitle_style_handler(QStringLiteral("取消"), AlertActionStyle::Cancel,
+                                                                   [&] { ran << "cancel"; }));
+        sheet.present();
+        press(Qt::Key_Return);
+        sheet.present();
+        press(Qt::Key_Escape);
+        QCOMPARE(ran, QStringList({"cancel", "cancel"}));
+        QVERIFY(test::alerts().isEmpty());
+    }
+
     void overlaysTakeEveryTap()
     {
         test::KitFixture fixture;
