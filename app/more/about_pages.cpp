@@ -2,6 +2,7 @@
 
 #include "app/more/more_names.h"
 #include "app/shell/shell_names.h"
+#include "app/views/views_names.h"
 #include "platform/core/log.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/values.h"
@@ -158,7 +159,7 @@ void VLKContactUsTableViewController::call()
         if (!number.isEmpty())
             platform::UrlOpener::instance().openURL(more::telUrl(number));
     }));
-    alert.addAction(kit::AlertAction::actionWithTitle_style_handler(QString::fromUtf8(more::kCancelButton),
+    alert.addAction(kit::AlertAction::actionWithTitle_style_handler(QString::fromUtf8(views::kCancelButton),
                                                                     kit::AlertActionStyle::Cancel));
     alert.present();
 }

@@ -1,5 +1,6 @@
 #include "app/views/table_view_controller.h"
 
+#include "app/views/views_names.h"
 #include "platform/core/values.h"
 
 namespace views {
@@ -44,7 +45,7 @@ QString displayText(const QJsonValue &value)
 
 void setBackTitle(kit::ViewController *screen)
 {
-    screen->navigationItem()->setBackBarButtonItem(kit::BarButtonItem::withTitle(QStringLiteral("返回")));
+    screen->navigationItem()->setBackBarButtonItem(kit::BarButtonItem::withTitle(QString::fromUtf8(kBackTitle)));
 }
 
 } // namespace views

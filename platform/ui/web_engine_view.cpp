@@ -61,16 +61,16 @@ WebEngineView::WebEngineView(QWidget *parent)
     layout->addWidget(m_view);
     connect(m_view, &QWebEngineView::loadStarted, this, [this] {
         m_loading = true;
-        emit didStartLoad();
+        Q_EMIT didStartLoad();
     });
     connect(m_view, &QWebEngineView::loadFinished, this, [this](bool ok) {
         // A load stopped on purpose is not reported.
         if (!std::exchange(m_loading, false))
             return;
         if (ok)
-            emit didFinishLoad();
+            Q_EMIT didFinishLoad();
         else
-            emit didFailLoad(QStringLiteral("load failed"));
+            Q_EMIT didFailLoad(QStringLiteral("load failed"));
     });
 }
 
