@@ -62,6 +62,24 @@ public:
     QStringList answers;
 };
 
+// A push alert (with a cancel button) under an update alert (without one).
+struct PushAndUpdate
+{
+    explicit PushAndUpdate(RecordingDelegate &delegate)
+        : push(QStringLiteral("推送通知"), QStringLiteral("新品上线"), &delegate, QStringLiteral("取消"),
+               {QStringLiteral("确认")}),
+          update(QStringLiteral("发现新版本"), QStringLiteral("1.2"), &delegate, QString(),
+                 {QStringLiteral("立即更新"), QStringLiteral("稍后")})
+    {
+        push.setTag(1990);
+        update.setTag(12345);
+        push.show();
+        update.show();
+    }
+    AlertView push;
+    AlertView update;
+};
+
 class RecordingAppDelegate : public ApplicationDelegate
 {
 public:
@@ -340,15 +358,8 @@ private Q_SLOTS:
     {
         test::KitFixture fixture;
         RecordingDelegate delegate;
-        AlertView push(QStringLiteral("推送通知"), QStringLiteral("新品上线"), &delegate, QStringLiteral("取消"),
-                       {QStringLiteral("确认")});
-        push.setTag(1990);
-        push.show();
-        AlertView update(QStringLiteral("发现新版本"), QStringLiteral("1.2"), &delegate, QString(),
-                         {QStringLiteral("立即更新"), QStringLiteral("稍后")});
-        update.setTag(12345);
-        update.show();
-        push.show();
+        const PushAndUpdate alerts(delegate);
+        alerts.push.show();
 
         QCOMPARE(test::alerts().size(), 3);
         QCOMPARE(test::topAlert()->tag, 1990);
@@ -406,14 +417,7 @@ private Q_SLOTS:
         field->show();
         field->setFocus();
         RecordingDelegate delegate;
-        AlertView push(QStringLiteral("推送通知"), QStringLiteral("新品上线"), &delegate, QStringLiteral("取消"),
-                       {QStringLiteral("确认")});
-        push.setTag(1990);
-        push.show();
-        AlertView update(QStringLiteral("发现新版本"), QStringLiteral("1.2"), &delegate, QString(),
-                         {QStringLiteral("立即更新"), QStringLiteral("稍后")});
-        update.setTag(12345);
-        update.show();
+        const PushAndUpdate alerts(delegate);
 
         press(Qt::Key_Escape); // the top alert has no cancel button
         QCOMPARE(test::alerts().size(), 2);
@@ -421,7 +425,7 @@ private Q_SLOTS:
         QCOMPARE(delegate.answers, QStringList{"12345:0"});
         press(Qt::Key_Escape); // now the push alert is on top: its cancel button, index 0
         QCOMPARE(delegate.answers, QStringList({"12345:0", "1990:0"}));
-        push.show();
+        alerts.push.show();
         press(Qt::Key_Enter); // the keypad's Enter: the button after the cancel one
         QCOMPARE(delegate.answers.last(), QStringLiteral("1990:1"));
         QVERIFY(test::alerts().isEmpty());
