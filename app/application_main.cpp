@@ -21,10 +21,8 @@
 
 #include "app/areas/all_areas.h"
 #include "app/guide/ks_guide_manager.h"
-
-#ifdef VLK_HAS_WEBENGINE
+#include "app/launch/first_frame_watch.h"
 #include "platform/ui/web_engine_view.h"
-#endif
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -104,9 +102,7 @@ int runApplication(int argc, char **argv)
 
     QApplication app(argc, argv);
     nameApplication();
-#ifdef VLK_HAS_WEBENGINE
     platform::installWebEngineViews();
-#endif
 
     // The walk starts from a fresh install (the guide shows) and leaves the
     // user's settings alone.
@@ -137,6 +133,7 @@ int runApplication(int argc, char **argv)
     window->setRootViewController(new VLKTabbarViewController);
     AppDelegate delegate(window);
     application.setDelegate(&delegate);
+    launch::watchFirstFrame(window, options.exitAfterFirstFrame);
     application.launch();
     window->makeKeyAndVisible();
 

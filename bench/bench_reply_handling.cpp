@@ -1,7 +1,9 @@
-// Handling a 2,000-row investment-log reply of productLook: from the reply's
-// bytes to a filled ProductLookInformation and a posted "投资详情", side by
-// side with parsing the same bytes with QJsonDocument alone. The handling is
-// judged by its ratio to the parse (at most 2x).
+// Handling a 2,000-row investment-log reply of productLook, side by side with
+// parsing the same bytes with QJsonDocument alone:
+// - BM_ProductLookReply: from the reply's bytes to a filled
+//   ProductLookInformation and a posted "投资详情" (at most 0.5x the parse);
+// - BM_ProductLookReadAll: the same, then every log cell read once as the
+//   product page's table reads it (at most 1.5x the parse).
 #include "platform/core/notification_center.h"
 #include "platform/core/values.h"
 #include "server/reply_stores_product.h"
@@ -64,16 +66,34 @@ void BM_ProductLookReply(benchmark::State &state)
     int posted = 0;
     const auto observer = platform::NotificationCenter::defaultCenter().addObserver(
         nullptr, QStringLiteral("投资详情"), [&posted](const platform::Notification &) { ++posted; });
-    for (auto _ : state) {
-        // The bytes go through the same parse the HTTP client applies.
-        const std::optional<QJsonValue> reply = platform::parseJson(bytes);
-        VLKUrlRequest::handleProductLookReply(*reply);
-    }
+    for (auto _ : state)
+        VLKUrlRequest::handleProductLookReply(bytes);
     platform::NotificationCenter::defaultCenter().removeObserver(observer);
     if (ProductLookInformation::sharedManager()->addtime().size() != kRows || posted != int(state.iterations()))
         state.SkipWithError("the store was not filled");
 }
 BENCHMARK(BM_ProductLookReply)->Unit(benchmark::kMillisecond);
+
+void BM_ProductLookReadAll(benchmark::State &state)
+{
+    const QByteArray &bytes = replyBytes();
+    qsizetype characters = 0;
+    for (auto _ : state) {
+        VLKUrlRequest::handleProductLookReply(bytes);
+        const ProductLookInformation *store = ProductLookInformation::sharedManager();
+        // A row shows the investor, the amount and the time as texts.
+        for (qsizetype row = 0; row < store->username().size(); ++row) {
+            characters += platform::describe(store->username().at(row)).size();
+            characters += platform::describe(store->user_money().at(row)).size();
+            characters += platform::describe(store->user_id().at(row)).size();
+            characters += platform::describe(store->addtime().at(row)).size();
+        }
+    }
+    benchmark::DoNotOptimize(characters);
+    if (characters == 0)
+        state.SkipWithError("nothing was read");
+}
+BENCHMARK(BM_ProductLookReadAll)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Builds the benchmarks in an optimised build of their own (without the
 # sanitizers of the test build, which would measure the instrumentation) and
-# prints each result with the ratio it is judged by.
+# prints each result with the ratio it is judged by and its bound.
 #   bench/run.sh [build-dir]     (default: build-bench)
+# The start-up measurement is bench/startup.sh.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build-bench}
@@ -12,22 +13,41 @@ cmake --build "$build" --target bench_reply_handling >/dev/null
 dir=$build/bench
 
 status=0
-# bench_reply_handling: productLook reply handling against QJsonDocument parse, limit 2x.
+# bench_reply_handling: the 2,000-row productLook reply against QJsonDocument's
+# parse of the same bytes: bytes to a filled store and a posted notification
+# (at most 0.5x), and then every cell read once (at most 1.5x).
 prog=$dir/bench_reply_handling
 if [ -x "$prog" ]; then
-    out=$("$prog" --benchmark_format=csv --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true 2>/dev/null)
-    parse=$(printf '%s\n' "$out" | awk -F, '$1 ~ /BM_ParseOnly_median/ {print $4}')
-    handle=$(printf '%s\n' "$out" | awk -F, '$1 ~ /BM_ProductLookReply_median/ {print $4}')
-    if [ -z "$parse" ] || [ -z "$handle" ]; then
+    out=$("$prog" --benchmark_format=csv --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true 2>/dev/null)
+    # Per-repetition CPU times in milliseconds, then their median and spread.
+    stats() {
+        printf '%s\n' "$out" | awk -F, -v name="\"$1\"" '$1 == name { print $4 }' | sort -g |
+            awk '{ v[NR] = $1 } END { if (NR) printf "%.3f %.3f %.3f", v[int((NR + 1) / 2)], v[1], v[NR] }'
+    }
+    parse=$(stats BM_ParseOnly)
+    if [ -z "$parse" ]; then
         echo "bench_reply_handling: no result" >&2
-        status=1
-    else
-        verdict=$(awk -v p="$parse" -v h="$handle" 'BEGIN { r = h / p; printf "%.2f %s", r, (r <= 2.0 ? "ok" : "TOO SLOW") }')
-        # Both benchmarks report CPU time in milliseconds.
-        printf 'bench_reply_handling: parse %.3f ms, handle %.3f ms, ratio %s (limit 2.00)\n' \
-            "$parse" "$handle" "$verdict"
-        case $verdict in *TOO*) status=1 ;; esac
+        exit 1
     fi
+    set -- $parse
+    printf 'bench_reply_handling: QJsonDocument::fromJson %.3f ms (median of 15, %.3f-%.3f)\n' "$1" "$2" "$3"
+    for pair in BM_ProductLookReply:0.5 BM_ProductLookReadAll:1.5; do
+        name=${pair%%:*}
+        bound=${pair#*:}
+        result=$(stats "$name")
+        if [ -z "$result" ]; then
+            echo "  $name: no result" >&2
+            status=1
+            continue
+        fi
+        line=$(awk -v p="$parse" -v h="$result" -v b="$bound" -v n="$name" 'BEGIN {
+            split(p, q, " "); split(h, r, " ");
+            ratio = r[1] / q[1];
+            printf "  %s: %.3f ms (%.3f-%.3f), ratio %.2f, bound %.2f: %s", n, r[1], r[2], r[3], ratio, b,
+                   (ratio <= b ? "ok" : "TOO SLOW") }')
+        echo "$line"
+        case $line in *TOO*) status=1 ;; esac
+    done
 else
     echo "bench_reply_handling: not built in $dir" >&2
     status=1

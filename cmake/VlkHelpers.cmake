@@ -22,11 +22,15 @@ function(vlk_add_test name)
   # its own build does not give a virtual destructor; that check stays on for
   # every program that does not load the engine.
   set(asan_options "detect_leaks=1")
+  set(engine "")
   if("webengine" IN_LIST ARG_LABELS)
     string(APPEND asan_options ":new_delete_type_mismatch=0")
+    # The engine comes from its plugin, built before the test runs.
+    add_dependencies(${name} vlk_webengine)
+    set(engine ";VLK_WEBENGINE_PLUGIN=$<TARGET_FILE:vlk_webengine>")
   endif()
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
     LABELS "${ARG_LABELS}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime;QT_LOGGING_RULES=qt.webenginecontext.info=false;QTWEBENGINE_DISABLE_SANDBOX=1;ASAN_OPTIONS=${asan_options};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime;QT_LOGGING_RULES=qt.webenginecontext.info=false;QTWEBENGINE_DISABLE_SANDBOX=1;ASAN_OPTIONS=${asan_options};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1${engine}")
 endfunction()

@@ -1,5 +1,6 @@
 #include "devserver/dev_server.h"
 
+#include "devserver/route_support.h"
 #include "devserver/routes.h"
 
 #include <QAbstractHttpServer>
@@ -26,20 +27,10 @@ constexpr char kSessionCookie[] = "PHPSESSID";
 constexpr char kApiPrefix[] = "/Vlk/";
 
 // The seed data names pictures and pages on the platform's own hosts; every
-// reply points them at this server instead, so that nothing a test or the
-// local run loads leaves the machine.
+// reply points them at this server instead (the app area's routes serve
+// them), so that nothing a test or the local run loads leaves the machine.
 constexpr char kSeedStaticHost[] = "https://static.vlicai.example/";
 constexpr char kSeedWebHost[] = "https://www.vlicai.example/";
-constexpr char kStaticRoute[] = "static";
-constexpr char kWebRoute[] = "www";
-
-// An 8 x 8 picture in the platform's blue, served for every seed picture.
-constexpr unsigned char kSeedPicture[] = {
-    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
-    0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x08, 0x08, 0x02, 0x00, 0x00, 0x00, 0x4b, 0x6d, 0x29,
-    0xdc, 0x00, 0x00, 0x00, 0x11, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x70, 0x2a, 0xdb, 0x85,
-    0x15, 0x31, 0x0c, 0x2d, 0x09, 0x00, 0x06, 0xe4, 0x5c, 0x81, 0xa9, 0xa4, 0x7d, 0x19, 0x00, 0x00,
-    0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
 QString decodeComponent(QByteArray text)
 {
@@ -108,7 +99,9 @@ QByteArray headerValue(const QHttpServerRequest &request, const QByteArray &name
     return value;
 }
 
-QJsonObject loadSeeds()
+// The top-level keys of every seed file; `conflicts` gets each key that a
+// later file (in name order) defines again, which keeps the first file's.
+QJsonObject loadSeeds(QStringList &conflicts)
 {
     QJsonObject state;
     const QDir dir(QStringLiteral(VLK_DEVSERVER_SEED_DIR));
@@ -128,8 +121,15 @@ QJsonObject loadSeeds()
             continue;
         }
         const QJsonObject seed = document.object();
-        for (auto it = seed.begin(); it != seed.end(); ++it)
+        for (auto it = seed.begin(); it != seed.end(); ++it) {
+            if (state.contains(it.key())) {
+                qCritical("devserver: seed key %s of %s is defined by an earlier file; ignored",
+                          qPrintable(it.key()), qPrintable(name));
+                conflicts.append(QStringLiteral("%1 in seed/%2").arg(it.key(), name));
+                continue;
+            }
             state.insert(it.key(), it.value());
+        }
     }
     return state;
 }
@@ -253,6 +253,8 @@ struct DevServer::Private
     QMap<QString, Routes> routes;
     QMap<QString, Handler> overrides;
     QJsonObject state;
+    QStringList routeConflicts;
+    QStringList seedConflicts;
     QHash<QByteArray, QString> sessions;
     QList<Request> log;
     QStringList unknown;
@@ -260,6 +262,8 @@ struct DevServer::Private
     quint64 nextPending = 1;
 
     Reply dispatch(Request &request);
+    bool addRoute(const QString &method, const QString &path, Handler handler);
+    void loadState();
     void respond(const QHttpServerRequest &httpRequest, QTcpSocket *socket, const Reply &reply);
 };
 
@@ -312,6 +316,33 @@ Reply DevServer::Private::dispatch(Request &request)
     return run(request, *q);
 }
 
+bool DevServer::Private::addRoute(const QString &method, const QString &path, Handler handler)
+{
+    // An empty method stands for any method.
+    auto it = routes.find(path);
+    if (it != routes.end()) {
+        const bool taken = it->any || (method.isEmpty() ? !it->byMethod.isEmpty() : it->byMethod.contains(method));
+        if (taken) {
+            const QString what = (method.isEmpty() ? QStringLiteral("*") : method) + u' ' + path;
+            qCritical("devserver: a second default handler for %s refused", qPrintable(what));
+            routeConflicts.append(what);
+            return false;
+        }
+    }
+    Routes &entry = routes[path];
+    if (method.isEmpty())
+        entry.any = std::move(handler);
+    else
+        entry.byMethod.insert(method, std::move(handler));
+    return true;
+}
+
+void DevServer::Private::loadState()
+{
+    seedConflicts.clear();
+    state = loadSeeds(seedConflicts);
+}
+
 void DevServer::Private::respond(const QHttpServerRequest &httpRequest, QTcpSocket *socket,
                                  const Reply &reply)
 {
@@ -332,8 +363,8 @@ void DevServer::Private::respond(const QHttpServerRequest &httpRequest, QTcpSock
     // Only texts name addresses; a picture's bytes stay as they are.
     if (local.contentType.startsWith("application/json") || local.contentType.startsWith("text/")) {
         const QByteArray base = q->baseUrl().toLatin1();
-        local.body.replace(kSeedStaticHost, base + kStaticRoute + '/');
-        local.body.replace(kSeedWebHost, base + kWebRoute + '/');
+        local.body.replace(kSeedStaticHost, base + kSeedPicturesRoute + '/');
+        local.body.replace(kSeedWebHost, base + kSeedPagesRoute + '/');
     }
     Pending held{std::make_shared<QHttpServerResponder>(HttpFront::responderFor(httpRequest, socket)),
                  socket, local};
@@ -367,20 +398,12 @@ DevServer::DevServer()
         const Reply reply = d->dispatch(parsed);
         d->respond(request, socket, reply);
     });
-    d->state = loadSeeds();
-    registerFrameRoutes(*this);
-    registerCatalogueRoutes(*this);
-    registerManagerRoutes(*this);
-    registerWebRoutes(*this);
-    route(QString::fromLatin1(kStaticRoute), [](const Request &, DevServer &) {
-        return Reply::raw(200, "image/png",
-                          QByteArray(reinterpret_cast<const char *>(kSeedPicture), sizeof kSeedPicture));
-    });
-    route(QString::fromLatin1(kWebRoute), [](const Request &, DevServer &) {
-        return Reply::raw(200, "text/html; charset=utf-8",
-                          QByteArrayLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
-                                            "<body><h1>岚舟汇</h1></body></html>"));
-    });
+    d->loadState();
+    registerAppRoutes(*this);
+    registerAccountRoutes(*this);
+    registerInvestRoutes(*this);
+    registerFundsRoutes(*this);
+    registerRewardsRoutes(*this);
 }
 
 DevServer::~DevServer()
@@ -406,21 +429,14 @@ QString DevServer::baseUrl() const
     return QStringLiteral("http://127.0.0.1:%1%2").arg(d->port).arg(QLatin1String(kApiPrefix));
 }
 
-void DevServer::route(const QString &path, Handler handler)
+bool DevServer::route(const QString &path, Handler handler)
 {
-    // Replaces every earlier handler of the path, whatever its method.
-    Private::Routes &routes = d->routes[path];
-    routes.byMethod.clear();
-    routes.any = std::move(handler);
+    return d->addRoute(QString(), path, std::move(handler));
 }
 
-void DevServer::route(const QString &method, const QString &path, Handler handler)
+bool DevServer::route(const QString &method, const QString &path, Handler handler)
 {
-    // Replaces the earlier handler of this method and an earlier any-method
-    // one; handlers of other methods stay.
-    Private::Routes &routes = d->routes[path];
-    routes.any = nullptr;
-    routes.byMethod.insert(method.toUpper(), std::move(handler));
+    return d->addRoute(method.toUpper(), path, std::move(handler));
 }
 
 void DevServer::override(const QString &path, Handler handler)
@@ -445,17 +461,18 @@ QJsonObject &DevServer::state()
 
 void DevServer::resetState()
 {
-    d->state = loadSeeds();
+    d->loadState();
     d->sessions.clear();
 }
 
 QJsonObject DevServer::userRecord(const QString &uid) const
 {
-    for (const QJsonValue &user : d->state.value(QStringLiteral("users")).toArray()) {
-        if (user.toObject().value(QStringLiteral("uid")).toString() == uid)
-            return user.toObject();
-    }
-    return {};
+    return d->state.value(QLatin1StringView(kAccountsKey)).toObject().value(uid).toObject();
+}
+
+QStringList DevServer::conflicts() const
+{
+    return d->routeConflicts + d->seedConflicts;
 }
 
 QByteArray DevServer::startSession(const QString &userId)

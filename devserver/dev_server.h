@@ -64,25 +64,31 @@ public:
     // "http://127.0.0.1:<port>/Vlk/"
     [[nodiscard]] QString baseUrl() const;
 
-    // A default handler for "Module/action" (any method unless given). A later
-    // registration replaces earlier ones for the path: an any-method handler
-    // replaces all of them, a method's handler replaces that method's and the
-    // any-method one.
-    void route(const QString &path, Handler handler);
-    void route(const QString &method, const QString &path, Handler handler);
+    // A default handler for "Module/action", for any method or for one. A
+    // path and method has one default handler: a registration that would
+    // serve a method the path already serves is refused (false, logged and
+    // listed in conflicts()), so that two route areas never replace each
+    // other's handler. Tests replace one with override().
+    bool route(const QString &path, Handler handler);
+    bool route(const QString &method, const QString &path, Handler handler);
     // Per-test overrides take precedence over routes until cleared.
     void override(const QString &path, Handler handler);
     void override(const QString &path, const Reply &reply);
     void clearOverrides();
 
     // The in-memory state, for handlers and tests: the top-level keys of every
-    // seed/*.json, files in name order (a later file's key replaces an earlier
-    // one's).
+    // seed/*.json. A key belongs to one file; a second file's is ignored and
+    // listed in conflicts().
     QJsonObject &state();
     // Back to the seed data; sessions and sign-in failure counts are dropped.
     void resetState();
-    // The entry of state()["users"] whose "uid" is `uid`; empty when none.
+    // The account record of the user `uid` (devserver/route_support.h);
+    // empty when none.
     [[nodiscard]] QJsonObject userRecord(const QString &uid) const;
+    // Refused second routes ("POST Sso/doLogin", "* News/getNewsList") and
+    // seed keys that a second file defines ("news in seed/app.json"); none
+    // in a sound build.
+    [[nodiscard]] QStringList conflicts() const;
 
     // Session: the sign-in handler starts one and puts the returned Set-Cookie
     // value into its reply; handlers ask for it.

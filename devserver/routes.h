@@ -1,12 +1,25 @@
 #pragma once
-// The default routes of the fake server, one function per area. Routes added
-// later replace earlier ones for the same path.
+// The default routes of the fake server, one function per area of the
+// application; DevServer's constructor calls each once. How to add an area:
+// devserver/route_support.h.
 
 namespace devserver {
 class DevServer;
 
-void registerFrameRoutes(DevServer &server);      // sign-in session and account summary
-void registerCatalogueRoutes(DevServer &server);  // the main request catalogue
-void registerManagerRoutes(DevServer &server);    // second catalogue and request managers
-void registerWebRoutes(DevServer &server);        // activity list, activity pages, "关于我们"
+// News, version check, service phone number, WeChat and QQ names, activity
+// list and pages, "关于我们", and the seed pictures and pages.
+void registerAppRoutes(DevServer &server);
+// Sign-in, registration, passwords, sign-out, account summary and fund
+// overview, and the security centre (real name, phone number, login and
+// trade passwords).
+void registerAccountRoutes(DevServer &server);
+// Home page, products, product page, earnings, the three trade steps,
+// adverts, investment records and borrowers.
+void registerInvestRoutes(DevServer &server);
+// Recharge and payment channels, withdrawal, bank cards, banks and their
+// areas, bank limits, fund records.
+void registerFundsRoutes(DevServer &server);
+// Vouchers, red packets, experience gold, invitations, share texts, the
+// referrer check and the staff channel.
+void registerRewardsRoutes(DevServer &server);
 } // namespace devserver

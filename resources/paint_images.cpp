@@ -1,6 +1,7 @@
 // Paints the application's pictures (tab and menu icons, headers, the
-// certificate and introduction pictures) into a folder at build time, so that
-// the repository holds no binary artwork. Usage: paint_images <folder>
+// certificate and introduction pictures, the first-launch guide) into a folder
+// at build time, so that the repository holds no binary artwork.
+// Usage: paint_images <folder>
 #include <QColor>
 #include <QDir>
 #include <QFont>
@@ -170,18 +171,58 @@ int main(int argc, char **argv)
                     [&](QPainter &p, const QRectF &r) { menuIcon(p, r, m.colour, QString::fromUtf8(m.glyph)); });
     }
 
+    // Landscape, in the proportions of the viewer's frame (the screen's width
+    // by a third of its height), so that filling the frame cuts little.
     for (int i = 0; i <= 7; ++i) {
-        ok &= paint(folder, QStringLiteral("ce%1.png").arg(i), {600, 800}, [i](QPainter &p, const QRectF &r) {
+        ok &= paint(folder, QStringLiteral("ce%1.png").arg(i), {960, 570}, [i](QPainter &p, const QRectF &r) {
+            const QColor ink(120, 90, 40);
             p.fillRect(r, QColor(252, 249, 240));
             p.setPen(QPen(QColor(184, 146, 72), 14));
             p.drawRect(r.adjusted(20, 20, -20, -20));
-            text(p, QRectF(r.left(), r.top() + 120, r.width(), 120), QStringLiteral("资质证书"), QColor(120, 90, 40), 64, true);
-            text(p, QRectF(r.left(), r.top() + 300, r.width(), 80), QStringLiteral("No. %1").arg(i), QColor(120, 90, 40), 44);
+            text(p, QRectF(r.left(), r.top() + 90, r.width(), 120), QStringLiteral("资质证书"), ink, 72, true);
+            text(p, QRectF(r.left(), r.top() + 230, r.width(), 80), QStringLiteral("No. %1").arg(i), ink, 44);
+            p.fillRect(QRectF(r.left() + 160, r.top() + 360, r.width() - 480, 14), QColor(226, 214, 188));
+            p.fillRect(QRectF(r.left() + 160, r.top() + 400, r.width() - 560, 14), QColor(232, 222, 200));
             p.setBrush(QColor(220, 60, 50, 200));
             p.setPen(Qt::NoPen);
-            p.drawEllipse(QPointF(r.right() - 150, r.bottom() - 170), 90, 90);
+            p.drawEllipse(QPointF(r.right() - 180, r.bottom() - 150), 90, 90);
         });
     }
+
+    // The first-launch guide: one headline on each page, and a skip button
+    // that says so (a bare arrow reads as "back").
+    const struct { const char *glyph; const char *headline; const char *line; } guide[] = {
+        {"稳", "稳健理财", "精选项目，收益看得见"},
+        {"明", "清楚明白", "项目详情、还款计划一目了然"},
+        {"易", "轻松开始", "随时随地，几步完成投资"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        ok &= paint(folder, QStringLiteral("guid_%1.png").arg(i + 1), {750, 1334}, [&, i](QPainter &p, const QRectF &r) {
+            QLinearGradient g(r.topLeft(), r.bottomLeft());
+            g.setColorAt(0, kPrimary);
+            g.setColorAt(1, kTabTint.lighter(125));
+            p.fillRect(r, g);
+            const QRectF disc(r.center().x() - 180, r.top() + 300, 360, 360);
+            p.setBrush(QColor(255, 255, 255, 60));
+            p.setPen(QPen(QColor(255, 255, 255, 220), 14));
+            p.drawEllipse(disc);
+            text(p, disc, QString::fromUtf8(guide[i].glyph), Qt::white, 170, true);
+            text(p, QRectF(r.left(), r.top() + 740, r.width(), 110), QString::fromUtf8(guide[i].headline), Qt::white, 80, true);
+            text(p, QRectF(r.left() + 60, r.top() + 860, r.width() - 120, 80), QString::fromUtf8(guide[i].line),
+                 QColor(255, 255, 255, 230), 38);
+            for (int dot = 0; dot < 3; ++dot) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(dot == i ? QColor(Qt::white) : QColor(255, 255, 255, 110));
+                p.drawEllipse(QPointF(r.center().x() + (dot - 1) * 56, r.top() + 1010), 13, 13);
+            }
+        });
+    }
+    ok &= paint(folder, QStringLiteral("tiaoguoButton.png"), {100, 50}, [](QPainter &p, const QRectF &r) {
+        p.setBrush(QColor(0, 0, 0, 90));
+        p.setPen(QPen(QColor(255, 255, 255, 200), 2));
+        p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 24, 24);
+        text(p, r, QStringLiteral("跳过"), Qt::white, 24, true);
+    });
     ok &= paint(folder, QStringLiteral("anquanbaozhang.jpg"), {750, 4600},
                 [](QPainter &p, const QRectF &r) { longPage(p, r, QStringLiteral("安全保障")); }, "JPG");
     ok &= paint(folder, QStringLiteral("aboutKRV.png"), {750, 4000},

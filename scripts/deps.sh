@@ -3,8 +3,9 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-httpserver-dev libqt6websockets6-dev
-  libgl-dev libbenchmark-dev
+  qt6-base-dev qt6-base-dev-tools qt6-httpserver-dev qt6-websockets-dev
+  libgl-dev libbenchmark-dev libsimdjson-dev
+  time
   qt6-webengine-dev
   fonts-wqy-microhei
 )

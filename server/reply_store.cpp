@@ -1,8 +1,8 @@
 #include "server/reply_store.h"
 
-#include "platform/core/values.h"
-#include "server/date_stamp.h"
+#include "server/reply_reader_p.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -26,19 +26,29 @@ StoreSchema::StoreSchema(std::initializer_list<StoreField> fields, std::initiali
     for (const StoreField &f : fields) {
         m_fieldIndex.insert(QString::fromLatin1(f.name), int(m_fieldNames.size()));
         m_fieldNames.push_back(QString::fromLatin1(f.name));
-        m_fieldKeys.push_back(f.key ? Key{QLatin1StringView(f.key), true} : Key{});
+        m_fieldNamesUtf8.emplace_back(f.name);
+        m_fieldKeys.push_back(f.key ? Key{std::string_view(f.key), true} : Key{});
     }
     for (const StoreColumn &c : columns) {
         m_columnIndex.insert(QString::fromLatin1(c.name), int(m_columnNames.size()));
         m_columnNames.push_back(QString::fromLatin1(c.name));
-        m_columnKeys.push_back(c.key ? Key{QLatin1StringView(c.key), true} : Key{});
+        m_columnKeys.push_back(c.key ? Key{std::string_view(c.key), true} : Key{});
         m_columnDateCodes.push_back(c.dateCode);
     }
 }
 
+int StoreSchema::fieldIndex(std::string_view name) const
+{
+    for (size_t i = 0; i < m_fieldNamesUtf8.size(); ++i) {
+        if (m_fieldNamesUtf8[i] == name)
+            return int(i);
+    }
+    return -1;
+}
+
 ReplyStore::ReplyStore(const StoreSchema &schema)
     : m_schema(schema)
-    , m_fields(size_t(schema.fieldCount()), QJsonValue(QJsonValue::Undefined))
+    , m_fields(size_t(schema.fieldCount()))
     , m_columns(size_t(schema.columnCount()))
 {
 }
@@ -57,82 +67,101 @@ QJsonValue ReplyStore::fieldNamed(const QString &name) const
     return i < 0 ? QJsonValue(QJsonValue::Undefined) : field(i);
 }
 
-QList<QJsonValue> ReplyStore::columnNamed(const QString &name) const
+ReplyColumn ReplyStore::columnNamed(const QString &name) const
 {
     const int i = m_schema.columnIndex(name);
-    return i < 0 ? QList<QJsonValue>() : column(i);
+    return i < 0 ? ReplyColumn() : column(i);
+}
+
+namespace {
+
+// A single value: one cell, or none when absent.
+void storeValue(ReplyColumn &slot, const ReplyNode &value)
+{
+    slot.clear();
+    if (!value.isAbsent())
+        slot.append(value);
+}
+
+} // namespace
+
+void ReplyStore::setContent(const ReplyNode &content)
+{
+    storeValue(m_content, content);
 }
 
 void ReplyStore::clearColumns()
 {
     for (auto &column : m_columns)
-        column = QList<QJsonValue>();
+        column.clear();
+}
+
+void ReplyStore::appendRows(const ReplyNode &list)
+{
+    if (!list.isArray())
+        return;
+    const size_t count = m_columns.size();
+    // The columns that take a key; a row's value for each, the last of equal
+    // keys winning as in Qt's reading.
+    std::vector<size_t> keyed;
+    for (size_t c = 0; c < count; ++c) {
+        if (m_schema.m_columnKeys[c].present)
+            keyed.push_back(c);
+    }
+    std::vector<ReplyNode> row(keyed.size());
+    const ReplyNode missing{QJsonValue(QJsonValue::Null)};
+    list.forEachElement([&](const ReplyNode &item) {
+        std::fill(row.begin(), row.end(), missing);
+        item.forEachMember([&](std::string_view key, const ReplyNode &value) {
+            for (size_t k = 0; k < keyed.size(); ++k) {
+                if (m_schema.m_columnKeys[keyed[k]].view == key)
+                    row[k] = value;
+            }
+        });
+        for (size_t k = 0; k < keyed.size(); ++k)
+            m_columns[keyed[k]].append(row[k], m_schema.m_columnDateCodes[keyed[k]]);
+    });
 }
 
 void ReplyStore::appendRows(const QJsonValue &list)
 {
-    if (!list.isArray())
-        return;
-    const QJsonArray rows = list.toArray();
-    const size_t count = m_columns.size();
-    for (size_t c = 0; c < count; ++c) {
-        if (m_schema.m_columnKeys[c].present)
-            m_columns[c].reserve(m_columns[c].size() + rows.size());
-    }
-    const QJsonValue missing(QJsonValue::Null);
-    for (const QJsonValue &rowValue : rows) {
-        const bool isObject = rowValue.isObject();
-        const QJsonObject row = isObject ? rowValue.toObject() : QJsonObject();
-        for (size_t c = 0; c < count; ++c) {
-            const StoreSchema::Key &key = m_schema.m_columnKeys[c];
-            if (!key.present)
-                continue;
-            const auto found = isObject ? row.constFind(key.view) : row.constEnd();
-            if (found == row.constEnd()) {
-                m_columns[c].append(missing);
-                continue;
-            }
-            const int dateCode = m_schema.m_columnDateCodes[c];
-            const QJsonValue value = found.value();
-            if (dateCode == 0 || value.isNull()) {
-                m_columns[c].append(value);
-                continue;
-            }
-            const double seconds = value.isDouble() ? value.toDouble() : platform::doubleValue(value);
-            char buf[32];
-            const int length = dateStampLatin1(seconds, dateCode, buf);
-            if (length >= 0)
-                m_columns[c].append(QJsonValue(QLatin1StringView(buf, length)));
-            else
-                m_columns[c].append(QJsonValue(dateStampTextOfValue(seconds, dateCode)));
-        }
+    appendRows(ReplyNode(list));
+}
+
+void ReplyStore::takeFields(const ReplyNode &source)
+{
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        const StoreSchema::Key &key = m_schema.m_fieldKeys[i];
+        if (key.present)
+            storeValue(m_fields[i], source.member(key.view));
     }
 }
 
 void ReplyStore::takeFields(const QJsonObject &source)
 {
-    for (size_t i = 0; i < m_fields.size(); ++i) {
-        const StoreSchema::Key &key = m_schema.m_fieldKeys[i];
-        if (key.present)
-            m_fields[i] = source.value(key.view);
-    }
+    takeFields(ReplyNode(QJsonValue(source)));
+}
+
+void ReplyStore::keyValuePass(const ReplyNode &source)
+{
+    source.forEachMember([this](std::string_view key, const ReplyNode &value) {
+        const int i = m_schema.fieldIndex(key);
+        if (i >= 0)
+            storeValue(m_fields[size_t(i)], value);
+    });
 }
 
 void ReplyStore::keyValuePass(const QJsonObject &source)
 {
-    for (auto it = source.constBegin(); it != source.constEnd(); ++it) {
-        const int i = m_schema.fieldIndex(it.key());
-        if (i >= 0)
-            m_fields[size_t(i)] = it.value();
-    }
+    keyValuePass(ReplyNode(QJsonValue(source)));
 }
 
 void ReplyStore::reset()
 {
     m_status = 0;
-    m_content = QJsonValue(QJsonValue::Undefined);
+    m_content.clear();
     for (auto &f : m_fields)
-        f = QJsonValue(QJsonValue::Undefined);
+        f.clear();
     clearColumns();
 }
 

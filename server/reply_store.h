@@ -1,8 +1,12 @@
 #pragma once
 // The common shape of the reply stores: the integer "status", the "content"
-// as received, single fields and parallel list columns. Each store class lists
-// its fields and columns once (an X-macro) and gets named accessors and a
-// schema that the reply handlers fill it through.
+// as received, single fields and parallel list columns (server/reply_column.h).
+// Each store class lists its fields and columns once (an X-macro) and gets
+// named accessors and a schema that the reply handlers fill it through. Values
+// read from a reply's bytes stay compact until they are read; a field holding
+// a whole object or list is made on its first read.
+
+#include "server/reply_column.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -12,7 +16,10 @@
 #include <QList>
 #include <QString>
 #include <initializer_list>
+#include <string_view>
 #include <vector>
+
+class ReplyNode;
 
 // A single field: its name and the reply key it is taken from (nullptr when
 // no reply sets it).
@@ -42,15 +49,18 @@ public:
     [[nodiscard]] const QString &columnName(int i) const { return m_columnNames[i]; }
     [[nodiscard]] int fieldIndex(const QString &name) const { return m_fieldIndex.value(name, -1); }
     [[nodiscard]] int columnIndex(const QString &name) const { return m_columnIndex.value(name, -1); }
+    // By a reply key's UTF-8 bytes (the names are ASCII).
+    [[nodiscard]] int fieldIndex(std::string_view name) const;
 
 private:
     friend class ReplyStore;
     struct Key
     {
-        QLatin1StringView view; // empty: not taken from replies
+        std::string_view view; // empty: not taken from replies
         bool present = false;
     };
     std::vector<QString> m_fieldNames;
+    std::vector<std::string_view> m_fieldNamesUtf8;
     std::vector<Key> m_fieldKeys;
     std::vector<QString> m_columnNames;
     std::vector<Key> m_columnKeys;
@@ -68,31 +78,36 @@ public:
     [[nodiscard]] int status() const { return m_status; }
     void setStatus(int status) { m_status = status; }
     // Declared as text; holds the payload on endpoints whose "content" is one.
-    [[nodiscard]] QJsonValue content() const { return m_content; }
-    void setContent(const QJsonValue &content) { m_content = content; }
+    [[nodiscard]] QJsonValue content() const { return m_content.value(0); }
+    void setContent(const QJsonValue &content) { m_content = ReplyColumn{content}; }
+    void setContent(const ReplyNode &content);
 
     [[nodiscard]] const StoreSchema &schema() const { return m_schema; }
-    [[nodiscard]] QJsonValue field(int index) const { return m_fields[size_t(index)]; }
-    void setField(int index, const QJsonValue &value) { m_fields[size_t(index)] = value; }
-    [[nodiscard]] const QList<QJsonValue> &column(int index) const { return m_columns[size_t(index)]; }
-    void setColumn(int index, const QList<QJsonValue> &values) { m_columns[size_t(index)] = values; }
+    [[nodiscard]] QJsonValue field(int index) const { return m_fields[size_t(index)].value(0); }
+    void setField(int index, const QJsonValue &value) { m_fields[size_t(index)] = ReplyColumn{value}; }
+    [[nodiscard]] const ReplyColumn &column(int index) const { return m_columns[size_t(index)]; }
+    void setColumn(int index, const QList<QJsonValue> &values) { m_columns[size_t(index)] = ReplyColumn(values); }
     // By name (tests and generic readers); absent / empty when unknown.
     [[nodiscard]] QJsonValue fieldNamed(const QString &name) const;
-    [[nodiscard]] QList<QJsonValue> columnNamed(const QString &name) const;
+    [[nodiscard]] ReplyColumn columnNamed(const QString &name) const;
 
-    // Handler steps shared by the catalogue.
+    // Handler steps shared by the catalogue; each takes a value of a parsed
+    // reply (server/reply_reader_p.h) or, the same way, a QJsonValue.
     // Puts a new empty list into every column.
     void clearColumns();
     // Appends one row per element of `list` to every column that takes a
     // key. A row lacking a key (or not an object) appends a null, so the
     // columns stay parallel. Anything but a list appends nothing.
+    void appendRows(const ReplyNode &list);
     void appendRows(const QJsonValue &list);
     // Each field that names a key takes `source`'s value for it (a missing
     // key makes the field absent).
+    void takeFields(const ReplyNode &source);
     void takeFields(const QJsonObject &source);
     // By name: each key of `source` with a same-named field sets it. Never
     // touches "status", "content" or a list column: those are the envelope's
     // and the handler's.
+    void keyValuePass(const ReplyNode &source);
     void keyValuePass(const QJsonObject &source);
 
     // Back to the freshly created state.
@@ -106,9 +121,10 @@ protected:
 private:
     const StoreSchema &m_schema;
     int m_status = 0;
-    QJsonValue m_content{QJsonValue::Undefined};
-    std::vector<QJsonValue> m_fields;
-    std::vector<QList<QJsonValue>> m_columns;
+    // Single values are one-row columns: empty means absent.
+    ReplyColumn m_content;
+    std::vector<ReplyColumn> m_fields;
+    std::vector<ReplyColumn> m_columns;
 };
 
 class ReplyStores final
@@ -128,7 +144,7 @@ public:
     [[nodiscard]] QJsonValue n() const { return field(n##Field); }                  \
     void set##S(const QJsonValue &value) { setField(n##Field, value); }
 #define VLK_STORE_COLUMN_ACCESSORS(n, S, k, d)                                      \
-    [[nodiscard]] const QList<QJsonValue> &n() const { return column(n##Column); }  \
+    [[nodiscard]] const ReplyColumn &n() const { return column(n##Column); }        \
     void set##S(const QList<QJsonValue> &values) { setColumn(n##Column, values); }
 #define VLK_STORE_FIELD_ENTRY(n, S, k) StoreField{#n, k},
 #define VLK_STORE_COLUMN_ENTRY(n, S, k, d) StoreColumn{#n, k, d},

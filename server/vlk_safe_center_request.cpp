@@ -118,6 +118,7 @@ const char *kindName(platform::HttpError::Kind kind)
     case platform::HttpError::Kind::ContentType: return "content type";
     case platform::HttpError::Kind::BadJson: return "bad json";
     case platform::HttpError::Kind::BadUrl: return "bad url";
+    case platform::HttpError::Kind::TooLarge: return "too large";
     }
     return "unknown";
 }

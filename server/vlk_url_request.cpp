@@ -20,9 +20,27 @@ void send(const Endpoint &endpoint, const platform::Params &params, Handler hand
         {});
 }
 
+void sendReading(const Endpoint &endpoint, const platform::Params &params, ReadHandler handler)
+{
+    const QString url = ApiBaseUrl() + QLatin1StringView(endpoint.path);
+    platform::HttpClient::shared().sendReading(
+        endpoint.method, url, params,
+        [handler = std::move(handler)](const QByteArray &body) {
+            const std::optional<ParsedReply> reply = ParsedReply::read(body);
+            if (!reply)
+                return false;
+            // A list at the top reads as an empty object.
+            const ReplyNode root = reply->root();
+            handler(root.isObject() ? root : ReplyNode(QJsonValue(QJsonObject())));
+            return true;
+        },
+        // A transport failure leaves the store and its observers as they were.
+        {});
+}
+
 void request(const Endpoint &endpoint, const platform::Params &params)
 {
-    send(endpoint, params, [endpoint](const QJsonObject &reply) {
+    sendReading(endpoint, params, [endpoint](const ReplyNode &reply) {
         handle(endpoint, *endpoint.store(), reply);
     });
 }
@@ -30,6 +48,11 @@ void request(const Endpoint &endpoint, const platform::Params &params)
 int statusOf(const QJsonObject &reply)
 {
     return platform::intValue(reply.value(QLatin1StringView("status")));
+}
+
+int statusOf(const ReplyNode &reply)
+{
+    return platform::intValue(reply.member("status").toJson());
 }
 
 bool hasEntries(const QJsonValue &value)
@@ -47,12 +70,12 @@ void postNotification(const char *name)
         platform::NotificationCenter::defaultCenter().post(QString::fromUtf8(name));
 }
 
-void handle(const Endpoint &endpoint, ReplyStore &store, const QJsonObject &reply)
+void handle(const Endpoint &endpoint, ReplyStore &store, const ReplyNode &reply)
 {
     const int status = statusOf(reply);
     const bool ok = status != 0;
-    const QJsonValue content = reply.value(QLatin1StringView("content"));
-    const QJsonValue source = reply.value(QLatin1StringView(endpoint.source));
+    const ReplyNode content = reply.member("content");
+    const ReplyNode source = reply.member(endpoint.source);
     store.setStatus(status);
 
     bool takeContent = true;
@@ -63,7 +86,7 @@ void handle(const Endpoint &endpoint, ReplyStore &store, const QJsonObject &repl
         takeContent = !ok;
         break;
     case ContentWhen::OnFailureOrEmpty:
-        takeContent = !ok || !hasEntries(source);
+        takeContent = !ok || !source.hasEntries();
         break;
     }
 
@@ -89,8 +112,8 @@ void handle(const Endpoint &endpoint, ReplyStore &store, const QJsonObject &repl
     case Shape::Fields:
         if (takeContent)
             store.setContent(content);
-        if (ok && source.isObject() && (!endpoint.fieldsNeedEntries || hasEntries(source)))
-            store.takeFields(source.toObject());
+        if (ok && source.isObject() && (!endpoint.fieldsNeedEntries || source.hasEntries()))
+            store.takeFields(source);
         break;
     }
 

@@ -7,6 +7,7 @@
 // Arguments are the texts that go into the parameters unchanged. An optional
 // argument (std::optional) left empty leaves its parameter out of the request.
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -104,9 +105,9 @@ public:
     void DeleteBankCardId(const QString &_id);
 
     // The reply handling of one endpoint without the transport, for the
-    // benchmark: fills ProductLookInformation and posts as a productLook:
-    // reply does.
-    static void handleProductLookReply(const QJsonValue &reply);
+    // benchmark: from the reply's bytes, fills ProductLookInformation and
+    // posts as a productLook: reply does. False when the bytes are not JSON.
+    static bool handleProductLookReply(const QByteArray &bytes);
 
 private:
     VLKUrlRequest() = default;

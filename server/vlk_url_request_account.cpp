@@ -61,7 +61,11 @@ void handleAccountReply(const QJsonObject &reply)
     const int status = statusOf(reply);
     store->setStatus(status);
     if (status != 0) {
-        VLKUser::shareUser()->initUserInfoByDic(contentOf(reply).toObject());
+        // Balances come only from an object: anything else would read as an
+        // empty summary and wipe the balances and their settings keys.
+        const QJsonValue content = contentOf(reply);
+        if (content.isObject())
+            VLKUser::shareUser()->initUserInfoByDic(content.toObject());
         postNotification(kUserInfoNotification);
         return;
     }
@@ -111,8 +115,11 @@ void VLKUrlRequest::GetUserAccountIndex()
 void VLKUrlRequest::getInviteCode()
 {
     send(kGetInviteCode, {}, [](const QJsonObject &reply) {
-        if (statusOf(reply) != 0)
-            VLKUser::shareUser()->initEmployeeNumber(contentOf(reply).toObject());
+        // A "content" that is no object is treated as a failure: it would
+        // otherwise reset the staff flag.
+        const QJsonValue content = contentOf(reply);
+        if (statusOf(reply) != 0 && content.isObject())
+            VLKUser::shareUser()->initEmployeeNumber(content.toObject());
     });
 }
 

@@ -127,8 +127,8 @@ void VLKUrlRequest::OpeningBankAreaListPid_info(const QString &pid, std::shared_
     if (!info)
         return;
     // The request holds the caller's object until its reply is handled.
-    send(kOpeningBankArea, {{k("pid"), pid}},
-         [info = std::move(info)](const QJsonObject &reply) { handle(kOpeningBankArea, *info, reply); });
+    sendReading(kOpeningBankArea, {{k("pid"), pid}},
+                [info = std::move(info)](const ReplyNode &reply) { handle(kOpeningBankArea, *info, reply); });
 }
 
 void VLKUrlRequest::SendBankCardSms()

@@ -3,6 +3,7 @@
 // shared send and reply-handling routines.
 
 #include "platform/net/http_client.h"
+#include "server/reply_reader_p.h"
 #include "server/reply_store.h"
 
 #include <QJsonObject>
@@ -45,20 +46,25 @@ ReplyStore *storeOf()
 }
 
 using Handler = std::function<void(const QJsonObject &reply)>;
+using ReadHandler = std::function<void(const ReplyNode &reply)>;
 
 // Sends the request; on a reply calls `handler` on the main thread with the
 // reply (a reply that is not an object reads as an empty one). A transport
 // failure calls nothing.
 void send(const Endpoint &endpoint, const platform::Params &params, Handler handler);
+// The same for the handlers of list replies: the reply is read from its bytes
+// (ParsedReply), its values stay compact in the stores until read.
+void sendReading(const Endpoint &endpoint, const platform::Params &params, ReadHandler handler);
 // Sends and handles the reply by the endpoint's table entry.
 void request(const Endpoint &endpoint, const platform::Params &params = {});
 
 // The integer value of "status"; absent, null or not numeric gives 0.
 [[nodiscard]] int statusOf(const QJsonObject &reply);
+[[nodiscard]] int statusOf(const ReplyNode &reply);
 // A non-empty object or list.
 [[nodiscard]] bool hasEntries(const QJsonValue &value);
 // The table entry's handling applied to `store`, then its notification.
-void handle(const Endpoint &endpoint, ReplyStore &store, const QJsonObject &reply);
+void handle(const Endpoint &endpoint, ReplyStore &store, const ReplyNode &reply);
 void postNotification(const char *name);
 
 } // namespace catalogue

@@ -31,20 +31,13 @@ QString k(const char *key)
 
 // The envelope's part of a key-value pass: "status" always by its integer
 // value, "content" when the reply carries it, then every same-named field.
-void envelopePass(ReplyStore &store, const QJsonObject &reply)
+void envelopePass(ReplyStore &store, const ReplyNode &reply)
 {
     store.keyValuePass(reply);
     store.setStatus(statusOf(reply));
-    const auto content = reply.constFind(QLatin1StringView("content"));
-    if (content != reply.constEnd())
-        store.setContent(content.value());
-}
-
-// The nested objects are read from this reply, never from what an earlier
-// reply left in the store: a "data" without "info" or "logs" counts as empty.
-QJsonObject nestedObject(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1StringView(key)).toObject();
+    const ReplyNode content = reply.member("content");
+    if (!content.isAbsent())
+        store.setContent(content);
 }
 
 void handleIndexDataReply(const QJsonObject &reply)
@@ -60,39 +53,48 @@ void handleIndexDataReply(const QJsonObject &reply)
     }
 }
 
-void handleConfirmTradeReply(const QJsonObject &reply)
+// The nested objects are read from this reply, never from what an earlier
+// reply left in the store: a "data" without "info" or "logs" counts as empty.
+void handleConfirmTradeReply(const ReplyNode &reply)
 {
     auto *store = ConfirmTradeInformation::sharedManager();
     envelopePass(*store, reply);
-    const QJsonValue data = reply.value(QLatin1StringView("data"));
-    if (store->status() != 0 && data.isObject() && hasEntries(data)) {
-        const QJsonObject dataObject = data.toObject();
-        store->keyValuePass(dataObject);
-        store->keyValuePass(nestedObject(dataObject, "product"));
+    const ReplyNode data = reply.member("data");
+    if (store->status() != 0 && data.isObject() && data.hasEntries()) {
+        store->keyValuePass(data);
+        store->keyValuePass(data.member("product"));
         store->clearColumns();
-        store->appendRows(dataObject.value(QLatin1StringView("earnResult")));
+        store->appendRows(data.member("earnResult"));
     }
     postNotification(kConfirmTradeNotification);
 }
 
-} // namespace
-
-void VLKUrlRequest::handleProductLookReply(const QJsonValue &replyValue)
+void handleProductLook(const ReplyNode &reply)
 {
-    const QJsonObject reply = replyValue.toObject();
     auto *store = ProductLookInformation::sharedManager();
     envelopePass(*store, reply);
     store->clearColumns();
-    const QJsonValue data = reply.value(QLatin1StringView("data"));
+    const ReplyNode data = reply.member("data");
     const bool ok = store->status() != 0;
-    if (ok && data.isObject() && hasEntries(data)) {
-        const QJsonObject dataObject = data.toObject();
-        store->keyValuePass(dataObject);
-        store->keyValuePass(nestedObject(dataObject, "info"));
-        store->appendRows(dataObject.value(QLatin1StringView("logs")));
+    if (ok && data.isObject() && data.hasEntries()) {
+        store->keyValuePass(data);
+        store->keyValuePass(data.member("info"));
+        store->appendRows(data.member("logs"));
     }
     if (ok)
         postNotification(kProductLookNotification);
+}
+
+} // namespace
+
+bool VLKUrlRequest::handleProductLookReply(const QByteArray &bytes)
+{
+    const std::optional<ParsedReply> reply = ParsedReply::read(bytes);
+    if (!reply)
+        return false;
+    const ReplyNode root = reply->root();
+    handleProductLook(root.isObject() ? root : ReplyNode(QJsonValue(QJsonObject())));
+    return true;
 }
 
 void VLKUrlRequest::indexData()
@@ -113,7 +115,7 @@ void VLKUrlRequest::productLook(const OptionalText &pid)
     platform::Params params;
     if (pid)
         params.insert(k("pid"), *pid);
-    send(kProductLook, params, [](const QJsonObject &reply) { handleProductLookReply(reply); });
+    sendReading(kProductLook, params, handleProductLook);
 }
 
 void VLKUrlRequest::getEarnByUserInput_earn_type_rate_limit_time_original_use_money(
@@ -143,7 +145,7 @@ void VLKUrlRequest::confirmTrade_money_moneys_0_voucher_ids_voucher_money(
         params.insert(k("voucher_ids"), *voucher_ids);
         params.insert(k("voucher_money"), voucher_money.value_or(QString()));
     }
-    send(kConfirmTrade, params, handleConfirmTradeReply);
+    sendReading(kConfirmTrade, params, handleConfirmTradeReply);
 }
 
 void VLKUrlRequest::checkTradePayPassword(const QString &payPassword)
@@ -165,6 +167,6 @@ void VLKUrlRequest::doTrade_money_moneys_0_voucher_ids_voucher_money(
     send(kDoTrade, params, [](const QJsonObject &reply) {
         // The order reply carries only the status and the server's message.
         VLK_DLOG(platform::describe(QJsonValue(reply)));
-        handle(kDoTrade, *kDoTrade.store(), reply);
+        handle(kDoTrade, *kDoTrade.store(), ReplyNode(QJsonValue(reply)));
     });
 }

@@ -1,5 +1,6 @@
 #include "app/launch/command_line.h"
 
+#include "app/launch/first_frame_watch.h"
 #include "platform/net/base_url.h"
 
 #include <QCommandLineParser>
@@ -36,6 +37,10 @@ struct Options
                                    QStringLiteral("Walks through the main screens headless, saves a PNG of each in "
                                                   "<folder>, prints their paths and exits."),
                                    QStringLiteral("folder")};
+    QCommandLineOption exitAfterFirstFrame{
+        QStringLiteral("exit-after-first-frame"),
+        QStringLiteral("Ends right after the first painted frame, for start-up measurements (also %1=1).")
+            .arg(QString::fromLatin1(kExitAfterFirstFrameVariable))};
     QCommandLineOption sendPush{QStringLiteral("send-push"),
                                 QStringLiteral("Hands a push payload (a JSON object) to the application running for "
                                                "this user, and exits."),
@@ -50,7 +55,7 @@ struct Options
         parser.setApplicationDescription(QStringLiteral("The investment platform's desktop client."));
         // Qt's own options are words after a single dash.
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({help, version, apiBase, screen, screenshots, sendPush, pushState});
+        parser.addOptions({help, version, apiBase, screen, screenshots, exitAfterFirstFrame, sendPush, pushState});
         for (const QtOption &qt : kQtOptions) {
             QCommandLineOption option(QString::fromLatin1(qt.name));
             if (qt.takesValue)
@@ -103,6 +108,7 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments)
         options.apiBase = check.url;
     }
     options.screen = o.parser.value(o.screen);
+    options.exitAfterFirstFrame = o.parser.isSet(o.exitAfterFirstFrame) || exitAfterFirstFrameRequested();
     if (o.parser.isSet(o.screenshots)) {
         options.screenshots = o.parser.value(o.screenshots);
         if (options.screenshots->isEmpty()) {

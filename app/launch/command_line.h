@@ -9,6 +9,9 @@
 //                        by platform::checkBaseUrl
 //   --screen WxH         320x568, 375x667 (the default) or 414x736
 //   --screenshots <dir>  walks the main screens headless, saving a PNG of each
+//   --exit-after-first-frame
+//                        ends right after the first painted frame (also
+//                        VLK_EXIT_AFTER_FIRST_FRAME=1), for start-up measurements
 //   --send-push <json> [--push-state active|background|inactive]
 //                        hands a payload to the application already running
 //                        for this user, and exits
@@ -27,6 +30,7 @@ struct LaunchOptions
     std::optional<QString> apiBase; // normalised
     QString screen;                 // empty: the default
     std::optional<QString> screenshots;
+    bool exitAfterFirstFrame = false;
     QString pushPayload;
     QString pushState;
 };

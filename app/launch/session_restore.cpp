@@ -62,12 +62,10 @@ SessionRestoreResult restoreSession(platform::SettingsStore &settings, VLKUser &
         return SessionRestoreResult::NotSignedIn;
 
     const qint64 lastTime = platform::integerValue(settings.objectForKey(QLatin1String(session_keys::kLastTime)));
-    // 32-bit signed arithmetic, wrapping like the platform's int.
-    const auto now32 = quint32(nowSeconds);
-    const auto last32 = quint32(lastTime);
-    const auto elapsed = qint32(now32 - last32);
-
-    if (elapsed < kSessionLifetimeSeconds) {
+    // 64-bit seconds, so the comparison stays right after 2038. Written as
+    // "lastTime > now - lifetime" (now - lastTime < lifetime), which cannot
+    // overflow whatever a tampered store holds.
+    if (lastTime > nowSeconds - kSessionLifetimeSeconds) {
         fillUser(settings, user);
         return SessionRestoreResult::Restored;
     }

@@ -18,9 +18,10 @@ enum class SessionRestoreResult { NotSignedIn, Restored, Expired };
 
 inline constexpr qint64 kSessionLifetimeSeconds = 7200;
 
-// `nowSeconds`: seconds since 1970. The elapsed time is computed in 32-bit
-// signed arithmetic, so a sign-in time in the future (a clock set back) gives
-// a negative age and restores. Shows nothing; the caller alerts on Expired.
+// `nowSeconds`: seconds since 1970. The elapsed time is computed in 64-bit
+// arithmetic (a missing or "0" sign-in time is always old, also after 2038);
+// a sign-in time in the future (a clock set back) gives a negative age and
+// restores. Shows nothing; the caller alerts on Expired.
 SessionRestoreResult restoreSession(platform::SettingsStore &settings, VLKUser &user, qint64 nowSeconds);
 
 } // namespace launch

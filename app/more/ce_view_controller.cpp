@@ -5,8 +5,7 @@
 #include "platform/kit/image_named.h"
 #include "platform/kit/window.h"
 #include "platform/ui/image_view.h"
-
-#include <QScrollBar>
+#include "platform/ui/paging_scroll_view.h"
 
 CeViewController::CeViewController(QObject *parent) : kit::ViewController(parent) {}
 
@@ -50,12 +49,10 @@ void CeViewController::buildViewer()
     // The dark margin closes on touch down.
     connect(backgroundButton, &QPushButton::pressed, this, &CeViewController::closeViewer);
 
-    picScroller = new QScrollArea(backgroundButton);
+    // Paged: a drag or a wheel settles on a certificate; a tap closes.
+    picScroller = new platform::PagingScrollView(backgroundButton);
     picScroller->setObjectName(QStringLiteral("picScroller"));
     picScroller->setGeometry(0, 20, w, scrollerHeight);
-    picScroller->setFrameShape(QFrame::NoFrame);
-    picScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    picScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     picScroller->setStyleSheet(QStringLiteral("background: transparent;"));
     auto *pages = new QWidget;
     pages->resize(w * kCertificateCount, scrollerHeight);
@@ -86,8 +83,8 @@ void CeViewController::clickedCer(int tag)
 
 void CeViewController::scrollToPage(int page)
 {
-    const int w = kit::Application::shared().screenSize().width();
-    picScroller->horizontalScrollBar()->setValue(qBound(0, page, kCertificateCount - 1) * w);
+    if (auto *pager = qobject_cast<platform::PagingScrollView *>(picScroller.data()))
+        pager->setCurrentPage(page);
 }
 
 void CeViewController::closeViewer()
@@ -103,6 +100,6 @@ bool CeViewController::isViewerOpen() const
 
 int CeViewController::currentPage() const
 {
-    const int w = kit::Application::shared().screenSize().width();
-    return w > 0 ? picScroller->horizontalScrollBar()->value() / w : 0;
+    auto *pager = qobject_cast<platform::PagingScrollView *>(picScroller.data());
+    return pager ? pager->currentPage() : 0;
 }

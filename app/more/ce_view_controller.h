@@ -1,6 +1,7 @@
 #pragma once
 // The company's seven certificates: thumbnails on the page, and a paged
-// full-screen viewer over a dark backdrop that a tap anywhere closes.
+// full-screen viewer over a dark backdrop. A drag or a wheel pages through the
+// certificates (settling on one); a tap anywhere, without a drag, closes it.
 
 #include "platform/kit/view_controller.h"
 

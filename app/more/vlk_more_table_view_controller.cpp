@@ -50,8 +50,10 @@ void VLKMoreTableViewController::viewWillAppear(bool)
     setTitle(QString::fromUtf8(kTitle));
     platform::NotificationCenter::defaultCenter().post(QString::fromUtf8(shell::kShowNavigationBarNotification),
                                                        QStringLiteral("4"));
-    tableView()->reloadData();
+    // The check empties the model first: until its reply the version row
+    // reads "已是最新版本", never the previous answer.
     checkVersion();
+    tableView()->reloadData();
 }
 
 void VLKMoreTableViewController::checkVersion()

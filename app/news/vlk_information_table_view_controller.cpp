@@ -16,7 +16,7 @@
 #include "server/vlk_url_request.h"
 
 namespace {
-QString columnText(const QList<QJsonValue> &column, int row)
+QString columnText(const ReplyColumn &column, int row)
 {
     return views::displayText(column.value(row));
 }

@@ -4,6 +4,8 @@
 
 bool isChinese(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[\\x{4E00}-\\x{9FA5}]+$"));
+    // The whole text: "$" alone would also match before a final newline.
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[\\x{4E00}-\\x{9FA5}]+")));
     return pattern.match(text).hasMatch();
 }

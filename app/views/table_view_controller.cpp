@@ -34,6 +34,13 @@ QWidget *TableViewController::loadView()
     return table;
 }
 
+void TableViewController::prepareToAppear()
+{
+    platform::IndexPath selected;
+    if (m_table && m_table->indexPathForSelectedRow(&selected))
+        m_table->deselectRowAtIndexPath_animated(selected, false);
+}
+
 QString displayText(const QJsonValue &value)
 {
     if (value.isString())

@@ -1,6 +1,7 @@
 #pragma once
 // A screen whose view is a table, with the screen as the table's data source
-// and delegate (the platform's table view controller).
+// and delegate (the platform's table view controller). Each time it appears
+// again no row is left selected.
 
 #include "platform/kit/view_controller.h"
 #include "platform/ui/table_view.h"
@@ -27,6 +28,7 @@ public:
 
 protected:
     QWidget *loadView() override;
+    void prepareToAppear() override;
 
 private:
     platform::TableView::Style m_style;

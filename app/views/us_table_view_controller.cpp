@@ -2,6 +2,7 @@
 
 #include "platform/kit/image_named.h"
 #include "platform/ui/image_view.h"
+#include "platform/ui/paging_scroll_view.h"
 
 #include <QPushButton>
 #include <QScrollArea>
@@ -43,11 +44,9 @@ void USTableViewController::addPlayer()
     backgroundButton->setStyleSheet(QStringLiteral("background-color: rgba(0,0,0,230); border: none;"));
     connect(backgroundButton, &QPushButton::pressed, this, [this] { closeView(backgroundButton); });
 
-    picScroller = new QScrollArea(backgroundButton);
+    // Paged like the certificate viewer: a drag settles on a picture.
+    picScroller = new platform::PagingScrollView(backgroundButton);
     picScroller->setGeometry(0, 20, W, H - 80);
-    picScroller->setFrameShape(QFrame::NoFrame);
-    picScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    picScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *pages = new QWidget;
     pages->resize(W * int(pictures.size()), picScroller->height());
     for (int i = 0; i < pictures.size(); ++i) {

@@ -14,7 +14,10 @@
 #include "server/vlk_url_request.h"
 #include "server/vlk_user.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QObject>
+#include <QWidget>
 
 namespace launch {
 
@@ -108,6 +111,20 @@ bool WalkContext::pushOnTab(int index, kit::ViewController *screen) const
     }
     stack->pushViewController_animated(screen, false);
     return true;
+}
+
+void WalkContext::dragAcross(QWidget *target, QPoint from, QPoint to)
+{
+    QWidget *window = target->window();
+    auto send = [target, window](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        const QPointF global = window->mapToGlobal(QPointF(at));
+        QMouseEvent event(type, target->mapFromGlobal(global), global, button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 6; ++step)
+        send(QEvent::MouseMove, from + (to - from) * step / 6, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
 
 void WalkContext::resetToRoot() const

@@ -12,11 +12,13 @@
 // signed in, and leave the application that way (resetToRoot(), signOut()).
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QVariant>
 #include <functional>
 
 class AppDelegate;
+class QWidget;
 
 namespace kit {
 class NavigationController;
@@ -57,6 +59,9 @@ public:
     bool openRow(int index, int section = 0, int row = 0) const;
     // Pushes `screen` onto tab `index` (selected first).
     bool pushOnTab(int index, kit::ViewController *screen) const;
+    // A finger's drag across `target` (the widget under it) from one window
+    // point to another, as the platform delivers it: press, moves, release.
+    static void dragAcross(QWidget *target, QPoint from, QPoint to);
 
     // Closes alerts, modal screens and the guide, pops every tab to its root
     // and selects the home tab.

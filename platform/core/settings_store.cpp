@@ -227,6 +227,11 @@ void SettingsStore::setObject(const QVariant &value, const QString &key)
         removeObjectForKey(key);
         return;
     }
+    // The same value again changes nothing: no file write (launch sets
+    // several keys that a returning user already has).
+    const auto found = m_values.constFind(key);
+    if (found != m_values.constEnd() && found->typeId() == v.typeId() && *found == v)
+        return;
     m_values.insert(key, v);
     m_dirty = true;
     changed();

@@ -146,6 +146,45 @@ int intValueOfText(QStringView text)
     return clampToInt(integerValueOfText(text));
 }
 
+namespace {
+
+// A number too large or too small for a double ("1e400", "1e-400"): infinity
+// when its first significant digit stands at or above 10^1 (overflow), else 0
+// (underflow). Leading zeros do not count, and the exponent saturates, so
+// that no exponent text, however long, overflows the arithmetic.
+double outOfRangeMagnitude(QStringView digits)
+{
+    const qsizetype e = digits.indexOf(u'e', 0, Qt::CaseInsensitive);
+    const QStringView mantissa = e >= 0 ? digits.first(e) : digits;
+    // Far beyond any double's range, and far from the int64 limits.
+    constexpr qint64 kExponentLimit = qint64(1) << 40;
+    qint64 exponent = 0;
+    if (e >= 0) {
+        qsizetype k = e + 1;
+        const bool negativeExponent = k < digits.size() && digits[k] == u'-';
+        if (k < digits.size() && (digits[k] == u'-' || digits[k] == u'+'))
+            ++k;
+        for (; k < digits.size() && isAsciiDigit(digits[k]) && exponent < kExponentLimit; ++k)
+            exponent = exponent * 10 + (digits[k].unicode() - u'0');
+        exponent = std::min(exponent, kExponentLimit);
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    qsizetype point = mantissa.indexOf(u'.');
+    if (point < 0)
+        point = mantissa.size();
+    qsizetype first = 0;
+    while (first < mantissa.size() && (mantissa[first] == u'0' || mantissa[first] == u'.'))
+        ++first;
+    if (first == mantissa.size())
+        return 0.0;
+    // Digits between the first significant one and the point: d.ddd x 10^(that - 1).
+    const qint64 lead = first < point ? qint64(point - first) : -qint64(first - point - 1);
+    return exponent + lead > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+}
+
+} // namespace
+
 double doubleValueOfText(QStringView text)
 {
     const qsizetype n = text.size();
@@ -208,19 +247,8 @@ double doubleValueOfText(QStringView text)
     double value = 0.0;
     const auto [ptr, ec] = std::from_chars(buf, buf + len, value, std::chars_format::general);
     Q_UNUSED(ptr);
-    if (ec == std::errc::result_out_of_range) {
-        // Decide between overflow and underflow from the decimal exponent.
-        qint64 exponent = 0;
-        const QStringView digits = text.sliced(start, len);
-        qsizetype e = digits.indexOf(u'e', 0, Qt::CaseInsensitive);
-        if (e >= 0)
-            exponent = integerValueOfText(digits.sliced(e + 1));
-        const QStringView mantissa = e >= 0 ? digits.first(e) : digits;
-        qsizetype intDigits = mantissa.indexOf(u'.');
-        if (intDigits < 0)
-            intDigits = mantissa.size();
-        value = (exponent + intDigits > 0) ? std::numeric_limits<double>::infinity() : 0.0;
-    }
+    if (ec == std::errc::result_out_of_range)
+        value = outOfRangeMagnitude(text.sliced(start, len));
     return negative ? -value : value;
 }
 

@@ -9,20 +9,41 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace kit {
 
 namespace {
+constexpr int kAlertWidth = 270;
+// Space kept between the box and the window's edges.
+constexpr int kWindowMargin = 10;
+constexpr int kBoxMarginX = 16;
+constexpr int kBoxMarginTop = 18;
+constexpr int kBoxMarginBottom = 10;
+constexpr int kBoxSpacing = 8;
+// A message area never shrinks below this, however small the window.
+constexpr int kMinimumMessageHeight = 44;
+
 // A dimmed layer over the window that takes every touch, with the alert box.
-// It holds the keyboard focus while it is the topmost alert: Esc and Enter
-// press the buttons the alert names for them.
+// The box is as tall as its texts need, but never taller than the window: a
+// long message then scrolls between the title and the buttons, which stay in
+// sight. While it is the topmost alert it holds the keyboard focus: Esc and
+// Enter press the buttons the alert names for them.
 class AlertOverlay final : public QWidget
 {
 public:
-    explicit AlertOverlay(std::function<void(int button)> press, int cancelIndex, int defaultIndex)
-        : m_press(std::move(press)), m_cancel(cancelIndex), m_default(defaultIndex)
+    AlertOverlay(QWidget *box, QWidget *title, QScrollArea *message, QWidget *buttons, bool actionSheet)
+        : m_box(box), m_title(title), m_message(message), m_buttons(buttons), m_actionSheet(actionSheet)
     {
         setObjectName(QStringLiteral("alertOverlay"));
+        box->setParent(this);
+    }
+
+    void answerKeys(std::function<void(int button)> press, int cancelIndex, int defaultIndex)
+    {
+        m_press = std::move(press);
+        m_cancel = cancelIndex;
+        m_default = defaultIndex;
     }
 
 protected:
@@ -31,6 +52,8 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), QColor(0, 0, 0, 102));
     }
+
+    void resizeEvent(QResizeEvent *) override { layoutBox(); }
 
     void keyPressEvent(QKeyEvent *event) override
     {
@@ -42,7 +65,7 @@ protected:
             else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
                 button = m_default;
         }
-        if (button < 0) {
+        if (button < 0 || !m_press) {
             QWidget::keyPressEvent(event);
             return;
         }
@@ -51,9 +74,41 @@ protected:
     }
 
 private:
+    void layoutBox()
+    {
+        const int width = qMax(0, qMin(kAlertWidth, this->width() - 2 * kWindowMargin));
+        const int inner = qMax(0, width - 2 * kBoxMarginX);
+        int chrome = kBoxMarginTop + kBoxMarginBottom;
+        int parts = 0;
+        if (m_title) {
+            m_title->setFixedHeight(m_title->heightForWidth(inner));
+            chrome += m_title->height();
+            ++parts;
+        }
+        m_buttons->setFixedHeight(m_buttons->sizeHint().height());
+        chrome += m_buttons->height();
+        ++parts;
+        int messageHeight = 0;
+        if (m_message) {
+            ++parts;
+            const int needed = m_message->widget()->heightForWidth(inner);
+            const int room = height() - 2 * kWindowMargin - chrome - (parts - 1) * kBoxSpacing;
+            messageHeight = qMax(qMin(needed, room), qMin(needed, kMinimumMessageHeight));
+            m_message->setFixedHeight(messageHeight);
+        }
+        const int boxHeight = chrome + (parts - 1) * kBoxSpacing + messageHeight;
+        const int y = m_actionSheet ? height() - boxHeight - kWindowMargin : (height() - boxHeight) / 2;
+        m_box->setGeometry((this->width() - width) / 2, qMax(0, y), width, boxHeight);
+    }
+
+    QWidget *m_box;
+    QWidget *m_title;
+    QScrollArea *m_message;
+    QWidget *m_buttons;
+    bool m_actionSheet;
     std::function<void(int)> m_press;
-    int m_cancel;
-    int m_default;
+    int m_cancel = -1;
+    int m_default = -1;
 };
 
 // The first button that neither cancels nor destroys; else the cancel one.
@@ -65,8 +120,6 @@ int defaultButton(int count, int cancelIndex, const QList<int> &destructive = {}
     }
     return cancelIndex;
 }
-
-constexpr int kAlertWidth = 270;
 } // namespace
 
 AlertView::AlertView(QString title, QString message, AlertViewDelegate *delegate, QString cancelButtonTitle,
@@ -239,19 +292,16 @@ QWidget *AlertPresenter::makeWidget(const ShownAlert &alert, QWidget *hostWidget
     if (!host)
         return nullptr;
 
-    const int id = alert.id;
-    auto *overlay = new AlertOverlay([this, id](int button) { pressButton(id, button); }, alert.cancelIndex,
-                                     alert.defaultIndex);
-    overlay->setProperty("alertId", alert.id);
-    auto *box = new QWidget(overlay);
+    auto *box = new QWidget;
     box->setObjectName(QStringLiteral("alertBox"));
     box->setAttribute(Qt::WA_StyledBackground);
     box->setStyleSheet(QStringLiteral("#alertBox { background: rgb(248,248,248); border-radius: 12px; }"));
     auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(16, 18, 16, 10);
-    layout->setSpacing(8);
+    layout->setContentsMargins(kBoxMarginX, kBoxMarginTop, kBoxMarginX, kBoxMarginBottom);
+    layout->setSpacing(kBoxSpacing);
+    QLabel *title = nullptr;
     if (!alert.title.isEmpty()) {
-        QLabel *title = plainLabel(alert.title, box);
+        title = plainLabel(alert.title, box);
         title->setObjectName(QStringLiteral("alertTitle"));
         title->setAlignment(Qt::AlignHCenter);
         title->setWordWrap(true);
@@ -261,36 +311,47 @@ QWidget *AlertPresenter::makeWidget(const ShownAlert &alert, QWidget *hostWidget
         title->setFont(font);
         layout->addWidget(title);
     }
+    QScrollArea *messageArea = nullptr;
     if (!alert.message.isEmpty()) {
-        QLabel *message = plainLabel(alert.message, box);
+        QLabel *message = plainLabel(alert.message);
         message->setObjectName(QStringLiteral("alertMessage"));
-        message->setAlignment(alert.messageAlignment | Qt::AlignVCenter);
+        message->setAlignment(alert.messageAlignment | Qt::AlignTop);
         message->setWordWrap(true);
-        layout->addWidget(message);
+        messageArea = new QScrollArea(box);
+        messageArea->setObjectName(QStringLiteral("alertMessageArea"));
+        messageArea->setFrameShape(QFrame::NoFrame);
+        messageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        messageArea->setWidgetResizable(true);
+        messageArea->setStyleSheet(QStringLiteral("QScrollArea, #alertMessage { background: transparent; }"));
+        messageArea->setWidget(message);
+        layout->addWidget(messageArea);
     }
-    QBoxLayout *buttons = alert.buttonTitles.size() == 2 ? static_cast<QBoxLayout *>(new QHBoxLayout)
-                                                         : static_cast<QBoxLayout *>(new QVBoxLayout);
+    auto *buttonRow = new QWidget(box);
+    buttonRow->setObjectName(QStringLiteral("alertButtons"));
+    QBoxLayout *buttons = alert.buttonTitles.size() == 2 ? static_cast<QBoxLayout *>(new QHBoxLayout(buttonRow))
+                                                         : static_cast<QBoxLayout *>(new QVBoxLayout(buttonRow));
+    buttons->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < alert.buttonTitles.size(); ++i) {
-        auto *button = new QPushButton(box);
+        auto *button = new QPushButton(buttonRow);
         button->setObjectName(QStringLiteral("alertButton%1").arg(i));
         button->setFlat(true);
         setButtonTitle(button, alert.buttonTitles.at(i));
         QPalette buttonPal = button->palette();
         buttonPal.setColor(QPalette::ButtonText, QColor(0, 122, 255));
         button->setPalette(buttonPal);
+        const int id = alert.id;
         QObject::connect(button, &QPushButton::clicked, this, [this, id, i] { pressButton(id, i); });
         buttons->addWidget(button);
     }
-    layout->addLayout(buttons);
+    layout->addWidget(buttonRow);
 
+    auto *overlay = new AlertOverlay(box, title, messageArea, buttonRow, alert.actionSheet);
+    overlay->setProperty("alertId", alert.id);
+    const int id = alert.id;
+    overlay->answerKeys([this, id](int button) { pressButton(id, button); }, alert.cancelIndex, alert.defaultIndex);
+    // Made to cover the window, the overlay lays its box out.
     host->addAlertOverlay(overlay);
     overlay->setFocus();
-    const int width = qMin(kAlertWidth, host->width() - 20);
-    box->setFixedWidth(width);
-    box->adjustSize();
-    const QSize size = box->sizeHint().expandedTo(QSize(width, 0));
-    const int y = alert.actionSheet ? host->height() - size.height() - 10 : (host->height() - size.height()) / 2;
-    box->setGeometry((host->width() - width) / 2, y, width, size.height());
     return overlay;
 }
 

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QLoggingCategory>
+#include <QWindow>
 
 Q_LOGGING_CATEGORY(lcKitApp, "vlk.kit.application")
 
@@ -70,13 +71,41 @@ void Application::removeWindow(Window *window)
 {
     m_windows.removeAll(window);
     m_windows.removeAll(nullptr);
-    if (m_keyWindow == window)
+    if (m_keyWindow == window) {
+        // A window going away is no trip to the background.
+        QObject::disconnect(m_visibilityConnection);
         m_keyWindow = nullptr;
+    }
 }
 
 void Application::makeKey(Window *window)
 {
     m_keyWindow = window;
+    followKeyWindow();
+}
+
+void Application::followKeyWindow()
+{
+    QObject::disconnect(m_visibilityConnection);
+    QWindow *handle = m_following && m_keyWindow ? m_keyWindow->windowHandle() : nullptr;
+    if (!handle)
+        return;
+    // The state guards keep one report per change: some platforms report a
+    // minimised window twice.
+    const auto follow = [this](QWindow::Visibility visibility) {
+        if (visibility == QWindow::Hidden || visibility == QWindow::Minimized)
+            enterBackground();
+        else
+            willEnterForeground();
+    };
+    m_visibilityConnection = QObject::connect(handle, &QWindow::visibilityChanged, qApp, follow);
+}
+
+void Application::stopFollowing()
+{
+    m_following = false;
+    QObject::disconnect(m_stateConnection);
+    QObject::disconnect(m_visibilityConnection);
 }
 
 void Application::post(const char *name)
@@ -163,9 +192,15 @@ void Application::receiveMemoryWarning()
 
 void Application::followGuiApplicationState()
 {
-    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [this](Qt::ApplicationState state) {
+    stopFollowing();
+    m_following = true;
+    followKeyWindow();
+    const auto follow = [this](Qt::ApplicationState state) {
         switch (state) {
         case Qt::ApplicationActive:
+            // Focus alone only makes the application active; when the window
+            // comes back with focus before it reports itself shown, this is
+            // the return to the foreground.
             if (m_state == ApplicationState::Background)
                 enterForeground();
             else
@@ -179,11 +214,13 @@ void Application::followGuiApplicationState()
             enterBackground();
             break;
         }
-    });
+    };
+    m_stateConnection = QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, follow);
 }
 
 void Application::reset()
 {
+    stopFollowing();
     m_delegate = nullptr;
     m_state = ApplicationState::Inactive;
     m_badge = 0;

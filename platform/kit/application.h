@@ -88,11 +88,15 @@ public:
     void terminate();
     void receiveMemoryWarning();
 
-    // Follows the desktop session: the window losing focus resigns, hiding
-    // it enters the background, showing it again returns to the foreground.
+    // Follows the desktop session: the window losing focus resigns and
+    // getting it back becomes active; minimising or hiding the key window
+    // enters the background, and showing it again returns to the foreground.
+    // (Desktop platforms report the application only active or inactive, so
+    // the key window's visibility stands for the phone's home button.)
     void followGuiApplicationState();
 
-    // Tests: back to a fresh process (no delegate, Inactive, badge 0).
+    // Tests: back to a fresh process (no delegate, Inactive, badge 0, not
+    // following the desktop session).
     void reset();
 
 private:
@@ -101,6 +105,10 @@ private:
     void addWindow(Window *window);
     void removeWindow(Window *window);
     void makeKey(Window *window);
+    // Watches the key window's visibility while following the desktop
+    // session (its native window exists once it is shown).
+    void followKeyWindow();
+    void stopFollowing();
     void post(const char *name);
 
     QSize m_screenSize = kScreen375x667;
@@ -109,6 +117,9 @@ private:
     int m_badge = 0;
     QList<QPointer<Window>> m_windows;
     QPointer<Window> m_keyWindow;
+    bool m_following = false;
+    QMetaObject::Connection m_stateConnection;
+    QMetaObject::Connection m_visibilityConnection;
 };
 
 // Sets the application-wide font to the installed CJK font so that Chinese

@@ -108,7 +108,7 @@ void NavigationBar::setShadowColor(const QColor &color)
 
 QString NavigationBar::titleText() const
 {
-    return m_title->text();
+    return m_titleText;
 }
 
 void NavigationBar::paintEvent(QPaintEvent *)
@@ -160,11 +160,13 @@ void NavigationBar::showItems(ViewController *top, ViewController *previous, con
     m_left->hide();
     m_right->hide();
     if (!top) {
+        m_titleText.clear();
         setPlainText(m_title, {});
         return;
     }
     NavigationItem *item = top->navigationItem();
-    setPlainText(m_title, item->title());
+    m_titleText = item->title();
+    m_title->setAccessibleName(m_titleText);
     if (QWidget *titleView = item->titleView()) {
         // While another screen is on top its title view waits in its own
         // screen's view, which owns it from then on.
@@ -209,9 +211,21 @@ void NavigationBar::layoutItems()
         button->setGeometry(leftSide ? kButtonMargin : width() - kButtonMargin - w, top, w, h);
         return w + kButtonMargin;
     };
-    const int side = qMax(place(m_left, true), place(m_right, false));
+    const int leftSide = place(m_left, true);
+    const int rightSide = place(m_right, false);
+    const int side = qMax(leftSide, rightSide);
     const QRect titleRect(side + kButtonMargin, top, qMax(0, width() - 2 * (side + kButtonMargin)), h);
-    m_title->setGeometry(titleRect);
+    // Centred on the bar when it fits there; otherwise it takes the whole
+    // space between the items and ends in "…".
+    const QFontMetrics metrics(m_title->font());
+    const int needed = metrics.horizontalAdvance(m_titleText);
+    QRect labelRect = titleRect;
+    if (needed > titleRect.width()) {
+        const int left = leftSide + kButtonMargin;
+        labelRect = QRect(left, top, qMax(0, width() - rightSide - kButtonMargin - left), h);
+    }
+    m_title->setGeometry(labelRect);
+    setPlainText(m_title, metrics.elidedText(m_titleText, Qt::ElideRight, labelRect.width()));
     if (m_titleView) {
         QSize size = m_titleView->sizeHint().boundedTo(titleRect.size());
         if (size.isEmpty())

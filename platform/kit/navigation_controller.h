@@ -57,6 +57,8 @@ public:
     [[nodiscard]] QColor shadowColor() const { return m_shadow; }
     void setShadowColor(const QColor &color);
 
+    // The top screen's title in full; the bar shows it centred, or cut with
+    // "…" to the space between its buttons when it does not fit.
     [[nodiscard]] QString titleText() const;
     [[nodiscard]] QPushButton *leftButton() const { return m_left; }
     [[nodiscard]] QPushButton *rightButton() const { return m_right; }
@@ -81,6 +83,8 @@ private:
     bool m_translucent = false;
     qreal m_backgroundAlpha = 1.0;
     QLabel *m_title;
+    // The title as given; the label shows it cut to fit.
+    QString m_titleText;
     QPushButton *m_left;
     QPushButton *m_right;
     QPointer<QWidget> m_titleView;

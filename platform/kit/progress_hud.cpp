@@ -216,7 +216,14 @@ void ProgressHud::mouseReleaseEvent(QMouseEvent *event)
 void ProgressHud::layoutBox()
 {
     const int maxWidth = qMax(100, width() - 40);
-    m_label->setMaximumWidth(maxWidth - 40);
+    // The label is as wide as its text needs, up to the room there is: a
+    // word-wrapping label left to its own size hint tries narrower widths
+    // and can push the last character onto a line of its own.
+    const int room = maxWidth - 40;
+    const QRect needed = QFontMetrics(m_label->font())
+                             .boundingRect(QRect(0, 0, room, 1 << 20), Qt::AlignCenter | Qt::TextWordWrap,
+                                           m_label->text());
+    m_label->setFixedWidth(qMin(room, needed.width() + 2));
     m_box->adjustSize();
     QSize size = m_box->sizeHint().boundedTo(QSize(maxWidth, height()));
     size = size.expandedTo(QSize(qMin(110, maxWidth), 0));

@@ -8,9 +8,34 @@
 
 #include <QPainter>
 #include <QResizeEvent>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 
 namespace kit {
+
+namespace {
+// A tab: its picture over its title, and nothing else. A phone's tab bar
+// draws no box under the finger or the pointer, so the style's hover and
+// pressed frames are left out.
+class TabBarButton final : public QToolButton
+{
+public:
+    explicit TabBarButton(QWidget *parent) : QToolButton(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        option.state &= ~(QStyle::State_MouseOver | QStyle::State_Sunken | QStyle::State_On
+                          | QStyle::State_Raised | QStyle::State_HasFocus);
+        option.rect = rect();
+        painter.drawControl(QStyle::CE_ToolButtonLabel, option);
+    }
+};
+} // namespace
 
 TabBar::TabBar(QWidget *parent) : QWidget(parent)
 {
@@ -49,10 +74,9 @@ void TabBar::setItems(const QList<TabBarItem *> &items, int selected)
     m_buttons.clear();
     m_items.clear();
     for (int i = 0; i < items.size(); ++i) {
-        auto *button = new QToolButton(this);
+        auto *button = new TabBarButton(this);
         button->setObjectName(QStringLiteral("tabBarButton%1").arg(i));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setIconSize(QSize(25, 25));
         connect(button, &QToolButton::clicked, this, [this, i] { Q_EMIT tapped(i); });

@@ -213,6 +213,7 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated)
         view();
         m_state = AppearanceState::Appearing;
         m_transitionAnimated = animated;
+        prepareToAppear();
         viewWillAppear(animated);
     } else {
         if (m_state == AppearanceState::Disappeared || m_state == AppearanceState::Disappearing)

@@ -204,6 +204,9 @@ protected:
     // Called once the view exists, before viewDidLoad (containers place
     // their children's views here).
     virtual void containerViewLoaded() {}
+    // Called on every appearance just before viewWillAppear, for a base class
+    // whose duty there must not depend on subclasses calling it.
+    virtual void prepareToAppear() {}
     // The children a container shows, which get the appearance calls after it.
     [[nodiscard]] virtual QList<ViewController *> appearanceChildren() const { return {}; }
     // Containers adopt and release their children with these.

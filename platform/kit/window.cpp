@@ -69,6 +69,9 @@ void Window::makeKeyAndVisible()
 {
     Application::shared().makeKey(this);
     show();
+    // Shown, it has its native window, whose visibility the application may
+    // follow.
+    Application::shared().followKeyWindow();
     showRoot();
     AlertPresenter::instance().showPendingOn(this);
 }

@@ -25,6 +25,12 @@ namespace {
 
 constexpr int kDefaultTimeoutMs = 60 * 1000;
 constexpr char kTimedOutProperty[] = "vlkTimedOut";
+constexpr char kTooLargeProperty[] = "vlkTooLarge";
+
+QString mebibytes(qint64 bytes)
+{
+    return QStringLiteral("%1 MiB").arg(double(bytes) / (1024.0 * 1024.0));
+}
 
 // The reply types that the platform parses as JSON.
 bool isJsonContentType(const QByteArray &header)
@@ -71,7 +77,16 @@ struct Exchange
     QByteArray body;
 };
 
-Exchange readReply(QNetworkReply *reply)
+HttpError tooLarge(qint64 maxBytes)
+{
+    HttpError error;
+    error.kind = HttpError::Kind::TooLarge;
+    // The limit goes to the log, never the body.
+    error.message = QStringLiteral("The reply is larger than %1").arg(mebibytes(maxBytes));
+    return error;
+}
+
+Exchange readReply(QNetworkReply *reply, qint64 maxBytes)
 {
     Exchange result;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -79,6 +94,12 @@ Exchange readReply(QNetworkReply *reply)
     if (reply->property(kTimedOutProperty).toBool()) {
         result.error.kind = HttpError::Kind::Timeout;
         result.error.message = QStringLiteral("The request timed out");
+        return result;
+    }
+    if (reply->property(kTooLargeProperty).toBool() || reply->bytesAvailable() > maxBytes) {
+        const int httpStatus = result.error.httpStatus;
+        result.error = tooLarge(maxBytes);
+        result.error.httpStatus = httpStatus;
         return result;
     }
     if (status.isValid() && (result.error.httpStatus < 200 || result.error.httpStatus > 299)) {
@@ -126,15 +147,18 @@ struct HttpClient::Private
     using Done = std::function<void(const Exchange &)>;
 
     // Runs on the main thread.
-    void start(HttpMethod method, const QUrl &url, const QByteArray &body,
+    void start(HttpMethod method, const QUrl &url, const QByteArray &body, qint64 maxBytes,
                const HttpClient::Failure &failure, const Done &done)
     {
         QNetworkRequest request(url);
 #if QT_CONFIG(ssl)
         // The platform never lets a request through an unverified certificate.
-        QSslConfiguration tls = request.sslConfiguration();
-        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-        request.setSslConfiguration(tls);
+        // Plain http (a loopback test server) leaves the TLS library unloaded.
+        if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
+            QSslConfiguration tls = request.sslConfiguration();
+            tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+            request.setSslConfiguration(tls);
+        }
 #endif
         QNetworkReply *reply = nullptr;
         if (method == HttpMethod::Get) {
@@ -151,9 +175,24 @@ struct HttpClient::Private
             reply->setProperty(kTimedOutProperty, true);
             reply->abort();
         });
+        // A body over the limit is refused as soon as its announced length or
+        // the bytes received so far show it; the rest is never read.
+        const auto refuseBeyond = [reply, maxBytes](qint64 bytes) {
+            if (bytes <= maxBytes || reply->isFinished())
+                return;
+            reply->setProperty(kTooLargeProperty, true);
+            reply->abort();
+        };
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuseBeyond] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid())
+                refuseBeyond(length.toLongLong());
+        });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                         [refuseBeyond](qint64 received, qint64) { refuseBeyond(received); });
         // The manager, not the sender, is the context: nothing cancels a request.
-        QObject::connect(reply, &QNetworkReply::finished, manager, [this, reply, failure, done, method] {
-            const Exchange exchange = readReply(reply);
+        QObject::connect(reply, &QNetworkReply::finished, manager, [this, reply, failure, done, method, maxBytes] {
+            const Exchange exchange = readReply(reply, maxBytes);
             reply->deleteLater();
             --inFlight;
             debugLog("HttpClient", __LINE__,
@@ -168,7 +207,7 @@ struct HttpClient::Private
         });
     }
 
-    void send(HttpMethod method, const QString &url, const Params &params,
+    void send(HttpMethod method, const QString &url, const Params &params, qint64 maxBytes,
               const HttpClient::Failure &failure, Done done)
     {
         ++inFlight;
@@ -185,12 +224,14 @@ struct HttpClient::Private
         }
         const QByteArray body = method == HttpMethod::Post ? formEncode(params) : QByteArray();
         if (QThread::currentThread() == manager->thread()) {
-            start(method, target, body, failure, done);
+            start(method, target, body, maxBytes, failure, done);
             return;
         }
         QMetaObject::invokeMethod(
             manager,
-            [this, method, target, body, failure, done] { start(method, target, body, failure, done); },
+            [this, method, target, body, maxBytes, failure, done] {
+                start(method, target, body, maxBytes, failure, done);
+            },
             Qt::QueuedConnection);
     }
 };
@@ -225,8 +266,24 @@ HttpClient::~HttpClient()
 void HttpClient::send(HttpMethod method, const QString &url, const Params &params,
                       Success success, Failure failure)
 {
-    d->send(method, url, params, failure,
-            [success = std::move(success), failure](const Exchange &exchange) {
+    sendReading(
+        method, url, params,
+        [success = std::move(success)](const QByteArray &body) {
+            const std::optional<QJsonValue> json = parseJson(body);
+            if (!json)
+                return false;
+            if (success)
+                success(*json);
+            return true;
+        },
+        std::move(failure));
+}
+
+void HttpClient::sendReading(HttpMethod method, const QString &url, const Params &params,
+                             Reader reader, Failure failure)
+{
+    d->send(method, url, params, kMaxJsonReplyBytes, failure,
+            [reader = std::move(reader), failure](const Exchange &exchange) {
                 HttpError error = exchange.error;
                 if (!isJsonContentType(exchange.contentType)) {
                     error.kind = HttpError::Kind::ContentType;
@@ -236,23 +293,19 @@ void HttpClient::send(HttpMethod method, const QString &url, const Params &param
                         failure(error);
                     return;
                 }
-                const std::optional<QJsonValue> json = parseJson(exchange.body);
-                if (!json) {
-                    error.kind = HttpError::Kind::BadJson;
-                    error.message = QStringLiteral("The reply is not JSON");
-                    if (failure)
-                        failure(error);
+                if (!reader || reader(exchange.body))
                     return;
-                }
-                if (success)
-                    success(*json);
+                error.kind = HttpError::Kind::BadJson;
+                error.message = QStringLiteral("The reply is not JSON");
+                if (failure)
+                    failure(error);
             });
 }
 
 void HttpClient::sendRaw(HttpMethod method, const QString &url, const Params &params,
                          RawSuccess success, Failure failure)
 {
-    d->send(method, url, params, failure, [success = std::move(success)](const Exchange &exchange) {
+    d->send(method, url, params, kMaxRawReplyBytes, failure, [success = std::move(success)](const Exchange &exchange) {
         if (success)
             success(exchange.body);
     });

@@ -22,7 +22,7 @@ using Params = QMap<QString, QString>;
 
 struct HttpError
 {
-    enum class Kind { Connection, Timeout, HttpStatus, ContentType, BadJson, BadUrl };
+    enum class Kind { Connection, Timeout, HttpStatus, ContentType, BadJson, BadUrl, TooLarge };
     Kind kind = Kind::Connection;
     int httpStatus = 0;   // the status code when there was a reply
     QString message;      // for logs and tests; never shown to users
@@ -36,14 +36,23 @@ class HttpClient final
 public:
     using Success = std::function<void(const QJsonValue &reply)>;
     using RawSuccess = std::function<void(const QByteArray &body)>;
+    // Reads a reply's body itself; false when it is not JSON.
+    using Reader = std::function<bool(const QByteArray &body)>;
     using Failure = std::function<void(const HttpError &error)>;
+
+    // The largest reply body read: far above any reply of the platform's API,
+    // so that a runaway reply fails as a transport failure (Kind::TooLarge)
+    // before it fills the memory. Raw downloads (pictures) get more room.
+    static constexpr qint64 kMaxJsonReplyBytes = 4 * 1024 * 1024;
+    static constexpr qint64 kMaxRawReplyBytes = 32 * 1024 * 1024;
 
     // The one client of the process, created on the main thread on first use.
     static HttpClient &shared();
 
     // A reply succeeds only when its status is 2xx, its content type is one of
-    // "application/json", "text/json", "text/javascript", "text/html" and the
-    // body parses as JSON; anything else calls `failure`. Exactly one of the
+    // "application/json", "text/json", "text/javascript", "text/html", its
+    // body is at most kMaxJsonReplyBytes (a longer one is not read to its
+    // end) and parses as JSON; anything else calls `failure`. Exactly one of the
     // callbacks runs, on the main thread; either may be empty. Safe to call
     // from any thread.
     void send(HttpMethod method, const QString &url, const Params &params,
@@ -56,7 +65,13 @@ public:
     {
         send(HttpMethod::Post, url, params, std::move(success), std::move(failure));
     }
-    // Raw mode: a 2xx reply's bytes as they are, whatever the content type.
+    // Like send(), for a caller that parses the body itself: an acceptable
+    // reply's bytes go to `reader`; when it finds no JSON, `failure` runs
+    // as send() would run it.
+    void sendReading(HttpMethod method, const QString &url, const Params &params,
+                     Reader reader, Failure failure);
+    // Raw mode: a 2xx reply's bytes as they are, whatever the content type,
+    // up to kMaxRawReplyBytes.
     void sendRaw(HttpMethod method, const QString &url, const Params &params,
                  RawSuccess success, Failure failure);
 

@@ -4,8 +4,10 @@
 
 #include "platform/services/service_call_log.h"
 
+#include <QNetworkInformation>
 #include <QObject>
 #include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -33,8 +35,29 @@ public:
     virtual void startMonitoring() = 0;
 };
 
-// Qt's network information. Where no backend exists (a minimal machine) it
-// reports nothing rather than a guess.
+// Qt's reading of the network in the platform's terms.
+[[nodiscard]] ReachabilityStatus reachabilityStatus(QNetworkInformation::Reachability reachability,
+                                                    QNetworkInformation::TransportMedium medium);
+
+// The reporting rule, apart from where the readings come from: a status goes
+// to the callback only when it differs from the last one reported. The system
+// may announce one loss as several changes (reachability and transport
+// medium); the user hears of it once.
+class ReachabilityReporter final
+{
+public:
+    void setBlock(ReachabilityMonitor::StatusBlock block) { m_block = std::move(block); }
+    void observe(ReachabilityStatus status);
+
+private:
+    ReachabilityMonitor::StatusBlock m_block;
+    std::optional<ReachabilityStatus> m_last;
+};
+
+// Qt's network information. Its backend loads once the first frame has been
+// painted (platform::FirstFrame): it starts threads and asks the system bus,
+// which the first screen need not wait for. Where no backend exists (a
+// minimal machine) it reports nothing rather than a guess.
 class QtReachabilityMonitor final : public QObject, public ReachabilityMonitor
 {
     Q_OBJECT
@@ -43,15 +66,17 @@ public:
     explicit QtReachabilityMonitor(QObject *parent = nullptr);
     ~QtReachabilityMonitor() override;
 
-    void setReachabilityStatusChangeBlock(StatusBlock block) override { m_block = std::move(block); }
+    void setReachabilityStatusChangeBlock(StatusBlock block) override { m_reporter.setBlock(std::move(block)); }
     void startMonitoring() override;
-    // False when no backend could be loaded.
+    // False until the backend has loaded, and when none could be.
     [[nodiscard]] bool isMonitoring() const { return m_monitoring; }
 
 private:
+    void loadBackend();
     void report();
 
-    StatusBlock m_block;
+    ReachabilityReporter m_reporter;
+    bool m_started = false;
     bool m_monitoring = false;
 };
 

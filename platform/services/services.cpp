@@ -1,5 +1,6 @@
 // The process-wide instances of the stand-ins and their desktop forms.
 
+#include "platform/core/first_frame.h"
 #include "platform/services/analytics_client.h"
 #include "platform/services/chat_setup.h"
 #include "platform/services/keyboard_manager.h"
@@ -141,17 +142,51 @@ bool DesktopKeyboardManager::eventFilter(QObject *watched, QEvent *event)
 
 // --- Reachability
 
+ReachabilityStatus reachabilityStatus(QNetworkInformation::Reachability reachability,
+                                      QNetworkInformation::TransportMedium medium)
+{
+    switch (reachability) {
+    case QNetworkInformation::Reachability::Unknown:
+        return ReachabilityStatus::Unknown;
+    case QNetworkInformation::Reachability::Disconnected:
+    case QNetworkInformation::Reachability::Local:
+        return ReachabilityStatus::NotReachable;
+    case QNetworkInformation::Reachability::Site:
+    case QNetworkInformation::Reachability::Online:
+        return medium == QNetworkInformation::TransportMedium::Cellular ? ReachabilityStatus::ReachableViaWWAN
+                                                                          : ReachabilityStatus::ReachableViaWiFi;
+    }
+    return ReachabilityStatus::Unknown;
+}
+
+void ReachabilityReporter::observe(ReachabilityStatus status)
+{
+    if (m_last == status)
+        return;
+    m_last = status;
+    if (m_block)
+        m_block(status);
+}
+
 QtReachabilityMonitor::QtReachabilityMonitor(QObject *parent) : QObject(parent) {}
 
 QtReachabilityMonitor::~QtReachabilityMonitor() = default;
 
 void QtReachabilityMonitor::startMonitoring()
 {
-    if (m_monitoring)
+    if (m_started)
         return;
-    if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-        return;
-    QNetworkInformation *info = QNetworkInformation::instance();
+    m_started = true;
+    FirstFrame::whenPainted(this, [this] { loadBackend(); });
+}
+
+void QtReachabilityMonitor::loadBackend()
+{
+    // One named backend where the system has it: asking by features loads
+    // every backend plugin to compare them.
+    const bool loaded = QNetworkInformation::loadBackendByName(QStringLiteral("networkmanager"))
+                        || QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+    QNetworkInformation *info = loaded ? QNetworkInformation::instance() : nullptr;
     if (!info)
         return;
     m_monitoring = true;
@@ -165,26 +200,8 @@ void QtReachabilityMonitor::startMonitoring()
 
 void QtReachabilityMonitor::report()
 {
-    QNetworkInformation *info = QNetworkInformation::instance();
-    if (!info || !m_block)
-        return;
-    ReachabilityStatus status = ReachabilityStatus::Unknown;
-    switch (info->reachability()) {
-    case QNetworkInformation::Reachability::Unknown:
-        status = ReachabilityStatus::Unknown;
-        break;
-    case QNetworkInformation::Reachability::Disconnected:
-    case QNetworkInformation::Reachability::Local:
-        status = ReachabilityStatus::NotReachable;
-        break;
-    case QNetworkInformation::Reachability::Site:
-    case QNetworkInformation::Reachability::Online:
-        status = info->transportMedium() == QNetworkInformation::TransportMedium::Cellular
-                     ? ReachabilityStatus::ReachableViaWWAN
-                     : ReachabilityStatus::ReachableViaWiFi;
-        break;
-    }
-    m_block(status);
+    if (QNetworkInformation *info = QNetworkInformation::instance())
+        m_reporter.observe(reachabilityStatus(info->reachability(), info->transportMedium()));
 }
 
 } // namespace platform

@@ -9,6 +9,8 @@
 // are read where they are and never copied to disk. A view that is given
 // another URL before a download ends (a reused cell) keeps the newer one.
 
+#include "platform/net/http_client.h"
+
 #include <QFlags>
 #include <QImage>
 #include <QObject>
@@ -62,7 +64,7 @@ public:
     [[nodiscard]] qint64 diskCacheSize() const;
 
     // A download larger than this fails without being read to its end.
-    static constexpr qint64 kMaxDownloadBytes = 16 * 1024 * 1024;
+    static constexpr qint64 kMaxDownloadBytes = HttpClient::kMaxRawReplyBytes;
 
 private:
     ImageLoader();

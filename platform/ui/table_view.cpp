@@ -27,6 +27,13 @@ int toPixels(double points)
     return int(std::min(points, 1.0e6) + 0.5);
 }
 
+// A view that was never given a size is zero high, as a new view is on the
+// platform; Qt would otherwise lend it its default 640 x 480.
+int viewHeight(const QWidget *view)
+{
+    return view && view->testAttribute(Qt::WA_Resized) ? view->height() : 0;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -492,7 +499,8 @@ void TableView::reloadData()
     if (m_inLayout)
         return;
     // Every visible cell becomes reusable before the data source is asked
-    // again, as on the platform.
+    // again, and the selection goes with the old rows, as on the platform.
+    m_hasSelection = false;
     const auto visible = m_visible;
     m_visible.clear();
     for (auto *cell : visible)
@@ -515,10 +523,10 @@ void TableView::rebuildModel()
         QWidget *footerView = m_delegate ? m_delegate->tableView_viewForFooterInSection(this, s) : nullptr;
         double headerHeight = m_delegate ? m_delegate->tableView_heightForHeaderInSection(this, s) : -1;
         if (headerHeight < 0)
-            headerHeight = headerView ? headerView->height() : m_sectionHeaderHeight;
+            headerHeight = headerView ? viewHeight(headerView) : m_sectionHeaderHeight;
         double footerHeight = m_delegate ? m_delegate->tableView_heightForFooterInSection(this, s) : -1;
         if (footerHeight < 0)
-            footerHeight = footerView ? footerView->height() : m_sectionFooterHeight;
+            footerHeight = footerView ? viewHeight(footerView) : m_sectionFooterHeight;
         section.headerHeight = toPixels(headerHeight);
         section.footerHeight = toPixels(footerHeight);
         section.rowY.resize(rows);
@@ -578,8 +586,9 @@ void TableView::placeFixedViews()
         y += h;
     }
     if (m_tableHeaderView) {
-        m_tableHeaderView->setGeometry(0, y, w, m_tableHeaderView->height());
-        y += m_tableHeaderView->height();
+        const int h = viewHeight(m_tableHeaderView);
+        m_tableHeaderView->setGeometry(0, y, w, h);
+        y += h;
     }
     m_sectionsTop = y;
     for (int s = 0; s < m_sections.size(); ++s) {
@@ -598,8 +607,9 @@ void TableView::placeFixedViews()
         y += section.footerHeight;
     }
     if (m_tableFooterView) {
-        m_tableFooterView->setGeometry(0, y, w, m_tableFooterView->height());
-        y += m_tableFooterView->height();
+        const int h = viewHeight(m_tableFooterView);
+        m_tableFooterView->setGeometry(0, y, w, h);
+        y += h;
     }
     if (m_loadMoreFooter) {
         m_loadMoreFooter->setGeometry(0, y, w, LoadMoreFooter::kHeight);

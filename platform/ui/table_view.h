@@ -150,7 +150,8 @@ public:
     // prepareForReuse(); a new one from a registered factory; else nullptr.
     TableViewCell *dequeueReusableCellWithIdentifier(const QString &identifier);
 
-    // Asks the data source and delegate again for everything.
+    // Asks the data source and delegate again for everything; no row stays
+    // selected.
     void reloadData();
 
     [[nodiscard]] double rowHeight() const { return m_rowHeight; }
@@ -160,7 +161,9 @@ public:
     [[nodiscard]] double sectionFooterHeight() const { return m_sectionFooterHeight; }
     void setSectionFooterHeight(double height) { m_sectionFooterHeight = height; }
 
-    // Above and below all sections; owned; its own height is used.
+    // Above and below all sections; owned; its own height is used, and a
+    // view never given a size (Qt::WA_Resized unset) is zero high, as are
+    // section views the delegate gives no height for.
     void setTableHeaderView(QWidget *view);
     [[nodiscard]] QWidget *tableHeaderView() const { return m_tableHeaderView; }
     void setTableFooterView(QWidget *view);

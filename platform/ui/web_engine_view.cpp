@@ -1,8 +1,14 @@
 #include "platform/ui/web_engine_view.h"
 
+#include "platform/core/log.h"
+#include "platform/ui/web_engine_plugin.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPluginLoader>
+#include <QPointer>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include <utility>
 
@@ -10,60 +16,74 @@ namespace platform {
 
 namespace {
 
-WebView::NavigationType toNavigationType(QWebEnginePage::NavigationType type)
+constexpr char kPluginBaseName[] = "vlk_webengine";
+
+struct PluginState
 {
-    switch (type) {
-    case QWebEnginePage::NavigationTypeLinkClicked:
-        return WebView::NavigationType::LinkClicked;
-    case QWebEnginePage::NavigationTypeFormSubmitted:
-        return WebView::NavigationType::FormSubmitted;
-    case QWebEnginePage::NavigationTypeBackForward:
-        return WebView::NavigationType::BackForward;
-    case QWebEnginePage::NavigationTypeReload:
-        return WebView::NavigationType::Reload;
-    default:
-        return WebView::NavigationType::Other;
-    }
-}
-
-// Puts every main-frame navigation, script-driven ones included, to the
-// owner's decider.
-class DecidingPage final : public QWebEnginePage
-{
-public:
-    DecidingPage(WebEngineView *owner, QObject *parent)
-        : QWebEnginePage(parent)
-        , m_owner(owner)
-    {
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
-    {
-        if (!isMainFrame)
-            return true;
-        return m_owner->shouldStartLoad(url, toNavigationType(type));
-    }
-
-private:
-    WebEngineView *m_owner;
+    bool tried = false;
+    WebEnginePlugin *plugin = nullptr;
 };
+
+PluginState &pluginState()
+{
+    static PluginState state;
+    return state;
+}
 
 } // namespace
 
-WebEngineView::WebEngineView(QWidget *parent)
-    : WebView(parent)
-    , m_view(new QWebEngineView(this))
+QString webEnginePluginPath()
 {
-    m_view->setPage(new DecidingPage(this, m_view));
+    const QString configured = qEnvironmentVariable(kWebEnginePluginVariable);
+    if (!configured.isEmpty())
+        return configured;
+    // Without a suffix QPluginLoader tries the platform's own (".so").
+    return QCoreApplication::applicationDirPath() + u'/' + QLatin1StringView(kPluginBaseName);
+}
+
+WebEnginePlugin *webEnginePlugin()
+{
+    PluginState &state = pluginState();
+    if (state.tried)
+        return state.plugin;
+    state.tried = true;
+    QElapsedTimer clock;
+    clock.start();
+    // The loader is kept for the process: the engine is never unloaded.
+    auto *loader = new QPluginLoader(webEnginePluginPath(), qApp);
+    QObject *instance = loader->instance();
+    state.plugin = qobject_cast<WebEnginePlugin *>(instance);
+    if (!state.plugin) {
+        qWarning("Web pages cannot be shown: the web engine plugin %s %s", qPrintable(loader->fileName()),
+                 instance ? "is not ours" : qPrintable(QStringLiteral("did not load: ") + loader->errorString()));
+        return nullptr;
+    }
+    VLK_DLOG(QStringLiteral("web engine plugin loaded in %1 ms").arg(clock.elapsed()));
+    return state.plugin;
+}
+
+WebEngineView::WebEngineView(QWidget *parent) : WebView(parent)
+{
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
-    connect(m_view, &QWebEngineView::loadStarted, this, [this] {
+    WebEnginePlugin *plugin = webEnginePlugin();
+    if (!plugin) {
+        m_notice = new QLabel(QString::fromUtf8(kWebEngineUnavailableText), this);
+        m_notice->setObjectName(QStringLiteral("m_notice"));
+        m_notice->setAlignment(Qt::AlignCenter);
+        m_notice->setTextFormat(Qt::PlainText);
+        layout->addWidget(m_notice);
+        return;
+    }
+    EnginePage::Callbacks callbacks;
+    callbacks.decide = [this](const QUrl &url, int type) {
+        return shouldStartLoad(url, static_cast<NavigationType>(type));
+    };
+    callbacks.started = [this] {
         m_loading = true;
         Q_EMIT didStartLoad();
-    });
-    connect(m_view, &QWebEngineView::loadFinished, this, [this](bool ok) {
+    };
+    callbacks.finished = [this](bool ok) {
         // A load stopped on purpose is not reported.
         if (!std::exchange(m_loading, false))
             return;
@@ -71,35 +91,73 @@ WebEngineView::WebEngineView(QWidget *parent)
             Q_EMIT didFinishLoad();
         else
             Q_EMIT didFailLoad(QStringLiteral("load failed"));
-    });
+    };
+    m_page = plugin->createPage(this, std::move(callbacks));
+    layout->addWidget(m_page->widget());
 }
 
-WebEngineView::~WebEngineView() = default;
+WebEngineView::~WebEngineView()
+{
+    // The page calls back into this view: it goes while the view is whole.
+    if (m_page)
+        delete m_page->widget();
+}
+
+void WebEngineView::failWithoutEngine(const QUrl &url)
+{
+    if (!shouldStartLoad(url, NavigationType::Other))
+        return;
+    m_url = url;
+    QPointer<WebEngineView> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self)
+                Q_EMIT self->didFailLoad(QStringLiteral("no web engine"));
+        },
+        Qt::QueuedConnection);
+}
 
 void WebEngineView::loadRequest(const QUrl &url)
 {
-    m_view->load(url);
+    if (!m_page) {
+        failWithoutEngine(url);
+        return;
+    }
+    m_page->load(url);
 }
 
 void WebEngineView::loadHTMLString_baseURL(const QString &html, const QUrl &baseUrl)
 {
-    m_view->setHtml(html, baseUrl);
+    if (!m_page) {
+        failWithoutEngine(baseUrl);
+        return;
+    }
+    m_page->setHtml(html, baseUrl);
 }
 
 void WebEngineView::reload()
 {
-    m_view->reload();
+    if (m_page)
+        m_page->reload();
 }
 
 void WebEngineView::stopLoading()
 {
     m_loading = false;
-    m_view->stop();
+    if (m_page)
+        m_page->stop();
 }
 
 QUrl WebEngineView::url() const
 {
-    return m_view->url();
+    return m_page ? m_page->url() : m_url;
+}
+
+void WebEngineView::runJavaScript(const QString &script)
+{
+    if (m_page)
+        m_page->runJavaScript(script);
 }
 
 void installWebEngineViews()

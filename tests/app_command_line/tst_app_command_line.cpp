@@ -2,6 +2,7 @@
 // what the program answers before it opens any window.
 
 #include "app/launch/command_line.h"
+#include "app/launch/first_frame_watch.h"
 #include "app/version/app_version.h"
 #include "platform/net/base_url.h"
 
@@ -97,6 +98,16 @@ private Q_SLOTS:
                  QStringLiteral("active"));
     }
 
+    void firstFrameExitFromOptionOrEnvironment()
+    {
+        QVERIFY(!launch::parseCommandLine({"vlk_app"}).options.exitAfterFirstFrame);
+        QVERIFY(launch::parseCommandLine({"vlk_app", "--exit-after-first-frame"}).options.exitAfterFirstFrame);
+        qputenv(launch::kExitAfterFirstFrameVariable, "1");
+        const bool fromEnvironment = launch::parseCommandLine({"vlk_app"}).options.exitAfterFirstFrame;
+        qunsetenv(launch::kExitAfterFirstFrameVariable);
+        QVERIFY(fromEnvironment);
+    }
+
     // The program answers without a display: were it to open one here, with
     // no X server, Qt would abort it.
     void programAnswersBeforeAnyWindow_data()
@@ -126,7 +137,7 @@ private Q_SLOTS:
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(VLK_APP_PROGRAM), arguments);
+        program.start(QStringLiteral(VLK_APP_PATH), arguments);
         QVERIFY(program.waitForFinished(60000));
         const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
         const QString err = QString::fromLocal8Bit(program.readAllStandardError());

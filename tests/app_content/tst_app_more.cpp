@@ -15,8 +15,12 @@
 
 #include "platform/kit/application.h"
 #include "platform/ui/image_view.h"
+#include "platform/ui/paging_scroll_view.h"
 
 #include <QCoreApplication>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QWindow>
 
 namespace {
 class RecordingChat final : public CustomerServiceChat
@@ -120,6 +124,9 @@ private Q_SLOTS:
         QCOMPARE(more->tableView()->numberOfRowsInSection(0), 3);
         QVERIFY(ContentFixture::waitIdle());
         QCOMPARE(more->tableView()->numberOfRowsInSection(0), rows);
+        // The menu ends at its last row: nothing is added below it.
+        QCOMPARE(more->tableView()->contentHeight(), 150 + rows * 50);
+        QCOMPARE(more->tableView()->verticalScrollBar()->maximum(), 0);
         if (rows < 4)
             return;
         QCOMPARE(menuCell(more, 0, 3)->tittle->text(), QStringLiteral("检查更新"));
@@ -308,6 +315,127 @@ private Q_SLOTS:
         QVERIFY(ce->isViewerOpen());
         QCOMPARE(ce->currentPage(), 0);
         QVERIFY(kit::test::tap(ce->backgroundButton, QPoint(5, 5)));
+        QVERIFY(!ce->isViewerOpen());
+    }
+
+    // Between the appearance and the reply the version row reads
+    // "已是最新版本", never the previous appearance's answer.
+    void versionRowForgetsTheLastAnswer()
+    {
+        m_server.override(QStringLiteral("appVersion/appVersion"), versionReply("2.0", "0"));
+        ContentFixture phone;
+        VLKMoreTableViewController *more = showMore(phone);
+        QVERIFY(ContentFixture::waitIdle());
+        QCOMPARE(menuCell(more, 0, 3)->containLabel->text(), QStringLiteral("发现新版本"));
+
+        devserver::Reply slow = versionReply("2.0", "0");
+        slow.delayMs = 300;
+        m_server.override(QStringLiteral("appVersion/appVersion"), slow);
+        phone.root->setSelectedIndex(0);
+        phone.root->setSelectedIndex(3);
+        QCOMPARE(more->tableView()->numberOfRowsInSection(0), 4);
+        QCOMPARE(menuCell(more, 0, 3)->containLabel->text(), QStringLiteral("已是最新版本"));
+        more->tableView()->tapRowAtIndexPath({0, 3});
+        QVERIFY(kit::test::alerts().isEmpty());
+        QVERIFY(ContentFixture::waitIdle());
+        QCOMPARE(menuCell(more, 0, 3)->containLabel->text(), QStringLiteral("发现新版本"));
+    }
+
+    // A tapped row is not left grey: not after its alert, not after coming
+    // back to the table, and a reload selects nothing again.
+    void rowsDoNotStayHighlighted()
+    {
+        ContentFixture phone;
+        VLKMoreTableViewController *more = showMore(phone);
+        QVERIFY(ContentFixture::waitIdle());
+        QVERIFY(kit::test::tap(menuCell(more, 0, 1)));
+        QCOMPARE(phone.tab(3)->topViewController()->className(), QStringLiteral("VLKAboutVLKTableViewController"));
+        phone.tab(3)->popViewControllerAnimated(false);
+        QVERIFY(!menuCell(more, 0, 1)->isSelected());
+        QVERIFY(!more->tableView()->indexPathForSelectedRow(nullptr));
+
+        phone.root->setSelectedIndex(0);
+        auto *about = new VLKAboutVLKTableViewController;
+        phone.tab(0)->pushViewController_animated(about, false);
+        QVERIFY(ContentFixture::waitIdle());
+        QVERIFY(kit::test::tap(menuCell(about, 1, 2)));
+        QVERIFY(kit::test::pressAlertButton(more::kCallAlertTag, 0));
+        QVERIFY(!menuCell(about, 1, 2)->isSelected());
+
+        // A row still selected when another screen covers the table is
+        // cleared when the table appears again (the news list does not
+        // reload as it appears).
+        phone.root->setSelectedIndex(3);
+        QVERIFY(kit::test::tap(menuCell(more, 0, 0)));
+        auto *news = qobject_cast<views::TableViewController *>(phone.tab(3)->topViewController());
+        QVERIFY(news);
+        QVERIFY(ContentFixture::waitIdle());
+        QVERIFY(news->tableView()->numberOfRowsInSection(0) > 0);
+        news->tableView()->selectRowAtIndexPath({0, 0});
+        phone.tab(3)->pushViewController_animated(new kit::ViewController, false);
+        phone.tab(3)->popViewControllerAnimated(false);
+        QVERIFY(!news->tableView()->indexPathForSelectedRow(nullptr));
+        QVERIFY(!news->tableView()->cellForRowAtIndexPath({0, 0})->isSelected());
+    }
+
+    // A finger pages the viewer: a drag settles on the nearest certificate
+    // (a short one turns the page in its direction), it stops at the ends,
+    // and never closes the viewer; a tap without a drag closes it. A wheel
+    // turns a page per notch; a touchpad settles when its scroll ends.
+    void certificateViewerPagesByDrag()
+    {
+        ContentFixture phone;
+        kit::Application::shared().setScreenSize(kit::kScreen375x667);
+        auto *ce = new CeViewController;
+        phone.tab(0)->pushViewController_animated(ce, false);
+        ce->clickedCer(2);
+        QVERIFY(ce->isViewerOpen());
+        QWindow *window = phone.kit.window().windowHandle();
+        QVERIFY(window);
+        const int y = 300;
+        auto drag = [window, y](int fromX, int toX) {
+            QTest::mousePress(window, Qt::LeftButton, {}, QPoint(fromX, y));
+            for (int step = 1; step <= 5; ++step)
+                QTest::mouseMove(window, QPoint(fromX + (toX - fromX) * step / 5, y));
+            QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(toX, y));
+        };
+
+        drag(300, 60); // most of a page to the left: the next certificate
+        QVERIFY(ce->isViewerOpen());
+        QCOMPARE(ce->currentPage(), 3);
+        QCOMPARE(ce->picScroller->horizontalScrollBar()->value(), 3 * 375);
+        drag(200, 120); // a fifth of a page and more: turned
+        QCOMPARE(ce->currentPage(), 4);
+        drag(100, 150); // a little to the right: settles back
+        QCOMPARE(ce->currentPage(), 4);
+        QCOMPARE(ce->picScroller->horizontalScrollBar()->value(), 4 * 375);
+        drag(20, 360); // back one
+        QCOMPARE(ce->currentPage(), 3);
+        for (int i = 0; i < 5; ++i)
+            drag(360, 10);
+        QCOMPARE(ce->currentPage(), 6); // the last one: no further
+        QVERIFY(ce->isViewerOpen());
+
+        auto wheel = [ce](QPoint pixels, QPoint angle, Qt::ScrollPhase phase) {
+            QWidget *viewport = ce->picScroller->viewport();
+            const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+            QWheelEvent event(at, viewport->mapToGlobal(at), pixels, angle, Qt::NoButton, Qt::NoModifier, phase, false);
+            QCoreApplication::sendEvent(viewport, &event);
+        };
+        wheel({}, {120, 0}, Qt::NoScrollPhase); // one notch to the left
+        QCOMPARE(ce->currentPage(), 5);
+        QCOMPARE(ce->picScroller->horizontalScrollBar()->value(), 5 * 375);
+        wheel({100, 0}, {100, 0}, Qt::ScrollBegin);
+        wheel({60, 0}, {60, 0}, Qt::ScrollUpdate); // 160 of 375: not half a page
+        QCOMPARE(ce->picScroller->horizontalScrollBar()->value(), 5 * 375 - 160);
+        wheel({}, {}, Qt::ScrollEnd);
+        QCOMPARE(ce->picScroller->horizontalScrollBar()->value(), 5 * 375);
+        wheel({-250, 0}, {-250, 0}, Qt::ScrollUpdate); // past half a page, then a pause
+        kit::test::advance(platform::PagingScrollView::kWheelSettleMs);
+        QCOMPARE(ce->currentPage(), 6);
+        QCOMPARE(ce->picScroller->horizontalScrollBar()->value(), 6 * 375);
+
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(187, y));
         QVERIFY(!ce->isViewerOpen());
     }
 

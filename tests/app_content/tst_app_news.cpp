@@ -54,6 +54,9 @@ private Q_SLOTS:
         QCOMPARE(sent.param(QStringLiteral("limit")), QStringLiteral("10"));
         QVERIFY(!kit::ProgressHud::HUDForView(&phone.kit.window()));
         QCOMPARE(list->tableView()->numberOfRowsInSection(0), 2);
+        // The list ends at its last article: the header and two rows.
+        QCOMPARE(list->tableView()->contentHeight(), 150 + 2 * 150);
+        QCOMPARE(list->tableView()->rectForRowAtIndexPath({0, 1}).bottom() + 1, list->tableView()->contentHeight());
         auto *cell = qobject_cast<VLKInformationTableViewCell *>(list->tableView()->cellForRowAtIndexPath({0, 1}));
         QVERIFY(cell);
         QCOMPARE(cell->articleTittleLabel->text(), QStringLiteral("端午节放假通知"));

@@ -80,6 +80,28 @@ private Q_SLOTS:
         }
     }
 
+    // A news-list push while a news list is already on the home stack opens
+    // a second list, which asks for the news itself.
+    void newsListPushOverAnOpenList()
+    {
+        ContentFixture phone;
+        PushRouter router;
+        router.setWindow(&phone.kit.window());
+        const QVariantMap news = payload("{'type':'4'}");
+        router.application_didReceiveRemoteNotification(news, kit::ApplicationState::Inactive);
+        QVERIFY(ContentFixture::waitIdle());
+        QCOMPARE(m_server.requestsTo(QStringLiteral("News/getNewsList")).size(), 1);
+        kit::ViewController *first = phone.tab(0)->topViewController();
+
+        router.application_didReceiveRemoteNotification(news, kit::ApplicationState::Inactive);
+        QVERIFY(ContentFixture::waitIdle());
+        QCOMPARE(homeStack(phone), QStringList({"VLKInformationTableViewController", "VLKInformationTableViewController"}));
+        QVERIFY(phone.tab(0)->topViewController() != first);
+        QCOMPARE(m_server.requestsTo(QStringLiteral("News/getNewsList")).size(), 2);
+        auto *second = qobject_cast<VLKInformationTableViewController *>(phone.tab(0)->topViewController());
+        QCOMPARE(second->tableView()->numberOfRowsInSection(0), 2);
+    }
+
     // While running: the alert first; "取消" changes nothing, "确认" routes
     // the payload current when the button is pressed.
     void alertRoutesTheCurrentPayload()

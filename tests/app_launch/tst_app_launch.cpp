@@ -12,6 +12,7 @@
 #include "app/version/version_check.h"
 #include "app/version/version_compare.h"
 #include "devserver/dev_server.h"
+#include "platform/core/notification_center.h"
 #include "platform/core/settings_store.h"
 #include "platform/kit/application.h"
 #include "platform/kit/kit_test_support.h"
@@ -33,8 +34,10 @@
 #include "server/vlk_user.h"
 #include "tests/support/network_idle.h"
 
+#include <QApplication>
 #include <QJsonObject>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 using launch::SessionRestoreResult;
@@ -304,21 +307,36 @@ private Q_SLOTS:
         QTest::addColumn<bool>("needGes");
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("step");
+        QTest::addColumn<qint64>("now"); // seconds since 1970; 0 keeps the fixture's 2016 clock
 
         const int restored = int(SessionRestoreResult::Restored);
         const int expired = int(SessionRestoreResult::Expired);
         const int none = int(SessionRestoreResult::NotSignedIn);
-        QTest::newRow("7199 s old: restored") << 1 << QVariant(qint64(7199)) << false << false << false << restored << 0;
-        QTest::newRow("7200 s old: expired") << 1 << QVariant(qint64(7200)) << false << false << false << expired << 0;
-        QTest::newRow("no lastTime: expired") << 1 << QVariant() << false << false << false << expired << 0;
-        QTest::newRow("lastTime 0: expired") << 1 << QVariant(QStringLiteral("0")) << false << false << false << expired << 0;
-        QTest::newRow("in the future: restored") << 1 << QVariant(qint64(-3600)) << false << false << false << restored << 0;
-        QTest::newRow("load NO: untouched") << 0 << QVariant(qint64(10)) << true << true << true << none << 0;
-        QTest::newRow("no load: untouched") << -1 << QVariant(qint64(10)) << true << true << true << none << 0;
-        QTest::newRow("only needGes: step 3") << 1 << QVariant(qint64(10)) << false << false << true << restored << 3;
-        QTest::newRow("bank without real name: step 2") << 1 << QVariant(qint64(10)) << false << true << false << restored << 2;
-        QTest::newRow("real name, isBank NO: step 1") << 1 << QVariant(qint64(10)) << true << false << false << restored << 1;
-        QTest::newRow("all three: step 3") << 1 << QVariant(qint64(10)) << true << true << true << restored << 3;
+        const qint64 y2016 = 0;
+        QTest::newRow("7199 s old: restored") << 1 << QVariant(qint64(7199)) << false << false << false << restored << 0 << y2016;
+        QTest::newRow("7200 s old: expired") << 1 << QVariant(qint64(7200)) << false << false << false << expired << 0 << y2016;
+        QTest::newRow("no lastTime: expired") << 1 << QVariant() << false << false << false << expired << 0 << y2016;
+        QTest::newRow("lastTime 0: expired") << 1 << QVariant(QStringLiteral("0")) << false << false << false << expired << 0 << y2016;
+        QTest::newRow("in the future: restored") << 1 << QVariant(qint64(-3600)) << false << false << false << restored << 0 << y2016;
+        QTest::newRow("load NO: untouched") << 0 << QVariant(qint64(10)) << true << true << true << none << 0 << y2016;
+        QTest::newRow("no load: untouched") << -1 << QVariant(qint64(10)) << true << true << true << none << 0 << y2016;
+        QTest::newRow("only needGes: step 3") << 1 << QVariant(qint64(10)) << false << false << true << restored << 3 << y2016;
+        QTest::newRow("bank without real name: step 2") << 1 << QVariant(qint64(10)) << false << true << false << restored << 2 << y2016;
+        QTest::newRow("real name, isBank NO: step 1") << 1 << QVariant(qint64(10)) << true << false << false << restored << 1 << y2016;
+        QTest::newRow("all three: step 3") << 1 << QVariant(qint64(10)) << true << true << true << restored << 3 << y2016;
+
+        // The clock past 2^31 s: ages are compared in 64 bits, so no old or
+        // missing sign-in time wraps round into a recent one.
+        const qint64 y2100 = 4102444800;
+        const qint64 past2038 = qint64(1) << 31;
+        QTest::newRow("2100: 7199 s old: restored") << 1 << QVariant(qint64(7199)) << false << false << false << restored << 0 << y2100;
+        QTest::newRow("2100: 7200 s old: expired") << 1 << QVariant(qint64(7200)) << false << false << false << expired << 0 << y2100;
+        QTest::newRow("2100: no lastTime: expired") << 1 << QVariant() << false << false << false << expired << 0 << y2100;
+        QTest::newRow("2100: lastTime 0: expired") << 1 << QVariant(QStringLiteral("0")) << false << false << false << expired << 0 << y2100;
+        QTest::newRow("2100: a 2016 sign-in: expired") << 1 << QVariant(QStringLiteral("1465000000")) << false << false << false << expired << 0 << y2100;
+        QTest::newRow("2100: in the future: restored") << 1 << QVariant(qint64(-3600)) << false << false << false << restored << 0 << y2100;
+        QTest::newRow("2^31: lastTime 0: expired") << 1 << QVariant(QStringLiteral("0")) << false << false << false << expired << 0 << past2038;
+        QTest::newRow("2^31: 7199 s old: restored") << 1 << QVariant(qint64(7199)) << false << false << false << restored << 0 << past2038;
     }
 
     void sessionRestore()
@@ -330,8 +348,11 @@ private Q_SLOTS:
         QFETCH(bool, needGes);
         QFETCH(int, result);
         QFETCH(int, step);
+        QFETCH(qint64, now);
 
         LaunchFixture f;
+        if (now != 0)
+            f.kit.clock().setNowMs(now * 1000);
         auto &settings = platform::SettingsStore::standard();
         f.storeSignIn(lastTime.typeId() == QMetaType::LongLong ? QVariant(f.secondsAgo(lastTime.toLongLong()))
                                                                 : lastTime);
@@ -450,6 +471,60 @@ private Q_SLOTS:
         }
         QVERIFY(waitIdle());
         QVERIFY(kit::test::alerts().isEmpty());
+    }
+
+    // On a desktop the key window stands for the phone's home button:
+    // minimising or hiding it enters the background and showing it again
+    // returns to the foreground (badge 0, a new version check), once per
+    // change. The launch and focus changes alone report no such return.
+    void desktopWindowEntersBackgroundAndReturns()
+    {
+        LaunchFixture f;
+        m_server.override(QStringLiteral("appVersion/appVersion"),
+                          versionReply(1, {{QStringLiteral("version"), QStringLiteral("1.2.3")}}));
+        QStringList reports;
+        for (const char *name : {kit::kDidEnterBackgroundNotification, kit::kWillEnterForegroundNotification}) {
+            platform::NotificationCenter::defaultCenter().addObserver(
+                nullptr, QString::fromLatin1(name), [&reports](const platform::Notification &n) { reports << n.name; });
+        }
+        kit::Application &app = kit::Application::shared();
+        f.launch();
+        app.followGuiApplicationState();
+        kit::test::advance(1000);
+        QTRY_COMPARE(versionRequests(m_server), 1);
+        QVERIFY(reports.isEmpty());
+
+        // Focus leaving and coming back: no trip to the background.
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+        QCOMPARE(app.applicationState(), kit::ApplicationState::Inactive);
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+        QCOMPARE(app.applicationState(), kit::ApplicationState::Active);
+        QVERIFY(reports.isEmpty());
+
+        const QString background = QString::fromLatin1(kit::kDidEnterBackgroundNotification);
+        const QString foreground = QString::fromLatin1(kit::kWillEnterForegroundNotification);
+        kit::Window &window = f.kit.window();
+        const std::pair<std::function<void()>, std::function<void()>> cycles[] = {
+            {[&window] { window.showMinimized(); }, [&window] { window.showNormal(); }},
+            {[&window] { window.hide(); }, [&window] { window.show(); }},
+        };
+        int round = 1;
+        for (const auto &[leave, comeBack] : cycles) {
+            ++round;
+            app.setApplicationIconBadgeNumber(3);
+            leave();
+            QCoreApplication::processEvents();
+            QCOMPARE(reports, QStringList{background});
+            QCOMPARE(app.applicationState(), kit::ApplicationState::Background);
+            comeBack();
+            QCoreApplication::processEvents();
+            QCOMPARE(reports, (QStringList{background, foreground}));
+            QCOMPARE(app.applicationIconBadgeNumber(), 0);
+            QTRY_COMPARE(versionRequests(m_server), round);
+            QVERIFY(waitIdle());
+            QCOMPARE(versionRequests(m_server), round);
+            reports.clear();
+        }
     }
 
     // The check is scheduled before the restore: an expired session's alert

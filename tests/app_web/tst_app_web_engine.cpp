@@ -15,8 +15,6 @@
 
 #include <QApplication>
 #include <QTest>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 class TestAppWebEngine : public QObject
 {
@@ -43,13 +41,14 @@ private Q_SLOTS:
 
         auto *engine = qobject_cast<platform::WebEngineView *>(page->webView());
         QVERIFY(engine);
+        QVERIFY(engine->hasEngine());
         bool loaded = false;
         connect(engine, &platform::WebView::didFinishLoad, this, [&loaded] { loaded = true; });
         QTRY_VERIFY_WITH_TIMEOUT(loaded, 30000);
         QCOMPARE(server.requestsTo(QStringLiteral("WebSpread/activity")).size(), 1);
 
         // A script-driven navigation, as the page's "我的账户" button makes.
-        engine->engineView()->page()->runJavaScript(QStringLiteral("document.getElementById('type3').click();"));
+        engine->runJavaScript(QStringLiteral("document.getElementById('type3').click();"));
         QTRY_COMPARE_WITH_TIMEOUT(tabs->selectedIndex(), int(shell::kAccountTab), 30000);
         QCOMPARE(home->viewControllers().size(), 1);
         QCOMPARE(server.requestsTo(QStringLiteral("WebSpread/activity")).size(), 1);

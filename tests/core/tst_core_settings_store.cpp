@@ -243,6 +243,30 @@ private slots:
         QCOMPARE(SettingsStore::openFile(path)->stringForKey(QStringLiteral("third")), QStringLiteral("c"));
     }
 
+    // Setting a key to the value it holds (same type) is no change: nothing
+    // is written. A value of another type is a change.
+    void sameValueWritesNothing()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("settings.cbor"));
+        auto store = SettingsStore::openFile(path);
+        store->setBool(true, QStringLiteral("flag"));
+        store->setObject(QStringLiteral("2"), QStringLiteral("show"));
+        QVERIFY(store->synchronize());
+        QVERIFY(QFile::remove(path));
+
+        store->setBool(true, QStringLiteral("flag"));
+        store->setObject(QStringLiteral("2"), QStringLiteral("show"));
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!QFile::exists(path));
+
+        store->setInteger(1, QStringLiteral("flag"));
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(SettingsStore::openFile(path)->objectForKey(QStringLiteral("flag")).typeId(),
+                 store->objectForKey(QStringLiteral("flag")).typeId());
+    }
+
     void failedWriteKeepsPreviousContent()
     {
         QTemporaryDir tmp;

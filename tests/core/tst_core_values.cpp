@@ -97,6 +97,17 @@ private slots:
         QTest::newRow("negative overflow") << "-1e400" << -std::numeric_limits<double>::infinity();
         QTest::newRow("underflow") << "1e-400" << 0.0;
         QTest::newRow("long prefix") << (QString(100, u'0') + QStringLiteral("1.25x")) << 1.25;
+        // Exponents beyond any integer type saturate; leading zeros never
+        // make a tiny number large.
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("int64 max exponent") << "1e9223372036854775807" << inf;
+        QTest::newRow("exponent beyond 64 bits") << "1e99999999999999999999" << inf;
+        QTest::newRow("negative exponent beyond 64 bits") << "-1e-99999999999999999999" << -0.0;
+        QTest::newRow("int64 min exponent") << "1e-9223372036854775808" << 0.0;
+        QTest::newRow("zeros before a tiny number") << (QString(500, u'0') + QStringLiteral("1e-400")) << 0.0;
+        QTest::newRow("zeros after the point") << (QStringLiteral("0.") + QString(500, u'0') + QStringLiteral("1")) << 0.0;
+        QTest::newRow("many digits before a huge exponent") << (QStringLiteral("1") + QString(500, u'0') + QStringLiteral("e-100")) << inf;
+        QTest::newRow("zero with a huge exponent") << "0e99999999999999999999" << 0.0;
     }
     void doubleValueOfText()
     {

@@ -2,7 +2,6 @@
 // request log, the session and the seed data.
 
 #include "devserver/dev_server.h"
-#include "devserver/routes.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -42,9 +41,6 @@ class DevServerTest final : public QObject
 private slots:
     void initTestCase()
     {
-        // The sign-in and account routes of the frame itself, whatever the
-        // catalogues registered over them.
-        devserver::registerFrameRoutes(m_server);
         QVERIFY(m_server.start());
         QVERIFY(m_server.port() != 0);
         QCOMPARE(m_server.baseUrl(), QStringLiteral("http://127.0.0.1:%1/Vlk/").arg(m_server.port()));
@@ -154,7 +150,9 @@ private slots:
         QVERIFY(login.cookies.isEmpty());
     }
 
-    void laterRegistrationReplacesEarlier()
+    // A path and method has one default handler; only an override replaces
+    // it, and the later of two overrides wins until they are cleared.
+    void onlyOverridesReplaceRoutes()
     {
         const auto answer = [](const char *text) {
             return [text](const Request &, DevServer &) {
@@ -162,30 +160,48 @@ private slots:
             };
         };
         const QString path = QStringLiteral("Test/replaced");
-        m_server.route(QStringLiteral("GET"), path, answer("get"));
-        m_server.route(QStringLiteral("POST"), path, answer("post"));
+        QVERIFY(m_server.route(QStringLiteral("GET"), path, answer("get")));
+        QVERIFY(m_server.route(QStringLiteral("POST"), path, answer("post")));
+        QVERIFY(!m_server.route(QStringLiteral("post"), path, answer("second post")));
+        QVERIFY(!m_server.route(path, answer("any")));
+        QCOMPARE(m_server.conflicts(), (QStringList{"POST Test/replaced", "* Test/replaced"}));
         QCOMPARE(get(path).json().value("content").toString(), "get");
         QCOMPARE(post(path, {}).json().value("content").toString(), "post");
 
-        m_server.route(path, answer("any"));
-        QCOMPARE(get(path).json().value("content").toString(), "any");
-        QCOMPARE(post(path, {}).json().value("content").toString(), "any");
+        m_server.override(path, answer("first override"));
+        m_server.override(path, answer("second override"));
+        QCOMPARE(get(path).json().value("content").toString(), "second override");
+        QCOMPARE(post(path, {}).json().value("content").toString(), "second override");
 
-        m_server.route(QStringLiteral("POST"), path, answer("post only"));
-        QCOMPARE(post(path, {}).json().value("content").toString(), "post only");
-        QCOMPARE(get(path).status, 404);
+        m_server.clearOverrides();
+        QCOMPARE(get(path).json().value("content").toString(), "get");
+        QCOMPARE(post(path, {}).json().value("content").toString(), "post");
+
+        const QString anyPath = QStringLiteral("Test/any");
+        QVERIFY(m_server.route(anyPath, answer("any")));
+        QVERIFY(!m_server.route(QStringLiteral("GET"), anyPath, answer("get")));
+        QCOMPARE(get(anyPath).json().value("content").toString(), "any");
+    }
+
+    // The route areas and seed files never register a path and method, or
+    // define a state key, twice.
+    void builtInRoutesAndSeedsHaveNoConflicts()
+    {
+        const DevServer fresh;
+        const QStringList conflicts = fresh.conflicts();
+        QVERIFY2(conflicts.isEmpty(), qPrintable(conflicts.join(QStringLiteral(", "))));
     }
 
     void extraSegmentsReachTheRoute()
     {
-        m_server.route(QStringLiteral("Share/ShareList"), [](const Request &request, DevServer &) {
+        m_server.route(QStringLiteral("Test/ShareList"), [](const Request &request, DevServer &) {
             return Reply::json(QJsonArray::fromStringList(request.extra));
         });
-        const Response response = get(QStringLiteral("Share/ShareList/tid/5/uid/7"));
+        const Response response = get(QStringLiteral("Test/ShareList/tid/5/uid/7"));
         QCOMPARE(response.status, 200);
         QCOMPARE(response.json(), QJsonObject());
         QCOMPARE(QJsonDocument::fromJson(response.body).array(), QJsonArray({"tid", "5", "uid", "7"}));
-        const QList<Request> logged = m_server.requestsTo(QStringLiteral("Share/ShareList"));
+        const QList<Request> logged = m_server.requestsTo(QStringLiteral("Test/ShareList"));
         QCOMPARE(logged.size(), 1);
         QCOMPARE(logged.first().extra, QStringList({"tid", "5", "uid", "7"}));
     }
@@ -247,12 +263,14 @@ private slots:
         const QJsonObject reply = response.json();
         QCOMPARE(reply.value("status").toInt(), 1);
         QCOMPARE(reply.value("content").toString(), QStringLiteral("登录成功"));
+        // What the account completed, and of the trade password only that
+        // one is set.
         const QJsonObject data = reply.value("data").toObject();
+        QCOMPARE(data.keys(), (QStringList{"bankcard", "card_num", "pay_password", "realname", "uid"}));
         QCOMPARE(data.value("uid").toString(), "1001");
-        QCOMPARE(data.value("username").toString(), "13800138000");
-        for (const char *key : {"realname", "card_num", "bankcard", "pay_password"})
+        QCOMPARE(data.value("pay_password").toString(), "1");
+        for (const char *key : {"realname", "card_num", "bankcard"})
             QVERIFY2(!data.value(QLatin1String(key)).toString().isEmpty(), key);
-        QVERIFY(!data.contains("password"));
 
         QCOMPARE(response.setCookies.size(), 1);
         const QByteArray cookie = response.setCookies.first();
@@ -312,6 +330,126 @@ private slots:
         QVERIFY(channels.first().toObject().contains("name"));
     }
 
+    // One account record is what every endpoint reads: an order with a
+    // voucher, a recharge and a withdrawal show in the balances, the
+    // records, the fund details, the vouchers and the product's log.
+    void ordersAndFundsChangeTheOneRecord()
+    {
+        const QByteArray me = session(QStringLiteral("1001"));
+        QCOMPARE(call("POST", "product/doTrade", "product_id=1&money=1000&voucher_ids=71,&voucher_money=10", me),
+                 (QJsonObject{{"status", 1}, {"content", QStringLiteral("投资成功")}}));
+
+        const QJsonObject summary = call("GET", "MyAccountApi/showMyAccount", {}, me).value("content").toObject();
+        QCOMPARE(summary.value("use_money").toString(), "11580.50");
+        QCOMPARE(call("GET", "MoneyDetailApi/showMoneyDetail", {}, me).value("content").toObject().value("total_invest"),
+                 QJsonValue("3000.00"));
+        const QJsonObject investment =
+            call("GET", "InvestDetailApi/getInvestDetailBoth", {}, me).value("content").toArray().first().toObject();
+        QCOMPARE(investment.value("total_money").toString(), "1000.00");
+        QCOMPARE(investment.value("product_id").toString(), "1");
+        const QJsonObject detail = call("GET", "InvestItemDetailApi/getItemDetail",
+                                        "user_id=1001&trade_id=" + investment.value("id").toString().toUtf8(), me)
+                                       .value("content").toObject();
+        QCOMPARE(detail.value("0").toObject().value("borrow_id").toString(), "501");
+        QCOMPARE(firstRow(call("GET", "MoneyMingxiApi/getMingxi", {}, me)).value("money").toString(), "-1000.00");
+        QCOMPARE(firstRow(call("GET", "AwardApi/search", "status=use", me)).value("award_id").toString(), "71");
+        const QJsonObject product = call("GET", "product/productLook", "pid=1", me).value("data").toObject();
+        QCOMPARE(product.value("info").toObject().value("total_money_yes").toString(), "61000");
+        QCOMPARE(product.value("logs").toArray().last().toObject().value("user_id").toString(), "1001");
+        QCOMPARE(product.value("account").toObject(), summary);
+
+        // The fake gateways pay every order they sign.
+        QCOMPARE(call("POST", "Recharge/onlinePayBaofoo",
+                      "payment_type=8&recharge_money=200&realname=a&usercardid=1&bankcard=6222021234567890123", me)
+                     .value("status").toInt(), 1);
+        QCOMPARE(firstRow(call("POST", "Recharge/rechargeList", "page=1", me).value("data").toObject().value("data"))
+                     .value("recharge_money").toString(), "200.00");
+
+        QCOMPARE(call("POST", "Cash/cashAction", "cash_money=500&phonecode=123456&bank=6222021234567890123", me)
+                     .value("status").toInt(), 1);
+        const QJsonObject overview = call("GET", "MoneyDetailApi/showMoneyDetail", {}, me).value("content").toObject();
+        QCOMPARE(overview.value("use_money").toString(), "11280.50");
+        QCOMPARE(overview.value("no_use_money").toString(), "2500.00");
+        QCOMPARE(overview.value("total").toString(), "52780.50");
+        QCOMPARE(call("GET", "MyAccountApi/showMyAccount", {}, me).value("content").toObject().value("use_money"),
+                 overview.value("use_money"));
+        const QJsonObject withdrawal = firstRow(call("POST", "Cash/cashList", "page=1", me).value("data"));
+        QCOMPARE(withdrawal.value("status").toString(), "0");
+        QCOMPARE(withdrawal.value("bankname").toString(), QStringLiteral("中国工商银行"));
+
+        // A red packet adds to an order from its own total.
+        QCOMPARE(call("POST", "product/doTrade", "product_id=3&money=100&moneys_0=8", me).value("status").toInt(), 1);
+        const QJsonObject after = call("GET", "MyAccountApi/showMyAccount", {}, me).value("content").toObject();
+        QCOMPARE(after.value("red_package").toString(), "80.00");
+        QCOMPARE(after.value("use_money").toString(), "11180.50");
+    }
+
+    void refusedOrdersChangeNothing_data()
+    {
+        QTest::addColumn<QByteArray>("form");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no such product") << QByteArray("product_id=9&money=100&moneys_0=0") << "产品不存在";
+        QTest::newRow("above the balance") << QByteArray("product_id=1&money=20000&moneys_0=0") << "余额不足";
+        QTest::newRow("below the minimum") << QByteArray("product_id=2&money=500&moneys_0=0") << "投资金额低于起投金额";
+        QTest::newRow("product full") << QByteArray("product_id=2&money=1000&moneys_0=0") << "可投金额不足";
+        QTest::newRow("red packet above its total") << QByteArray("product_id=1&money=100&moneys_0=100") << "红包余额不足";
+        QTest::newRow("voucher asks for more") << QByteArray("product_id=1&money=100&voucher_ids=71,&voucher_money=10")
+                                                << "代金券不可用";
+        QTest::newRow("voucher used") << QByteArray("product_id=1&money=1000&voucher_ids=73,&voucher_money=20")
+                                      << "代金券不可用";
+        QTest::newRow("someone else's voucher") << QByteArray("product_id=1&money=1000&voucher_ids=99,&voucher_money=1")
+                                                << "代金券不可用";
+    }
+
+    void refusedOrdersChangeNothing()
+    {
+        QFETCH(QByteArray, form);
+        QFETCH(QString, message);
+        const QByteArray me = session(QStringLiteral("1001"));
+        const QJsonObject before = m_server.userRecord(QStringLiteral("1001"));
+        const QJsonArray products = m_server.state().value("products").toArray();
+        QCOMPARE(call("POST", "product/doTrade", form, me), (QJsonObject{{"status", 0}, {"content", message}}));
+        QCOMPARE(m_server.userRecord(QStringLiteral("1001")), before);
+        QCOMPARE(m_server.state().value("products").toArray(), products);
+    }
+
+    // Registration and password recovery act on the request after the code
+    // check, which carries no code: each needs its own check, once. A new
+    // account starts empty, sets its trade password once, and the sign-in
+    // says only that one is set.
+    void codeChecksGuardRegistrationAndRecovery()
+    {
+        const QByteArray user = "username=13911112222";
+        const auto status = [this](const char *path, const QByteArray &form, const QByteArray &cookie = {}) {
+            return call("POST", path, form, cookie).value("status").toInt();
+        };
+        QCOMPARE(status("Sso/doRegister", user + "&password=pw1234"), 0);
+        QCOMPARE(status("Sso/checkRegisterSms", user + "&code=654321"), 0);
+        QCOMPARE(status("Sso/doRegister", user + "&password=pw1234"), 0);
+        QCOMPARE(status("Sso/checkRegisterSms", user + "&code=123456"), 1);
+        const Response registered = post(QStringLiteral("Sso/doRegister"), user + "&password=pw1234&invite_uid=1001");
+        QCOMPARE(registered.json().value("data").toObject(),
+                 (QJsonObject{{"uid", "1002"}, {"username", "13911112222"}}));
+        const QByteArray cookie = registered.setCookies.value(0);
+        const QByteArray newcomer = cookie.left(cookie.indexOf(';'));
+        QCOMPARE(call("GET", "MyAccountApi/showMyAccount", {}, newcomer).value("content").toObject().value("use_money"),
+                 QJsonValue("0.00"));
+        QVERIFY(call("GET", "AwardApi/search", "status=notUse", newcomer).value("content").toArray().isEmpty());
+        QCOMPARE(call("GET", "InviteCheckApi/getUserInvite", {}, newcomer).value("content").toObject().value("invite_uid"),
+                 QJsonValue("1001"));
+        QCOMPARE(status("Sso/setPayPassword", "pay_password=112233", newcomer), 1);
+        QCOMPARE(status("Sso/setPayPassword", "pay_password=999999", newcomer), 0);
+        const QJsonObject data = call("POST", "Sso/doLogin", user + "&password=pw1234", {}).value("data").toObject();
+        QCOMPARE(data.value("pay_password"), QJsonValue("1"));
+        QCOMPARE(data.value("realname"), QJsonValue(QJsonValue::Null));
+
+        QCOMPARE(status("Sso/updatePassword", user + "&password=new567"), 0);
+        QCOMPARE(status("Sso/checkUpdatePwdSms", user + "&code=123456"), 1);
+        QCOMPARE(status("Sso/updatePassword", user + "&password=new567"), 1);
+        QCOMPARE(status("Sso/updatePassword", user + "&password=again8"), 0);
+        QCOMPARE(status("Sso/doLogin", user + "&password=new567"), 1);
+    }
+
 private:
     QString rootUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.port()); }
 
@@ -319,6 +457,25 @@ private:
     {
         return fetch(QStringLiteral("GET"), m_server.baseUrl() + path, {}, cookies);
     }
+
+    // A session cookie ("PHPSESSID=...") for the user.
+    QByteArray session(const QString &uid)
+    {
+        const QByteArray cookie = m_server.startSession(uid);
+        return cookie.left(cookie.indexOf(';'));
+    }
+
+    // A request with the form in the query (GET) or the body (POST).
+    QJsonObject call(const char *method, const char *path, const QByteArray &form, const QByteArray &cookie)
+    {
+        const QString url = m_server.baseUrl() + QString::fromLatin1(path);
+        if (qstrcmp(method, "GET") == 0)
+            return fetch(QStringLiteral("GET"), form.isEmpty() ? url : url + u'?' + QString::fromUtf8(form), {}, cookie).json();
+        return fetch(QStringLiteral("POST"), url, form, cookie).json();
+    }
+
+    static QJsonObject firstRow(const QJsonObject &reply) { return firstRow(reply.value("content")); }
+    static QJsonObject firstRow(const QJsonValue &rows) { return rows.toArray().first().toObject(); }
 
     Response post(const QString &path, const QByteArray &form)
     {

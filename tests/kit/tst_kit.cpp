@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -575,6 +577,134 @@ private Q_SLOTS:
         root.tabs->tabBar()->setBarHidden(false);
         QVERIFY(test::tap(root.tabs->tabBar()->buttonAt(1)));
         QCOMPARE(root.tabs->selectedIndex(), 1);
+    }
+
+    // A title that does not fit ends in "…" within the space between the
+    // bar's buttons; one that fits stays whole and centred on the bar.
+    void longTitlesEndInAnEllipsis_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("back");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<bool>("elided");
+        const QString longTitle = QStringLiteral("岚舟汇新手专享年化收益百分之十二稳健理财计划第一期");
+        QTest::newRow("320, back button") << kScreen320x568 << longTitle << true << false << true;
+        QTest::newRow("375, both buttons") << kScreen375x667 << longTitle << true << true << true;
+        QTest::newRow("414, right button only") << kScreen414x736 << longTitle << false << true << true;
+        QTest::newRow("414, no buttons") << kScreen414x736 << longTitle + longTitle << false << false << true;
+        QTest::newRow("short title") << kScreen320x568 << QStringLiteral("投资详情") << true << true << false;
+    }
+
+    void longTitlesEndInAnEllipsis()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QString, title);
+        QFETCH(bool, back);
+        QFETCH(bool, right);
+        QFETCH(bool, elided);
+        test::KitFixture fixture(screen);
+        TwoTabs root(fixture.window());
+        auto *page = new Probe(QStringLiteral("Page"));
+        page->setTitle(title);
+        if (right)
+            page->navigationItem()->setRightBarButtonItem(BarButtonItem::withTitle(QStringLiteral("分享")));
+        if (back) {
+            root.home->topViewController()->navigationItem()->setBackBarButtonItem(BarButtonItem::withTitle("返回"));
+            root.home->pushViewController_animated(page, false);
+        } else {
+            root.home->setViewControllers_animated({page}, false);
+        }
+        NavigationBar *bar = root.home->navigationBar();
+        auto *label = bar->findChild<QLabel *>(QStringLiteral("navigationTitle"));
+        QVERIFY(label && label->isVisible());
+        QCOMPARE(bar->titleText(), title);
+        QCOMPARE(label->text().endsWith(QChar(0x2026)), elided);
+        if (!elided) {
+            QCOMPARE(label->text(), title);
+            QCOMPARE(label->geometry().center().x(), bar->rect().center().x());
+        }
+        // The text fits the label, which stays clear of the buttons.
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+        QVERIFY(label->width() > 0 && label->geometry().right() < bar->width());
+        if (back) {
+            QVERIFY(bar->leftButton()->isVisible());
+            QVERIFY(label->geometry().left() > bar->leftButton()->geometry().right());
+        }
+        if (right) {
+            QVERIFY(bar->rightButton()->isVisible());
+            QVERIFY(label->geometry().right() < bar->rightButton()->geometry().left());
+        }
+    }
+
+    // A long message scrolls inside an alert that fits the window: the title
+    // and the buttons stay in sight, and the last line can be reached.
+    void longAlertMessagesScroll_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("30 lines at 320x568") << kScreen320x568 << 30 << true;
+        QTest::newRow("30 lines at 414x736") << kScreen414x736 << 30 << true;
+        QTest::newRow("3 lines at 320x568") << kScreen320x568 << 3 << false;
+    }
+
+    void longAlertMessagesScroll()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, lines);
+        QFETCH(bool, scrolls);
+        test::KitFixture fixture(screen);
+        QStringList notes;
+        for (int i = 1; i <= lines; ++i)
+            notes << QStringLiteral("%1. 修复了若干已知问题，提升了页面加载速度").arg(i);
+        AlertView alert(QStringLiteral("发现新版本"), notes.join(u'\n'), nullptr, QStringLiteral("取消"),
+                        {QStringLiteral("升级")});
+        alert.show();
+
+        const QRect window = fixture.window().rect();
+        auto onScreen = [&fixture, &window](QWidget *widget) {
+            return widget && widget->isVisible()
+                && window.contains(QRect(widget->mapTo(&fixture.window(), QPoint(0, 0)), widget->size()));
+        };
+        QVERIFY(onScreen(test::findByObjectName(QStringLiteral("alertBox"))));
+        QVERIFY(onScreen(test::findByText(QStringLiteral("发现新版本"))));
+        QVERIFY(onScreen(test::findByText(QStringLiteral("取消"))));
+        QVERIFY(onScreen(test::findByText(QStringLiteral("升级"))));
+
+        auto *area = qobject_cast<QScrollArea *>(test::findByObjectName(QStringLiteral("alertMessageArea")));
+        QVERIFY(area);
+        auto *message = qobject_cast<QLabel *>(area->widget());
+        QCOMPARE(message->text(), notes.join(u'\n'));
+        QCOMPARE(area->verticalScrollBar()->maximum() > 0, scrolls);
+        // Every line is laid out, and scrolled to the end the last one shows.
+        QVERIFY(message->height() >= message->heightForWidth(message->width()));
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        const int bottom = message->mapTo(area->viewport(), QPoint(0, message->height())).y();
+        QVERIFY2(bottom <= area->viewport()->height(), qPrintable(QString::number(bottom)));
+        // The buttons still answer.
+        QVERIFY(test::tap(test::findByText(QStringLiteral("升级"))));
+        QVERIFY(test::alerts().isEmpty());
+    }
+
+    // Tabs draw their picture and title only: no box under the pointer or
+    // the finger.
+    void tabsDrawNoHoverOrPressFrame()
+    {
+        test::KitFixture fixture;
+        TwoTabs root(fixture.window());
+        root.other->tabBarItem()->setTitle(QStringLiteral("更多"));
+        QToolButton *tab = root.tabs->tabBar()->buttonAt(1);
+        QVERIFY(tab);
+        const QImage idle = tab->grab().toImage();
+        tab->setAttribute(Qt::WA_UnderMouse, true);
+        const QImage hovered = tab->grab().toImage();
+        tab->setDown(true);
+        const QImage pressed = tab->grab().toImage();
+        tab->setDown(false);
+        tab->setAttribute(Qt::WA_UnderMouse, false);
+        QCOMPARE(hovered, idle);
+        QCOMPARE(pressed, idle);
     }
 
     void lifecycleReachesTheDelegateBeforeObservers()

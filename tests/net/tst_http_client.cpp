@@ -6,7 +6,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QThread>
 
@@ -390,6 +392,76 @@ private slots:
         const OutcomePtr outcome = send(HttpMethod::Get, m_server.baseUrl() + QStringLiteral("Test/big"));
         QTRY_COMPARE(outcome->calls(), 1);
         QCOMPARE(outcome->json.toObject().value("id").toInteger(), Q_INT64_C(9007199254740993));
+    }
+
+    // Bodies up to the limit are read; a longer one fails as a transport
+    // failure whose message names the limit, never the body. Raw downloads
+    // have a limit of their own.
+    void replyBodiesAreCapped_data()
+    {
+        QTest::addColumn<bool>("raw");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("accepted");
+        const qint64 json = HttpClient::kMaxJsonReplyBytes;
+        QTest::newRow("JSON at the limit") << false << json << true;
+        QTest::newRow("JSON one byte over") << false << json + 1 << false;
+        QTest::newRow("raw beyond the JSON limit") << true << json + 1 << true;
+        QTest::newRow("raw one byte over its own limit") << true << HttpClient::kMaxRawReplyBytes + 1 << false;
+    }
+
+    void replyBodiesAreCapped()
+    {
+        QFETCH(bool, raw);
+        QFETCH(qint64, size);
+        QFETCH(bool, accepted);
+        const QByteArray head = "{\"status\":1,\"pad\":\"";
+        const QByteArray tail = "\"}";
+        const QByteArray body = head + QByteArray(size - head.size() - tail.size(), 'x') + tail;
+        QCOMPARE(qint64(body.size()), size);
+        m_server.override(QStringLiteral("Test/huge"), devserver::Reply::raw(200, "application/json", body));
+        const QString url = m_server.baseUrl() + QStringLiteral("Test/huge");
+
+        const OutcomePtr outcome = raw ? sendRaw(url) : send(HttpMethod::Get, url);
+        QTRY_COMPARE_WITH_TIMEOUT(outcome->calls(), 1, 20000);
+        QCOMPARE(outcome->successes, accepted ? 1 : 0);
+        if (accepted) {
+            QCOMPARE(raw ? qint64(outcome->raw.size()) : qint64(outcome->json.toObject().value("pad").toString().size()),
+                     raw ? size : size - head.size() - tail.size());
+            return;
+        }
+        QCOMPARE(outcome->error.kind, HttpError::Kind::TooLarge);
+        const qint64 limit = raw ? HttpClient::kMaxRawReplyBytes : HttpClient::kMaxJsonReplyBytes;
+        QVERIFY2(outcome->error.message.contains(QStringLiteral("%1 MiB").arg(limit / (1024 * 1024))),
+                 qPrintable(outcome->error.message));
+        QVERIFY(!outcome->error.message.contains(QLatin1String("xxxx")));
+    }
+
+    // A reply that announces a body over the limit fails at once: the client
+    // neither waits for nor reads the rest.
+    void announcedOversizeFailsWithoutReadingTheBody()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        QByteArray received;
+        connect(&server, &QTcpServer::newConnection, this, [&server, &received] {
+            QTcpSocket *socket = server.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, &received] {
+                received += socket->readAll();
+                if (!received.contains("\r\n\r\n"))
+                    return;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                              "Content-Length: 1073741824\r\n\r\n{\"status\":1,");
+            });
+        });
+        HttpClient::shared().setTimeoutMs(30000);
+        QElapsedTimer clock;
+        clock.start();
+        const OutcomePtr outcome =
+            send(HttpMethod::Get, QStringLiteral("http://127.0.0.1:%1/Vlk/Test/huge").arg(server.serverPort()));
+        QTRY_COMPARE_WITH_TIMEOUT(outcome->calls(), 1, 10000);
+        QVERIFY2(clock.elapsed() < 10000, "failed before the time-out, not by it");
+        QCOMPARE(outcome->failures, 1);
+        QCOMPARE(outcome->error.kind, HttpError::Kind::TooLarge);
     }
 
 private:

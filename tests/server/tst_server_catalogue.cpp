@@ -90,6 +90,8 @@ QList<Call> calls()
          kUserInfoNotification},
         {"getInviteCode", [=] { c->getInviteCode(); }, "GET", "InviteFriendsInfoApi/getInviteCode", {},
          kResetStaffChannelNotification},
+        {"getStaff, sender not sent", [=] { c->getStaff_staff_id_sender("1001", "S001", 1); }, "POST",
+         "Staff/getStaff", p({{"user_id", "1001"}, {"staff_id", "S001"}}), kChangeStaffNumberNotification},
         {"introducer empty", [=] { c->introducer(QString()); }, "POST", "Sso/setRegisterInvite",
          p({{"invite_uid", ""}}), kIntroducerNotification},
         {"getCountData", [=] { c->getCountData(); }, "GET", "InviteFriendsInfoApi/getCountData", {},
@@ -113,6 +115,8 @@ QList<Call> calls()
          p({{"limit", "5"}, {"page", "2"}, {"win", "3"}}), nullptr},
         {"productLook", [=] { c->productLook(QStringLiteral("1")); }, "GET", "product/productLook",
          p({{"pid", "1"}}), kProductLookNotification},
+        {"productLook without pid", [=] { c->productLook(std::nullopt); }, "GET", "product/productLook", {},
+         nullptr},
         {"getEarnByUserInput",
          [=] { c->getEarnByUserInput_earn_type_rate_limit_time_original_use_money("1", "1", "0.12", "3", "1000", "1000"); },
          "GET", "product/getEarnByUserInput",
@@ -206,9 +210,16 @@ struct Family
     std::function<QJsonValue()> probe; // what a good reply filled
     bool keptOnFailure;
     const char *notification; // posted after the failed reply (nullptr: nothing)
+    const ReplyStore *(*store)(); // where status and content go
 };
 
-QJsonValue columnValue(const QList<QJsonValue> &column)
+template <class Store>
+const ReplyStore *sharedStore()
+{
+    return Store::sharedManager();
+}
+
+QJsonValue columnValue(const ReplyColumn &column)
 {
     return QJsonArray::fromVariantList([&] {
         QVariantList list;
@@ -224,57 +235,73 @@ QList<Family> families()
     return {
         {"news list", [=] { c->getInfromationList_and("1", "10"); }, "News/getNewsList",
          R"({"status":1,"content":[{"new_id":"1","title":"a","add_time":"1464743100","introduction":"i","title_picture":"p"}]})",
-         [] { return columnValue(VLKInfromation::sharedManager()->tittle()); }, false, kNewsListNotification},
+         [] { return columnValue(VLKInfromation::sharedManager()->tittle()); }, false, kNewsListNotification,
+         &sharedStore<VLKInfromation>},
         {"invited friends", [=] { c->getInviteFriendsAward(); }, "InviteFriendsInfoApi/getInviteFriendsAward",
          R"({"status":1,"content":[{"userfriend_name":"f","addtime":"1","register_award":"1","invest_award":"2","userfriend_id":"9","vouchers":"0"}]})",
          [] { return columnValue(getInviteFriendsAwardInformation::sharedManager()->userfriend_id()); }, true,
-         kInviteFriendsAwardNotification},
+         kInviteFriendsAwardNotification,
+         &sharedStore<getInviteFriendsAwardInformation>},
         {"friend's investments", [=] { c->getFriendsInvestDetail("9"); }, "FriendsInvestDetailApi/getFriendsInvestDetail",
          R"({"status":1,"content":[{"user_id":"9","product_id":"1","total_money":"5","endtime":1464796770,"add_time":"x","trade_status":"0","product_name":"p"}]})",
          [] { return columnValue(getFriendsInvestDetailInformation::sharedManager()->end_time()); }, false,
-         kFriendBorrowDetailNotification},
+         kFriendBorrowDetailNotification,
+         &sharedStore<getFriendsInvestDetailInformation>},
         {"news detail", [=] { c->getInfromation("1"); }, "News/getNewsDetail",
          R"({"status":1,"content":{"content":"<p>x</p>","new_id":"1","title":"t"}})",
-         [] { return getNewsDetailInformation::sharedManager()->message(); }, true, nullptr},
+         [] { return getNewsDetailInformation::sharedManager()->message(); }, true, nullptr,
+         &sharedStore<getNewsDetailInformation>},
         {"invite counts", [=] { c->getCountData(); }, "InviteFriendsInfoApi/getCountData",
          R"({"status":1,"content":{"count":3,"register_award":"1","invest_award":"2","vouchers":"0"}})",
-         [] { return getCountDataInformation::sharedManager()->count(); }, true, kInviteCountDataNotification},
+         [] { return getCountDataInformation::sharedManager()->count(); }, true, kInviteCountDataNotification,
+         &sharedStore<getCountDataInformation>},
         {"registration", [=] { c->doRegister_password_invite_uid("1", "2", std::nullopt); }, "Sso/doRegister",
          R"({"status":1,"content":"ok","data":{"uid":"77","username":"1"}})",
-         [] { return doRegisterInformation::sharedManager()->uid(); }, true, kRegisterNotification},
+         [] { return doRegisterInformation::sharedManager()->uid(); }, true, kRegisterNotification,
+         &sharedStore<doRegisterInformation>},
         {"home", [=] { c->indexData(); }, "Index/indexData",
          R"({"status":1,"content":"ok","data":{"product":{"type_1":[]},"news":[],"lunbo":[]}})",
-         [] { return indexDataInformation::sharedManager()->products(); }, true, nullptr},
+         [] { return indexDataInformation::sharedManager()->products(); }, true, nullptr,
+         &sharedStore<indexDataInformation>},
         {"product fields", [=] { c->productLook(QStringLiteral("1")); }, "product/productLook",
          R"({"status":1,"content":"ok","data":{"info":{"product_name":"P1"},"logs":[{"user_money":"1","username":"u","user_id":"2","add_time":"0"}]}})",
-         [] { return ProductLookInformation::sharedManager()->product_name(); }, true, nullptr},
+         [] { return ProductLookInformation::sharedManager()->product_name(); }, true, nullptr,
+         &sharedStore<ProductLookInformation>},
         {"product log", [=] { c->productLook(QStringLiteral("1")); }, "product/productLook",
          R"({"status":1,"content":"ok","data":{"info":{"product_name":"P1"},"logs":[{"user_money":"1","username":"u","user_id":"2","add_time":"0"}]}})",
-         [] { return columnValue(ProductLookInformation::sharedManager()->user_money()); }, false, nullptr},
+         [] { return columnValue(ProductLookInformation::sharedManager()->user_money()); }, false, nullptr,
+         &sharedStore<ProductLookInformation>},
         {"earnings estimate", [=] { c->getEarnByUserInput_earn_type_rate_limit_time_original_use_money("1", "1", "1", "1", "1", "1"); },
          "product/getEarnByUserInput", R"({"status":1,"content":"ok","data":{"earn":"1.00","total":"12.00"}})",
-         [] { return GetEarnByUserInputInformation::sharedManager()->total(); }, true, kEarnByUserInputNotification},
+         [] { return GetEarnByUserInputInformation::sharedManager()->total(); }, true, kEarnByUserInputNotification,
+         &sharedStore<GetEarnByUserInputInformation>},
         {"repayment schedule", [=] { c->confirmTrade_money_moneys_0_voucher_ids_voucher_money(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0"), std::nullopt, std::nullopt); },
          "product/confirmTrade",
          R"({"status":1,"content":"ok","data":{"money":"1","earnResult":[{"original_money":"0","earn_date_tpl":"a","earn_money":"3","earn_date":"b","earn_date_extra":""}]}})",
          [] { return columnValue(ConfirmTradeInformation::sharedManager()->earn_money()); }, true,
-         kConfirmTradeNotification},
+         kConfirmTradeNotification,
+         &sharedStore<ConfirmTradeInformation>},
         {"product list", [=] { c->ProductLst_page_wid(5, 1, 0); }, "ProductLst/productLst",
          R"({"status":1,"content":"ok","data":[{"pid":"1","product_name":"a","rate":"1","full_status":"0","limit_time":"1","min_money":"1","total_money":"1","total_money_yes":"0"}]})",
-         [] { return columnValue(ProductLstInformation::sharedManager()->pid()); }, false, nullptr},
+         [] { return columnValue(ProductLstInformation::sharedManager()->pid()); }, false, nullptr,
+         &sharedStore<ProductLstInformation>},
         {"recharge list", [=] { c->RechargeListPage_pageNum("1", "8"); }, "Recharge/rechargeList",
          R"({"status":1,"content":"ok","data":[{"id":"5","order_no":"o","user_id":"1","tyep":"2","type":"X","recharge_money":"1","payment_type":"1","payment_status":"1","bankcard":"1","addtime":"1","addip":"1","remark":"r","verifytime":"1","verifyremark":"v"}]})",
-         [] { return columnValue(rechargeListInformation::sharedManager()->type()); }, false, nullptr},
+         [] { return columnValue(rechargeListInformation::sharedManager()->type()); }, false, nullptr,
+         &sharedStore<rechargeListInformation>},
         {"bound cards", [=] { c->BankListUserID("1"); }, "UserBank/bankList",
          R"({"status":1,"content":"ok","data":[{"id":"31","user_id":"1","bankcard":"6","bank":"2","branch":"b","pid":"1","cid":"2","xid":"3","addtime":"1","addip":"1","status":"2","redline":"1","bankname":"n"}]})",
-         [] { return columnValue(bankListInformation::sharedManager()->statsus()); }, false, kBankCardListNotification},
+         [] { return columnValue(bankListInformation::sharedManager()->statsus()); }, false, kBankCardListNotification,
+         &sharedStore<bankListInformation>},
         {"one card", [=] { c->UserBankInfoUser_id_bank_card("1", "6"); }, "UserBank/userBankInfo",
          R"({"status":1,"content":"ok","data":{"id":"31","bankcard":"6","statsus":"2","status":"9","province":"p"}})",
-         [] { return userBankInfomation::sharedManager()->statsus(); }, true, kUserBankInfoNotification},
+         [] { return userBankInfomation::sharedManager()->statsus(); }, true, kUserBankInfoNotification,
+         &sharedStore<userBankInfomation>},
         {"banks", [=] { c->OpeningBankList(); }, "BankInfo/openingBank",
          R"({"status":1,"content":"ok","data":[{"id":"1","status":"1","order":"1","type_id":"1","pid":"0","name":"n","value":"v","addtime":"1","addip":"1"}]})",
          [] { return columnValue(openingBankInformation::sharedManager()->name()); }, false,
-         kOpeningBankListNotification},
+         kOpeningBankListNotification,
+         &sharedStore<openingBankInformation>},
     };
 }
 
@@ -383,11 +410,15 @@ private slots:
         QVERIFY(f.waitIdle());
         const QJsonValue good = family.probe();
         QVERIFY(!good.isUndefined() && good != QJsonValue(QJsonArray()));
+        QCOMPARE(family.store()->status(), 1);
 
         f.posted.clear();
         f.server.override(path, jsonReply(R"({"status":0,"content":"失败"})"));
         family.send();
         QVERIFY(f.waitIdle());
+        // Status 0 and the server's message, for the screen to show.
+        QCOMPARE(family.store()->status(), 0);
+        QCOMPARE(family.store()->content(), text("失败"));
         const QJsonValue after = family.probe();
         if (family.keptOnFailure)
             QCOMPARE(after, good);
@@ -420,6 +451,18 @@ private slots:
         QCOMPARE(onlinePayInformation::sharedManager()->money_order(), QList<QJsonValue>{text("100")});
         QCOMPARE(bankListInformation::sharedManager()->bankImage(), QList<QJsonValue>{text("1")});
         QCOMPARE(bankListInformation::sharedManager()->statsus(), QList<QJsonValue>{text("2")});
+
+        // Each card row's "status" goes to its column; the store's own
+        // status stays the reply's.
+        f.server.override(QStringLiteral("Recharge/getRechargeBankCardList"),
+                          jsonReply(R"({"status":"1","data":[{"id":"31","bankcard":"6222","status":"2"},)"
+                                    R"({"id":"32","bankcard":"6228","status":"0"}]})"));
+        c->GetRechargeBankCardList();
+        QVERIFY(f.waitIdle());
+        auto *cards = getRechargeBankCardListInformation::sharedManager();
+        QCOMPARE(cards->status(), 1);
+        QCOMPARE(cards->bankStatus(), (QList<QJsonValue>{text("2"), text("0")}));
+        QCOMPARE(cards->clipId(), (QList<QJsonValue>{text("31"), text("32")}));
 
         // An order list only inside "data" leaves every column empty.
         f.server.override(QStringLiteral("Recharge/onlinePay"),
@@ -511,6 +554,92 @@ private slots:
         QVERIFY(f.waitIdle());
         QCOMPARE(store->product_name(), text("Q"));
         QCOMPARE(f.postedNames(), QStringList{n(kProductLookNotification)});
+    }
+
+    // What the invest road reads from the confirmation: the top of "data"
+    // and the product under "data"."product", with the schedule.
+    void confirmationFields()
+    {
+        f.server.override(QStringLiteral("product/confirmTrade"),
+                          jsonReply(R"({"status":1,"content":"ok","data":{"virtualData":{"moneys_0":"20"},)"
+                                    R"("totalEarn":36.5,"money":"1000","useMoney":"980","first_day":"2016-06-05",)"
+                                    R"("last_day":"2016-09-05","post_data":{"pid":"7"},"product":{"product_name":"稳盈1号",)"
+                                    R"("pid":"7","rate":"0.12","add_rate":"0.01","limit_time":"3","min_money":"100",)"
+                                    R"("total_money":"100000","total_money_yes":"5000","full_status":"0","earn_type":"1",)"
+                                    R"("product_type":"2","status":"0","content":"inner"},"earnResult":[{"original_money":"0",)"
+                                    R"("earn_date_tpl":"2016-07-05","earn_money":"10","earn_date":"1","earn_date_extra":""},)"
+                                    R"({"original_money":"1000","earn_date_tpl":"2016-09-05","earn_money":"10",)"
+                                    R"("earn_date":"3","earn_date_extra":""}]}})"));
+        catalogue()->confirmTrade_money_moneys_0_voucher_ids_voucher_money(QStringLiteral("7"), QStringLiteral("1000"),
+                                                                           QStringLiteral("20"), std::nullopt,
+                                                                           std::nullopt);
+        QVERIFY(f.waitIdle());
+        auto *store = ConfirmTradeInformation::sharedManager();
+        QCOMPARE(store->status(), 1);
+        QCOMPARE(store->content(), text("ok"));
+        QCOMPARE(store->virtualData().toObject().value(QStringLiteral("moneys_0")), text("20"));
+        QCOMPARE(store->totalEarn(), QJsonValue(36.5));
+        QCOMPARE(store->money(), text("1000"));
+        QCOMPARE(store->first_day(), text("2016-06-05"));
+        QCOMPARE(store->last_day(), text("2016-09-05"));
+        QCOMPARE(store->product().toObject().value(QStringLiteral("pid")), text("7"));
+        QCOMPARE(store->product_name(), text("稳盈1号"));
+        QCOMPARE(store->pid(), text("7"));
+        QCOMPARE(store->rate(), text("0.12"));
+        QCOMPARE(store->add_rate(), text("0.01"));
+        QCOMPARE(store->limit_time(), text("3"));
+        QCOMPARE(store->earn_type(), text("1"));
+        QCOMPARE(store->product_type(), text("2"));
+        QCOMPARE(store->total_money_yes(), text("5000"));
+        QCOMPARE(store->earn_money(), (QList<QJsonValue>{text("10"), text("10")}));
+        QCOMPARE(store->earn_date_tpl(), (QList<QJsonValue>{text("2016-07-05"), text("2016-09-05")}));
+        QCOMPARE(store->data().toObject().value(QStringLiteral("useMoney")), text("980"));
+        QCOMPARE(f.postedNames(), QStringList{n(kConfirmTradeNotification)});
+    }
+
+    // The experience-gold grant takes its top-level "money" and
+    // "description" into its store.
+    void tasteCashFillsItsStore()
+    {
+        catalogue()->tasteCashs();
+        QVERIFY(f.waitIdle());
+        auto *store = registedTasteCashInfo::shareManager();
+        QCOMPARE(store->money(), text("5000"));
+        QCOMPARE(store->descriptions(), text("恭喜您获得5000元体验金"));
+        QCOMPARE(f.postedNames(), QStringList{n(kSendTasteCashNotification)});
+    }
+
+    // The news list holds the newest page only; an empty page keeps its
+    // (empty) "content" and still posts.
+    void newsListPages()
+    {
+        f.server.override(QStringLiteral("News/getNewsList"), [](const Request &request, DevServer &) {
+            if (request.param(QStringLiteral("page")) == QLatin1String("1"))
+                return jsonReply(R"({"status":1,"content":[{"new_id":"1","title":"a","add_time":"1464743100",)"
+                                 R"("introduction":"i","title_picture":"p"},{"new_id":"2","title":"b",)"
+                                 R"("add_time":"1464743100","introduction":"j","title_picture":"q"}]})");
+            if (request.param(QStringLiteral("page")) == QLatin1String("2"))
+                return jsonReply(R"({"status":1,"content":[{"new_id":"3","title":"c","add_time":"1464743100",)"
+                                 R"("introduction":"k","title_picture":"r"}]})");
+            return jsonReply(R"({"status":1,"content":[]})");
+        });
+        auto *store = VLKInfromation::sharedManager();
+        catalogue()->getInfromationList_and(QStringLiteral("1"), QStringLiteral("10"));
+        QVERIFY(f.waitIdle());
+        QCOMPARE(store->newsId(), (QList<QJsonValue>{text("1"), text("2")}));
+        catalogue()->getInfromationList_and(QStringLiteral("2"), QStringLiteral("10"));
+        QVERIFY(f.waitIdle());
+        QCOMPARE(store->newsId(), QList<QJsonValue>{text("3")});
+        QCOMPARE(store->tittle(), QList<QJsonValue>{text("c")});
+
+        f.posted.clear();
+        catalogue()->getInfromationList_and(QStringLiteral("3"), QStringLiteral("10"));
+        QVERIFY(f.waitIdle());
+        QCOMPARE(store->status(), 1);
+        QCOMPARE(store->content(), QJsonValue(QJsonArray()));
+        for (int c = 0; c < store->schema().columnCount(); ++c)
+            QVERIFY(store->column(c).isEmpty());
+        QCOMPARE(f.postedNames(), QStringList{n(kNewsListNotification)});
     }
 
     // Two replies to one endpoint out of order: the last to arrive wins and

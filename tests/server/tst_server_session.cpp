@@ -100,6 +100,30 @@ private slots:
         QVERIFY(user()->isLoad());
     }
 
+    // Each sign-in in flight keeps its own name and sender: both post, in the
+    // order their replies arrive, and the last reply's name is signed in.
+    void twoSignInsInFlight()
+    {
+        f.server.override(QStringLiteral("Sso/doLogin"), [](const Request &request, DevServer &) {
+            const QString name = request.param(QStringLiteral("username"));
+            Reply reply = Reply::json(QJsonObject{{QStringLiteral("status"), 1},
+                                                  {QStringLiteral("content"), QStringLiteral("登录成功")},
+                                                  {QStringLiteral("data"), QJsonObject{{QStringLiteral("uid"), name.right(4)}}}});
+            reply.delayMs = name == QLatin1String("13800000001") ? 300 : 0;
+            return reply;
+        });
+        catalogue()->LoginUserName_password_code_sender(QStringLiteral("13800000001"), QStringLiteral("a"),
+                                                        std::nullopt, 0);
+        catalogue()->LoginUserName_password_code_sender(QStringLiteral("13800000002"), QStringLiteral("b"),
+                                                        std::nullopt, 1);
+        QVERIFY(f.waitIdle());
+        QCOMPARE(f.postedNames(), (QStringList{QString::fromUtf8(kAutoLoginAfterRegisterNotification),
+                                               QString::fromUtf8(kLoginNotification)}));
+        QCOMPARE(f.push.accounts(), (QStringList{QStringLiteral("13800000002"), QStringLiteral("13800000001")}));
+        QCOMPARE(user()->userName(), text("13800000001"));
+        QCOMPARE(user()->user_id(), text("0001"));
+    }
+
     void failedSignIn_data()
     {
         QTest::addColumn<QByteArray>("reply");  // empty: the server's own answer
@@ -236,6 +260,8 @@ private slots:
     {
         f.signIn();
         settings().setObject(QStringLiteral("5"), QStringLiteral("vouchers"));
+        // A successful summary leaves the store's content as it was.
+        getUserAccountInformation::sharedManager()->setContent(text("上次的消息"));
         f.server.override(QStringLiteral("MyAccountApi/showMyAccount"),
                           jsonReply(R"({"status":1,"content":{"use_money":"10","total":1000,"earned":"1",)"
                                     R"("red_package":null,"phone":null}})"));
@@ -248,6 +274,59 @@ private slots:
         QCOMPARE(settings().stringForKey(QStringLiteral("red_package")), QStringLiteral("0"));
         QCOMPARE(settings().stringForKey(QStringLiteral("phone")), QStringLiteral("0"));
         QVERIFY(!settings().contains(QStringLiteral("vouchers")));
+        QCOMPARE(getUserAccountInformation::sharedManager()->status(), 1);
+        QCOMPARE(getUserAccountInformation::sharedManager()->content(), text("上次的消息"));
+        QCOMPARE(f.postedNames(), QStringList{QString::fromUtf8(kUserInfoNotification)});
+    }
+
+    // A successful account summary or invite code whose "content" is no
+    // object leaves the session user and its settings keys as they were:
+    // the summary still posts "用户信息", the invite code posts nothing.
+    void malformedContentLeavesTheUser_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // JSON of "content"; empty: absent
+        QTest::newRow("text") << QByteArray(R"("成功")");
+        QTest::newRow("list") << QByteArray("[1,2]");
+        QTest::newRow("null") << QByteArray("null");
+        QTest::newRow("number") << QByteArray("5");
+        QTest::newRow("absent") << QByteArray();
+    }
+
+    void malformedContentLeavesTheUser()
+    {
+        QFETCH(QByteArray, content);
+        f.signIn();
+        user()->initUserInfoByDic(object(R"({"use_money":"1","total":"2","earned":"3","red_package":"4",)"
+                                         R"("phone":"138","vouchers":"5"})"));
+        user()->initEmployeeNumber(object(R"({"is_staff":1,"staff_id":"S9"})"));
+        const QStringList keys{"use_money", "total", "earned", "red_package", "phone", "vouchers", "staffID", "isStaff"};
+        QVariantList before;
+        for (const QString &key : keys)
+            before << settings().objectForKey(key);
+        f.posted.clear();
+        const QByteArray reply = content.isEmpty() ? QByteArray(R"({"status":1})")
+                                                   : R"({"status":1,"content":)" + content + "}";
+        f.server.override(QStringLiteral("MyAccountApi/showMyAccount"), jsonReply(reply.constData()));
+        f.server.override(QStringLiteral("InviteFriendsInfoApi/getInviteCode"), jsonReply(reply.constData()));
+
+        catalogue()->GetUserAccountIndex();
+        QVERIFY(f.waitIdle());
+        QCOMPARE(f.postedNames(), QStringList{QString::fromUtf8(kUserInfoNotification)});
+        QCOMPARE(user()->ableCount(), text("1"));
+        QCOMPARE(user()->sumAcount(), text("2"));
+        QCOMPARE(user()->waitAccount(), text("3"));
+        QCOMPARE(user()->djj_mony_total(), text("4"));
+        QCOMPARE(user()->phone(), text("138"));
+        QCOMPARE(user()->vouchers(), text("5"));
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            QCOMPARE(settings().objectForKey(keys.at(i)), before.at(i));
+
+        catalogue()->getInviteCode();
+        QVERIFY(f.waitIdle());
+        QVERIFY(user()->isStaff());
+        QCOMPARE(user()->staffID(), text("S9"));
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            QCOMPARE(settings().objectForKey(keys.at(i)), before.at(i));
         QCOMPARE(f.postedNames(), QStringList{QString::fromUtf8(kUserInfoNotification)});
     }
 
@@ -434,6 +513,16 @@ private slots:
         extra.setExpirationDate(QDateTime::fromSecsSinceEpoch(4102444800));
         extra.setSecure(false);
         platform::CookieStore::shared().setCookie(extra);
+        // Cookies of another host, and of another path on this host, are no
+        // part of the session: they stay out of the archive.
+        QNetworkCookie otherHost("elsewhere", "x1");
+        otherHost.setDomain(QStringLiteral("m.vlicai.example"));
+        otherHost.setPath(QStringLiteral("/"));
+        platform::CookieStore::shared().setCookie(otherHost);
+        QNetworkCookie otherPath("otherPath", "x2");
+        otherPath.setDomain(QStringLiteral("127.0.0.1"));
+        otherPath.setPath(QStringLiteral("/Front/"));
+        platform::CookieStore::shared().setCookie(otherPath);
         const QList<QNetworkCookie> before =
             platform::CookieStore::shared().cookiesForUrl(QUrl(SessionCookies::sessionCookieUrl()));
         QCOMPARE(SessionCookies::archiveSessionCookies(), 2);
@@ -443,6 +532,15 @@ private slots:
         const QList<QNetworkCookie> after =
             platform::CookieStore::shared().cookiesForUrl(QUrl(SessionCookies::sessionCookieUrl()));
         QCOMPARE(after.size(), before.size());
+        QStringList restored;
+        for (const QNetworkCookie &cookie : platform::CookieStore::shared().allCookies())
+            restored << QString::fromLatin1(cookie.name());
+        restored.sort();
+        QStringList expected;
+        for (const QNetworkCookie &cookie : before)
+            expected << QString::fromLatin1(cookie.name());
+        expected.sort();
+        QCOMPARE(restored, expected);
         for (qsizetype i = 0; i < before.size(); ++i) {
             QCOMPARE(after[i].name(), before[i].name());
             QCOMPARE(after[i].value(), before[i].value());

@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QNetworkCookie>
+#include <QPointer>
 #include <QtTest>
 
 #include <functional>
@@ -535,18 +536,30 @@ private slots:
         m_server.override(QStringLiteral("AboutRule/phoneNum"), slow);
         m_server.override(QStringLiteral("Sso/setPayPassword"), slow);
 
+        // The callbacks hold the screen as screens hand themselves over: a
+        // guarded pointer, which tells them the screen has gone.
         auto screen = std::make_unique<QObject>();
+        const QPointer<QObject> guard(screen.get());
         auto catalogue = std::make_unique<VLKSafeCenterRequest>();
         auto manager = std::make_unique<VLKSetTradePasswordManager>();
-        auto results = std::make_shared<QList<bool>>();
-        catalogue->getphoneNum([results](bool ok, const QJsonValue &) { results->append(ok); });
-        manager->setPayPassword_complete(QStringLiteral("123456"), [results](bool ok) { results->append(ok); });
+        struct Result
+        {
+            bool ok;
+            bool screenGone;
+        };
+        auto results = std::make_shared<QList<Result>>();
+        catalogue->getphoneNum([results, guard](bool ok, const QJsonValue &) { results->append({ok, guard.isNull()}); });
+        manager->setPayPassword_complete(QStringLiteral("123456"),
+                                         [results, guard](bool ok) { results->append({ok, guard.isNull()}); });
         catalogue.reset();
         manager.reset();
         screen.reset();
 
         QTRY_COMPARE(results->size(), 2);
-        QCOMPARE(*results, (QList<bool>{true, true}));
+        for (const Result &result : std::as_const(*results)) {
+            QVERIFY(result.ok);
+            QVERIFY(result.screenGone);
+        }
     }
 
     // The version check starts its request from a background thread; the

@@ -3,6 +3,8 @@
 
 #include "platform/services/keyboard_manager.h"
 #include "platform/services/push_client.h"
+#include "platform/services/reachability.h"
+#include "platform/core/first_frame.h"
 #include "platform/services/service_keys.h"
 
 #include <QApplication>
@@ -135,6 +137,57 @@ private Q_SLOTS:
         QCOMPARE(push.registrations().size(), 3);
         push.setAccount(QStringLiteral("13800000000"));
         QCOMPARE(push.accounts(), QStringList{QStringLiteral("13800000000")});
+    }
+
+    // One loss announced as a change of reachability and of transport medium
+    // is reported once; regaining is reported once too, and the next loss
+    // again.
+    void reachabilityReportsEachStatusChangeOnce()
+    {
+        using R = QNetworkInformation::Reachability;
+        using M = QNetworkInformation::TransportMedium;
+        using platform::ReachabilityStatus;
+        platform::ReachabilityReporter reporter;
+        QList<ReachabilityStatus> reported;
+        reporter.setBlock([&reported](ReachabilityStatus status) { reported.append(status); });
+        const std::pair<R, M> readings[] = {
+            {R::Online, M::WiFi},           // the starting status
+            {R::Disconnected, M::WiFi},     // reachability changed
+            {R::Disconnected, M::Unknown},  // then the medium, same loss
+            {R::Online, M::Ethernet},       // back
+            {R::Online, M::WiFi},           // medium only: nothing new
+            {R::Online, M::Cellular},       // now a mobile network
+            {R::Local, M::Cellular},        // lost again
+            {R::Unknown, M::Unknown},       // unknown counts as its own change
+        };
+        for (const auto &[reachability, medium] : readings)
+            reporter.observe(platform::reachabilityStatus(reachability, medium));
+        QCOMPARE(reported, (QList<ReachabilityStatus>{
+                               ReachabilityStatus::ReachableViaWiFi, ReachabilityStatus::NotReachable,
+                               ReachabilityStatus::ReachableViaWiFi, ReachabilityStatus::ReachableViaWWAN,
+                               ReachabilityStatus::NotReachable, ReachabilityStatus::Unknown}));
+    }
+
+    // The Qt monitor leaves its backend alone until the first frame.
+    void qtMonitorWaitsForTheFirstFrame()
+    {
+        platform::FirstFrame::resetForTests();
+        platform::QtReachabilityMonitor monitor;
+        monitor.startMonitoring();
+        QVERIFY(!monitor.isMonitoring());
+        QList<int> order;
+        platform::FirstFrame::whenPainted(nullptr, [&order] { order.append(1); });
+        {
+            QObject gone;
+            platform::FirstFrame::whenPainted(&gone, [&order] { order.append(2); });
+        }
+        platform::FirstFrame::markPainted();
+        platform::FirstFrame::markPainted();
+        platform::FirstFrame::whenPainted(nullptr, [&order] { order.append(3); });
+        QCOMPARE(order, (QList<int>{1, 3}));
+        // Whether a backend exists depends on the machine; asking again is harmless.
+        monitor.startMonitoring();
+        platform::FirstFrame::resetForTests();
     }
 };
 

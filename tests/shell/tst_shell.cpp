@@ -3,6 +3,7 @@
 #include "app/shell/hud_toast.h"
 #include "app/shell/shell_names.h"
 #include "app/shell/vlk_navigation_view_controller.h"
+#include "app/shell/vlk_tabbar.h"
 #include "app/shell/vlk_tabbar_view_controller.h"
 #include "platform/core/notification_center.h"
 #include "platform/kit/alert.h"
@@ -13,8 +14,11 @@
 #include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 
+#include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -44,6 +48,27 @@ QPushButton *buttonOn(kit::ViewController *screen)
 void post(const char *name)
 {
     platform::NotificationCenter::defaultCenter().post(QString::fromUtf8(name));
+}
+
+// Whether `widget` lies inside the window and its place in the screenshot
+// shows something drawn there (text), not one flat colour.
+bool showsText(const QImage &image, const QWidget &window, const QWidget *widget)
+{
+    const QRect place(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+    if (!widget->isVisible() || place.isEmpty() || !window.rect().contains(place))
+        return false;
+    const qreal ratio = image.devicePixelRatio();
+    const QRect pixels(QPoint(int(place.left() * ratio), int(place.top() * ratio)), place.size() * ratio);
+    int darkest = 255;
+    int lightest = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            const int lightness = image.pixelColor(x, y).lightness();
+            darkest = qMin(darkest, lightness);
+            lightest = qMax(lightest, lightness);
+        }
+    }
+    return lightest - darkest > 100;
 }
 } // namespace
 
@@ -283,21 +308,91 @@ private Q_SLOTS:
         platform::ToastPresenter::setInstance(nullptr);
     }
 
+    // Screenshots of the root with a toast, then with an alert, as a person
+    // would look at them: the toast's text and the alert's button are on
+    // screen and drawn. Each run writes into a folder of its own.
     void screenshotOfTheRootWithToastAndAlert()
     {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
         kit::test::KitFixture fixture;
         VLKTabbarViewController *root = installRoot(fixture.window());
         tab(root, 0)->topViewController()->view()->setStyleSheet(QStringLiteral("background: rgb(240,240,240);"));
         HudToast::showSuccess(QStringLiteral("投资成功"));
-        kit::test::screenshot(QStringLiteral("/tmp/kit_root_toast.png"));
+        const QImage toast = kit::test::screenshot(folder.filePath(QStringLiteral("root_toast.png")));
+        QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("root_toast.png"))));
+        QCOMPARE(toast.size() / toast.devicePixelRatio(), QSize(375, 667));
+        QWidget *toastText = kit::test::findByText(QStringLiteral("投资成功"));
+        QVERIFY(toastText);
+        QVERIFY(showsText(toast, fixture.window(), toastText));
+
         kit::AlertView alert(QStringLiteral("温馨提示"), QStringLiteral("您的登录状态已经失效,请重新登录"), nullptr,
                              QStringLiteral("确定"));
         alert.show();
-        const QImage image = kit::test::screenshot(QStringLiteral("/tmp/kit_root_toast_alert.png"));
-        QCOMPARE(image.size() / image.devicePixelRatio(), QSize(375, 667));
-        // The bar at the top carries the primary colour, dimmed by the alert.
-        const QColor top = image.pixelColor(5, 5);
-        QVERIFY(top.blue() > top.red() && top.blue() > 100);
+        const QImage withAlert = kit::test::screenshot(folder.filePath(QStringLiteral("root_toast_alert.png")));
+        QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("root_toast_alert.png"))));
+        for (const QString &text : {QStringLiteral("温馨提示"), QStringLiteral("您的登录状态已经失效,请重新登录"),
+                                    QStringLiteral("确定")}) {
+            QWidget *shown = kit::test::findByText(text);
+            QVERIFY2(shown, qPrintable(text));
+            QVERIFY2(showsText(withAlert, fixture.window(), shown), qPrintable(text));
+        }
+    }
+
+    // An error toast whose text fits the screen's width shows it on one
+    // line; a longer one wraps at the full width the toast allows, never
+    // leaving a character alone on a line.
+    void toastTextWrapsOnlyWhenItMust_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("short") << kit::kScreen375x667 << QStringLiteral("没有联网") << true;
+        QTest::newRow("ten characters") << kit::kScreen375x667 << QStringLiteral("请输入正确的手机号码") << true;
+        QTest::newRow("eleven characters") << kit::kScreen375x667 << QStringLiteral("网络不给力，请稍后再试") << true;
+        QTest::newRow("fourteen at 320") << kit::kScreen320x568 << QStringLiteral("交易密码错误，请重新输入密码") << true;
+        QTest::newRow("long") << kit::kScreen320x568
+                              << QStringLiteral("您今日的提现次数已经用完，请明天再来提现，如有疑问请联系客服") << false;
+    }
+
+    void toastTextWrapsOnlyWhenItMust()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QString, text);
+        QFETCH(bool, oneLine);
+        kit::test::KitFixture fixture(screen);
+        HudToast::showError(text);
+        ProgressHud *hud = ProgressHud::HUDForView(&fixture.window());
+        QVERIFY(hud);
+        auto *label = hud->findChild<QLabel *>(QStringLiteral("progressHudLabel"));
+        QVERIFY(label && label->isVisible());
+        const QFontMetrics metrics(label->font());
+        const int lines = (label->height() + metrics.lineSpacing() / 2) / metrics.lineSpacing();
+        QCOMPARE(lines == 1, oneLine);
+        QVERIFY(label->height() >= label->heightForWidth(label->width()));
+        const QRect box = hud->findChild<QWidget *>(QStringLiteral("progressHudBox"))->geometry();
+        QVERIFY(fixture.window().rect().contains(box));
+        if (!oneLine) {
+            // Each line but the last is filled: the last holds more than a
+            // character or two.
+            const int perLine = label->width() / metrics.horizontalAdvance(QStringLiteral("字"));
+            QVERIFY(text.size() % perLine == 0 || text.size() % perLine > 2);
+        }
+    }
+
+    // The plain shell screen: nothing of its own, an empty view.
+    void plainTabbarScreen()
+    {
+        kit::test::KitFixture fixture;
+        VLKTabbarViewController *root = installRoot(fixture.window());
+        auto *screen = new VLKTabbar;
+        tab(root, 0)->pushViewController_animated(screen, false);
+        QVERIFY(screen->isOnScreen());
+        QCOMPARE(screen->className(), QStringLiteral("VLKTabbar"));
+        QCOMPARE(screen->title(), QString());
+        QVERIFY(screen->view()->children().isEmpty());
+        screen->didReceiveMemoryWarning();
+        QVERIFY(screen->isOnScreen());
     }
 };
 

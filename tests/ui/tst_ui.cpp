@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,6 +118,7 @@ private slots:
 
     void tableAsksForSectionsRowsHeightsAndViews();
     void tableBuildsOnlyVisibleRowsAndReusesCells();
+    void unsizedTableViewsAreZeroHigh();
     void tableReloadKeepsReturnedViewsAndReleasesOthers();
     void tapOnRowSelectsButButtonsKeepTheirClicks();
     void refreshHeaderStates();
@@ -227,6 +229,32 @@ void TstUi::tableBuildsOnlyVisibleRowsAndReusesCells()
     QCOMPARE(static_cast<NoteCell *>(table.cellForRowAtIndexPath({0, 0}))->label->text(), QStringLiteral("0-0"));
 }
 
+// A view above or below the rows that was never given a size adds no height
+// (a bare QWidget would bring Qt's 640 x 480); one sized by its screen keeps
+// its height.
+void TstUi::unsizedTableViewsAreZeroHigh()
+{
+    Screen screen;
+    screen.rows = {4};
+    TableView table;
+    table.resize(320, 600);
+    table.setDataSource(&screen);
+    table.setDelegate(&screen);
+    table.setTableFooterView(new QWidget);
+    table.reloadData();
+    // Section header 10, four rows of 30, section footer 5.
+    QCOMPARE(table.contentHeight(), 10 + 4 * 30 + 5);
+    QCOMPARE(table.verticalScrollBar()->maximum(), 0);
+
+    auto *header = new QWidget;
+    header->resize(320, 130);
+    table.setTableHeaderView(header);
+    QCOMPARE(table.rectForRowAtIndexPath({0, 0}).top(), 130 + 10);
+    QCOMPARE(table.contentHeight(), 130 + 10 + 4 * 30 + 5);
+    table.reloadData();
+    QCOMPARE(table.contentHeight(), 130 + 10 + 4 * 30 + 5);
+}
+
 void TstUi::tableReloadKeepsReturnedViewsAndReleasesOthers()
 {
     Screen screen;
@@ -283,6 +311,13 @@ void TstUi::tapOnRowSelectsButButtonsKeepTheirClicks()
     table.deselectRowAtIndexPath_animated({1, 1}, true);
     QVERIFY(!cell->isSelected());
     QVERIFY(!table.indexPathForSelectedRow(nullptr));
+
+    // A reload leaves no row selected, whichever cell shows it afterwards.
+    table.selectRowAtIndexPath({1, 1});
+    QVERIFY(cell->isSelected());
+    table.reloadData();
+    QVERIFY(!table.indexPathForSelectedRow(nullptr));
+    QVERIFY(!table.cellForRowAtIndexPath({1, 1})->isSelected());
 
     table.setAllowsSelection(false);
     QTest::mouseClick(table.cellForRowAtIndexPath({0, 0}), Qt::LeftButton);
@@ -489,7 +524,7 @@ struct ImageServer
         server.route(QStringLiteral("/huge.png"), [this] {
             ++hits[QStringLiteral("huge.png")];
             // A real picture, so that only its size can fail it.
-            QImage image(2400, 2400, QImage::Format_RGB32);
+            QImage image(3400, 3400, QImage::Format_RGB32);
             image.fill(Qt::red);
             QByteArray bytes;
             QBuffer buffer(&bytes);

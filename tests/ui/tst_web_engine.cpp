@@ -1,6 +1,7 @@
-// The one test that runs the real web engine: a page whose script navigates
-// to an action address is stopped by the decider, so the address is never
-// requested and the page's script goes on to its next navigation.
+// The one test that runs the real web engine, loaded from its plugin: a page
+// whose script navigates to an action address is stopped by the decider, so
+// the address is never requested and the page's script goes on to its next
+// navigation.
 
 #include "platform/ui/web_engine_view.h"
 
@@ -47,7 +48,9 @@ void TstWebEngine::scriptNavigationToAnActionAddressIsRefused()
 
     installWebEngineViews();
     WebView *web = WebView::create();
-    QVERIFY(qobject_cast<WebEngineView *>(web));
+    auto *engine = qobject_cast<WebEngineView *>(web);
+    QVERIFY(engine);
+    QVERIFY2(engine->hasEngine(), "the plugin loads from $VLK_WEBENGINE_PLUGIN");
     web->resize(320, 480);
     QList<QUrl> asked;
     web->setNavigationDecider([&asked](const QUrl &url, WebView::NavigationType) {

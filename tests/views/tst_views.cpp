@@ -370,7 +370,8 @@ void TstViews::smallViews()
 {
     const QList<std::pair<QString, bool>> chinese{
         {QString(), false}, {QStringLiteral("张三"), true}, {QStringLiteral("张a"), false},
-        {QStringLiteral("张 三"), false}, {QStringLiteral("〇"), false}, {QStringLiteral("龥"), true}};
+        {QStringLiteral("张 三"), false}, {QStringLiteral("〇"), false}, {QStringLiteral("龥"), true},
+        {QStringLiteral("张三\n"), false}, {QStringLiteral("\n张三"), false}, {QStringLiteral("张\n三"), false}};
     for (const auto &[text, expected] : chinese)
         QVERIFY2(isChinese(text) == expected, qPrintable(text));
 

@@ -1,0 +1,6 @@
+#include "app/shell/vlk_tabbar.h"
+
+VLKTabbar::VLKTabbar(QObject *parent)
+    : kit::ViewController(parent)
+{
+}

@@ -1,0 +1,307 @@
+#include "devserver/route_support.h"
+
+#include <algorithm>
+
+namespace devserver {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QLatin1StringView latin1(const char *key)
+{
+    return QLatin1StringView(key);
+}
+
+} // namespace
+
+Reply ok(const QJsonValue &content)
+{
+    return Reply::envelope(1, content);
+}
+
+Reply fail(const QString &message)
+{
+    return Reply::envelope(0, message);
+}
+
+Reply okData(const QJsonValue &data, const QString &message)
+{
+    return Reply::json(QJsonObject{{u"status"_s, 1}, {u"content"_s, message}, {u"data"_s, data}});
+}
+
+Reply codeSent()
+{
+    return ok(u"验证码已发送"_s);
+}
+
+Reply wrongUser()
+{
+    return fail(u"用户信息错误"_s);
+}
+
+bool missing(const Request &request, std::initializer_list<const char *> keys)
+{
+    return std::any_of(keys.begin(), keys.end(),
+                       [&request](const char *key) { return request.param(latin1(key)).isEmpty(); });
+}
+
+QJsonArray pageOf(const QJsonArray &rows, const Request &request, const char *sizeKey, int defaultSize)
+{
+    const int page = std::max(1, request.param(u"page"_s).toInt());
+    const int size = std::max(1, request.has(latin1(sizeKey)) ? request.param(latin1(sizeKey)).toInt() : defaultSize);
+    QJsonArray out;
+    for (qsizetype i = qsizetype(page - 1) * size; i < rows.size() && out.size() < size; ++i)
+        out.append(rows.at(i));
+    return out;
+}
+
+QJsonObject pick(const QJsonObject &from, std::initializer_list<const char *> keys, const QJsonValue &absent)
+{
+    QJsonObject out;
+    for (const char *key : keys) {
+        const QJsonValue value = from.value(latin1(key));
+        out.insert(latin1(key), value.isUndefined() ? absent : value);
+    }
+    return out;
+}
+
+QJsonObject omit(QJsonObject object, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys)
+        object.remove(latin1(key));
+    return object;
+}
+
+QJsonArray omitInRows(const QJsonArray &rows, std::initializer_list<const char *> keys)
+{
+    QJsonArray out;
+    for (const QJsonValue &row : rows)
+        out.append(omit(row.toObject(), keys));
+    return out;
+}
+
+QString moneyText(double amount)
+{
+    return QString::number(amount, 'f', 2);
+}
+
+double moneyValue(const QJsonValue &value)
+{
+    return value.isDouble() ? value.toDouble() : value.toString().toDouble();
+}
+
+QJsonValue stateValue(DevServer &server, const char *key)
+{
+    return server.state().value(latin1(key));
+}
+
+QJsonArray stateArray(DevServer &server, const char *key)
+{
+    return stateValue(server, key).toArray();
+}
+
+QJsonObject stateObject(DevServer &server, const char *key)
+{
+    return stateValue(server, key).toObject();
+}
+
+void setState(DevServer &server, const char *key, const QJsonValue &value)
+{
+    server.state().insert(latin1(key), value);
+}
+
+QJsonObject findRow(const QJsonArray &rows, const char *key, const QString &id)
+{
+    for (const QJsonValue &row : rows) {
+        if (row.toObject().value(latin1(key)).toString() == id)
+            return row.toObject();
+    }
+    return {};
+}
+
+QString nextId(const QJsonArray &rows, const char *key, int first)
+{
+    int next = first;
+    for (const QJsonValue &row : rows)
+        next = std::max(next, row.toObject().value(latin1(key)).toString().toInt() + 1);
+    return QString::number(next);
+}
+
+QString smsCode(DevServer &server)
+{
+    return stateValue(server, kSmsCodeKey).toString();
+}
+
+bool hasSmsCode(DevServer &server, const Request &request, const char *key)
+{
+    const QString code = request.param(latin1(key));
+    return !code.isEmpty() && code == smsCode(server);
+}
+
+Reply wrongSmsCode()
+{
+    return fail(u"验证码错误"_s);
+}
+
+// ---- Account ----
+
+Account::Account(QJsonObject record)
+    : m_record(std::move(record))
+{
+}
+
+QString Account::text(const char *key) const
+{
+    return m_record.value(latin1(key)).toString();
+}
+
+QJsonValue Account::value(const char *key) const
+{
+    return m_record.value(latin1(key));
+}
+
+QJsonArray Account::list(const char *key) const
+{
+    return m_record.value(latin1(key)).toArray();
+}
+
+QJsonObject Account::object(const char *key) const
+{
+    return m_record.value(latin1(key)).toObject();
+}
+
+void Account::set(const char *key, const QJsonValue &value)
+{
+    m_record.insert(latin1(key), value);
+}
+
+void Account::remove(const char *key)
+{
+    m_record.remove(latin1(key));
+}
+
+void Account::setIdentity(const QString &realName, const QString &idNumber)
+{
+    set(field::kRealName, realName);
+    set(field::kIdNumber, idNumber);
+    setRealStatus(1);
+}
+
+double Account::money(const char *key) const
+{
+    return moneyValue(value(key));
+}
+
+void Account::setMoney(const char *key, double amount)
+{
+    set(key, moneyText(amount));
+}
+
+void Account::setCards(const QJsonArray &cards)
+{
+    set(field::kCards, cards);
+    set(field::kBankcard, cards.isEmpty() ? QJsonValue() : cards.first().toObject().value(latin1(field::kBankcard)));
+}
+
+QJsonObject Account::card(const QString &idOrNumber) const
+{
+    for (const QJsonValue &value : cards()) {
+        const QJsonObject card = value.toObject();
+        if (card.value(u"id"_s).toString() == idOrNumber || card.value(latin1(field::kBankcard)).toString() == idOrNumber)
+            return card;
+    }
+    return {};
+}
+
+void Account::addMoneyRecord(const QString &typeName, double amount, const QString &remark)
+{
+    QJsonArray rows = list(field::kMingxi);
+    rows.prepend(QJsonObject{{u"typename"_s, typeName},
+                             {u"money"_s, moneyText(amount)},
+                             {u"created_time"_s, QString::fromLatin1(kFixtureTime)},
+                             {u"remark"_s, remark}});
+    set(field::kMingxi, rows);
+}
+
+QJsonObject Account::summary() const
+{
+    QJsonObject out = pick(m_record, {field::kUseMoney, field::kTotal, field::kEarned, field::kRedPackage, field::kVouchers},
+                           u"0.00"_s);
+    out.insert(latin1(field::kPhone), value(field::kPhone));
+    return out;
+}
+
+// ---- Account storage ----
+
+Account accountById(DevServer &server, const QString &uid)
+{
+    if (uid.isEmpty())
+        return {};
+    return Account(stateObject(server, kAccountsKey).value(uid).toObject());
+}
+
+Account accountByName(DevServer &server, const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    const QJsonObject accounts = stateObject(server, kAccountsKey);
+    for (auto it = accounts.begin(); it != accounts.end(); ++it) {
+        const Account account(it.value().toObject());
+        if (account.username() == name || account.phone() == name)
+            return account;
+    }
+    return {};
+}
+
+void saveAccount(DevServer &server, const Account &account)
+{
+    QJsonObject accounts = stateObject(server, kAccountsKey);
+    accounts.insert(account.uid(), account.record());
+    setState(server, kAccountsKey, accounts);
+}
+
+Account newAccount(DevServer &server, const QString &username, const QString &password)
+{
+    int next = 1001;
+    const QJsonObject accounts = stateObject(server, kAccountsKey);
+    for (auto it = accounts.begin(); it != accounts.end(); ++it)
+        next = std::max(next, it.key().toInt() + 1);
+    return Account(QJsonObject{{latin1(field::kUid), QString::number(next)},
+                               {latin1(field::kUsername), username},
+                               {latin1(field::kPassword), password},
+                               {latin1(field::kPhone), username},
+                               {latin1(field::kRealName), QJsonValue()},
+                               {latin1(field::kIdNumber), QJsonValue()},
+                               {latin1(field::kBankcard), QJsonValue()},
+                               {latin1(field::kRealStatus), 0},
+                               {latin1(field::kPayPassword), u""_s}});
+}
+
+Account sessionAccount(DevServer &server, const Request &request)
+{
+    return accountById(server, server.sessionUser(request));
+}
+
+bool namesAccount(const Request &request, const Account &account, bool required)
+{
+    if (!required && !request.has(u"user_id"_s))
+        return true;
+    return request.param(u"user_id"_s) == account.uid();
+}
+
+Handler signedIn(AccountHandler handler)
+{
+    return [handler = std::move(handler)](const Request &request, DevServer &server) {
+        Account account = sessionAccount(server, request);
+        if (!account.exists())
+            return DevServer::needLogin();
+        const QJsonObject before = account.record();
+        Reply reply = handler(request, server, account);
+        if (account.record() != before)
+            saveAccount(server, account);
+        return reply;
+    };
+}
+
+} // namespace devserver

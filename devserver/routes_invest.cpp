@@ -1,0 +1,341 @@
+// The investing routes: the home page with its banners and adverts, the
+// product list and page, earnings, the three trade steps, the investment
+// records and the borrowers. Data: seed/invest.json; the news of the home
+// page come from seed/app.json.
+#include "devserver/route_support.h"
+#include "devserver/routes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace devserver {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qint64 kSecondsPerMonth = 30 * 24 * 3600;
+
+QJsonObject productById(DevServer &server, const QString &pid)
+{
+    return findRow(stateArray(server, "products"), "pid", pid);
+}
+
+// The product as replies carry it, without the fake's own keys: the home
+// group, the term filter and the borrower.
+QJsonObject publicProduct(const QJsonObject &product)
+{
+    return omit(product, {"group", "term", "borrow_id"});
+}
+
+// ---- Home and products ----
+
+Reply indexData(const Request &, DevServer &server)
+{
+    QJsonObject groups{{u"type_1"_s, QJsonArray()}, {u"type_2"_s, QJsonArray()}, {u"type_3"_s, QJsonArray()}};
+    for (const QJsonValue &value : stateArray(server, "products")) {
+        const QString group = value.toObject().value(u"group"_s).toString();
+        QJsonArray list = groups.value(group).toArray();
+        list.append(publicProduct(value.toObject()));
+        groups.insert(group, list);
+    }
+    return okData(QJsonObject{{u"product"_s, groups},
+                              {u"news"_s, omitInRows(stateArray(server, "news"), {"content"})},
+                              {u"lunbo"_s, stateValue(server, "lunbo")}});
+}
+
+// Filter code under "win" (main catalogue) or "wid" (the product list): 0 all,
+// otherwise the product's term group.
+Reply productLst(const Request &request, DevServer &server)
+{
+    const int filter = (request.has(u"wid"_s) ? request.param(u"wid"_s) : request.param(u"win"_s)).toInt();
+    QJsonArray matching;
+    for (const QJsonValue &value : stateArray(server, "products")) {
+        if (filter == 0 || value.toObject().value(u"term"_s).toInt() == filter)
+            matching.append(pick(value.toObject(), {"pid", "product_name", "rate", "full_status", "limit_time",
+                                                    "min_money", "total_money", "total_money_yes"},
+                                 QJsonValue()));
+    }
+    return okData(pageOf(matching, request, "limit", 5));
+}
+
+Reply productLook(const Request &request, DevServer &server)
+{
+    const QJsonObject product = productById(server, request.param(u"pid"_s));
+    if (product.isEmpty())
+        return fail(u"产品不存在"_s);
+    const QString pid = product.value(u"pid"_s).toString();
+    QJsonObject data{{u"info"_s, publicProduct(product)},
+                     {u"logs"_s, stateObject(server, "product_logs").value(pid).toArray()}};
+    const Account account = sessionAccount(server, request);
+    if (account.exists())
+        data.insert(u"account"_s, account.summary());
+    return okData(data);
+}
+
+Reply getEarnByUserInput(const Request &request, DevServer &)
+{
+    if (missing(request, {"product_type", "earn_type", "rate", "limit_time", "original", "use_money"}))
+        return fail(u"参数错误"_s);
+    const double amount = request.param(u"original"_s).toDouble();
+    const double earn =
+        amount * request.param(u"rate"_s).toDouble() * request.param(u"limit_time"_s).toDouble() / 12.0;
+    return okData(QJsonObject{{u"earn"_s, moneyText(earn)}, {u"total"_s, moneyText(earn)}});
+}
+
+// ---- Trade ----
+
+Reply confirmTrade(const Request &request, DevServer &server, Account &)
+{
+    const QJsonObject product = productById(server, request.param(u"pid"_s));
+    if (product.isEmpty())
+        return fail(u"产品不存在"_s);
+    const double money = request.param(u"money"_s).toDouble();
+    if (money < moneyValue(product.value(u"min_money"_s)))
+        return fail(u"投资金额低于起投金额"_s);
+    const int months = std::max(1, product.value(u"limit_time"_s).toString().toInt());
+    const double rate = moneyValue(product.value(u"rate"_s));
+    const double extra = request.has(u"voucher_ids"_s) ? request.param(u"voucher_money"_s).toDouble()
+                                                       : request.param(u"moneys_0"_s).toDouble();
+    const double monthly = (money + extra) * rate / 12.0;
+    QJsonArray schedule;
+    // The first earning day is the day after 2016-06-04 in this fixture.
+    for (int m = 1; m <= months; ++m) {
+        const QString date = u"2016-%1-05"_s.arg(6 + m, 2, 10, QLatin1Char('0'));
+        schedule.append(QJsonObject{{u"original_money"_s, moneyText(m == months ? money : 0)},
+                                    {u"earn_date_tpl"_s, date},
+                                    {u"earn_money"_s, moneyText(monthly)},
+                                    {u"earn_date"_s, date},
+                                    {u"earn_date_extra"_s, u""_s}});
+    }
+    QJsonObject data{{u"virtualData"_s, QJsonObject{{u"moneys_0"_s, moneyText(extra)}}},
+                     {u"totalEarn"_s, std::round(monthly * months * 100.0) / 100.0},
+                     {u"money"_s, moneyText(money)},
+                     {u"useMoney"_s, moneyText(money)},
+                     {u"first_day"_s, u"2016-06-05"_s},
+                     {u"last_day"_s, schedule.last().toObject().value(u"earn_date"_s)},
+                     {u"post_data"_s, QJsonObject{{u"pid"_s, product.value(u"pid"_s)}, {u"money"_s, moneyText(money)}}},
+                     {u"product"_s, publicProduct(product)},
+                     {u"earnResult"_s, schedule}};
+    return okData(data);
+}
+
+Reply checkTradePayPassword(const Request &request, DevServer &, Account &account)
+{
+    if (!account.hasPayPassword())
+        return fail(u"请先设置交易密码"_s);
+    if (request.param(u"pay_password"_s) != account.payPassword())
+        return fail(u"交易密码错误"_s);
+    return ok(u"交易密码正确"_s);
+}
+
+// The chosen vouchers turn "use"; false when one is not the user's, is
+// used or expired, or asks for a larger investment.
+bool useVouchers(Account &account, const QString &ids, double money)
+{
+    QJsonArray coupons = account.list(field::kCoupons);
+    for (const QString &id : ids.split(u',', Qt::SkipEmptyParts)) {
+        bool found = false;
+        for (qsizetype i = 0; i < coupons.size() && !found; ++i) {
+            QJsonObject coupon = coupons.at(i).toObject();
+            if (coupon.value(u"award_id"_s).toString() != id || coupon.value(u"status"_s).toString() != u"notUse"_s
+                || moneyValue(coupon.value(u"min_money"_s)) > money)
+                continue;
+            coupon.insert(u"status"_s, u"use"_s);
+            coupons.replace(i, coupon);
+            found = true;
+        }
+        if (!found)
+            return false;
+    }
+    account.set(field::kCoupons, coupons);
+    return true;
+}
+
+// The investment as the records list and its detail show it.
+void recordInvestment(Account &account, const QJsonObject &product, double money)
+{
+    QJsonArray investments = account.list(field::kInvestments);
+    const QString id = nextId(investments, "id", 9001);
+    const int months = std::max(1, product.value(u"limit_time"_s).toString().toInt());
+    const QString endTime = QString::number(QByteArray(kFixtureTime).toLongLong() + months * kSecondsPerMonth);
+    const QString url = u"https://www.vlicai.example/compact/"_s + id;
+    const QString name = product.value(u"product_name"_s).toString();
+    investments.prepend(QJsonObject{{u"id"_s, id},
+                                    {u"user_id"_s, account.uid()},
+                                    {u"product_id"_s, product.value(u"pid"_s)},
+                                    {u"total_money"_s, moneyText(money)},
+                                    {u"add_time"_s, QString::fromLatin1(kFixtureTime)},
+                                    {u"end_time"_s, endTime},
+                                    {u"trade_status"_s, u"0"_s},
+                                    {u"compact_status"_s, u"1"_s},
+                                    {u"product_name"_s, name},
+                                    {u"earned"_s, u"0.00"_s},
+                                    {u"url"_s, url}});
+    account.set(field::kInvestments, investments);
+
+    QJsonObject detail{{u"product_name"_s, name},
+                       {u"total_money"_s, moneyText(money)},
+                       {u"earn_total"_s, moneyText(money * moneyValue(product.value(u"rate"_s)) * months / 12.0)},
+                       {u"compact_status"_s, u"1"_s},
+                       {u"url"_s, url},
+                       {u"product_total_money"_s, product.value(u"total_money"_s)},
+                       {u"rate"_s, product.value(u"rate"_s)},
+                       {u"limit_time"_s, product.value(u"limit_time"_s)},
+                       {u"min_money"_s, product.value(u"min_money"_s)},
+                       {u"hongbao"_s, u"0"_s},
+                       {u"add_time"_s, QString::fromLatin1(kFixtureTime)},
+                       {u"end_time"_s, endTime},
+                       {u"earned"_s, u"0.00"_s}};
+    if (product.contains(u"borrow_id"_s))
+        detail.insert(u"0"_s, QJsonObject{{u"borrow_id"_s, product.value(u"borrow_id"_s)},
+                                          {u"allocate_money"_s, moneyText(money)},
+                                          {u"borrow_name"_s, name}});
+    QJsonObject details = account.object(field::kItemDetails);
+    details.insert(id, detail);
+    account.set(field::kItemDetails, details);
+}
+
+// The product's log and raised amount take the investment.
+void raiseProduct(DevServer &server, const QJsonObject &product, const Account &account, double money)
+{
+    const QString pid = product.value(u"pid"_s).toString();
+    QJsonObject logs = stateObject(server, "product_logs");
+    QJsonArray log = logs.value(pid).toArray();
+    log.append(QJsonObject{{u"user_money"_s, moneyText(money)},
+                           {u"username"_s, account.username()},
+                           {u"user_id"_s, account.uid()},
+                           {u"add_time"_s, QString::fromLatin1(kFixtureTime)}});
+    logs.insert(pid, log);
+    setState(server, "product_logs", logs);
+
+    QJsonArray products = stateArray(server, "products");
+    for (qsizetype i = 0; i < products.size(); ++i) {
+        QJsonObject row = products.at(i).toObject();
+        if (row.value(u"pid"_s).toString() != pid)
+            continue;
+        const double raised = moneyValue(row.value(u"total_money_yes"_s)) + money;
+        row.insert(u"total_money_yes"_s, QString::number(raised, 'f', raised == std::floor(raised) ? 0 : 2));
+        if (raised >= moneyValue(row.value(u"total_money"_s)))
+            row.insert(u"full_status"_s, u"1"_s);
+        products.replace(i, row);
+    }
+    setState(server, "products", products);
+}
+
+// The order: the balance pays the amount, a red packet or vouchers add to
+// it, and the investment shows in the user's records, fund details and the
+// product's log.
+Reply doTrade(const Request &request, DevServer &server, Account &account)
+{
+    if (missing(request, {"product_id", "money"}))
+        return fail(u"参数错误"_s);
+    const QJsonObject product = productById(server, request.param(u"product_id"_s));
+    if (product.isEmpty())
+        return fail(u"产品不存在"_s);
+    const double money = request.param(u"money"_s).toDouble();
+    if (money <= 0 || money > account.money(field::kUseMoney))
+        return fail(u"余额不足"_s);
+    if (money < moneyValue(product.value(u"min_money"_s)))
+        return fail(u"投资金额低于起投金额"_s);
+    const double left = moneyValue(product.value(u"total_money"_s)) - moneyValue(product.value(u"total_money_yes"_s));
+    if (product.value(u"full_status"_s).toString() == u"1"_s || money > left)
+        return fail(u"可投金额不足"_s);
+
+    if (request.has(u"voucher_ids"_s)) {
+        if (!useVouchers(account, request.param(u"voucher_ids"_s), money))
+            return fail(u"代金券不可用"_s);
+    } else {
+        const double redPacket = request.param(u"moneys_0"_s).toDouble();
+        if (redPacket < 0 || redPacket > account.money(field::kRedPackage))
+            return fail(u"红包余额不足"_s);
+        if (redPacket > 0)
+            account.addMoney(field::kRedPackage, -redPacket);
+    }
+    account.addMoney(field::kUseMoney, -money);
+    account.addMoney(field::kTotalInvest, money);
+    const QString name = product.value(u"product_name"_s).toString();
+    account.addMoneyRecord(u"投资"_s, -money, u"投资"_s + name);
+    recordInvestment(account, product, money);
+    raiseProduct(server, product, account, money);
+    return ok(u"投资成功"_s);
+}
+
+// ---- Investment records and borrowers ----
+
+Reply getItemDetail(const Request &request, DevServer &, Account &account)
+{
+    if (!namesAccount(request, account))
+        return wrongUser();
+    const QJsonValue detail = account.object(field::kItemDetails).value(request.param(u"trade_id"_s));
+    if (!detail.isObject())
+        return fail(u"投资记录不存在"_s);
+    return ok(detail);
+}
+
+Reply getBorrowDetail(const Request &request, DevServer &server)
+{
+    const QJsonValue borrow = stateObject(server, "borrows").value(request.param(u"borrow_id"_s));
+    if (!borrow.isObject())
+        return fail(u"借款信息不存在"_s);
+    return ok(borrow);
+}
+
+// ---- Banners, photos and adverts ----
+
+Reply productImg(const Request &request, DevServer &server)
+{
+    const QJsonArray photos = stateObject(server, "product_photos").value(request.param(u"pid"_s)).toArray();
+    if (photos.isEmpty())
+        return Reply::envelope(0, QJsonArray());
+    return ok(photos);
+}
+
+// "page_seat" 1: the home pop-up advert, 0: the invest result's.
+Reply indexAdv(const Request &request, DevServer &server)
+{
+    const QJsonObject adverts = stateObject(server, "adverts");
+    const QString seat = request.param(u"page_seat"_s);
+    if (seat == u"1"_s) {
+        QJsonObject advert = adverts.value(u"home"_s).toObject();
+        // Signed-out visitors see the registration advert instead.
+        if (request.param(u"islogin"_s) != u"1"_s) {
+            advert.insert(u"url_style"_s, u"1"_s);
+            advert.insert(u"url"_s, u"4"_s);
+        }
+        return ok(advert);
+    }
+    if (seat == u"0"_s)
+        return ok(adverts.value(u"result"_s));
+    return fail(u"暂无广告"_s);
+}
+
+} // namespace
+
+void registerInvestRoutes(DevServer &server)
+{
+    server.route(u"Index/indexData"_s, indexData);
+    server.route(u"GET"_s, u"Activity/financial"_s,
+                 [](const Request &, DevServer &sv) { return ok(stateValue(sv, "banners")); });
+    server.route(u"GET"_s, u"MobileAdv/indexAdv"_s, indexAdv);
+
+    server.route(u"ProductLst/productLst"_s, productLst);
+    server.route(u"product/productLook"_s, productLook);
+    server.route(u"GET"_s, u"product/productImg"_s, productImg);
+    server.route(u"product/getEarnByUserInput"_s, getEarnByUserInput);
+    server.route(u"POST"_s, u"AboutRule/rateVS"_s,
+                 [](const Request &, DevServer &sv) { return ok(stateValue(sv, "rate_vs")); });
+
+    server.route(u"product/confirmTrade"_s, signedIn(confirmTrade));
+    server.route(u"product/checkTradePayPassword"_s, signedIn(checkTradePayPassword));
+    server.route(u"product/doTrade"_s, signedIn(doTrade));
+
+    server.route(u"GET"_s, u"InvestDetailApi/getInvestDetailBoth"_s,
+                 signedIn([](const Request &, DevServer &, Account &account) {
+                     return ok(account.list(field::kInvestments));
+                 }));
+    server.route(u"GET"_s, u"InvestItemDetailApi/getItemDetail"_s, signedIn(getItemDetail));
+    server.route(u"GET"_s, u"BorrowDetailApi/getBorrowDetail"_s, getBorrowDetail);
+}
+
+} // namespace devserver

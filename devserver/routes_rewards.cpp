@@ -1,0 +1,209 @@
+// The rewards routes: vouchers and their rules, red packets, experience gold
+// ("taste" on the server), invitations with counts, friends and friends'
+// investments, share texts, the referrer check and the staff channel. Data:
+// seed/rewards.json and the user's account record.
+#include "devserver/route_support.h"
+#include "devserver/routes.h"
+
+#include <algorithm>
+
+namespace devserver {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// ---- Vouchers ----
+
+// "status" "notUse", "use" or "overdue"; with "money", only the vouchers
+// that an investment of that amount may use.
+Reply searchCoupons(const Request &request, DevServer &, Account &account)
+{
+    const QString status = request.param(u"status"_s);
+    if (status != u"notUse"_s && status != u"use"_s && status != u"overdue"_s)
+        return fail(u"参数错误"_s);
+    const bool forAmount = request.has(u"money"_s);
+    const double amount = request.param(u"money"_s).toDouble();
+    QJsonArray rows;
+    for (const QJsonValue &row : account.list(field::kCoupons)) {
+        const QJsonObject coupon = row.toObject();
+        if (coupon.value(u"status"_s).toString() != status)
+            continue;
+        if (forAmount && moneyValue(coupon.value(u"min_money"_s)) > amount)
+            continue;
+        rows.append(coupon);
+    }
+    return ok(rows);
+}
+
+Reply shareData(const Request &request, DevServer &server)
+{
+    QJsonArray rows;
+    for (const QJsonValue &row : stateArray(server, "share")) {
+        if (row.toObject().value(u"type"_s).toString() == request.param(u"type"_s))
+            rows.append(row);
+    }
+    if (rows.isEmpty())
+        return fail(u"暂无分享内容"_s);
+    return ok(rows);
+}
+
+// ---- Invitations and staff ----
+
+Reply getInviteCode(const Request &, DevServer &, Account &account)
+{
+    return ok(QJsonObject{{u"is_staff"_s, !account.staffId().isEmpty()}, {u"staff_id"_s, account.staffId()}});
+}
+
+Reply getStaff(const Request &request, DevServer &server, Account &account)
+{
+    const QJsonObject staff = findRow(stateArray(server, "staff"), "staff_id", request.param(u"staff_id"_s));
+    if (staff.isEmpty())
+        return fail(u"员工编号不存在"_s);
+    account.setStaffId(staff.value(u"staff_id"_s).toString());
+    QJsonObject data = staff;
+    data.insert(u"user_id"_s, request.param(u"user_id"_s));
+    return ok(QJsonObject{{u"data"_s, data}});
+}
+
+// The staff number of the employee with that real name ("username") and ID
+// number ("number").
+Reply getEmployeeNumber(const Request &request, DevServer &server)
+{
+    for (const QJsonValue &value : stateArray(server, "staff")) {
+        const QJsonObject staff = value.toObject();
+        if (staff.value(u"realname"_s).toString() == request.param(u"username"_s)
+            && staff.value(u"card_num"_s).toString() == request.param(u"number"_s))
+            return ok(staff.value(u"staff_id"_s));
+    }
+    return fail(u"未查询到员工信息"_s);
+}
+
+// The investments of one of the user's own invited friends.
+Reply getFriendsInvestDetail(const Request &request, DevServer &, Account &account)
+{
+    const QJsonObject invite = account.object(field::kInvite);
+    return ok(invite.value(u"friend_investments"_s).toObject().value(request.param(u"userfriend_id"_s)).toArray());
+}
+
+// The referrer bound at registration or by the referrer screen; "0" when
+// none is.
+Reply getUserInvite(const Request &, DevServer &, Account &account)
+{
+    const QString referrer = account.referrer();
+    return ok(QJsonObject{{u"invite_code"_s, account.text(field::kInviteCode)},
+                          {u"invite_uid"_s, referrer.isEmpty() ? u"0"_s : referrer}});
+}
+
+// ---- Experience gold ----
+
+// GET answers at the top level; POST (the second catalogue's form, with the
+// trigger position) inside "content".
+Reply setTasteCash(const Request &request, DevServer &)
+{
+    const QString money = u"5000"_s;
+    const QString description = u"恭喜您获得5000元体验金"_s;
+    if (request.method == u"POST"_s)
+        return ok(QJsonObject{{u"money"_s, money}, {u"description"_s, description}});
+    return Reply::json(QJsonObject{
+        {u"status"_s, 1}, {u"content"_s, u"成功"_s}, {u"money"_s, money}, {u"description"_s, description}});
+}
+
+// A list of the account's, for a request that names the user.
+Handler ownList(const char *key)
+{
+    return signedIn([key](const Request &request, DevServer &, Account &account) {
+        if (!namesAccount(request, account))
+            return wrongUser();
+        return ok(account.list(key));
+    });
+}
+
+// Using a grant turns its "taste_status" to "1": its money is no longer
+// available and it moves to the used list.
+Reply toUseTaste(const Request &request, DevServer &, Account &account)
+{
+    if (!namesAccount(request, account))
+        return wrongUser();
+    QJsonArray list = account.list(field::kTasteList);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        QJsonObject taste = list.at(i).toObject();
+        if (taste.value(u"taste_id"_s).toString() != request.param(u"taste_id"_s))
+            continue;
+        if (taste.value(u"taste_status"_s).toString() == u"1"_s)
+            return fail(u"该体验金已使用"_s);
+        taste.insert(u"taste_status"_s, u"1"_s);
+        list.replace(i, taste);
+        account.set(field::kTasteList, list);
+
+        QJsonObject summary = account.object(field::kTaste);
+        const double available = moneyValue(summary.value(u"avaliable_money"_s)) - moneyValue(taste.value(u"money"_s));
+        summary.insert(u"avaliable_money"_s, QString::number(std::max(0.0, available)));
+        account.set(field::kTaste, summary);
+        QJsonArray used = account.list(field::kTasteUsed);
+        used.prepend(QJsonObject{{u"title"_s, taste.value(u"title"_s)},
+                                 {u"amount"_s, taste.value(u"money"_s)},
+                                 {u"img_url"_s, u"https://static.vlicai.example/taste/used.png"_s},
+                                 {u"time"_s, taste.value(u"time_limit"_s).toString() + u"天"_s},
+                                 {u"date"_s, u"2016-06-04"_s}});
+        account.set(field::kTasteUsed, used);
+        return ok(QJsonObject{{u"taste_status"_s, u"1"_s}});
+    }
+    return fail(u"体验金不存在"_s);
+}
+
+Reply useTasteCashDetail(const Request &request, DevServer &, Account &account)
+{
+    if (!namesAccount(request, account))
+        return wrongUser();
+    const QJsonObject taste = findRow(account.list(field::kTasteList), "taste_id", request.param(u"taste_id"_s));
+    if (taste.isEmpty())
+        return fail(u"体验金不存在"_s);
+    return ok(QJsonObject{{u"invest_status"_s, taste.value(u"taste_status"_s)},
+                          {u"money"_s, taste.value(u"money"_s)},
+                          {u"interest"_s, taste.value(u"interest"_s)}});
+}
+
+} // namespace
+
+void registerRewardsRoutes(DevServer &server)
+{
+    server.route(u"GET"_s, u"AwardApi/search"_s, signedIn(searchCoupons));
+    for (const char *key : {"rule", "voucherNote", "packNote"}) {
+        const QString name = QString::fromLatin1(key);
+        server.route(u"GET"_s, u"AboutRule/"_s + name,
+                     [name](const Request &, DevServer &sv) { return ok(stateObject(sv, "rules").value(name)); });
+    }
+    server.route(u"GET"_s, u"Share/data"_s, shareData);
+    server.route(u"FirstMyAccountApi/sendRedPackage"_s,
+                 signedIn([](const Request &, DevServer &, Account &) { return ok(u"代金券已发放"_s); }));
+
+    // The main catalogue's and the second catalogue's forms alike.
+    server.route(u"InviteFriendsInfoApi/getInviteCode"_s, signedIn(getInviteCode));
+    server.route(u"InviteFriendsInfoApi/getCountData"_s, signedIn([](const Request &, DevServer &, Account &account) {
+                     return ok(pick(account.object(field::kInvite), {"count", "register_award", "invest_award", "vouchers"},
+                                    u"0"_s));
+                 }));
+    server.route(u"InviteFriendsInfoApi/getInviteFriendsAward"_s,
+                 signedIn([](const Request &, DevServer &, Account &account) {
+                     return ok(account.object(field::kInvite).value(u"friends"_s).toArray());
+                 }));
+    server.route(u"FriendsInvestDetailApi/getFriendsInvestDetail"_s, signedIn(getFriendsInvestDetail));
+    server.route(u"GET"_s, u"InviteCheckApi/getUserInvite"_s, signedIn(getUserInvite));
+    server.route(u"Staff/getStaff"_s, signedIn(getStaff));
+    server.route(u"Staff/getEmployeeNumber"_s, getEmployeeNumber);
+
+    server.route(u"MyTasteApi/setTasteCash"_s, setTasteCash);
+    // Sent with and without "user_id".
+    server.route(u"POST"_s, u"MyTasteApi/showMyTaste"_s, signedIn([](const Request &r, DevServer &, Account &account) {
+                     if (!namesAccount(r, account, false))
+                         return wrongUser();
+                     return ok(account.value(field::kTaste));
+                 }));
+    server.route(u"POST"_s, u"MyTasteListApi/getTasteCashList"_s, ownList(field::kTasteList));
+    server.route(u"POST"_s, u"MyTasteApi/showTasteCashList"_s, ownList(field::kTasteUsed));
+    server.route(u"POST"_s, u"MyTasteApi/toUseTaste"_s, signedIn(toUseTaste));
+    server.route(u"POST"_s, u"MyTasteApi/useTasteCashDetail"_s, signedIn(useTasteCashDetail));
+}
+
+} // namespace devserver
