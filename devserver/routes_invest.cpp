@@ -6,6 +6,7 @@
 #include "devserver/routes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace devserver {
@@ -310,6 +311,71 @@ Reply indexAdv(const Request &request, DevServer &server)
     return fail(u"暂无广告"_s);
 }
 
+// ---- The invest result's advert picture ----
+
+// The result page shows its advert at a third of the picture's height (a
+// picture for a screen of three pixels to the point), so its picture is a
+// full-size banner of 1080 x 199 rather than the 8 x 8 stand-in of the other
+// seed pictures: the platform's blue fading to a lighter blue, made here so
+// that the repository holds no binary picture.
+quint32 crc32(const QByteArray &bytes)
+{
+    static const auto table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes)
+        crc = table[(crc ^ quint8(byte)) & 0xff] ^ (crc >> 8);
+    return crc ^ 0xffffffffu;
+}
+
+void appendBigEndian(QByteArray &out, quint32 value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.append(char((value >> shift) & 0xff));
+}
+
+void appendChunk(QByteArray &png, const char *type, const QByteArray &data)
+{
+    appendBigEndian(png, quint32(data.size()));
+    const QByteArray typed = QByteArray(type) + data;
+    png.append(typed);
+    appendBigEndian(png, crc32(typed));
+}
+
+QByteArray resultAdvertPicture()
+{
+    constexpr int kWidth = 1080;
+    constexpr int kHeight = 199;
+    QByteArray row(1 + kWidth * 3, '\0'); // filter byte 0, then RGB
+    for (int x = 0; x < kWidth; ++x) {
+        const double t = double(x) / (kWidth - 1);
+        row[1 + x * 3] = char(66 + int((130 - 66) * t));
+        row[2 + x * 3] = char(118 + int((180 - 118) * t));
+        row[3 + x * 3] = char(186 + int((245 - 186) * t));
+    }
+    QByteArray pixels;
+    pixels.reserve(row.size() * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        pixels.append(row);
+    QByteArray header;
+    appendBigEndian(header, kWidth);
+    appendBigEndian(header, kHeight);
+    header.append(char(8)).append(char(2)).append(char(0)).append(char(0)).append(char(0)); // 8-bit RGB
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", qCompress(pixels).mid(4)); // qCompress puts the length before the zlib stream
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
 } // namespace
 
 void registerInvestRoutes(DevServer &server)
@@ -336,6 +402,12 @@ void registerInvestRoutes(DevServer &server)
                  }));
     server.route(u"GET"_s, u"InvestItemDetailApi/getItemDetail"_s, signedIn(getItemDetail));
     server.route(u"GET"_s, u"BorrowDetailApi/getBorrowDetail"_s, getBorrowDetail);
+
+    // The seed's result advert names static/adv/result.png.
+    server.route(u"GET"_s, QString::fromLatin1(kSeedPicturesRoute) + u"/adv/result.png"_s, [](const Request &, DevServer &) {
+        static const QByteArray picture = resultAdvertPicture();
+        return Reply::raw(200, "image/png", picture);
+    });
 }
 
 } // namespace devserver

@@ -127,6 +127,67 @@ void longPage(QPainter &p, const QRectF &r, const QString &title)
     }
 }
 
+// ---- Product page, confirmation and invest result ----
+
+// The agreement tick box: an empty or a ticked rounded square.
+void tickBox(QPainter &p, const QRectF &r, bool ticked)
+{
+    const QRectF box = r.adjusted(2, 2, -2, -2);
+    p.setPen(QPen(ticked ? kPrimary : kIdle, r.width() / 12));
+    p.setBrush(ticked ? kPrimary : QColor(Qt::white));
+    p.drawRoundedRect(box, r.width() / 6, r.width() / 6);
+    if (!ticked)
+        return;
+    p.setPen(QPen(Qt::white, r.width() / 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(box.left() + box.width() * 0.22, box.center().y()),
+                              QPointF(box.left() + box.width() * 0.43, box.bottom() - box.height() * 0.25),
+                              QPointF(box.right() - box.width() * 0.2, box.top() + box.height() * 0.27)}));
+}
+
+// A grid cell's frame: the heading's is tinted, a record's plain.
+void gridBorder(QPainter &p, const QRectF &r, bool heading)
+{
+    p.fillRect(r, heading ? QColor(236, 242, 250) : QColor(Qt::white));
+    p.setPen(QPen(QColor(225, 225, 225), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(1, 1, -1, -1));
+}
+
+// The result page's trophy: a cup with a check on a disc.
+void achieveBadge(QPainter &p, const QRectF &r)
+{
+    const QColor blue(75, 107, 222);
+    p.setPen(Qt::NoPen);
+    p.setBrush(blue.lighter(170));
+    p.drawEllipse(r.adjusted(r.width() * 0.04, 0, -r.width() * 0.04, -r.height() * 0.02));
+    p.setBrush(blue);
+    p.drawEllipse(r.adjusted(r.width() * 0.14, r.height() * 0.1, -r.width() * 0.14, -r.height() * 0.12));
+    p.setPen(QPen(Qt::white, r.width() / 14, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(r.left() + r.width() * 0.33, r.center().y()),
+                              QPointF(r.left() + r.width() * 0.46, r.center().y() + r.height() * 0.14),
+                              QPointF(r.left() + r.width() * 0.68, r.center().y() - r.height() * 0.13)}));
+}
+
+// A timeline step: a ring with its glyph, blue when done, grey ahead.
+void timelineStep(QPainter &p, const QRectF &r, const QString &glyph, bool done)
+{
+    const QColor colour = done ? QColor(75, 107, 222) : QColor(201, 201, 201);
+    p.setPen(QPen(colour, r.width() / 14));
+    p.setBrush(Qt::white);
+    p.drawEllipse(r.adjusted(r.width() * 0.06, r.height() * 0.06, -r.width() * 0.06, -r.height() * 0.06));
+    text(p, r, glyph, colour, int(r.height() * 0.42), true);
+}
+
+// The result page's advert stand-in: the invitation banner.
+void resultAdvert(QPainter &p, const QRectF &r, const QString &caption)
+{
+    banner(p, r);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 181, 20));
+    p.drawEllipse(QPointF(r.right() - r.height() * 0.6, r.center().y()), r.height() * 0.32, r.height() * 0.32);
+    text(p, QRectF(r.left(), r.top(), r.width() * 0.75, r.height()), caption, Qt::white, int(r.height() * 0.2), true);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -227,5 +288,46 @@ int main(int argc, char **argv)
                 [](QPainter &p, const QRectF &r) { longPage(p, r, QStringLiteral("安全保障")); }, "JPG");
     ok &= paint(folder, QStringLiteral("aboutKRV.png"), {750, 4000},
                 [](QPainter &p, const QRectF &r) { longPage(p, r, QStringLiteral("关于我们")); });
+
+    // The account area: the avatar, the fund overview's block headers and the
+    // account tab's grid.
+    ok &= paint(folder, QStringLiteral("userHead.png"), {120, 120}, [](QPainter &p, const QRectF &r) {
+        p.setBrush(QColor(225, 232, 242));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(r);
+        p.setBrush(kPrimary.lighter(130));
+        p.drawEllipse(QRectF(r.width() * 0.34, r.height() * 0.2, r.width() * 0.32, r.height() * 0.32));
+        QPainterPath body;
+        body.addEllipse(QRectF(r.width() * 0.18, r.height() * 0.58, r.width() * 0.64, r.height() * 0.6));
+        QPainterPath round;
+        round.addEllipse(r);
+        p.drawPath(body.intersected(round));
+    });
+    const struct { const char *name; QColor colour; const char *glyph; } account[] = {
+        {"house", kPrimary, "资"}, {"bigs", QColor(242, 113, 109), "益"},
+        {"gridRecharge", QColor(245, 66, 88), "充"}, {"gridWithdraw", QColor(255, 159, 0), "提"},
+        {"gridBankCard", kPrimary, "卡"}, {"gridFunds", kTabTint, "资"},
+        {"gridInvestment", QColor(26, 173, 25), "投"}, {"gridSecurity", QColor(90, 110, 140), "安"},
+        {"gridFriends", QColor(242, 113, 109), "邀"}, {"gridExperienceGold", QColor(230, 170, 40), "金"},
+        {"gridReferrer", QColor(130, 100, 200), "荐"},
+    };
+    for (const auto &m : account) {
+        ok &= paint(folder, QString::fromLatin1(m.name) + QStringLiteral(".png"), {72, 72},
+                    [&](QPainter &p, const QRectF &r) { menuIcon(p, r, m.colour, QString::fromUtf8(m.glyph)); });
+    }
+    // Product page, confirmation and invest result.
+    ok &= paint(folder, QStringLiteral("unselectedButton.png"), {30, 30}, [](QPainter &p, const QRectF &r) { tickBox(p, r, false); });
+    ok &= paint(folder, QStringLiteral("selectedButton.png"), {30, 30}, [](QPainter &p, const QRectF &r) { tickBox(p, r, true); });
+    ok &= paint(folder, QStringLiteral("tittleBorder.png"), {120, 60}, [](QPainter &p, const QRectF &r) { gridBorder(p, r, true); });
+    ok &= paint(folder, QStringLiteral("border.png"), {120, 60}, [](QPainter &p, const QRectF &r) { gridBorder(p, r, false); });
+    ok &= paint(folder, QStringLiteral("photoPlaceholder.png"), {160, 120}, [](QPainter &p, const QRectF &r) {
+        p.fillRect(r, QColor(238, 238, 238));
+        text(p, r, QStringLiteral("岚"), QColor(205, 205, 205), 56, true);
+    });
+    ok &= paint(folder, QStringLiteral("achieve.png"), {158, 136}, [](QPainter &p, const QRectF &r) { achieveBadge(p, r); });
+    ok &= paint(folder, QStringLiteral("achieve1.png"), {90, 90}, [](QPainter &p, const QRectF &r) { timelineStep(p, r, QStringLiteral("息"), true); });
+    ok &= paint(folder, QStringLiteral("achieve2.png"), {90, 90}, [](QPainter &p, const QRectF &r) { timelineStep(p, r, QStringLiteral("月"), false); });
+    ok &= paint(folder, QStringLiteral("achieve3.png"), {90, 90}, [](QPainter &p, const QRectF &r) { timelineStep(p, r, QStringLiteral("本"), false); });
+    ok &= paint(folder, QStringLiteral("advert.png"), {1080, 199}, [](QPainter &p, const QRectF &r) { resultAdvert(p, r, QStringLiteral("邀请好友 共享收益")); });
     return ok ? 0 : 1;
 }

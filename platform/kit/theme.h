@@ -15,6 +15,9 @@ inline const QColor kHomeBackground{240, 240, 240};
 // returns it to after its countdown.
 inline const QColor kSmsCodeActive{245, 66, 88};
 inline const QColor kSmsCodeSignInIdle{242, 113, 109};
+// The platform's light grey: disabled code buttons and other switched-off
+// controls.
+inline const QColor kSystemLightGrey{170, 170, 170};
 // Unselected tab titles and the hairline under plain bars.
 inline const QColor kTabUnselected{146, 146, 146};
 inline const QColor kHairline{178, 178, 178};

@@ -18,6 +18,7 @@
 #endif
 
 #include <atomic>
+#include <cstring>
 
 namespace platform {
 
@@ -118,6 +119,33 @@ Exchange readReply(QNetworkReply *reply, qint64 maxBytes)
     return result;
 }
 
+// A request body that can be read once only.
+class OneShotBody final : public QIODevice
+{
+public:
+    explicit OneShotBody(QByteArray body) : m_body(std::move(body)) { open(QIODevice::ReadOnly); }
+    [[nodiscard]] bool isSequential() const override { return true; }
+    [[nodiscard]] qint64 bytesAvailable() const override
+    {
+        return m_body.size() - m_read + QIODevice::bytesAvailable();
+    }
+    bool reset() override { return false; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = qMin(maxSize, qint64(m_body.size()) - m_read);
+        std::memcpy(data, m_body.constData() + m_read, size_t(n));
+        m_read += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_body;
+    qint64 m_read = 0;
+};
+
 // Delivers a failure that was known before any byte went out, after the
 // current event so that the caller never sees its callback run inside send().
 void failLater(QObject *context, HttpClient::Failure failure, HttpError error,
@@ -166,7 +194,15 @@ struct HttpClient::Private
         } else {
             request.setHeader(QNetworkRequest::ContentTypeHeader,
                               QByteArrayLiteral("application/x-www-form-urlencoded"));
-            reply = manager->post(request, body);
+            // Qt's HTTP layer sends a request again by itself when the
+            // connection closes before the reply; a POST (an order, a
+            // sign-in) may already have been carried out, so its body is
+            // one that cannot be rewound, and that becomes a failure.
+            request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+            request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+            auto *upload = new OneShotBody(body);
+            reply = manager->post(request, upload);
+            upload->setParent(reply);
         }
         // The time-out counts from the send to the end of the reply.
         QTimer::singleShot(timeoutMs.load(), reply, [reply] {

@@ -303,6 +303,25 @@ private slots:
         }
     }
 
+    // A connection that closes before the reply comes is a failure of that
+    // one request: a POST (an order, a sign-in) reaches the server once, and
+    // is never sent again behind the caller's back; a GET may be.
+    void postsReachTheServerOnce()
+    {
+        m_fx.server().clearLog();
+        m_fx.server().override(QStringLiteral("Test/dropping"), devserver::Reply::dropped());
+        const QString url = m_fx.server().baseUrl() + QStringLiteral("Test/dropping");
+        // A kept-alive connection first, as after any earlier request.
+        const OutcomePtr first = send(HttpMethod::Get, m_fx.server().baseUrl() + QStringLiteral("Test/echo"));
+        QTRY_COMPARE(first->calls(), 1);
+        const OutcomePtr order = send(HttpMethod::Post, url, {{QStringLiteral("pid"), QStringLiteral("1")}});
+        QTRY_COMPARE_WITH_TIMEOUT(order->calls(), 1, 10000);
+        QTRY_COMPARE(HttpClient::shared().requestsInFlight(), 0);
+        QCOMPARE(order->failures, 1);
+        QCOMPARE(order->error.kind, HttpError::Kind::Connection);
+        QCOMPARE(m_fx.server().requestsTo(QStringLiteral("Test/dropping")).size(), 1);
+    }
+
     void acceptsOnlyJsonContentTypes_data()
     {
         QTest::addColumn<QByteArray>("contentType");

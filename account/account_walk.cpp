@@ -1,0 +1,131 @@
+#include "account/account_walk.h"
+
+#include "account/account_names.h"
+#include "account/login/vlk_login_table_view_controller.h"
+#include "account/personal/vlk_personal_information_table_view_controller.h"
+#include "account/regist/vlk_referrer_view_controller.h"
+#include "account/regist/vlk_regist_table_view_controller.h"
+#include "account/views/filled_button.h"
+#include "app/shell/shell_names.h"
+#include "platform/kit/alert.h"
+#include "platform/kit/navigation_controller.h"
+
+#include <QLineEdit>
+
+namespace account {
+
+namespace {
+
+// The fake platform server's seed user and its fixed test SMS code.
+constexpr char kSeedUser[] = "13800138000";
+constexpr char kSeedPassword[] = "abc123";
+constexpr char kTestSmsCode[] = "123456";
+// The walk's new user.
+constexpr char kNewUser[] = "13912345678";
+constexpr char kNewPassword[] = "walk2016";
+constexpr int kWrongPasswords = 5;
+
+template <typename Screen>
+Screen *top(const launch::WalkContext &walk)
+{
+    return qobject_cast<Screen *>(walk.topScreen());
+}
+
+QString latin(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+bool tryPassword(const launch::WalkContext &walk, const QString &password)
+{
+    kit::AlertPresenter::instance().dismissAll();
+    auto *signIn = top<VLKLoginTableViewController>(walk);
+    if (!signIn)
+        return false;
+    signIn->userNameTextField()->setText(latin(kSeedUser));
+    signIn->userPasswordTextField()->setText(password);
+    signIn->loginNow(signIn->loginButton());
+    return true;
+}
+
+} // namespace
+
+QList<launch::WalkStep> accountWalkSteps(const launch::WalkContext &walk)
+{
+    QList<launch::WalkStep> steps;
+    steps.append({QStringLiteral("account-signed-out"), [walk] {
+                      return walk.selectTab(shell::kAccountTab)
+                          && qobject_cast<VLKPersonalInformationTableViewController *>(walk.topScreen());
+                  }});
+    steps.append({QStringLiteral("sign-in"),
+                  [walk] { return walk.segueFromTabRoot(shell::kAccountTab, latin(kLoginSegue)); }});
+    for (int attempt = 1; attempt <= kWrongPasswords; ++attempt) {
+        steps.append({QStringLiteral("sign-in-wrong-%1").arg(attempt),
+                      [walk] { return tryPassword(walk, QStringLiteral("wrong")); }, false});
+    }
+    steps.append({QStringLiteral("sign-in-code-row"), [walk] {
+                      kit::AlertPresenter::instance().dismissAll();
+                      auto *signIn = top<VLKLoginTableViewController>(walk);
+                      if (!signIn || !signIn->isCodeRowShown())
+                          return false;
+                      signIn->identifyCodeButton(signIn->identifyCodeButton());
+                      return true;
+                  }});
+    steps.append({QStringLiteral("account-signed-in"), [walk] {
+                      auto *signIn = top<VLKLoginTableViewController>(walk);
+                      if (!signIn)
+                          return false;
+                      signIn->identifyCodeTextField()->setText(latin(kTestSmsCode));
+                      return tryPassword(walk, latin(kSeedPassword));
+                  }});
+    steps.append({QStringLiteral("fund-overview"),
+                  [walk] { return walk.segueFromTabRoot(shell::kAccountTab, latin(kCashDetailSegue)); }});
+    steps.append({QStringLiteral("account-sign-out"), [walk] {
+                      walk.resetToRoot();
+                      walk.selectTab(shell::kAccountTab);
+                      auto *tab = top<VLKPersonalInformationTableViewController>(walk);
+                      if (!tab)
+                          return false;
+                      tab->quiteButton();
+                      return true;
+                  },
+                  false});
+    steps.append({QStringLiteral("register"), [walk] {
+                      if (!walk.segueFromTabRoot(shell::kAccountTab, latin(kLoginSegue))
+                          || !walk.segueFromTop(latin(kRegistSegue)))
+                          return false;
+                      auto *regist = top<VLKRegistTableViewController>(walk);
+                      if (!regist)
+                          return false;
+                      regist->fieldAt(0)->setText(latin(kNewUser));
+                      regist->fieldAt(1)->setText(latin(kNewPassword));
+                      regist->fieldAt(2)->setText(latin(kNewPassword));
+                      regist->getIdentifierCode(regist->identifyingCodeButton());
+                      regist->fieldAt(3)->setText(latin(kTestSmsCode));
+                      return true;
+                  }});
+    steps.append({QStringLiteral("referrer"), [walk] {
+                      auto *regist = top<VLKRegistTableViewController>(walk);
+                      if (!regist)
+                          return false;
+                      regist->regist();
+                      return true;
+                  }});
+    steps.append({QStringLiteral("first-step"), [walk] {
+                      kit::AlertPresenter::instance().dismissAll();
+                      auto *referrer = top<VLKReferrerViewController>(walk);
+                      if (!referrer)
+                          return false;
+                      referrer->registFinished();
+                      return true;
+                  }});
+    steps.append({QStringLiteral("account-done"), [walk] {
+                      walk.signOut();
+                      walk.resetToRoot();
+                      return true;
+                  },
+                  false});
+    return steps;
+}
+
+} // namespace account

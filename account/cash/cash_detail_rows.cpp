@@ -1,0 +1,93 @@
+#include "account/cash/cash_detail_rows.h"
+
+#include "platform/core/format.h"
+
+namespace account {
+
+namespace {
+
+enum class ValueRule {
+    Amount,        // "%@元" of the value
+    IntegerAmount, // "%d元" of its integer value
+    NullAsZeroes,  // "%@元", "0.00" in place of null
+    MissingAsZero, // "%@元", "0" in place of a missing key
+    VoucherCount,  // "%@张" of the count taken at load
+};
+
+struct RowSpec
+{
+    bool header;
+    const char *title;
+    const char *key;   // reply key (value rows) or image name (header rows)
+    ValueRule rule;
+};
+
+constexpr RowSpec kAssets[] = {
+    {true, "账户资产", "house", ValueRule::Amount},
+    {false, "账户总资产", "total", ValueRule::Amount},
+    {false, "可用现金", "use_money", ValueRule::Amount},
+    {false, "在投金额", "no_use_money", ValueRule::Amount},
+    {false, "红包", "red_package", ValueRule::IntegerAmount},
+    {false, "可用代金券", nullptr, ValueRule::VoucherCount},
+};
+
+constexpr RowSpec kIncome[] = {
+    {true, "投资收益", "bigs", ValueRule::Amount},
+    {false, "累计投资总计", "total_invest", ValueRule::NullAsZeroes},
+    {false, "已收收益总计", "earned", ValueRule::MissingAsZero},
+    {false, "待收收益总计", "earning", ValueRule::MissingAsZero},
+    {false, "体验金收益总计", "taste_earning", ValueRule::MissingAsZero},
+};
+
+QString valueText(const RowSpec &spec, const QJsonObject &content, const QJsonValue &vouchersCount)
+{
+    const QString yuan = QStringLiteral("%@元");
+    if (spec.rule == ValueRule::VoucherCount)
+        return platform::format(QStringLiteral("%@张"), vouchersCount);
+    const QJsonValue value = content.value(QLatin1StringView(spec.key));
+    switch (spec.rule) {
+    case ValueRule::IntegerAmount:
+        return platform::format(QStringLiteral("%d元"), platform::intValue(value));
+    case ValueRule::NullAsZeroes:
+        return platform::format(yuan, value.isNull() ? QJsonValue(QStringLiteral("0.00")) : value);
+    case ValueRule::MissingAsZero:
+        return platform::format(yuan, value.isUndefined() ? QJsonValue(QStringLiteral("0")) : value);
+    case ValueRule::Amount:
+    case ValueRule::VoucherCount:
+        break;
+    }
+    return platform::format(yuan, value);
+}
+
+} // namespace
+
+int cashDetailSectionCount(const QJsonObject &content)
+{
+    return content.isEmpty() ? 0 : 2;
+}
+
+int cashDetailRowCount(int section)
+{
+    if (section == 0)
+        return int(std::size(kAssets));
+    if (section == 1)
+        return int(std::size(kIncome));
+    return 0;
+}
+
+CashDetailRow cashDetailRow(int section, int row, const QJsonObject &content, const QJsonValue &vouchersCount)
+{
+    if (row < 0 || row >= cashDetailRowCount(section))
+        return {};
+    const RowSpec &spec = section == 0 ? kAssets[row] : kIncome[row];
+    CashDetailRow result;
+    result.header = spec.header;
+    result.title = QString::fromUtf8(spec.title);
+    if (spec.header)
+        result.image = QString::fromLatin1(spec.key);
+    else
+        result.value = valueText(spec, content, vouchersCount);
+    return result;
+}
+
+} // namespace account

@@ -1,0 +1,113 @@
+#include "account/findback/vlk_find_back_view_controller.h"
+
+#include "account/account_names.h"
+#include "account/rules/regular.h"
+#include "account/rules/sms_code_countdown.h"
+#include "account/views/alerts.h"
+#include "account/views/filled_button.h"
+#include "app/shell/hud_toast.h"
+#include "app/views/table_view_controller.h"
+#include "platform/core/notification_center.h"
+#include "platform/kit/storyboard.h"
+#include "platform/kit/theme.h"
+#include "server/notification_names.h"
+#include "server/reply_stores_sso.h"
+#include "server/vlk_url_request.h"
+
+#include <QLineEdit>
+
+VLKFindBackViewController::VLKFindBackViewController(QObject *parent) : account::FormScreen(parent) {}
+
+void VLKFindBackViewController::viewDidLoad()
+{
+    setTitle(QString::fromUtf8(kTitle));
+    m_ButtonClickIsOK = true;
+    m_phoneRow = addFieldRow(QStringLiteral("手机号"), QStringLiteral("请输入注册手机号"),
+                             account::FieldRow::Kind::Digits, QStringLiteral("phoneNumberTextField"));
+    m_codeRow = addFieldRow(QStringLiteral("验证码"), QStringLiteral("请输入验证码"), account::FieldRow::Kind::Digits,
+                            QStringLiteral("identifyCodeTextField"));
+    account::FilledButton *codeButton = m_codeRow->addButton(QString::fromUtf8(account::kGetCodeTitle));
+    codeButton->setObjectName(QStringLiteral("identifyButton"));
+    connect(codeButton, &QPushButton::clicked, this, [this, codeButton] { identifyCode(codeButton); });
+    connect(m_phoneRow->field(), &QLineEdit::textChanged, this,
+            [this](const QString &text) { phoneNumberTextField(text); });
+
+    m_confirmButton = account::makeMainButton(QStringLiteral("下一步"));
+    m_confirmButton->setObjectName(QStringLiteral("confirmButton"));
+    connect(m_confirmButton, &QPushButton::clicked, this, [this] { confirm(); });
+    addButton(m_confirmButton, 30);
+    finishColumn();
+
+    auto &center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, QString::fromUtf8(kSendUpdatePwdSmsNotification),
+                       [this](const platform::Notification &) { registIsOk(); });
+    center.addObserver(this, QString::fromUtf8(kCheckUpdatePwdSmsNotification),
+                       [this](const platform::Notification &) { isOk(); });
+    views::setBackTitle(this);
+}
+
+QLineEdit *VLKFindBackViewController::phoneNumberTextField() const
+{
+    return m_phoneRow ? m_phoneRow->field() : nullptr;
+}
+
+QLineEdit *VLKFindBackViewController::identifyCodeTextField() const
+{
+    return m_codeRow ? m_codeRow->field() : nullptr;
+}
+
+account::FilledButton *VLKFindBackViewController::identifyButton() const
+{
+    return m_codeRow ? m_codeRow->button() : nullptr;
+}
+
+void VLKFindBackViewController::phoneNumberTextField(const QString &text)
+{
+    account::sms_code::followRule(identifyButton(), m_ButtonClickIsOK, Regular().isValidatePhone(text));
+}
+
+void VLKFindBackViewController::identifyCode(account::FilledButton *sender)
+{
+    VLKUrlRequest::sharedManager()->sendUpdatePwdSms(phoneNumberTextField()->text());
+    account::sms_code::setWaiting(sender);
+}
+
+void VLKFindBackViewController::registIsOk()
+{
+    const sendUpdatePwdSmsInformation *store = sendUpdatePwdSmsInformation::sharedManager();
+    account::sms_code::answerCodeRequest(store->status() != 0, views::displayText(store->content()),
+                                         identifyButton(), kit::theme::kSmsCodeActive, this,
+                                         [this](bool ready) { m_ButtonClickIsOK = ready; });
+}
+
+void VLKFindBackViewController::confirm()
+{
+    const QString phone = phoneNumberTextField()->text();
+    const QString code = identifyCodeTextField()->text();
+    if (phone.isEmpty() || code.isEmpty()) {
+        account::showOneButtonAlert(account::kKindTitle, QString::fromUtf8(kMissingText));
+        return;
+    }
+    // The number goes on with the check's reply: the field may be edited
+    // while the check is under way, and the new password must go to the
+    // number whose code was checked.
+    m_checkedPhone = phone;
+    VLKUrlRequest::sharedManager()->checkUpdatePwdSms_code(phone, code);
+    HudToast::showMessage(QString::fromUtf8(kCheckingText));
+}
+
+void VLKFindBackViewController::isOk()
+{
+    HudToast::hideHUD();
+    const checkUpdatePwdSmsInformation *store = checkUpdatePwdSmsInformation::sharedManager();
+    if (store->status() == 0) {
+        HudToast::showError(views::displayText(store->content()));
+        return;
+    }
+    performSegueWithIdentifier_sender(QString::fromLatin1(account::kNextSegue), m_checkedPhone);
+}
+
+void VLKFindBackViewController::prepareForSegue_sender(kit::StoryboardSegue &segue, const QVariant &sender)
+{
+    segue.destinationViewController()->setProperty("userName", sender);
+}

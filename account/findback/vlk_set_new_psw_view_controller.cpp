@@ -1,0 +1,71 @@
+#include "account/findback/vlk_set_new_psw_view_controller.h"
+
+#include "account/account_names.h"
+#include "account/views/alerts.h"
+#include "account/views/filled_button.h"
+#include "app/views/table_view_controller.h"
+#include "platform/core/notification_center.h"
+#include "platform/kit/navigation_controller.h"
+#include "server/notification_names.h"
+#include "server/reply_stores_sso.h"
+#include "server/vlk_url_request.h"
+
+#include <QLineEdit>
+
+VLKSetNewPSWViewController::VLKSetNewPSWViewController(QObject *parent) : account::FormScreen(parent) {}
+
+void VLKSetNewPSWViewController::viewDidLoad()
+{
+    setTitle(QString::fromUtf8(kTitle));
+    m_passwordRow = addFieldRow(QStringLiteral("新密码"), QStringLiteral("请输入新密码"),
+                                account::FieldRow::Kind::Password, QStringLiteral("passwordTextField"));
+    m_confirmRow = addFieldRow(QStringLiteral("确认密码"), QStringLiteral("请再次输入新密码"),
+                               account::FieldRow::Kind::Password, QStringLiteral("confirmPasswordTextField"));
+    m_confirmButton = account::makeMainButton(QStringLiteral("确定"));
+    m_confirmButton->setObjectName(QStringLiteral("confirmButton"));
+    connect(m_confirmButton, &QPushButton::clicked, this, [this] { confirm(); });
+    addButton(m_confirmButton, 30);
+    finishColumn();
+
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, QString::fromUtf8(kUpdatePasswordNotification), [this](const platform::Notification &) { isOk(); });
+    views::setBackTitle(this);
+}
+
+QLineEdit *VLKSetNewPSWViewController::passwordTextField() const
+{
+    return m_passwordRow ? m_passwordRow->field() : nullptr;
+}
+
+QLineEdit *VLKSetNewPSWViewController::confirmPasswordTextField() const
+{
+    return m_confirmRow ? m_confirmRow->field() : nullptr;
+}
+
+void VLKSetNewPSWViewController::confirm()
+{
+    const QString password = passwordTextField()->text();
+    const QString again = confirmPasswordTextField()->text();
+    if (password.isEmpty() || again.isEmpty()) {
+        account::showOneButtonAlert(account::kErrorTitle, QString::fromUtf8(kMissingText));
+        return;
+    }
+    if (password != again) {
+        account::showOneButtonAlert(account::kErrorTitle, QString::fromUtf8(kPasswordsDifferText));
+        return;
+    }
+    VLKUrlRequest::sharedManager()->updatePassword_password(m_userName, again);
+}
+
+void VLKSetNewPSWViewController::isOk()
+{
+    const updatePasswordInformation *store = updatePasswordInformation::sharedManager();
+    const QString message = views::displayText(store->content());
+    if (store->status() == 0) {
+        account::showOneButtonAlert(account::kErrorTitle, message);
+        return;
+    }
+    account::showOneButtonAlert(account::kKindTitle, message);
+    if (kit::NavigationController *stack = navigationController())
+        stack->popToRootViewControllerAnimated(true);
+}

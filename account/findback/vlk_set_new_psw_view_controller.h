@@ -1,0 +1,46 @@
+#pragma once
+// Password recovery, second screen: the new password typed twice, stored by
+// the server for `userName` (the number whose code was checked); success
+// returns to the root of the stack.
+
+#include "account/views/form_screen.h"
+
+#include <QPointer>
+
+class QLineEdit;
+
+namespace account {
+class FilledButton;
+}
+
+class VLKSetNewPSWViewController final : public account::FormScreen
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(VLKSetNewPSWViewController)
+    Q_PROPERTY(QString userName READ userName WRITE setUserName)
+public:
+    static inline constexpr char kTitle[] = "设置新密码";
+    static inline constexpr char kMissingText[] = "请输入新密码并再次确认";
+    static inline constexpr char kPasswordsDifferText[] = "您两次输入的密码不一致";
+
+    explicit VLKSetNewPSWViewController(QObject *parent = nullptr);
+
+    void viewDidLoad() override;
+
+    [[nodiscard]] QString userName() const { return m_userName; }
+    void setUserName(const QString &userName) { m_userName = userName; }
+
+    [[nodiscard]] QLineEdit *passwordTextField() const;
+    [[nodiscard]] QLineEdit *confirmPasswordTextField() const;
+    [[nodiscard]] account::FilledButton *confirmButton() const { return m_confirmButton.data(); }
+
+    void confirm();
+    // Observer of "修改密码".
+    void isOk();
+
+private:
+    QPointer<account::FieldRow> m_passwordRow;
+    QPointer<account::FieldRow> m_confirmRow;
+    QPointer<account::FilledButton> m_confirmButton;
+    QString m_userName;
+};

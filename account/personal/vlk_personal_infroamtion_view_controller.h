@@ -1,0 +1,28 @@
+#pragma once
+// What covers the account tab's balances while nobody is signed in: a line
+// of text and a sign-in button, which the account tab wires.
+
+#include "platform/kit/view_controller.h"
+
+#include <QPointer>
+
+namespace account {
+class FilledButton;
+}
+
+class VLKPersonalInfroamtionViewController final : public kit::ViewController
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(VLKPersonalInfroamtionViewController)
+public:
+    explicit VLKPersonalInfroamtionViewController(QObject *parent = nullptr);
+
+    // Loads the view when needed.
+    [[nodiscard]] account::FilledButton *loginButton();
+
+protected:
+    QWidget *loadView() override;
+
+private:
+    QPointer<account::FilledButton> m_loginButton;
+};

@@ -1,0 +1,307 @@
+#include "account/regist/vlk_regist_table_view_controller.h"
+
+#include "account/account_names.h"
+#include "account/regist/regist_rules.h"
+#include "account/rules/sms_code_countdown.h"
+#include "account/views/alerts.h"
+#include "account/views/field_row.h"
+#include "account/views/filled_button.h"
+#include "app/shell/hud_toast.h"
+#include "app/web/vlk_user_agreement_view_controller.h"
+#include "platform/core/notification_center.h"
+#include "platform/kit/application.h"
+#include "platform/kit/navigation_controller.h"
+#include "platform/kit/plain_text.h"
+#include "platform/kit/storyboard.h"
+#include "platform/kit/theme.h"
+#include "server/notification_names.h"
+#include "server/reply_stores_account.h"
+#include "server/reply_stores_sso.h"
+#include "server/vlk_safe_center_request.h"
+#include "server/vlk_url_request.h"
+#include "server/vlk_user.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using account::FieldRow;
+using account::FilledButton;
+
+namespace {
+enum FormRow { kPhoneRow, kPasswordRow, kReconfirmRow, kCodeRow };
+constexpr int kRowHeight = 56;
+} // namespace
+
+VLKRegistTableViewController::VLKRegistTableViewController(QObject *parent)
+    : views::TableViewController(platform::TableView::Style::Grouped, parent)
+{
+    setExtendsUnderTopBar(false);
+}
+
+void VLKRegistTableViewController::viewDidLoad()
+{
+    setTitle(QString::fromUtf8(kTitle));
+    buildForm();
+    m_ButtonClickIsOK = true;
+
+    auto &center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, QString::fromUtf8(kSendRegisterSmsNotification),
+                       [this](const platform::Notification &) { sendidentifyingCodeIsOk(); });
+    center.addObserver(this, QString::fromUtf8(kCheckRegisterSmsNotification),
+                       [this](const platform::Notification &) { identifyingCodeIsOk(); });
+    center.addObserver(this, QString::fromUtf8(kRegisterNotification),
+                       [this](const platform::Notification &) { registIsOK(); });
+    views::setBackTitle(this);
+}
+
+void VLKRegistTableViewController::buildForm()
+{
+    platform::TableView *table = tableView();
+    table->setBackgroundColor(kit::theme::kHomeBackground);
+    table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
+
+    m_formCell = new platform::TableViewCell(platform::TableViewCell::Style::Default, QStringLiteral("form"), table);
+    m_formCell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
+    m_formCell->hide();
+    auto *column = new QVBoxLayout(m_formCell->contentView());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const struct
+    {
+        const char *title;
+        const char *placeholder;
+        FieldRow::Kind kind;
+        const char *name;
+    } rows[] = {
+        {"手机号", "请输入手机号", FieldRow::Kind::Digits, "userNameTextField"},
+        {"密码", "请输入密码", FieldRow::Kind::Password, "userPasswordTextField"},
+        {"确认密码", "请再次输入密码", FieldRow::Kind::Password, "reconfirmPasswordTextField"},
+        {"验证码", "请输入验证码", FieldRow::Kind::Digits, "identifyingCodeTextField"},
+    };
+    for (const auto &row : rows) {
+        if (!m_rows.isEmpty()) {
+            auto *line = new QFrame(m_formCell->contentView());
+            line->setFixedHeight(1);
+            line->setStyleSheet(QStringLiteral("background: rgb(230,230,230);"));
+            column->addWidget(line);
+        }
+        auto *fieldRow = new FieldRow(QString::fromUtf8(row.title), QString::fromUtf8(row.placeholder), row.kind,
+                                      m_formCell->contentView());
+        fieldRow->setFixedHeight(kRowHeight - 1);
+        fieldRow->field()->setObjectName(QString::fromLatin1(row.name));
+        column->addWidget(fieldRow);
+        m_rows.append(fieldRow);
+    }
+    column->addStretch(1);
+
+    connect(fieldAt(kPhoneRow), &QLineEdit::textChanged, this, [this](const QString &t) { userName(t); });
+    connect(fieldAt(kPasswordRow), &QLineEdit::textChanged, this, [this](const QString &t) { userPassword(t); });
+    connect(fieldAt(kReconfirmRow), &QLineEdit::textChanged, this, [this](const QString &t) { reconfirm(t); });
+    connect(fieldAt(kCodeRow), &QLineEdit::textChanged, this, [this](const QString &t) { identifierCode(t); });
+
+    FilledButton *codeButton = m_rows.at(kCodeRow)->addButton(QString::fromUtf8(account::kGetCodeTitle));
+    codeButton->setObjectName(QStringLiteral("identifyingCodeButton"));
+    connect(codeButton, &QPushButton::clicked, this, [this, codeButton] { getIdentifierCode(codeButton); });
+
+    table->setTableFooterView(makeFooter());
+    table->reloadData();
+}
+
+QWidget *VLKRegistTableViewController::makeFooter()
+{
+    auto *footer = new QWidget;
+    footer->resize(kit::Application::shared().screenSize().width(), 160);
+
+    auto *check = new QCheckBox(footer);
+    check->setObjectName(QStringLiteral("readProtocolButton"));
+    check->setFocusPolicy(Qt::NoFocus);
+    // The agreement starts ticked.
+    check->setChecked(true);
+    m_readProtocolButton = check;
+    QLabel *agree = kit::plainLabel(QStringLiteral("我已阅读并同意"), footer);
+    QPushButton *agreement = account::makeLinkButton(QStringLiteral("《注册协议》"), footer);
+    agreement->setObjectName(QStringLiteral("userProtocol"));
+    connect(agreement, &QPushButton::clicked, this, [this] { userProtocol(); });
+    QFont small = agree->font();
+    small.setPixelSize(14);
+    agree->setFont(small);
+
+    m_registButton = account::makeMainButton(QString::fromUtf8(kTitle), footer);
+    m_registButton->setObjectName(QStringLiteral("registButton"));
+    connect(m_registButton, &QPushButton::clicked, this, [this] { regist(); });
+
+    auto *agreementRow = new QHBoxLayout;
+    agreementRow->setSpacing(4);
+    agreementRow->addWidget(check);
+    agreementRow->addWidget(agree);
+    agreementRow->addWidget(agreement);
+    agreementRow->addStretch(1);
+    auto *layout = new QVBoxLayout(footer);
+    layout->setContentsMargins(15, 12, 15, 0);
+    layout->setSpacing(18);
+    layout->addLayout(agreementRow);
+    layout->addWidget(m_registButton);
+    layout->addStretch(1);
+    return footer;
+}
+
+QLineEdit *VLKRegistTableViewController::fieldAt(int index) const
+{
+    const FieldRow *row = m_rows.value(index).data();
+    return row ? row->field() : nullptr;
+}
+
+FilledButton *VLKRegistTableViewController::identifyingCodeButton() const
+{
+    const FieldRow *row = m_rows.value(kCodeRow).data();
+    return row ? row->button() : nullptr;
+}
+
+QAbstractButton *VLKRegistTableViewController::readProtocolButton() const
+{
+    return m_readProtocolButton.data();
+}
+
+FilledButton *VLKRegistTableViewController::registButton() const
+{
+    return m_registButton.data();
+}
+
+platform::TableViewCell *VLKRegistTableViewController::tableView_cellForRowAtIndexPath(platform::TableView *,
+                                                                                      const platform::IndexPath &)
+{
+    return m_formCell.data();
+}
+
+void VLKRegistTableViewController::userName(const QString &text)
+{
+    m_userName = text;
+    updateCodeButton(false);
+}
+
+void VLKRegistTableViewController::userPassword(const QString &text)
+{
+    m_userPassword = text;
+    updateCodeButton(true);
+}
+
+void VLKRegistTableViewController::reconfirm(const QString &text)
+{
+    m_reconfirmPassword = text;
+    updateCodeButton(true);
+}
+
+void VLKRegistTableViewController::identifierCode(const QString &text)
+{
+    m_identifyingCode = text;
+}
+
+void VLKRegistTableViewController::updateCodeButton(bool passwordEdited)
+{
+    account::sms_code::followRule(
+        identifyingCodeButton(), m_ButtonClickIsOK,
+        account::registCodeButtonValid(m_userName, m_userPassword, m_reconfirmPassword, passwordEdited));
+}
+
+void VLKRegistTableViewController::getIdentifierCode(FilledButton *sender)
+{
+    VLKUrlRequest::sharedManager()->sendRegisterSmsPhone(m_userName);
+    account::sms_code::setWaiting(sender);
+}
+
+void VLKRegistTableViewController::selectionButton()
+{
+    if (m_readProtocolButton)
+        m_readProtocolButton->setChecked(!m_readProtocolButton->isChecked());
+}
+
+void VLKRegistTableViewController::userProtocol()
+{
+    auto *page = new VLKUserAgreementViewController;
+    page->loadWebView(VLKUserAgreementViewController::registerAgreementUrl());
+    if (kit::NavigationController *stack = navigationController())
+        stack->pushViewController_animated(page, true);
+    else
+        delete page;
+}
+
+void VLKRegistTableViewController::regist()
+{
+    account::RegistForm form;
+    form.agreed = m_readProtocolButton && m_readProtocolButton->isChecked();
+    form.codeReplyStatus = sendRegisterSmsInformation::sharedManager()->status();
+    form.userName = m_userName;
+    form.userPassword = m_userPassword;
+    form.identifyingCode = m_identifyingCode;
+    form.reconfirmPassword = m_reconfirmPassword;
+    const account::RegistCheck check = account::checkRegistForm(form);
+    if (check != account::RegistCheck::Send) {
+        account::showOneButtonAlert(account::kKindTitle, account::registCheckMessage(check));
+        return;
+    }
+    VLKUrlRequest::sharedManager()->checkRegisterSmsUserName_code(m_userName, m_identifyingCode);
+    HudToast::showMessage(QString::fromUtf8(kWaitingText));
+}
+
+void VLKRegistTableViewController::sendidentifyingCodeIsOk()
+{
+    const sendRegisterSmsInformation *store = sendRegisterSmsInformation::sharedManager();
+    account::sms_code::answerCodeRequest(store->status() != 0, views::displayText(store->content()),
+                                         identifyingCodeButton(), kit::theme::kSmsCodeActive, this,
+                                         [this](bool ready) { m_ButtonClickIsOK = ready; });
+}
+
+void VLKRegistTableViewController::identifyingCodeIsOk()
+{
+    const checkRegisterSmsInformation *store = checkRegisterSmsInformation::sharedManager();
+    if (store->status() != 0) {
+        // The waiting toast stays up through the registration.
+        VLKUrlRequest::sharedManager()->doRegister_password_invite_uid(m_userName, m_userPassword, std::nullopt);
+        return;
+    }
+    HudToast::hideHUD();
+    HudToast::showError(views::displayText(store->content()));
+}
+
+void VLKRegistTableViewController::registIsOK()
+{
+    HudToast::hideHUD();
+    const doRegisterInformation *store = doRegisterInformation::sharedManager();
+    if (store->status() == 0) {
+        account::showOneButtonAlert(account::kErrorTitle, views::displayText(store->content()));
+        return;
+    }
+    const QJsonObject dic = account::registUserDic(m_userName, m_userPassword, store->uid());
+    VLKUser::shareUser()->initUserByDic_sender(dic, true);
+
+    const QString position = QString::fromLatin1(kTriggerPositionKey);
+    const QString device = QString::fromLatin1(kDeviceKey);
+    const QString ios = QString::fromLatin1(account::kDeviceIos);
+    // The first grant's answer shows over the referrer screen, pushed
+    // meanwhile; the grant is kept for the experience-gold screens.
+    VLKSafeCenterRequest().setTasteCash_complete({{position, QStringLiteral("1")}, {device, ios}},
+                                                 [](bool, const QJsonValue &content) {
+                                                     HudToast::hideHUD();
+                                                     account::showOneButtonAlert(account::kNoticeTitle,
+                                                                                 account::grantDescription(content),
+                                                                                 account::kTasteCashAlertTag);
+                                                     if (!content.isObject())
+                                                         return;
+                                                     const QJsonObject grant = content.toObject();
+                                                     registedTasteCashInfo *info = registedTasteCashInfo::shareManager();
+                                                     info->setMoney(grant.value(QLatin1StringView("money")));
+                                                     info->setDescriptions(grant.value(QLatin1StringView("description")));
+                                                 });
+    VLKSafeCenterRequest().setTasteCash_complete({{position, QStringLiteral("2")}, {device, ios}},
+                                                 [](bool, const QJsonValue &) {});
+    performSegueWithIdentifier_sender(QString::fromLatin1(account::kNextSegue), dic.toVariantMap());
+}
+
+void VLKRegistTableViewController::prepareForSegue_sender(kit::StoryboardSegue &segue, const QVariant &sender)
+{
+    if (segue.identifier() == QLatin1String(account::kNextSegue))
+        segue.destinationViewController()->setProperty("userDic", sender);
+}

@@ -1,0 +1,121 @@
+#include "account/rules/sms_code_countdown.h"
+
+#include "account/account_names.h"
+#include "app/shell/hud_toast.h"
+#include "platform/core/format.h"
+#include "platform/kit/plain_text.h"
+#include "platform/kit/theme.h"
+
+namespace account {
+
+SmsCodeCountdown::SmsCodeCountdown(Form form, QObject *parent) : QObject(parent), m_form(form) {}
+
+SmsCodeCountdown::~SmsCodeCountdown()
+{
+    if (m_timer != 0)
+        platform::Scheduler::instance().cancel(m_timer);
+}
+
+void SmsCodeCountdown::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_counter = kSeconds;
+    m_timer = platform::Scheduler::instance().every(kTickMs, this, [this] { tick(); });
+    tick();
+}
+
+void SmsCodeCountdown::tick()
+{
+    if (m_counter < 1) {
+        platform::Scheduler::instance().cancel(m_timer);
+        m_timer = 0;
+        Q_EMIT finished();
+        return;
+    }
+    const int seconds = m_counter;
+    --m_counter;
+    Q_EMIT ticked(seconds);
+}
+
+QString SmsCodeCountdown::titleForSeconds(int seconds)
+{
+    return platform::format(QStringLiteral("%.2d"), seconds % 60) + QStringLiteral("秒");
+}
+
+SmsCodeCountdown *SmsCodeCountdown::startOnButton(FilledButton *button, Form form, const QColor &endColour,
+                                                  QObject *screen, std::function<void(bool)> setButtonClickIsOK)
+{
+    auto *countdown = new SmsCodeCountdown(form, button);
+    if (form == Form::ButtonTimer)
+        sms_code::setWaiting(button);
+    QObject::connect(countdown, &SmsCodeCountdown::ticked, button, [button, form](int seconds) {
+        kit::setButtonTitle(button, titleForSeconds(seconds));
+        if (form == Form::ReplyDriven)
+            sms_code::setWaiting(button);
+    });
+    QObject::connect(countdown, &SmsCodeCountdown::finished, button, [button, endColour, countdown] {
+        sms_code::setReady(button, endColour);
+        countdown->deleteLater();
+    });
+    if (screen && setButtonClickIsOK) {
+        QObject::connect(countdown, &SmsCodeCountdown::ticked, screen,
+                         [setButtonClickIsOK](int) { setButtonClickIsOK(false); });
+        QObject::connect(countdown, &SmsCodeCountdown::finished, screen,
+                         [setButtonClickIsOK] { setButtonClickIsOK(true); });
+    }
+    countdown->start();
+    return countdown;
+}
+
+namespace sms_code {
+
+void setReady(FilledButton *button, const QColor &colour)
+{
+    if (!button)
+        return;
+    kit::setButtonTitle(button, QString::fromUtf8(kGetCodeTitle));
+    button->setEnabled(true);
+    button->setBackgroundColor(colour);
+}
+
+void setWaiting(FilledButton *button)
+{
+    if (!button)
+        return;
+    button->setEnabled(false);
+    button->setBackgroundColor(kit::theme::kSystemLightGrey);
+}
+
+void followRule(FilledButton *button, bool buttonClickIsOK, bool valid, bool setsTitle)
+{
+    if (!button || !buttonClickIsOK)
+        return;
+    if (!valid) {
+        setWaiting(button);
+        return;
+    }
+    if (setsTitle)
+        kit::setButtonTitle(button, QString::fromUtf8(kGetCodeTitle));
+    button->setEnabled(true);
+    button->setBackgroundColor(kit::theme::kSmsCodeActive);
+}
+
+void answerCodeRequest(bool accepted, const QString &message, FilledButton *button, const QColor &endColour,
+                       QObject *screen, std::function<void(bool)> setButtonClickIsOK)
+{
+    if (accepted) {
+        if (button)
+            SmsCodeCountdown::startOnButton(button, SmsCodeCountdown::Form::ReplyDriven, endColour, screen,
+                                            std::move(setButtonClickIsOK));
+        HudToast::showSuccess(message);
+        return;
+    }
+    setReady(button, endColour);
+    HudToast::showError(message);
+}
+
+} // namespace sms_code
+
+} // namespace account

@@ -1,0 +1,106 @@
+#include "account/views/field_row.h"
+
+#include "account/views/filled_button.h"
+#include "platform/kit/plain_text.h"
+#include "platform/kit/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace account {
+
+namespace {
+constexpr int kFontPixels = 15;
+
+void setPixelSize(QWidget *widget, int pixels)
+{
+    QFont f = widget->font();
+    f.setPixelSize(pixels);
+    widget->setFont(f);
+}
+} // namespace
+
+FieldRow::FieldRow(const QString &title, const QString &placeholder, Kind kind, QWidget *parent)
+    : QWidget(parent), m_title(kit::plainLabel(title, this)), m_field(new QLineEdit(this))
+{
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    setPixelSize(m_title, kFontPixels);
+    m_title->setFixedWidth(kTitleWidth);
+    QPalette titleColour = m_title->palette();
+    titleColour.setColor(QPalette::WindowText, QColor(50, 50, 50));
+    m_title->setPalette(titleColour);
+
+    setPixelSize(m_field, kFontPixels);
+    m_field->setFrame(false);
+    m_field->setPlaceholderText(placeholder);
+    m_field->setClearButtonEnabled(kind != Kind::Password);
+    if (kind == Kind::Password)
+        m_field->setEchoMode(QLineEdit::Password);
+    if (kind == Kind::Digits)
+        m_field->setInputMethodHints(Qt::ImhDigitsOnly);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(15, 0, 12, 0);
+    layout->setSpacing(8);
+    layout->addWidget(m_title);
+    layout->addWidget(m_field, 1);
+}
+
+FilledButton *FieldRow::addButton(const QString &title)
+{
+    if (m_button)
+        return m_button;
+    m_button = new FilledButton(title, this);
+    m_button->setFixedSize(kButtonWidth, 32);
+    m_button->setCornerRadius(5);
+    QFont f = m_button->font();
+    f.setPixelSize(14);
+    m_button->setFont(f);
+    m_button->setEnabled(false);
+    m_button->setBackgroundColor(kit::theme::kSystemLightGrey);
+    layout()->addWidget(m_button);
+    return m_button;
+}
+
+FieldCell::FieldCell(const QString &reuseIdentifier, const QString &title, const QString &placeholder,
+                     FieldRow::Kind kind, QWidget *parent)
+    : platform::TableViewCell(Style::Default, reuseIdentifier, parent)
+    , m_row(new FieldRow(title, placeholder, kind, contentView()))
+{
+    setSelectionStyle(SelectionStyle::None);
+    auto *layout = new QHBoxLayout(contentView());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_row);
+}
+
+FilledButton *makeMainButton(const QString &title, QWidget *parent)
+{
+    auto *button = new FilledButton(title, parent);
+    button->setBackgroundColor(kit::theme::kPrimary);
+    button->setCornerRadius(5);
+    button->setFixedHeight(44);
+    QFont f = button->font();
+    f.setPixelSize(17);
+    button->setFont(f);
+    return button;
+}
+
+QPushButton *makeLinkButton(const QString &title, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    kit::setButtonTitle(button, title);
+    button->setFlat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(66,118,186); border: none; background: transparent; }"));
+    QFont f = button->font();
+    f.setPixelSize(14);
+    button->setFont(f);
+    return button;
+}
+
+} // namespace account

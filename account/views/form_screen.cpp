@@ -1,0 +1,55 @@
+#include "account/views/form_screen.h"
+
+#include "account/views/styled_label.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace account {
+
+namespace {
+constexpr int kFieldRowHeight = 50;
+} // namespace
+
+FormScreen::FormScreen(QObject *parent) : kit::ViewController(parent)
+{
+    setExtendsUnderTopBar(false);
+}
+
+QWidget *FormScreen::loadView()
+{
+    QWidget *view = makeGreyPage();
+    m_column = new QVBoxLayout(view);
+    m_column->setContentsMargins(0, 20, 0, 0);
+    m_column->setSpacing(1);
+    return view;
+}
+
+FieldRow *FormScreen::addFieldRow(const QString &title, const QString &placeholder, FieldRow::Kind kind,
+                                  const QString &fieldName)
+{
+    view();
+    auto *row = new FieldRow(title, placeholder, kind, view());
+    row->setFixedHeight(kFieldRowHeight);
+    row->field()->setObjectName(fieldName);
+    m_column->addWidget(row);
+    return row;
+}
+
+void FormScreen::addButton(QWidget *button, int spacing)
+{
+    view();
+    m_column->addSpacing(spacing);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(15, 0, 15, 0);
+    row->addWidget(button);
+    m_column->addLayout(row);
+}
+
+void FormScreen::finishColumn()
+{
+    view();
+    m_column->addStretch(1);
+}
+
+} // namespace account

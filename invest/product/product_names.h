@@ -1,0 +1,42 @@
+#pragma once
+// Names fixed by the system for the product page, the invest confirmation and
+// the result page: segue identifiers, notification names, settings keys and
+// alert tags, typed once here.
+
+namespace invest {
+
+// Segues of the product page.
+inline constexpr char kLoginSegue[] = "login";
+inline constexpr char kRechargeSegue[] = "recharge";
+inline constexpr char kStepFirstSegue[] = "stepFirst";   // account step 0: real-name verification
+inline constexpr char kStepSecondSegue[] = "stepSecond"; // step 1: bank card
+inline constexpr char kStepThirdSegue[] = "stepThird";   // step 2: trade password
+inline constexpr char kCouponSegue[] = "Coupon";
+inline constexpr char kConfirmSegue[] = "confirm";
+inline constexpr char kPhotoDetailSegue[] = "photoDetail";
+
+// Segue of the invest confirmation to the result page, and of the result
+// page's advert to the activity page.
+inline constexpr char kAchieveSegue[] = "achieveViewController";
+inline constexpr char kAchieveToHotSegue[] = "achieveToHotViewController";
+
+// Storyboard identifier of the direct confirmation screen.
+inline constexpr char kConfirmScene[] = "ConfirmViewController";
+
+// The coupon picker's answers (object: the red-packet amount text or nothing;
+// the voucher choice dictionary).
+inline constexpr char kRedPacketNotification[] = "红包";
+inline constexpr char kVoucherNotification[] = "代金券";
+
+// Settings key of the coupon choice that the repayment preview reads back.
+inline constexpr char kVoucherDicKey[] = "voucherdic";
+
+// Alert tags of the product page.
+inline constexpr int kBalanceAlertTag = 1;
+inline constexpr int kAccountStepAlertTag = 2;
+
+// The platform's web site (the agreement template lives there).
+inline constexpr char kWebSite[] = "https://www.vlicai.example/";
+inline constexpr char kAgreementTemplatePath[] = "Public/Vlk/image/protocol.pdf";
+
+} // namespace invest

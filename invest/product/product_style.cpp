@@ -1,0 +1,75 @@
+#include "invest/product/product_style.h"
+
+#include "platform/kit/plain_text.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QLabel>
+#include <QWidget>
+
+namespace invest {
+
+void setTextColor(QWidget *widget, const QColor &color)
+{
+    if (!widget)
+        return;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::ButtonText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+void setFillColor(QWidget *widget, const QColor &color)
+{
+    if (!widget)
+        return;
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    palette.setColor(QPalette::Button, color);
+    widget->setPalette(palette);
+}
+
+void setFontPixels(QWidget *widget, int pixels, bool bold)
+{
+    if (!widget)
+        return;
+    QFont font = widget->font();
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    widget->setFont(font);
+}
+
+QLabel *outletLabel(QWidget *parent, const char *objectName, int fontPixels, const QColor &color)
+{
+    QLabel *label = kit::plainLabel({}, parent);
+    label->setObjectName(QString::fromLatin1(objectName));
+    setFontPixels(label, fontPixels);
+    setTextColor(label, color);
+    return label;
+}
+
+void takeNoFocus(QWidget *root)
+{
+    if (!root)
+        return;
+    for (QWidget *child : root->findChildren<QWidget *>()) {
+        if (qobject_cast<QAbstractButton *>(child) || qobject_cast<QAbstractScrollArea *>(child))
+            child->setFocusPolicy(Qt::NoFocus);
+    }
+    if (qobject_cast<QAbstractButton *>(root))
+        root->setFocusPolicy(Qt::NoFocus);
+}
+
+void styleFilledButton(QAbstractButton *button, const QColor &background, const QColor &titleColor, int cornerRadius)
+{
+    if (!button)
+        return;
+    button->setStyleSheet(QStringLiteral("QAbstractButton{background-color:%1;color:%2;border:none;border-radius:%3px;}"
+                                         "QAbstractButton:disabled{color:%2;}")
+                              .arg(background.name(), titleColor.name())
+                              .arg(cornerRadius));
+}
+
+} // namespace invest

@@ -1,0 +1,34 @@
+#pragma once
+// Small helpers that the product screens share to build their views in code:
+// colours, fonts and plain labels with their outlet names.
+
+#include <QColor>
+#include <QString>
+
+class QAbstractButton;
+class QLabel;
+class QWidget;
+
+namespace invest {
+
+// The invest button's and the product bar's orange.
+inline const QColor kInvestOrange{255, 181, 20};
+inline const QColor kGreyText{150, 150, 150};
+inline const QColor kDarkText{50, 50, 50};
+
+void setTextColor(QWidget *widget, const QColor &color);
+// Fills the widget's background with `color`.
+void setFillColor(QWidget *widget, const QColor &color);
+void setFontPixels(QWidget *widget, int pixels, bool bold = false);
+// A plain label whose object name is its outlet's name.
+[[nodiscard]] QLabel *outletLabel(QWidget *parent, const char *objectName, int fontPixels = 14,
+                                  const QColor &color = kDarkText);
+// Buttons and inner tables under `root` take no keyboard focus, as on the
+// phone: a tap on them leaves the text being typed alone, and a table reload
+// that hides a cell never moves the focus (and the scroll) elsewhere.
+void takeNoFocus(QWidget *root);
+// A flat button with a solid background and a title in `titleColor`.
+void styleFilledButton(QAbstractButton *button, const QColor &background, const QColor &titleColor,
+                       int cornerRadius = 0);
+
+} // namespace invest
