@@ -2,6 +2,7 @@
 // web view fake.
 
 #include "platform/core/scheduler.h"
+#include "platform/net/http_client.h"
 #include "platform/ui/fake_web_view.h"
 #include "platform/ui/image_loader.h"
 #include "platform/ui/image_view.h"
@@ -19,6 +20,7 @@
 #include <QHttpServerResponse>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -790,6 +792,9 @@ void TstUi::imageLoaderCacheIsPrivateAndCapped()
     QVERIFY(!files.isEmpty());
     for (const QString &file : files)
         QCOMPARE(modeOf(file), 0600);
+
+    // API requests have a network manager without any cache.
+    QCOMPARE(HttpClient::shared().networkManager()->cache(), nullptr);
 
     // The disk holds no more than its limit: the oldest pictures go.
     const qint64 limit = 4 * 1024;
