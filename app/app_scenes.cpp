@@ -1,6 +1,6 @@
 #include "app/app_scenes.h"
 
-#include "app/app_delegate.h"
+#include "app/launch/app_delegate.h"
 #include "app/guide/ks_guide_manager.h"
 #include "app/more/ce_view_controller.h"
 #include "app/more/content_scenes.h"

@@ -1,6 +1,7 @@
 #include "app/application_main.h"
 
-#include "app/app_delegate.h"
+#include "app/launch/app_delegate.h"
+#include "app/launch/command_line.h"
 #include "app/launch/push_inbox.h"
 #include "app/shell/hud_toast.h"
 #include "app/shell/shell_names.h"
@@ -20,12 +21,12 @@
 
 #include "app/areas/all_areas.h"
 #include "app/guide/ks_guide_manager.h"
-
-#include "platform/ui/web_engine_view.h"
 #include "app/launch/first_frame_watch.h"
+#include "platform/ui/web_engine_view.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <optional>
 
 #include <cstdio>
@@ -35,19 +36,6 @@ namespace {
 
 constexpr int kExitBadArguments = 2;
 
-// The value of "--name <value>" or "--name=<value>"; an empty text when the
-// option has no value, std::nullopt when it is absent.
-std::optional<QString> optionValue(const QStringList &arguments, const QString &name)
-{
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        if (arguments.at(i) == name)
-            return i + 1 < arguments.size() ? arguments.at(i + 1) : QString();
-        if (arguments.at(i).startsWith(name + u'='))
-            return arguments.at(i).mid(name.size() + 1);
-    }
-    return std::nullopt;
-}
-
 QStringList rawArguments(int argc, char **argv)
 {
     QStringList arguments;
@@ -56,13 +44,30 @@ QStringList rawArguments(int argc, char **argv)
     return arguments;
 }
 
-// "--send-push <json> [--push-state <state>]": the client of a running
-// application's push inbox.
-int sendPush(int argc, char **argv, const QString &payload, const QStringList &arguments)
+void nameApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("vlicai"));
+    QCoreApplication::setApplicationName(QStringLiteral("vlk"));
+    QCoreApplication::setApplicationVersion(version::builtInVersion());
+}
+
+// What needs no window: the help, the version and handing a push to the
+// running application.
+int runWithoutWindow(int argc, char **argv, const launch::LaunchOptions &options)
 {
     QCoreApplication app(argc, argv);
-    const QString state = optionValue(arguments, QStringLiteral("--push-state")).value_or(QStringLiteral("active"));
-    const int status = launch::PushInbox::send(launch::PushInbox::defaultName(), payload.toUtf8(), state);
+    nameApplication();
+    if (options.action == launch::LaunchOptions::Action::Help) {
+        std::printf("%s", qPrintable(launch::commandLineHelp()));
+        return 0;
+    }
+    if (options.action == launch::LaunchOptions::Action::Version) {
+        std::printf("%s %s\n", qPrintable(QFileInfo(QCoreApplication::applicationFilePath()).fileName()),
+                    qPrintable(QCoreApplication::applicationVersion()));
+        return 0;
+    }
+    const int status =
+        launch::PushInbox::send(launch::PushInbox::defaultName(), options.pushPayload.toUtf8(), options.pushState);
     if (status == 1)
         std::fprintf(stderr, "vlk_app: no running application to deliver the push to\n");
     else if (status == 2)
@@ -74,9 +79,19 @@ int sendPush(int argc, char **argv, const QString &payload, const QStringList &a
 
 int runApplication(int argc, char **argv)
 {
-    const QStringList early = rawArguments(argc, argv);
-    if (const std::optional<QString> payload = optionValue(early, QStringLiteral("--send-push")))
-        return sendPush(argc, argv, *payload, early);
+    // Read before any application object: the push client and the help need
+    // no display.
+    const launch::ParsedCommandLine commandLine = launch::parseCommandLine(rawArguments(argc, argv));
+    if (!commandLine.error.isEmpty()) {
+        std::fprintf(stderr, "vlk_app: %s\nTry \"vlk_app --help\".\n", qPrintable(commandLine.error));
+        return kExitBadArguments;
+    }
+    const launch::LaunchOptions &options = commandLine.options;
+    if (options.action != launch::LaunchOptions::Action::Run)
+        return runWithoutWindow(argc, argv, options);
+    if (options.apiBase)
+        platform::setBaseUrlOverride(*options.apiBase);
+    const std::optional<QString> &screenshots = options.screenshots;
 
     // The web engine shares GL contexts with the widgets; this must precede
     // the application object.
@@ -86,25 +101,8 @@ int runApplication(int argc, char **argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("vlicai"));
-    QCoreApplication::setApplicationName(QStringLiteral("vlk"));
-    QCoreApplication::setApplicationVersion(version::builtInVersion());
+    nameApplication();
     platform::installWebEngineViews();
-    const QStringList arguments = QCoreApplication::arguments();
-
-    if (const std::optional<QString> override = platform::baseUrlOverride(arguments)) {
-        const platform::BaseUrlCheck check = platform::checkBaseUrl(*override);
-        if (!check.ok) {
-            std::fprintf(stderr, "vlk_app: %s\n", qPrintable(check.error));
-            return kExitBadArguments;
-        }
-        platform::setBaseUrlOverride(check.url);
-    }
-    const std::optional<QString> screenshots = optionValue(arguments, QStringLiteral("--screenshots"));
-    if (screenshots && screenshots->isEmpty()) {
-        std::fprintf(stderr, "vlk_app: --screenshots needs a folder\n");
-        return kExitBadArguments;
-    }
 
     // The walk starts from a fresh install (the guide shows) and leaves the
     // user's settings alone.
@@ -127,7 +125,7 @@ int runApplication(int argc, char **argv)
 
     kit::useCjkFont();
     kit::Application &application = kit::Application::shared();
-    application.setScreenSize(kit::screenSizeFromArguments(arguments));
+    application.setScreenSize(kit::screenSizeNamed(options.screen));
     registerAllScenes();
 
     // The window and its root exist before the launch; screens appear after.
@@ -135,7 +133,7 @@ int runApplication(int argc, char **argv)
     window->setRootViewController(new VLKTabbarViewController);
     AppDelegate delegate(window);
     application.setDelegate(&delegate);
-    launch::watchFirstFrame(window, launch::exitAfterFirstFrameRequested());
+    launch::watchFirstFrame(window, options.exitAfterFirstFrame);
     application.launch();
     window->makeKeyAndVisible();
 

@@ -1,6 +1,6 @@
 #include "app/walkthrough.h"
 
-#include "app/app_delegate.h"
+#include "app/launch/app_delegate.h"
 #include "app/areas/all_areas.h"
 #include "platform/kit/window.h"
 #include "platform/net/http_client.h"

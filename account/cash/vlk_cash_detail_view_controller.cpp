@@ -7,9 +7,9 @@
 #include "account/views/field_row.h"
 #include "account/views/filled_button.h"
 #include "account/views/styled_label.h"
-#include "app/more/table_view_controller.h"
 #include "app/shell/hud_toast.h"
 #include "app/shell/shell_names.h"
+#include "app/views/table_view_controller.h"
 #include "platform/core/notification_center.h"
 #include "platform/kit/application.h"
 #include "platform/kit/image_named.h"
@@ -129,11 +129,11 @@ void VLKCashDetailViewController::viewDidLoad()
             return;
         HudToast::hideHUD();
         self->m_dataDic = content.toObject();
-        kit::setPlainText(self->m_incomeUnreceive, content::displayText(self->m_dataDic.value(QLatin1StringView("earning"))));
-        kit::setPlainText(self->m_incomeReceived, content::displayText(self->m_dataDic.value(QLatin1StringView("earned"))));
+        kit::setPlainText(self->m_incomeUnreceive, views::displayText(self->m_dataDic.value(QLatin1StringView("earning"))));
+        kit::setPlainText(self->m_incomeReceived, views::displayText(self->m_dataDic.value(QLatin1StringView("earned"))));
         self->m_table->reloadData();
     });
-    content::setBackTitle(this);
+    views::setBackTitle(this);
 }
 
 void VLKCashDetailViewController::viewWillAppear(bool)

@@ -5,8 +5,8 @@
 #include "account/rules/sms_code_countdown.h"
 #include "account/views/alerts.h"
 #include "account/views/filled_button.h"
-#include "app/more/table_view_controller.h"
 #include "app/shell/hud_toast.h"
+#include "app/views/table_view_controller.h"
 #include "platform/core/notification_center.h"
 #include "platform/kit/storyboard.h"
 #include "platform/kit/theme.h"
@@ -43,7 +43,7 @@ void VLKFindBackViewController::viewDidLoad()
                        [this](const platform::Notification &) { registIsOk(); });
     center.addObserver(this, QString::fromUtf8(kCheckUpdatePwdSmsNotification),
                        [this](const platform::Notification &) { isOk(); });
-    content::setBackTitle(this);
+    views::setBackTitle(this);
 }
 
 QLineEdit *VLKFindBackViewController::phoneNumberTextField() const
@@ -75,7 +75,7 @@ void VLKFindBackViewController::identifyCode(account::FilledButton *sender)
 void VLKFindBackViewController::registIsOk()
 {
     const sendUpdatePwdSmsInformation *store = sendUpdatePwdSmsInformation::sharedManager();
-    account::sms_code::answerCodeRequest(store->status() != 0, content::displayText(store->content()),
+    account::sms_code::answerCodeRequest(store->status() != 0, views::displayText(store->content()),
                                          identifyButton(), kit::theme::kSmsCodeActive, this,
                                          [this](bool ready) { m_ButtonClickIsOK = ready; });
 }
@@ -101,7 +101,7 @@ void VLKFindBackViewController::isOk()
     HudToast::hideHUD();
     const checkUpdatePwdSmsInformation *store = checkUpdatePwdSmsInformation::sharedManager();
     if (store->status() == 0) {
-        HudToast::showError(content::displayText(store->content()));
+        HudToast::showError(views::displayText(store->content()));
         return;
     }
     performSegueWithIdentifier_sender(QString::fromLatin1(account::kNextSegue), m_checkedPhone);

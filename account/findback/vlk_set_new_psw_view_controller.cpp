@@ -3,7 +3,7 @@
 #include "account/account_names.h"
 #include "account/views/alerts.h"
 #include "account/views/filled_button.h"
-#include "app/more/table_view_controller.h"
+#include "app/views/table_view_controller.h"
 #include "platform/core/notification_center.h"
 #include "platform/kit/navigation_controller.h"
 #include "server/notification_names.h"
@@ -29,7 +29,7 @@ void VLKSetNewPSWViewController::viewDidLoad()
 
     platform::NotificationCenter::defaultCenter().addObserver(
         this, QString::fromUtf8(kUpdatePasswordNotification), [this](const platform::Notification &) { isOk(); });
-    content::setBackTitle(this);
+    views::setBackTitle(this);
 }
 
 QLineEdit *VLKSetNewPSWViewController::passwordTextField() const
@@ -60,7 +60,7 @@ void VLKSetNewPSWViewController::confirm()
 void VLKSetNewPSWViewController::isOk()
 {
     const updatePasswordInformation *store = updatePasswordInformation::sharedManager();
-    const QString message = content::displayText(store->content());
+    const QString message = views::displayText(store->content());
     if (store->status() == 0) {
         account::showOneButtonAlert(account::kErrorTitle, message);
         return;

@@ -30,7 +30,7 @@ using account::FieldRow;
 using account::FilledButton;
 
 VLKLoginTableViewController::VLKLoginTableViewController(QObject *parent)
-    : content::TableViewController(platform::TableView::Style::Grouped, parent)
+    : views::TableViewController(platform::TableView::Style::Grouped, parent)
 {
     // The tab bar stays hidden while the screen is on its stack.
     setHidesBottomBarWhenPushed(true);
@@ -52,7 +52,7 @@ void VLKLoginTableViewController::viewDidLoad()
                        [this](const platform::Notification &) { LoginSms(); });
 
     showCodeRow(account::needsCodeRow(m_faulse));
-    content::setBackTitle(this);
+    views::setBackTitle(this);
     navigationItem()->setRightBarButtonItem(
         kit::BarButtonItem::withTitle(QStringLiteral("注册"), [this] { registButton(); }));
 }
@@ -223,7 +223,7 @@ void VLKLoginTableViewController::requestCallback()
         showCodeRow(true);
         HudToast::showSuccess(QString::fromUtf8(kTooManyFailuresText));
     }
-    account::showOneButtonAlert(account::kKindTitle, content::displayText(store->content()));
+    account::showOneButtonAlert(account::kKindTitle, views::displayText(store->content()));
 }
 
 void VLKLoginTableViewController::userInfoIsOK()
@@ -231,7 +231,7 @@ void VLKLoginTableViewController::userInfoIsOK()
     HudToast::hideHUD();
     const getUserAccountInformation *store = getUserAccountInformation::sharedManager();
     if (store->status() == 0) {
-        account::showOneButtonAlert(account::kKindTitle, content::displayText(store->content()));
+        account::showOneButtonAlert(account::kKindTitle, views::displayText(store->content()));
         return;
     }
     // Only the screen itself leaves: a summary that arrives while another
@@ -256,7 +256,7 @@ void VLKLoginTableViewController::identifyCodeButton(FilledButton *sender)
 void VLKLoginTableViewController::LoginSms()
 {
     const sendLoginSmsInformation *store = sendLoginSmsInformation::sharedManager();
-    account::sms_code::answerCodeRequest(store->status() != 0, content::displayText(store->content()),
+    account::sms_code::answerCodeRequest(store->status() != 0, views::displayText(store->content()),
                                          identifyCodeButton(), kit::theme::kSmsCodeSignInIdle, this,
                                          [this](bool ready) { m_ButtonClickIsOK = ready; });
 }

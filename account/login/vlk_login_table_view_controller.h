@@ -5,7 +5,7 @@
 // arrived; every time the screen leaves, the session cookies are archived.
 // Leads to registration ("regist") and password recovery ("findback").
 
-#include "app/more/table_view_controller.h"
+#include "app/views/table_view_controller.h"
 
 #include <QPointer>
 
@@ -17,7 +17,7 @@ class FieldCell;
 class FilledButton;
 } // namespace account
 
-class VLKLoginTableViewController final : public content::TableViewController
+class VLKLoginTableViewController final : public views::TableViewController
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VLKLoginTableViewController)

@@ -84,7 +84,7 @@ void endLocalSession()
 } // namespace
 
 VLKPersonalInformationTableViewController::VLKPersonalInformationTableViewController(QObject *parent)
-    : content::TableViewController(platform::TableView::Style::Plain, parent)
+    : views::TableViewController(platform::TableView::Style::Plain, parent)
 {
     setTitle(QString::fromUtf8(kTitle));
     setExtendsUnderTopBar(false);
@@ -103,7 +103,7 @@ void VLKPersonalInformationTableViewController::viewDidLoad()
     makePlaceholder();
     platform::NotificationCenter::defaultCenter().addObserver(
         this, QString::fromUtf8(kUserInfoNotification), [this](const platform::Notification &) { userInfoIsOK(); });
-    content::setBackTitle(this);
+    views::setBackTitle(this);
 }
 
 QWidget *VLKPersonalInformationTableViewController::makeBalanceHeader()
@@ -377,7 +377,7 @@ void VLKPersonalInformationTableViewController::userInfoIsOK()
         textVoluation();
         return;
     }
-    account::showOneButtonAlert(account::kKindTitle, content::displayText(store->content()));
+    account::showOneButtonAlert(account::kKindTitle, views::displayText(store->content()));
 }
 
 void VLKPersonalInformationTableViewController::textVoluation()

@@ -8,7 +8,7 @@
 
 #include "account/personal/vlk_function_cell.h"
 #include "account/personal/vlk_personal_infroamtion_view_controller.h"
-#include "app/more/table_view_controller.h"
+#include "app/views/table_view_controller.h"
 #include "platform/kit/alert.h"
 
 #include <QLabel>
@@ -19,7 +19,7 @@ namespace platform {
 class RefreshHeader;
 }
 
-class VLKPersonalInformationTableViewController final : public content::TableViewController,
+class VLKPersonalInformationTableViewController final : public views::TableViewController,
                                                         public kit::AlertViewDelegate
 {
     Q_OBJECT

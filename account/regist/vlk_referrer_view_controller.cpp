@@ -3,7 +3,7 @@
 #include "account/account_names.h"
 #include "account/views/alerts.h"
 #include "account/views/filled_button.h"
-#include "app/more/table_view_controller.h"
+#include "app/views/table_view_controller.h"
 #include "platform/core/notification_center.h"
 #include "server/notification_names.h"
 #include "server/reply_stores_account.h"
@@ -33,7 +33,7 @@ void VLKReferrerViewController::viewDidLoad()
                        [this](const platform::Notification &) { RegisterIsOk(); });
     center.addObserver(this, QString::fromUtf8(kAutoLoginAfterRegisterNotification),
                        [this](const platform::Notification &) { loginIsOk(); });
-    content::setBackTitle(this);
+    views::setBackTitle(this);
 }
 
 QLineEdit *VLKReferrerViewController::referrerTextField() const
@@ -57,7 +57,7 @@ void VLKReferrerViewController::RegisterIsOk()
 {
     const introducerInformation *store = introducerInformation::sharedManager();
     if (store->status() == 0) {
-        account::showOneButtonAlert(account::kErrorTitle, content::displayText(store->content()));
+        account::showOneButtonAlert(account::kErrorTitle, views::displayText(store->content()));
         return;
     }
     // Sender 1: the reply posts "注册后自动登录", which a sign-in screen

@@ -36,7 +36,7 @@ constexpr int kRowHeight = 56;
 } // namespace
 
 VLKRegistTableViewController::VLKRegistTableViewController(QObject *parent)
-    : content::TableViewController(platform::TableView::Style::Grouped, parent)
+    : views::TableViewController(platform::TableView::Style::Grouped, parent)
 {
     setExtendsUnderTopBar(false);
 }
@@ -54,7 +54,7 @@ void VLKRegistTableViewController::viewDidLoad()
                        [this](const platform::Notification &) { identifyingCodeIsOk(); });
     center.addObserver(this, QString::fromUtf8(kRegisterNotification),
                        [this](const platform::Notification &) { registIsOK(); });
-    content::setBackTitle(this);
+    views::setBackTitle(this);
 }
 
 void VLKRegistTableViewController::buildForm()
@@ -249,7 +249,7 @@ void VLKRegistTableViewController::regist()
 void VLKRegistTableViewController::sendidentifyingCodeIsOk()
 {
     const sendRegisterSmsInformation *store = sendRegisterSmsInformation::sharedManager();
-    account::sms_code::answerCodeRequest(store->status() != 0, content::displayText(store->content()),
+    account::sms_code::answerCodeRequest(store->status() != 0, views::displayText(store->content()),
                                          identifyingCodeButton(), kit::theme::kSmsCodeActive, this,
                                          [this](bool ready) { m_ButtonClickIsOK = ready; });
 }
@@ -263,7 +263,7 @@ void VLKRegistTableViewController::identifyingCodeIsOk()
         return;
     }
     HudToast::hideHUD();
-    HudToast::showError(content::displayText(store->content()));
+    HudToast::showError(views::displayText(store->content()));
 }
 
 void VLKRegistTableViewController::registIsOK()
@@ -271,7 +271,7 @@ void VLKRegistTableViewController::registIsOK()
     HudToast::hideHUD();
     const doRegisterInformation *store = doRegisterInformation::sharedManager();
     if (store->status() == 0) {
-        account::showOneButtonAlert(account::kErrorTitle, content::displayText(store->content()));
+        account::showOneButtonAlert(account::kErrorTitle, views::displayText(store->content()));
         return;
     }
     const QJsonObject dic = account::registUserDic(m_userName, m_userPassword, store->uid());

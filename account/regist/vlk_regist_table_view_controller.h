@@ -4,7 +4,7 @@
 // two experience-gold grants are asked for and the referrer screen ("next")
 // follows at once with the new user's name and password.
 
-#include "app/more/table_view_controller.h"
+#include "app/views/table_view_controller.h"
 
 #include <QPointer>
 
@@ -16,7 +16,7 @@ class FieldRow;
 class FilledButton;
 } // namespace account
 
-class VLKRegistTableViewController final : public content::TableViewController
+class VLKRegistTableViewController final : public views::TableViewController
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VLKRegistTableViewController)

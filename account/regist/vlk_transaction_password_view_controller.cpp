@@ -4,8 +4,8 @@
 #include "account/regist/regist_rules.h"
 #include "account/views/alerts.h"
 #include "account/views/filled_button.h"
-#include "app/more/table_view_controller.h"
 #include "app/shell/hud_toast.h"
+#include "app/views/table_view_controller.h"
 #include "platform/core/notification_center.h"
 #include "platform/kit/storyboard.h"
 #include "server/notification_names.h"
@@ -33,7 +33,7 @@ void VLKTransactionPasswordViewController::viewDidLoad()
     platform::NotificationCenter::defaultCenter().addObserver(
         this, QString::fromUtf8(kSetPayPasswordNotification),
         [this](const platform::Notification &) { TransactionPasswordIsOk(); });
-    content::setBackTitle(this);
+    views::setBackTitle(this);
 }
 
 void VLKTransactionPasswordViewController::viewWillAppear(bool)
@@ -72,7 +72,7 @@ void VLKTransactionPasswordViewController::TransactionPasswordIsOk()
     HudToast::hideHUD();
     const setPayPasswordInformation *store = setPayPasswordInformation::sharedManager();
     if (store->status() == 0) {
-        account::showOneButtonAlert(account::kErrorTitle, content::displayText(store->content()));
+        account::showOneButtonAlert(account::kErrorTitle, views::displayText(store->content()));
         return;
     }
     performSegueWithIdentifier_sender(QString::fromLatin1(account::kReferrerSegue), m_userDic);

@@ -1,6 +1,7 @@
 #include "account/rules/account_step_gate.h"
 
 #include "account/account_names.h"
+#include "app/views/views_names.h"
 #include "platform/kit/alert.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/view_controller.h"
@@ -78,7 +79,7 @@ bool AccountStepGate::check(GateSite site, kit::ViewController *screen, kit::Ale
         break;
     }
     kit::AlertView alert(QString::fromUtf8(kAlertTitle), QString::fromUtf8(kAlertMessage), delegate,
-                         QString::fromUtf8(kCancelButton), {QString::fromUtf8(kConfirmButton)});
+                         QString::fromUtf8(views::kCancelButton), {QString::fromUtf8(kConfirmButton)});
     alert.setTag(kAlertTag);
     alert.show();
     return false;

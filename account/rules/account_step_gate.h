@@ -54,7 +54,6 @@ public:
     static constexpr int kCompleteStep = 3;
     static inline constexpr char kAlertTitle[] = "提示";
     static inline constexpr char kAlertMessage[] = "您的信息还未填写完整,现在去填写吧？";
-    static inline constexpr char kCancelButton[] = "取消";
     static inline constexpr char kConfirmButton[] = "确定";
 
     // The segue of each missing step (0, 1, 2) at `site`, spelled as the

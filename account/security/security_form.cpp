@@ -18,7 +18,7 @@
 namespace account::security {
 
 SecurityTableViewController::SecurityTableViewController(QObject *parent)
-    : content::TableViewController(platform::TableView::Style::Grouped, parent)
+    : views::TableViewController(platform::TableView::Style::Grouped, parent)
 {
     setHidesBottomBarWhenPushed(true);
     setExtendsUnderTopBar(false);

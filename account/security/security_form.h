@@ -4,7 +4,7 @@
 // separators, the footer with the main button (and, on the completion
 // steps, "先去逛逛" below it), the code row and their two kinds of message.
 
-#include "app/more/table_view_controller.h"
+#include "app/views/table_view_controller.h"
 
 #include <QString>
 #include <functional>
@@ -24,7 +24,7 @@ class FilledButton;
 
 namespace account::security {
 
-class SecurityTableViewController : public content::TableViewController
+class SecurityTableViewController : public views::TableViewController
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SecurityTableViewController)

@@ -51,7 +51,7 @@ FieldSetup setupFor(PasswordRow row)
 
 VLKSafeCenterRequest::Parameters phoneParameters()
 {
-    return {{QStringLiteral("phone"), content::displayText(VLKUser::shareUser()->phone())}};
+    return {{QStringLiteral("phone"), views::displayText(VLKUser::shareUser()->phone())}};
 }
 
 } // namespace
@@ -66,7 +66,7 @@ void VLKChangePasswordTableViewController::viewDidLoad()
     m_function = passwordFunction(m_from);
     setTitle(m_from);
     m_ButtonClickIsOK = true;
-    content::setBackTitle(this);
+    views::setBackTitle(this);
     const FormFooter footer = setUpForm(tableView(), QString::fromUtf8(account::kConfirmButton), FooterKind::Plain);
     m_confirmButton = footer.confirmButton;
     connect(m_confirmButton, &QPushButton::clicked, this, [this] { confirmButton(m_confirmButton.data()); });
@@ -167,7 +167,7 @@ void VLKChangePasswordTableViewController::identityCode(FilledButton *sender)
         if (!screen)
             return;
         account::sms_code::answerCodeRequest(
-            ok, content::displayText(content), button, kit::theme::kSmsCodeActive, screen,
+            ok, views::displayText(content), button, kit::theme::kSmsCodeActive, screen,
             [screen](bool ready) { screen->m_ButtonClickIsOK = ready; }, account::SmsCodeCountdown::Form::ButtonTimer);
     };
     const VLKSafeCenterRequest &request = VLKSafeCenterRequest::sharedManager();
@@ -211,10 +211,10 @@ void VLKChangePasswordTableViewController::send()
         if (!screen)
             return;
         if (!ok) {
-            HudToast::showError(content::displayText(content));
+            HudToast::showError(views::displayText(content));
             return;
         }
-        HudToast::showSuccess(content::displayText(content));
+        HudToast::showSuccess(views::displayText(content));
         if (kit::NavigationController *stack = screen->navigationController())
             stack->popToRootViewControllerAnimated(true);
     };

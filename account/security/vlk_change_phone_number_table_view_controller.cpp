@@ -52,7 +52,7 @@ void VLKChangePhoneNumberTableViewController::viewDidLoad()
     m_confirmButton = footer.confirmButton;
     connect(m_confirmButton, &QPushButton::clicked, this, [this] { confirm(); });
     tableView()->reloadData();
-    content::setBackTitle(this);
+    views::setBackTitle(this);
 }
 
 platform::TableViewCell *VLKChangePhoneNumberTableViewController::tableView_cellForRowAtIndexPath(
@@ -70,7 +70,7 @@ platform::TableViewCell *VLKChangePhoneNumberTableViewController::tableView_cell
             connect(cell->vlkTittleTextField, &QLineEdit::textEdited, this,
                     [this](const QString &text) { oldNumber(text); });
         }
-        cell->vlkTittleTextField->setText(maskedPhone(content::displayText(VLKUser::shareUser()->phone())));
+        cell->vlkTittleTextField->setText(maskedPhone(views::displayText(VLKUser::shareUser()->phone())));
         return cell;
     }
     if (indexPath.section == 1) {
@@ -139,7 +139,7 @@ void VLKChangePhoneNumberTableViewController::identityCode(FilledButton *sender)
             if (!screen)
                 return;
             account::sms_code::answerCodeRequest(
-                ok, content::displayText(content), button, kit::theme::kSmsCodeActive, screen,
+                ok, views::displayText(content), button, kit::theme::kSmsCodeActive, screen,
                 [screen](bool ready) { screen->m_ButtonClickIsOK = ready; },
                 account::SmsCodeCountdown::Form::ButtonTimer);
         });
@@ -165,10 +165,10 @@ void VLKChangePhoneNumberTableViewController::confirm()
             if (!screen)
                 return;
             if (!ok) {
-                HudToast::showError(content::displayText(content));
+                HudToast::showError(views::displayText(content));
                 return;
             }
-            HudToast::showSuccess(content::displayText(content));
+            HudToast::showSuccess(views::displayText(content));
             if (kit::NavigationController *stack = screen->navigationController())
                 stack->popViewControllerAnimated(true);
         });

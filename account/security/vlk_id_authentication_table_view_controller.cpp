@@ -47,7 +47,7 @@ void VLKIDAuthenticationTableViewController::viewDidLoad()
     m_vlktableHeaderView = new StepHeaderView(CompletionStep::RealName);
     tableView()->setTableHeaderView(m_vlktableHeaderView);
     tableView()->reloadData();
-    content::setBackTitle(this);
+    views::setBackTitle(this);
 }
 
 QWidget *VLKIDAuthenticationTableViewController::tableView_viewForHeaderInSection(platform::TableView *, int section)
@@ -146,6 +146,6 @@ void VLKIDAuthenticationTableViewController::confirmButton(QAbstractButton *)
             if (ok)
                 screen->performSegueWithIdentifier_sender(QString::fromLatin1(kBankSegue));
             else
-                showNotice(content::displayText(content));
+                showNotice(views::displayText(content));
         });
 }

@@ -22,7 +22,7 @@ namespace {
 SecurityListUser sessionUser(const QString &name)
 {
     const VLKUser *user = VLKUser::shareUser();
-    return {name, user->isShiming(), content::displayText(user->identity()), user->isBank(), user->phone(),
+    return {name, user->isShiming(), views::displayText(user->identity()), user->isBank(), user->phone(),
             user->step()};
 }
 
@@ -54,9 +54,9 @@ VLKPersonalTableViewController::VLKPersonalTableViewController(QObject *parent)
 void VLKPersonalTableViewController::viewDidLoad()
 {
     setTitle(QString::fromUtf8(kTitle));
-    m_name = content::displayText(VLKUser::shareUser()->realName());
+    m_name = views::displayText(VLKUser::shareUser()->realName());
     tableView()->setBackgroundColor(kit::theme::kHomeBackground);
-    content::setBackTitle(this);
+    views::setBackTitle(this);
 }
 
 void VLKPersonalTableViewController::viewWillAppear(bool)

@@ -40,7 +40,7 @@ void VLKSetTradePasswordTableViewController::viewDidLoad()
     m_vlktableHeaderView = new StepHeaderView(CompletionStep::TradePassword);
     tableView()->setTableHeaderView(m_vlktableHeaderView);
     tableView()->reloadData();
-    content::setBackTitle(this);
+    views::setBackTitle(this);
 }
 
 platform::TableViewCell *VLKSetTradePasswordTableViewController::tableView_cellForRowAtIndexPath(

@@ -83,7 +83,7 @@ void KSGuideCollectionView::scrollToPage(int page)
     const int last = qMax(0, int(m_cells.size()) - 1);
     m_offset = double(qBound(0, page, last)) * m_pageSize.width();
     placeCells();
-    emit didEndDecelerating(m_offset);
+    Q_EMIT didEndDecelerating(m_offset);
 }
 
 void KSGuideCollectionView::placeCells()

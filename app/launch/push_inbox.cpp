@@ -1,6 +1,6 @@
 #include "app/launch/push_inbox.h"
 
-#include "app/app_delegate.h"
+#include "app/launch/app_delegate.h"
 #include "app/launch/push_delivery.h"
 #include "platform/core/values.h"
 

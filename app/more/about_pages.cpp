@@ -2,6 +2,7 @@
 
 #include "app/more/more_names.h"
 #include "app/shell/shell_names.h"
+#include "app/views/views_names.h"
 #include "platform/core/log.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/values.h"
@@ -20,7 +21,7 @@ VLKAboutVLKDetailViewController::VLKAboutVLKDetailViewController(QObject *parent
 void VLKAboutVLKDetailViewController::viewDidLoad()
 {
     setTitle(QStringLiteral("平台介绍"));
-    content::setBackTitle(this);
+    views::setBackTitle(this);
     const int width = kit::Application::shared().screenSize().width();
     vlkImageView = new platform::ImageView(kit::imageNamed(QStringLiteral("platformIntroductionPicture")).toImage(), view());
     vlkImageView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
@@ -92,7 +93,7 @@ void aboutViewController::viewDidLoad()
 }
 
 VLKContactUsTableViewController::VLKContactUsTableViewController(QObject *parent)
-    : content::TableViewController(platform::TableView::Style::Grouped, parent)
+    : views::TableViewController(platform::TableView::Style::Grouped, parent)
 {
 }
 
@@ -158,7 +159,7 @@ void VLKContactUsTableViewController::call()
         if (!number.isEmpty())
             platform::UrlOpener::instance().openURL(more::telUrl(number));
     }));
-    alert.addAction(kit::AlertAction::actionWithTitle_style_handler(QString::fromUtf8(more::kCancelButton),
+    alert.addAction(kit::AlertAction::actionWithTitle_style_handler(QString::fromUtf8(views::kCancelButton),
                                                                     kit::AlertActionStyle::Cancel));
     alert.present();
 }

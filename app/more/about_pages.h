@@ -2,7 +2,7 @@
 // The smaller pages of the about group: the platform introduction, the
 // feedback page, the long picture page and the contact page.
 
-#include "app/more/table_view_controller.h"
+#include "app/views/table_view_controller.h"
 #include "platform/kit/view_controller.h"
 
 #include <QLabel>
@@ -56,7 +56,7 @@ public:
 };
 
 // The contact page: the customer-service number and a button that dials it.
-class VLKContactUsTableViewController final : public content::TableViewController
+class VLKContactUsTableViewController final : public views::TableViewController
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VLKContactUsTableViewController)

@@ -1,6 +1,6 @@
 #include "app/more/ce_view_controller.h"
 
-#include "app/more/table_view_controller.h"
+#include "app/views/table_view_controller.h"
 #include "platform/kit/application.h"
 #include "platform/kit/image_named.h"
 #include "platform/kit/window.h"
@@ -19,7 +19,7 @@ void CeViewController::viewDidLoad()
 {
     setTitle(QStringLiteral("公司资质"));
     buildViewer();
-    content::setBackTitle(this);
+    views::setBackTitle(this);
     // The thumbnails, two to a row.
     const int width = kit::Application::shared().screenSize().width();
     const int thumbWidth = (width - 45) / 2;

@@ -6,7 +6,6 @@
 #include "app/more/vlk_about_vlk_table_view_controller.h"
 #include "app/more/vlk_more_table_view_controller.h"
 #include "app/news/vlk_information_table_view_controller.h"
-#include "app/push/push_router.h"
 #include "app/shell/shell_names.h"
 #include "app/web/news_show_view_controller.h"
 #include "app/web/vlk_hot_activity_view_controller.h"
@@ -31,8 +30,6 @@ void registerContentScenes()
     Storyboard::registerViewController(QStringLiteral("NewsShowViewController"), [] { return new NewsShowViewController; });
     Storyboard::registerViewController(QStringLiteral("VLKHotActivityViewController"),
                                        [] { return new VLKHotActivityViewController; });
-    Storyboard::registerPlaceholder(QString::fromLatin1(push::kProductScene),
-                                    QStringLiteral("UIInvestProductViewController"), QStringLiteral("项目详情"));
 
     const QString more = QStringLiteral("VLKMoreTableViewController");
     Storyboard::registerSegue(more, QString::fromLatin1(more::kInformationSegue), SegueKind::Push,

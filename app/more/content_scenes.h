@@ -4,8 +4,8 @@
 // root tab bar controller is made), the segues "information", "aboutVLK",
 // "detail" and "about", the scenes "aboutViewController" (the home page's
 // "safe" segue sets its `from`), "VLKContactUsTableViewController",
-// "VLKUserFeedBackViewController", and a placeholder for the product page
-// "touzixiangqing" (the product area's registration replaces it).
+// "VLKUserFeedBackViewController", "NewsShowViewController",
+// "VLKHotActivityViewController" and "VLKInformationTableViewController".
 
 namespace content {
 

@@ -16,13 +16,8 @@ inline constexpr char kAboutSegue[] = "about";             // about -> certifica
 inline constexpr int kWeChatCopiedAlertTag = 19000;
 inline constexpr int kCallAlertTag = 19002;
 
-inline constexpr char kWeChatAlertTitle[] = "微信公众号";
-inline constexpr char kWeChatAlertMessage[] = "已复制，请到微信中进行搜索并关注";
-inline constexpr char kOpenWeChatButton[] = "打开微信";
-inline constexpr char kCancelButton[] = "取消";
 inline constexpr char kCallAlertTitle[] = "客服电话";
 inline constexpr char kDialButton[] = "拨打";
-inline constexpr char kWeChatUrl[] = "weixin://";
 
 // The platform's second and third customer-service numbers (fixed texts).
 inline constexpr char kSecondServiceNumber[] = "021-6888-1688";

@@ -3,12 +3,14 @@
 #include "app/more/more_names.h"
 #include "app/more/vlk_menu_table_view_cell.h"
 #include "app/shell/shell_names.h"
+#include "app/views/views_names.h"
+#include "app/web/web_action.h"
+#include "app/web/web_names.h"
 #include "platform/core/log.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
 #include "platform/kit/plain_text.h"
-#include "platform/services/pasteboard.h"
 #include "platform/services/url_opener.h"
 #include "server/vlk_safe_center_request.h"
 
@@ -46,13 +48,13 @@ bool isTextOrNumber(const QJsonValue &value)
 } // namespace
 
 VLKAboutVLKTableViewController::VLKAboutVLKTableViewController(QObject *parent)
-    : content::TableViewController(platform::TableView::Style::Grouped, parent)
+    : views::TableViewController(platform::TableView::Style::Grouped, parent)
 {
 }
 
 void VLKAboutVLKTableViewController::viewDidLoad()
 {
-    content::setBackTitle(this);
+    views::setBackTitle(this);
 }
 
 void VLKAboutVLKTableViewController::viewWillAppear(bool)
@@ -163,17 +165,12 @@ void VLKAboutVLKTableViewController::tableView_didSelectRowAtIndexPath(platform:
 
 void VLKAboutVLKTableViewController::copyWeChatName()
 {
-    if (!m_weichatNumber.isEmpty())
-        platform::Pasteboard::generalPasteboard().setString(m_weichatNumber);
-    kit::AlertView alert(QString::fromUtf8(more::kWeChatAlertTitle), QString::fromUtf8(more::kWeChatAlertMessage), this,
-                         QString::fromUtf8(more::kCancelButton), {QString::fromUtf8(more::kOpenWeChatButton)});
-    alert.setTag(more::kWeChatCopiedAlertTag);
-    alert.show();
+    web::showWeChatCopiedAlert(m_weichatNumber, more::kWeChatCopiedAlertTag, this);
 }
 
 void VLKAboutVLKTableViewController::showCallAlert(const QString &number)
 {
-    kit::AlertView alert(QString::fromUtf8(more::kCallAlertTitle), number, this, QString::fromUtf8(more::kCancelButton),
+    kit::AlertView alert(QString::fromUtf8(more::kCallAlertTitle), number, this, QString::fromUtf8(views::kCancelButton),
                          {QString::fromUtf8(more::kDialButton)});
     alert.setTag(more::kCallAlertTag);
     alert.show();
@@ -184,8 +181,8 @@ void VLKAboutVLKTableViewController::alertView_clickedButtonAtIndex(const kit::A
     if (buttonIndex != 1)
         return;
     if (alertView.tag() == more::kWeChatCopiedAlertTag) {
-        VLK_DLOG(QString::fromUtf8(more::kOpenWeChatButton));
-        platform::UrlOpener::instance().openURL(QUrl(QString::fromLatin1(more::kWeChatUrl)));
+        VLK_DLOG(QString::fromUtf8(web::kWeChatAlertOpen));
+        web::answerWeChatAlert(alertView, buttonIndex, more::kWeChatCopiedAlertTag);
     } else if (alertView.tag() == more::kCallAlertTag) {
         // The number the alert shows, not what the row holds by now.
         if (!alertView.message().isEmpty())

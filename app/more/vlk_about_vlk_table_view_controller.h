@@ -3,12 +3,12 @@
 // account (copied for a search in WeChat) and three customer-service numbers
 // (each dialled after a confirmation).
 
-#include "app/more/table_view_controller.h"
+#include "app/views/table_view_controller.h"
 #include "platform/kit/alert.h"
 
 #include <QString>
 
-class VLKAboutVLKTableViewController final : public content::TableViewController, public kit::AlertViewDelegate
+class VLKAboutVLKTableViewController final : public views::TableViewController, public kit::AlertViewDelegate
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VLKAboutVLKTableViewController)

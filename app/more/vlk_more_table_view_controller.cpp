@@ -34,14 +34,14 @@ constexpr int kVersionRow = 3;
 } // namespace
 
 VLKMoreTableViewController::VLKMoreTableViewController(QObject *parent)
-    : content::TableViewController(platform::TableView::Style::Plain, parent)
+    : views::TableViewController(platform::TableView::Style::Plain, parent)
 {
     setTitle(QString::fromUtf8(kTitle));
 }
 
 void VLKMoreTableViewController::viewDidLoad()
 {
-    content::setBackTitle(this);
+    views::setBackTitle(this);
     tableView()->setTableFooterView(new QWidget);
 }
 

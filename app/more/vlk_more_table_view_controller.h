@@ -2,11 +2,11 @@
 // The More tab: news, about, the customer-service chat and, once the version
 // check has answered with status 1, the version row.
 
-#include "app/more/table_view_controller.h"
+#include "app/views/table_view_controller.h"
 #include "app/version/app_update_detail.h"
 #include "platform/kit/alert.h"
 
-class VLKMoreTableViewController final : public content::TableViewController, public kit::AlertViewDelegate
+class VLKMoreTableViewController final : public views::TableViewController, public kit::AlertViewDelegate
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VLKMoreTableViewController)

@@ -1,6 +1,6 @@
 #include "app/news/vlk_information_details_view_controller.h"
 
-#include "app/more/table_view_controller.h"
+#include "app/views/table_view_controller.h"
 #include "platform/core/notification_center.h"
 #include "platform/kit/application.h"
 #include "platform/kit/plain_text.h"
@@ -14,7 +14,7 @@ namespace {
 bool storeHoldsArticle(const QString &newsId)
 {
     const getNewsDetailInformation *store = getNewsDetailInformation::sharedManager();
-    return store->status() != 0 && content::displayText(store->newsId()) == newsId;
+    return store->status() != 0 && views::displayText(store->newsId()) == newsId;
 }
 } // namespace
 
@@ -45,7 +45,7 @@ void VLKInformationDetailsViewController::viewDidLoad()
         webHtml();
     platform::NotificationCenter::defaultCenter().addObserver(
         this, QString::fromUtf8(kNewsDetailNotification), [this](const platform::Notification &) { webHtml(); });
-    content::setBackTitle(this);
+    views::setBackTitle(this);
 }
 
 void VLKInformationDetailsViewController::viewWillAppear(bool)
@@ -58,6 +58,6 @@ void VLKInformationDetailsViewController::webHtml()
     if (!webView || !storeHoldsArticle(m_newsId))
         return;
     const getNewsDetailInformation *store = getNewsDetailInformation::sharedManager();
-    webView->loadHTMLString_baseURL(content::displayText(store->message()), QUrl());
-    kit::setPlainText(NewsTitle, content::displayText(store->tittle()));
+    webView->loadHTMLString_baseURL(views::displayText(store->message()), QUrl());
+    kit::setPlainText(NewsTitle, views::displayText(store->tittle()));
 }

@@ -18,12 +18,12 @@
 namespace {
 QString columnText(const ReplyColumn &column, int row)
 {
-    return content::displayText(column.value(row));
+    return views::displayText(column.value(row));
 }
 } // namespace
 
 VLKInformationTableViewController::VLKInformationTableViewController(QObject *parent)
-    : content::TableViewController(platform::TableView::Style::Plain, parent)
+    : views::TableViewController(platform::TableView::Style::Plain, parent)
 {
     setHidesBottomBarWhenPushed(true);
 }
@@ -38,7 +38,7 @@ void VLKInformationTableViewController::viewDidLoad()
     table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     table->setTableFooterView(new QWidget);
     table->reloadData();
-    content::setBackTitle(this);
+    views::setBackTitle(this);
 }
 
 void VLKInformationTableViewController::viewWillAppear(bool)
@@ -54,7 +54,7 @@ void VLKInformationTableViewController::InformationIsOk()
     if (store->status() != 0)
         tableView()->reloadData();
     else
-        HudToast::showError(content::displayText(store->content()));
+        HudToast::showError(views::displayText(store->content()));
 }
 
 int VLKInformationTableViewController::tableView_numberOfRowsInSection(platform::TableView *, int)

@@ -1,9 +1,9 @@
 #pragma once
 // The platform's latest ten news articles; a tap opens the article.
 
-#include "app/more/table_view_controller.h"
+#include "app/views/table_view_controller.h"
 
-class VLKInformationTableViewController final : public content::TableViewController
+class VLKInformationTableViewController final : public views::TableViewController
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VLKInformationTableViewController)

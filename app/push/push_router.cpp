@@ -3,6 +3,7 @@
 #include "app/news/vlk_information_details_view_controller.h"
 #include "app/news/vlk_information_table_view_controller.h"
 #include "app/push/push_scenes.h"
+#include "app/views/views_names.h"
 #include "platform/core/log.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/values.h"
@@ -75,7 +76,7 @@ void PushRouter::application_didReceiveRemoteNotification(const QVariantMap &pay
         return;
     }
     kit::AlertView alert(QString::fromUtf8(push::kPushAlertTitle), alertMessage(payload),
-                         m_alertDelegate ? m_alertDelegate : this, QString::fromUtf8(push::kPushAlertCancel),
+                         m_alertDelegate ? m_alertDelegate : this, QString::fromUtf8(views::kCancelButton),
                          {QString::fromUtf8(push::kPushAlertConfirm)});
     alert.setTag(push::kPushAlertTag);
     alert.show();

@@ -34,7 +34,6 @@ namespace push {
 
 inline constexpr int kPushAlertTag = 1990;
 inline constexpr char kPushAlertTitle[] = "推送通知";
-inline constexpr char kPushAlertCancel[] = "取消";
 inline constexpr char kPushAlertConfirm[] = "确认";
 
 // Payload keys.

@@ -2,6 +2,7 @@
 
 #include "app/version/app_version.h"
 #include "app/version/version_compare.h"
+#include "app/views/views_names.h"
 #include "platform/core/values.h"
 #include "platform/kit/alert.h"
 #include "platform/services/url_opener.h"
@@ -47,7 +48,7 @@ std::optional<AppUpdateDetail> updateOffer(const QJsonValue &reply, const QStrin
 int showUpdateAlert(const AppUpdateDetail &detail, bool forced, kit::AlertViewDelegate *delegate)
 {
     kit::AlertView alert(detail.title, detail.content, delegate,
-                         QString::fromUtf8(forced ? kQuitButton : kCancelButton),
+                         QString::fromUtf8(forced ? kQuitButton : views::kCancelButton),
                          {QString::fromUtf8(kUpgradeButton)});
     alert.setTag(forced ? kForcedUpdateAlertTag : kOptionalUpdateAlertTag);
     alert.setMessageAlignment(Qt::AlignLeft);

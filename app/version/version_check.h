@@ -21,7 +21,6 @@ inline constexpr int kOptionalUpdateAlertTag = 12346;
 
 inline constexpr char kUpgradeButton[] = "升级";
 inline constexpr char kQuitButton[] = "退出";
-inline constexpr char kCancelButton[] = "取消";
 
 // The parameters of the request.
 inline constexpr char kVersionTypeKey[] = "type";

@@ -1,6 +1,6 @@
 #include "app/walk/walk_context.h"
 
-#include "app/app_delegate.h"
+#include "app/launch/app_delegate.h"
 #include "app/guide/ks_guide_manager.h"
 #include "platform/core/notification_center.h"
 #include "platform/kit/alert.h"

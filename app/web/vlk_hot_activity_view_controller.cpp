@@ -1,5 +1,6 @@
 #include "app/web/vlk_hot_activity_view_controller.h"
 
+#include "app/views/table_view_controller.h"
 #include "app/web/web_action.h"
 #include "app/web/web_names.h"
 #include "platform/core/values.h"
@@ -19,7 +20,7 @@ VLKHotActivityViewController::~VLKHotActivityViewController() = default;
 
 void VLKHotActivityViewController::viewDidLoad()
 {
-    navigationItem()->setBackBarButtonItem(kit::BarButtonItem::withTitle(QString::fromUtf8(web::kBackTitle)));
+    views::setBackTitle(this);
     setTitle(m_remark);
 
     const QSize screen = kit::Application::shared().screenSize();

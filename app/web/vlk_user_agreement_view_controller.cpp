@@ -1,5 +1,6 @@
 #include "app/web/vlk_user_agreement_view_controller.h"
 
+#include "app/views/table_view_controller.h"
 #include "app/web/web_names.h"
 #include "platform/kit/application.h"
 #include "platform/ui/web_view.h"
@@ -42,7 +43,7 @@ QString VLKUserAgreementViewController::titleForAddress(const QUrl &url)
 
 void VLKUserAgreementViewController::viewDidLoad()
 {
-    navigationItem()->setBackBarButtonItem(kit::BarButtonItem::withTitle(QString::fromUtf8(web::kBackTitle)));
+    views::setBackTitle(this);
 }
 
 void VLKUserAgreementViewController::loadWebView(const QUrl &url)

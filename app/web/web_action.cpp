@@ -1,6 +1,7 @@
 #include "app/web/web_action.h"
 
 #include "app/shell/shell_names.h"
+#include "app/views/views_names.h"
 #include "app/web/web_names.h"
 #include "platform/core/log.h"
 #include "platform/core/notification_center.h"
@@ -164,16 +165,19 @@ WebActionPlan performWebAction(WebActionHost host, int code, kit::ViewController
         platform::NotificationCenter::defaultCenter().post(plan.notification);
     if (!plan.segue.isEmpty())
         performSegue(source, stack.data(), plan.segue);
-    if (plan.weChatAlertTag != 0) {
-        if (!weChatName.isEmpty())
-            platform::Pasteboard::generalPasteboard().setString(weChatName);
-        kit::AlertView alert(QString::fromUtf8(kWeChatAlertTitle), QString::fromUtf8(kWeChatAlertMessage),
-                             alertDelegate, QString::fromUtf8(kWeChatAlertCancel),
-                             {QString::fromUtf8(kWeChatAlertOpen)});
-        alert.setTag(plan.weChatAlertTag);
-        alert.show();
-    }
+    if (plan.weChatAlertTag != 0)
+        showWeChatCopiedAlert(weChatName, plan.weChatAlertTag, alertDelegate);
     return plan;
+}
+
+void showWeChatCopiedAlert(const QString &weChatName, int tag, kit::AlertViewDelegate *delegate)
+{
+    if (!weChatName.isEmpty())
+        platform::Pasteboard::generalPasteboard().setString(weChatName);
+    kit::AlertView alert(QString::fromUtf8(kWeChatAlertTitle), QString::fromUtf8(kWeChatAlertMessage), delegate,
+                         QString::fromUtf8(views::kCancelButton), {QString::fromUtf8(kWeChatAlertOpen)});
+    alert.setTag(tag);
+    alert.show();
 }
 
 bool answerWeChatAlert(const kit::AlertView &alert, int buttonIndex, int tag)

@@ -74,6 +74,11 @@ struct WebActionPlan
 WebActionPlan performWebAction(WebActionHost host, int code, kit::ViewController *source,
                                const QString &weChatName, kit::AlertViewDelegate *alertDelegate);
 
+// Code 7 and the about page's official-account row: puts `weChatName` (when
+// there is one) on the general pasteboard and shows the "copied" alert with
+// `tag`, answered through `delegate`.
+void showWeChatCopiedAlert(const QString &weChatName, int tag, kit::AlertViewDelegate *delegate);
+
 // The answer to the "official-account name copied" alert with `tag`: button
 // 1 ("打开微信") opens WeChat through the URL opener; anything else does
 // nothing. True when `alert`

@@ -1,6 +1,7 @@
 #include "invest/product/achieve_view_controller.h"
 
 #include "app/shell/shell_names.h"
+#include "app/views/table_view_controller.h"
 #include "app/web/vlk_hot_activity_view_controller.h"
 #include "app/web/web_action.h"
 #include "app/web/web_names.h"
@@ -161,7 +162,7 @@ void AchieveViewController::viewWillDisappear(bool)
         leftButton->hide();
         leftButton->deleteLater();
     }
-    navigationItem()->setBackBarButtonItem(kit::BarButtonItem::withTitle(QString::fromUtf8(web::kBackTitle)));
+    views::setBackTitle(this);
 }
 
 void AchieveViewController::loadData()
@@ -223,7 +224,7 @@ void AchieveViewController::prepareForSegue_sender(kit::StoryboardSegue &segue, 
     auto *page = qobject_cast<VLKHotActivityViewController *>(segue.destinationViewController());
     if (!page)
         return;
-    page->navigationItem()->setBackBarButtonItem(kit::BarButtonItem::withTitle(QString::fromUtf8(web::kBackTitle)));
+    views::setBackTitle(page);
     const QVariantMap advert = sender.toMap();
     page->setStrUrl(advert.value(QStringLiteral("href_url")).toString());
     page->setRemark(advert.value(QStringLiteral("remark")).toString());

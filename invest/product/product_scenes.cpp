@@ -1,6 +1,6 @@
 #include "invest/product/product_scenes.h"
 
-#include "app/app_delegate.h"
+#include "app/launch/app_delegate.h"
 #include "app/push/push_router.h"
 #include "app/web/vlk_hot_activity_view_controller.h"
 #include "app/web/web_names.h"

@@ -1,7 +1,8 @@
 #include "invest/product/ui_invest_product_view_controller.h"
 
-#include "app/more/table_view_controller.h"
 #include "app/shell/hud_toast.h"
+#include "app/views/table_view_controller.h"
+#include "app/views/views_names.h"
 #include "app/web/vlk_user_agreement_view_controller.h"
 #include "invest/product/amount_text_field.h"
 #include "invest/product/invest_helper_table_view_cell.h"
@@ -203,7 +204,7 @@ void UIInvestProductViewController::viewDidLoad()
                        [this](const platform::Notification &n) { getZorQuan(n.object); });
     center.addObserver(this, text(invest::kVoucherNotification),
                        [this](const platform::Notification &n) { getCouponID(n.object); });
-    content::setBackTitle(this);
+    views::setBackTitle(this);
     reloadTable();
 }
 
@@ -647,7 +648,7 @@ void UIInvestProductViewController::getEarnByUserInputIsok()
         m_money.earn = invest::valueText(store->total());
         reloadTable();
     } else {
-        HudToast::showError(content::displayText(store->content()));
+        HudToast::showError(views::displayText(store->content()));
     }
 }
 
@@ -713,7 +714,7 @@ void UIInvestProductViewController::confirmButtonHit()
     case Kind::Nothing:
         break;
     case Kind::AccountStepAlert: {
-        kit::AlertView alert(text("提示"), text("您的信息还未填写完整,现在去填写吧？"), this, text("取消"), {text("确定")});
+        kit::AlertView alert(text("提示"), text("您的信息还未填写完整,现在去填写吧？"), this, QString::fromUtf8(views::kCancelButton), {text("确定")});
         alert.setTag(invest::kAccountStepAlertTag);
         alert.show();
         break;
@@ -722,7 +723,7 @@ void UIInvestProductViewController::confirmButtonHit()
         HudToast::showError(text("请输入投资金额"));
         break;
     case Kind::BalanceAlert: {
-        kit::AlertView alert(text("提示"), text("您的余额不足，是否去充值？"), this, text("取消"), {text("确定")});
+        kit::AlertView alert(text("提示"), text("您的余额不足，是否去充值？"), this, QString::fromUtf8(views::kCancelButton), {text("确定")});
         alert.setTag(invest::kBalanceAlertTag);
         alert.show();
         break;

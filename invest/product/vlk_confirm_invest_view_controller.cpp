@@ -1,7 +1,7 @@
 #include "invest/product/vlk_confirm_invest_view_controller.h"
 
-#include "app/more/table_view_controller.h"
 #include "app/shell/hud_toast.h"
+#include "app/views/table_view_controller.h"
 #include "invest/product/detail_get_pay_view_controller.h"
 #include "invest/product/product_facts.h"
 #include "invest/product/product_names.h"
@@ -92,7 +92,7 @@ void VLKConfirmInvestViewController::viewDidLoad()
                        [this](const platform::Notification &) { investIsOk(); });
     center.addObserver(this, text(kDoTradeNotification), [this](const platform::Notification &) { doTradeIsOK(); });
     getSource();
-    content::setBackTitle(this);
+    views::setBackTitle(this);
     vlkTableView->reloadData();
 }
 
@@ -120,7 +120,7 @@ void VLKConfirmInvestViewController::confirmTradeInformationData()
         vlkTableView->reloadData();
         return;
     }
-    HudToast::showError(content::displayText(preview().content()));
+    HudToast::showError(views::displayText(preview().content()));
     if (kit::NavigationController *navigation = navigationController(); navigation && navigation->topViewController() == this)
         navigation->popViewControllerAnimated(true);
 }
@@ -232,7 +232,7 @@ void VLKConfirmInvestViewController::investIsOk()
     }
     hideToast();
     investField->clear();
-    HudToast::showError(content::displayText(store->content()));
+    HudToast::showError(views::displayText(store->content()));
 }
 
 void VLKConfirmInvestViewController::doTradeIsOK()
@@ -243,7 +243,7 @@ void VLKConfirmInvestViewController::doTradeIsOK()
     investField->clear();
     const DoTradeInformation *store = DoTradeInformation::sharedManager();
     if (store->status() == 0) {
-        HudToast::showError(content::displayText(store->content()));
+        HudToast::showError(views::displayText(store->content()));
         return;
     }
     VLK_DLOG(platform::describe(store->content()));

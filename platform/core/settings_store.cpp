@@ -1,12 +1,12 @@
 #include "platform/core/settings_store.h"
 
+#include "platform/core/private_folder.h"
 #include "platform/core/values.h"
 #include "platform/core/values_p.h"
 
 #include <QCborMap>
 #include <QCborValue>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -107,21 +107,7 @@ private:
 
 bool FileSettingsStore::ensureFolder() const
 {
-    // Create each missing level as 0700; folders that already exist are not
-    // ours to change.
-    QStringList missing;
-    for (QString folder = QFileInfo(m_path).absolutePath(); !QFileInfo::exists(folder);) {
-        missing.prepend(folder);
-        const QString parent = QFileInfo(folder).absolutePath();
-        if (parent == folder)
-            break;
-        folder = parent;
-    }
-    for (const QString &path : std::as_const(missing)) {
-        if (!QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) && !QDir(path).exists())
-            return false;
-    }
-    return true;
+    return makePrivateFolder(QFileInfo(m_path).absolutePath());
 }
 
 void FileSettingsStore::load()

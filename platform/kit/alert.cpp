@@ -5,6 +5,7 @@
 #include "platform/kit/window.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -26,7 +27,8 @@ constexpr int kMinimumMessageHeight = 44;
 // A dimmed layer over the window that takes every touch, with the alert box.
 // The box is as tall as its texts need, but never taller than the window: a
 // long message then scrolls between the title and the buttons, which stay in
-// sight.
+// sight. While it is the topmost alert it holds the keyboard focus: Esc and
+// Enter press the buttons the alert names for them.
 class AlertOverlay final : public QWidget
 {
 public:
@@ -37,6 +39,13 @@ public:
         box->setParent(this);
     }
 
+    void answerKeys(std::function<void(int button)> press, int cancelIndex, int defaultIndex)
+    {
+        m_press = std::move(press);
+        m_cancel = cancelIndex;
+        m_default = defaultIndex;
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -45,6 +54,24 @@ protected:
     }
 
     void resizeEvent(QResizeEvent *) override { layoutBox(); }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        int button = -1;
+        // A held key answers one alert, not every alert stacked below it.
+        if (!event->isAutoRepeat()) {
+            if (event->key() == Qt::Key_Escape)
+                button = m_cancel;
+            else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+                button = m_default;
+        }
+        if (button < 0 || !m_press) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        m_press(button);
+    }
 
 private:
     void layoutBox()
@@ -79,7 +106,20 @@ private:
     QScrollArea *m_message;
     QWidget *m_buttons;
     bool m_actionSheet;
+    std::function<void(int)> m_press;
+    int m_cancel = -1;
+    int m_default = -1;
 };
+
+// The first button that neither cancels nor destroys; else the cancel one.
+int defaultButton(int count, int cancelIndex, const QList<int> &destructive = {})
+{
+    for (int i = 0; i < count; ++i) {
+        if (i != cancelIndex && !destructive.contains(i))
+            return i;
+    }
+    return cancelIndex;
+}
 } // namespace
 
 AlertView::AlertView(QString title, QString message, AlertViewDelegate *delegate, QString cancelButtonTitle,
@@ -113,6 +153,8 @@ int AlertView::show() const
     shown.message = m_message;
     shown.messageAlignment = m_alignment;
     shown.buttonTitles = buttonTitles();
+    shown.cancelIndex = cancelButtonIndex();
+    shown.defaultIndex = defaultButton(int(shown.buttonTitles.size()), shown.cancelIndex);
     QList<std::function<void()>> answers;
     const bool weak = !m_delegateObject.isNull();
     for (int i = 0; i < shown.buttonTitles.size(); ++i) {
@@ -148,10 +190,16 @@ int AlertController::present() const
     shown.message = m_message;
     shown.actionSheet = m_style == Style::ActionSheet;
     QList<std::function<void()>> answers;
+    QList<int> destructive;
     for (const AlertAction &action : m_actions) {
+        if (action.style == AlertActionStyle::Cancel && shown.cancelIndex < 0)
+            shown.cancelIndex = int(shown.buttonTitles.size());
+        if (action.style == AlertActionStyle::Destructive)
+            destructive.append(int(shown.buttonTitles.size()));
         shown.buttonTitles.append(action.title);
         answers.append(action.handler);
     }
+    shown.defaultIndex = defaultButton(int(shown.buttonTitles.size()), shown.cancelIndex, destructive);
     return AlertPresenter::instance().show(shown, answers);
 }
 
@@ -209,6 +257,9 @@ bool AlertPresenter::pressButton(int id, int buttonIndex)
             entry.widget->hide();
             entry.widget->deleteLater();
         }
+        // The keyboard goes to the alert that is now on top.
+        if (!m_entries.isEmpty() && m_entries.last().widget)
+            m_entries.last().widget->setFocus();
         Q_EMIT alertDismissed(id);
         if (buttonIndex < entry.answers.size() && entry.answers.at(buttonIndex))
             entry.answers.at(buttonIndex)();
@@ -296,8 +347,11 @@ QWidget *AlertPresenter::makeWidget(const ShownAlert &alert, QWidget *hostWidget
 
     auto *overlay = new AlertOverlay(box, title, messageArea, buttonRow, alert.actionSheet);
     overlay->setProperty("alertId", alert.id);
+    const int id = alert.id;
+    overlay->answerKeys([this, id](int button) { pressButton(id, button); }, alert.cancelIndex, alert.defaultIndex);
     // Made to cover the window, the overlay lays its box out.
     host->addAlertOverlay(overlay);
+    overlay->setFocus();
     return overlay;
 }
 

@@ -10,6 +10,9 @@
 // when it is a QObject: an alert whose delegate is gone answers nobody.
 //
 // AlertController: no tag; one handler per action, in the order added.
+//
+// As in any desktop dialog, Esc presses the cancel button of the topmost
+// alert and Enter its default button (see ShownAlert).
 
 #include <QList>
 #include <QObject>
@@ -110,6 +113,10 @@ struct ShownAlert
     Qt::Alignment messageAlignment = Qt::AlignHCenter;
     QStringList buttonTitles;
     bool actionSheet = false;
+    // What Esc and Enter press (-1: nothing): the cancel button, and the
+    // first button that neither cancels nor destroys (else the cancel one).
+    int cancelIndex = -1;
+    int defaultIndex = -1;
 };
 
 class AlertPresenter final : public QObject

@@ -13,23 +13,15 @@ Q_LOGGING_CATEGORY(lcKitApp, "vlk.kit.application")
 
 namespace kit {
 
-QSize screenSizeFromArguments(const QStringList &arguments)
+QSize screenSizeNamed(const QString &name)
 {
-    QString value;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &arg = arguments.at(i);
-        if (arg.startsWith(QLatin1String("--screen=")))
-            value = arg.mid(9);
-        else if (arg == QLatin1String("--screen") && i + 1 < arguments.size())
-            value = arguments.at(i + 1);
-    }
-    if (value.isEmpty())
+    if (name.isEmpty())
         return kScreen375x667;
     for (const QSize size : {kScreen320x568, kScreen375x667, kScreen414x736}) {
-        if (value == QStringLiteral("%1x%2").arg(size.width()).arg(size.height()))
+        if (name == QStringLiteral("%1x%2").arg(size.width()).arg(size.height()))
             return size;
     }
-    qCWarning(lcKitApp) << "unsupported screen size" << value << "- using 375x667";
+    qCWarning(lcKitApp) << "unsupported screen size" << name << "- using 375x667";
     return kScreen375x667;
 }
 

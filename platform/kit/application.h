@@ -14,7 +14,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSize>
-#include <QStringList>
+#include <QString>
 #include <QVariantMap>
 
 namespace kit {
@@ -38,9 +38,9 @@ inline constexpr QSize kScreen320x568{320, 568};
 inline constexpr QSize kScreen375x667{375, 667};
 inline constexpr QSize kScreen414x736{414, 736};
 
-// "--screen=WxH" or "--screen WxH" among the arguments; one of the three sizes
+// The screen "WxH" names (the value of "--screen"): one of the three sizes
 // above, else 375x667 (an unknown size is logged).
-[[nodiscard]] QSize screenSizeFromArguments(const QStringList &arguments);
+[[nodiscard]] QSize screenSizeNamed(const QString &name);
 
 // The application's own answers to the lifecycle; every hook is optional.
 class ApplicationDelegate

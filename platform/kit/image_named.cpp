@@ -5,8 +5,22 @@
 
 namespace kit {
 
+namespace {
+
+// Qt's default of 10 MiB holds neither long picture of the about pages
+// (11.4 and 13.2 MiB decoded), so each opening would decode them again; the
+// named pictures together take about 42 MiB.
+constexpr int kPixmapCacheLimitKb = 64 * 1024;
+
+} // namespace
+
 QPixmap imageNamed(const QString &name)
 {
+    static const bool limited = [] {
+        QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), kPixmapCacheLimitKb));
+        return true;
+    }();
+    Q_UNUSED(limited);
     if (name.isEmpty())
         return {};
     const QString key = QStringLiteral("kit-image:") + name;

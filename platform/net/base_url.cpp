@@ -1,5 +1,6 @@
 #include "platform/net/base_url.h"
 
+#include <QCommandLineParser>
 #include <QHostAddress>
 #include <QReadWriteLock>
 #include <QUrl>
@@ -57,18 +58,21 @@ BaseUrlCheck checkBaseUrl(const QString &text)
     return check;
 }
 
-std::optional<QString> baseUrlOverride(const QStringList &arguments)
+QCommandLineOption apiBaseOption()
+{
+    return QCommandLineOption(QString::fromLatin1(kApiBaseOption),
+                              QStringLiteral("The platform server: https, or http to this machine, with a path "
+                                             "ending in /Vlk/. Default: $%1, else the built-in server.")
+                                  .arg(QString::fromLatin1(kApiBaseEnv)),
+                              QStringLiteral("url"));
+}
+
+std::optional<QString> baseUrlOverride(const QCommandLineParser &parser)
 {
     const QString option = QString::fromLatin1(kApiBaseOption);
-    const QString withValue = option + u'=';
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (argument == option)
-            // A missing value is an empty override, which the check refuses.
-            return i + 1 < arguments.size() ? arguments.at(i + 1) : QString();
-        if (argument.startsWith(withValue))
-            return argument.mid(withValue.size());
-    }
+    // Given but empty is an override too, which the check refuses.
+    if (parser.isSet(option))
+        return parser.value(option);
     const QString fromEnvironment = qEnvironmentVariable(kApiBaseEnv);
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;

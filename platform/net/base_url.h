@@ -1,15 +1,17 @@
 #pragma once
 // The override of the API base URL used by the run command and the tests:
-// the environment variable VLK_API_BASE or the option "--api-base <url>".
+// the option "--api-base <url>" or the environment variable VLK_API_BASE.
 
+#include <QCommandLineOption>
 #include <QString>
-#include <QStringList>
 #include <optional>
+
+class QCommandLineParser;
 
 namespace platform {
 
 inline constexpr const char kApiBaseEnv[] = "VLK_API_BASE";
-inline constexpr const char kApiBaseOption[] = "--api-base";
+inline constexpr const char kApiBaseOption[] = "api-base";
 
 struct BaseUrlCheck
 {
@@ -22,9 +24,11 @@ struct BaseUrlCheck
 // localhost); the path must end in "/Vlk/".
 [[nodiscard]] BaseUrlCheck checkBaseUrl(const QString &url);
 
-// The override from the arguments (first) or the environment; std::nullopt
-// when neither gives one.
-[[nodiscard]] std::optional<QString> baseUrlOverride(const QStringList &arguments);
+// "--api-base <url>", for a program's command-line parser.
+[[nodiscard]] QCommandLineOption apiBaseOption();
+// The override from `parser`, which holds apiBaseOption() (first), or the
+// environment; std::nullopt when neither gives one.
+[[nodiscard]] std::optional<QString> baseUrlOverride(const QCommandLineParser &parser);
 
 // Installs the override for this process (read by server's ApiBaseUrl()),
 // in its normalised form. A URL that checkBaseUrl() refuses is not installed

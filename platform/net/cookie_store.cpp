@@ -7,19 +7,11 @@
 #include <QDataStream>
 #include <QDateTime>
 #include <QIODevice>
-#include <QNetworkCookieJar>
 #include <QTimeZone>
 
 namespace platform {
 
 namespace {
-
-// The jar keeps its full list behind protected members; a pointer to member
-// formed through a derived class reaches them on any jar without a cast.
-struct JarAccess final : QNetworkCookieJar
-{
-    static auto allCookiesMember() { return &JarAccess::allCookies; }
-};
 
 constexpr quint32 kArchiveMagic = 0x564c4b43; // "VLKC"
 constexpr quint8 kArchiveVersion = 1;
@@ -37,7 +29,7 @@ CookieStore CookieStore::shared()
     return CookieStore(HttpClient::shared().cookieJar());
 }
 
-CookieStore::CookieStore(QNetworkCookieJar *jar)
+CookieStore::CookieStore(CookieJar *jar)
     : m_jar(jar)
 {
 }
@@ -49,7 +41,7 @@ QList<QNetworkCookie> CookieStore::cookiesForUrl(const QUrl &url) const
 
 QList<QNetworkCookie> CookieStore::allCookies() const
 {
-    return (m_jar->*JarAccess::allCookiesMember())();
+    return m_jar->allCookies();
 }
 
 void CookieStore::setCookie(const QNetworkCookie &cookie)
@@ -66,20 +58,20 @@ void CookieStore::removeCookiesForHost(const QString &host)
 {
     // A host's cookies are those the jar would send it: its own and those of
     // the domains above it.
+    QList<QNetworkCookie> kept;
     for (const QNetworkCookie &cookie : allCookies()) {
         const QString domain = bareDomain(cookie.domain());
-        if (domain.isEmpty())
-            continue;
-        if (host.compare(domain, Qt::CaseInsensitive) == 0
-            || host.endsWith(u'.' + domain, Qt::CaseInsensitive))
-            m_jar->deleteCookie(cookie);
+        const bool sentToHost = !domain.isEmpty()
+            && (host.compare(domain, Qt::CaseInsensitive) == 0 || host.endsWith(u'.' + domain, Qt::CaseInsensitive));
+        if (!sentToHost)
+            kept.append(cookie);
     }
+    m_jar->setAllCookies(kept);
 }
 
 void CookieStore::removeAll()
 {
-    for (const QNetworkCookie &cookie : allCookies())
-        m_jar->deleteCookie(cookie);
+    m_jar->setAllCookies({});
 }
 
 QByteArray CookieStore::archive(const QList<QNetworkCookie> &cookies)

@@ -5,15 +5,24 @@
 #include <QByteArray>
 #include <QList>
 #include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QString>
 #include <QUrl>
 #include <optional>
 
-class QNetworkCookieJar;
-
 namespace platform {
 
 class SettingsStore;
+
+// The HTTP client's jar, with its whole list open to the cookie store.
+class CookieJar final : public QNetworkCookieJar
+{
+    Q_OBJECT
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    using QNetworkCookieJar::allCookies;
+    using QNetworkCookieJar::setAllCookies;
+};
 
 // The settings key that holds the archived session cookies.
 inline constexpr const char kCookiesSettingsKey[] = "cookies";
@@ -23,7 +32,7 @@ class CookieStore final
 public:
     // The store over HttpClient::shared()'s jar.
     static CookieStore shared();
-    explicit CookieStore(QNetworkCookieJar *jar);
+    explicit CookieStore(CookieJar *jar);
 
     // The cookies that would be sent to `url` (domain and path matching,
     // secure cookies only over https, expired ones left out).
@@ -48,7 +57,7 @@ public:
     int restoreFromSettings(SettingsStore &settings);
 
 private:
-    QNetworkCookieJar *m_jar;
+    CookieJar *m_jar;
 };
 
 } // namespace platform

@@ -2,11 +2,11 @@
 
 #include "platform/core/log.h"
 #include "platform/core/values.h"
+#include "platform/net/cookie_store.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
-#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QThread>
@@ -166,7 +166,7 @@ void failLater(QObject *context, HttpClient::Failure failure, HttpError error,
 struct HttpClient::Private
 {
     QNetworkAccessManager *manager = nullptr;
-    QNetworkCookieJar *jar = nullptr;
+    CookieJar *jar = nullptr;
     std::atomic<int> timeoutMs{kDefaultTimeoutMs};
     std::atomic<int> inFlight{0};
 
@@ -284,7 +284,7 @@ HttpClient::HttpClient()
     : d(new Private)
 {
     d->manager = new QNetworkAccessManager;
-    d->jar = new QNetworkCookieJar;
+    d->jar = new CookieJar;
     d->manager->setCookieJar(d->jar);
     d->jar->setParent(d->manager);
     // Replies must be handled on the main thread whoever asked first.
@@ -347,7 +347,7 @@ void HttpClient::sendRaw(HttpMethod method, const QString &url, const Params &pa
     });
 }
 
-QNetworkCookieJar *HttpClient::cookieJar() const
+CookieJar *HttpClient::cookieJar() const
 {
     return d->jar;
 }

@@ -12,9 +12,10 @@
 #include <functional>
 
 class QNetworkAccessManager;
-class QNetworkCookieJar;
 
 namespace platform {
+
+class CookieJar;
 
 // Request parameters; keys go out in sorted order, as the platform sends them.
 using Params = QMap<QString, QString>;
@@ -74,7 +75,7 @@ public:
     void sendRaw(HttpMethod method, const QString &url, const Params &params,
                  RawSuccess success, Failure failure);
 
-    [[nodiscard]] QNetworkCookieJar *cookieJar() const;
+    [[nodiscard]] CookieJar *cookieJar() const;
     [[nodiscard]] QNetworkAccessManager *networkManager() const;
 
     // 60 s unless changed (tests shorten it).

@@ -18,7 +18,7 @@ bool FakeWebView::start(const Load &load, NavigationType type)
     m_current = load;
     m_loads.append(load);
     m_loading = true;
-    emit didStartLoad();
+    Q_EMIT didStartLoad();
     return true;
 }
 
@@ -53,7 +53,7 @@ void FakeWebView::finishLoad()
     if (!m_loading)
         return;
     m_loading = false;
-    emit didFinishLoad();
+    Q_EMIT didFinishLoad();
 }
 
 void FakeWebView::failLoad(const QString &error)
@@ -61,7 +61,7 @@ void FakeWebView::failLoad(const QString &error)
     if (!m_loading)
         return;
     m_loading = false;
-    emit didFailLoad(error);
+    Q_EMIT didFailLoad(error);
 }
 
 } // namespace platform

@@ -1,9 +1,15 @@
 #pragma once
 // Pictures by URL for image views and button backgrounds: the placeholder is
 // shown at once, then the picture from the memory cache, the disk cache or a
-// download. Caches are keyed by the URL text; disk files are named by a hash
-// of it, so no URL can reach outside the cache folder. A view that is given
+// download. Pictures have a network access manager of their own whose disk
+// cache (Qt's, size-capped, in a folder only the user can read) keeps the
+// server's validators: a copy the server said has expired, or a revalidation,
+// goes out with If-None-Match / If-Modified-Since, and a 304 is served from
+// disk. API requests never pass through this cache. Pictures from file URLs
+// are read where they are and never copied to disk. A view that is given
 // another URL before a download ends (a reused cell) keeps the newer one.
+
+#include "platform/net/http_client.h"
 
 #include <QFlags>
 #include <QImage>
@@ -23,7 +29,8 @@ class ImageLoader final
 public:
     enum Option {
         NoOption = 0,
-        // Show a cached copy, and fetch the URL again to replace it.
+        // Show a cached copy at once, and ask the server whether it is still
+        // current (the completion runs once, with the answer).
         RefreshCached = 1,
     };
     Q_DECLARE_FLAGS(Options, Option)
@@ -37,8 +44,9 @@ public:
     void setBackgroundImageWithURL(ImageButton *button, const QString &url,
                                    const QImage &placeholder = {}, Options options = NoOption,
                                    Completion completion = {});
-    // The picture for `url`; `done` runs on the main thread (at once on a
-    // cache hit), unless `receiver` is destroyed first.
+    // The picture for `url`; `done` runs once on the main thread (at once on
+    // a cache hit without RefreshCached), unless `receiver` is destroyed
+    // first. A revalidation that fails answers with the cached copy.
     void loadImage(const QString &url, QObject *receiver, Completion done,
                    Options options = NoOption);
 
@@ -51,6 +59,12 @@ public:
     [[nodiscard]] QString diskCacheDirectory() const;
     // Bytes held in memory before the least recently used pictures go.
     void setMemoryLimit(qint64 bytes);
+    // Bytes held on disk before the oldest pictures go.
+    void setDiskLimit(qint64 bytes);
+    [[nodiscard]] qint64 diskCacheSize() const;
+
+    // A download larger than this fails without being read to its end.
+    static constexpr qint64 kMaxDownloadBytes = HttpClient::kMaxRawReplyBytes;
 
 private:
     ImageLoader();

@@ -733,7 +733,7 @@ void TableView::scrollContentsBy(int dx, int dy)
 {
     QScrollArea::scrollContentsBy(dx, dy);
     layoutVisibleRows();
-    emit didScroll();
+    Q_EMIT didScroll();
     if (m_delegate)
         m_delegate->scrollViewDidScroll(this);
 }

@@ -216,7 +216,7 @@ public:
     // Lays the content out again (the refresh controls call it).
     void relayout();
 
-signals:
+Q_SIGNALS:
     void didScroll();
 
 protected:

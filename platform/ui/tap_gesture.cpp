@@ -53,7 +53,7 @@ bool TapGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
         if (m_action)
             m_action(this);
         if (guard)
-            emit tapped(at);
+            Q_EMIT tapped(at);
     }
     return !m_passThrough;
 }

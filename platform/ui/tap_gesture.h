@@ -30,7 +30,7 @@ public:
     // when touches are not cancelled); false swallows it.
     void setPassesTouchesThrough(bool passes) { m_passThrough = passes; }
 
-signals:
+Q_SIGNALS:
     void tapped(QPoint location);
 
 protected:

@@ -38,7 +38,7 @@ void WebView::startLoadTimer()
         // A stopped load is not reported by the view itself (see
         // stopLoading), so the time-out is reported once, here.
         stopLoading();
-        emit didFailLoad(QStringLiteral("timed out"));
+        Q_EMIT didFailLoad(QStringLiteral("timed out"));
     });
 }
 

@@ -46,7 +46,7 @@ public:
     // What the decider answers; no decider allows everything.
     [[nodiscard]] bool shouldStartLoad(const QUrl &url, NavigationType type) const;
 
-signals:
+Q_SIGNALS:
     void didStartLoad();
     void didFinishLoad();
     void didFailLoad(const QString &error);

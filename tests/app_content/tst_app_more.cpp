@@ -1,8 +1,6 @@
 // The More tab, the about page, the contact page and the certificate and
 // picture pages.
 
-#include "content_fixture.h"
-
 #include "app/more/about_pages.h"
 #include "app/more/ce_view_controller.h"
 #include "app/more/customer_service_chat.h"
@@ -10,8 +8,12 @@
 #include "app/more/vlk_about_vlk_table_view_controller.h"
 #include "app/more/vlk_menu_table_view_cell.h"
 #include "app/more/vlk_more_table_view_controller.h"
+#include "app/shell/vlk_tabbar_view_controller.h"
 #include "app/version/app_version.h"
 #include "app/version/version_check.h"
+#include "platform/kit/navigation_controller.h"
+#include "platform/kit/window.h"
+#include "tests/support/app_fixture.h"
 
 #include "platform/kit/application.h"
 #include "platform/ui/image_view.h"
@@ -41,7 +43,7 @@ public:
     QList<int> types;
 };
 
-VLKMenuTableViewCell *menuCell(content::TableViewController *screen, int section, int row)
+VLKMenuTableViewCell *menuCell(views::TableViewController *screen, int section, int row)
 {
     return qobject_cast<VLKMenuTableViewCell *>(screen->tableView()->cellForRowAtIndexPath({section, row}));
 }
@@ -57,22 +59,18 @@ class TestAppMore : public QObject
 {
     Q_OBJECT
 
-    devserver::DevServer m_server;
-
     // Selects the More tab (its root appears and checks the version).
-    static VLKMoreTableViewController *showMore(ContentFixture &phone)
+    static VLKMoreTableViewController *showMore(test_support::AppFixture &phone)
     {
-        phone.root->setSelectedIndex(3);
+        phone.root()->setSelectedIndex(3);
         return qobject_cast<VLKMoreTableViewController *>(phone.tab(3)->topViewController());
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(startServer(m_server));
         QCoreApplication::setApplicationVersion(QStringLiteral("1.2.0"));
     }
-    void init() { resetServer(m_server); }
 
     void telUrlIsEncoded_data()
     {
@@ -116,13 +114,14 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(int, rows);
         QFETCH(QString, text);
-        m_server.override(QStringLiteral("appVersion/appVersion"),
-                          versionReply(version.toUtf8().constData(), force.toUtf8().constData(), status));
-        ContentFixture phone;
+        test_support::AppFixture phone;
+        phone.fx.server().override(QStringLiteral("appVersion/appVersion"),
+                                   versionReply(version.toUtf8().constData(), force.toUtf8().constData(), status));
+        phone.showRoot();
         VLKMoreTableViewController *more = showMore(phone);
         QVERIFY(more);
         QCOMPARE(more->tableView()->numberOfRowsInSection(0), 3);
-        QVERIFY(ContentFixture::waitIdle());
+        QVERIFY(phone.fx.waitIdle());
         QCOMPARE(more->tableView()->numberOfRowsInSection(0), rows);
         // The menu ends at its last row: nothing is added below it.
         QCOMPARE(more->tableView()->contentHeight(), 150 + rows * 50);
@@ -160,16 +159,17 @@ private Q_SLOTS:
         QFETCH(QString, title);
         RecordingChat chat;
         CustomerServiceChat::setInstance(&chat);
-        ContentFixture phone;
+        test_support::AppFixture phone;
+        phone.showRoot();
         VLKMoreTableViewController *more = showMore(phone);
-        QVERIFY(ContentFixture::waitIdle());
+        QVERIFY(phone.fx.waitIdle());
         QCOMPARE(menuCell(more, 0, row)->iconName(), QStringList({"information", "aboutVLK", "contactUs"}).at(row));
         more->tableView()->tapRowAtIndexPath({0, row});
         kit::ViewController *top = phone.tab(3)->topViewController();
         CustomerServiceChat::setInstance(nullptr);
         QCOMPARE(top->objectName().isEmpty() ? top->className() : top->objectName(), screen);
         QCOMPARE(top->title(), title);
-        QCOMPARE(phone.root->isTabBarShown(), row == 1);
+        QCOMPARE(phone.root()->isTabBarShown(), row == 1);
         QCOMPARE(chat.logins, row == 2 ? 1 : 0);
         if (row == 2) {
             QCOMPARE(chat.chatters, QStringList{"kefu01"});
@@ -180,11 +180,12 @@ private Q_SLOTS:
     // The chat screen stands in as an empty screen until the chat exists.
     void chatPlaceholder()
     {
-        ContentFixture phone;
+        test_support::AppFixture phone;
+        phone.showRoot();
         VLKMoreTableViewController *more = showMore(phone);
         more->tableView()->tapRowAtIndexPath({0, 2});
         QCOMPARE(phone.tab(3)->topViewController()->title(), QStringLiteral("移动客服"));
-        QVERIFY(!phone.root->isTabBarShown());
+        QVERIFY(!phone.root()->isTabBarShown());
     }
 
     void aboutCallRows_data()
@@ -200,10 +201,11 @@ private Q_SLOTS:
     {
         QFETCH(int, row);
         QFETCH(QString, number);
-        ContentFixture phone;
+        test_support::AppFixture phone;
+        phone.showRoot();
         auto *about = new VLKAboutVLKTableViewController;
         phone.tab(0)->pushViewController_animated(about, false);
-        QVERIFY(ContentFixture::waitIdle());
+        QVERIFY(phone.fx.waitIdle());
         QCOMPARE(menuCell(about, 1, row)->containLabel->text(), number);
         about->tableView()->tapRowAtIndexPath({1, row});
         const std::optional<kit::ShownAlert> alert = kit::test::alertWithTag(more::kCallAlertTag);
@@ -221,15 +223,16 @@ private Q_SLOTS:
     // A failed phone reply's message is neither shown nor dialled.
     void failedPhoneReplyKeepsTheNumber()
     {
-        m_server.override(QStringLiteral("AboutRule/phoneNum"),
-                          devserver::Reply::envelope(0, QStringLiteral("系统繁忙")));
-        ContentFixture phone;
+        test_support::AppFixture phone;
+        phone.fx.server().override(QStringLiteral("AboutRule/phoneNum"),
+                                   devserver::Reply::envelope(0, QStringLiteral("系统繁忙")));
+        phone.showRoot();
         auto *about = new VLKAboutVLKTableViewController;
         phone.tab(0)->pushViewController_animated(about, false);
         auto *contact = new VLKContactUsTableViewController;
-        QVERIFY(ContentFixture::waitIdle());
+        QVERIFY(phone.fx.waitIdle());
         phone.tab(0)->pushViewController_animated(contact, false);
-        QVERIFY(ContentFixture::waitIdle());
+        QVERIFY(phone.fx.waitIdle());
         QCOMPARE(about->telphoneNumber(), QString());
         QCOMPARE(contact->telphoneNumber(), QString());
         QCOMPARE(menuCell(about, 1, 1)->containLabel->text(), QString());
@@ -246,13 +249,14 @@ private Q_SLOTS:
     void weChatRow()
     {
         QFETCH(bool, named);
+        test_support::AppFixture phone;
         if (!named)
-            m_server.override(QStringLiteral("Activity/wxqq"),
-                              devserver::Reply::json(jsonObject("{'status':1,'qq':'800800688'}")));
-        ContentFixture phone;
+            phone.fx.server().override(QStringLiteral("Activity/wxqq"),
+                                       test_support::jsonReply("{'status':1,'qq':'800800688'}"));
+        phone.showRoot();
         auto *about = new VLKAboutVLKTableViewController;
         phone.tab(0)->pushViewController_animated(about, false);
-        QVERIFY(ContentFixture::waitIdle());
+        QVERIFY(phone.fx.waitIdle());
         QCOMPARE(about->qqNumber(), QStringLiteral("800800688"));
         QCOMPARE(menuCell(about, 1, 0)->containLabel->text(), named ? QStringLiteral("vlicai_service") : QString());
         about->tableView()->tapRowAtIndexPath({1, 0});
@@ -267,7 +271,8 @@ private Q_SLOTS:
 
     void aboutSegues()
     {
-        ContentFixture phone;
+        test_support::AppFixture phone;
+        phone.showRoot();
         auto *about = new VLKAboutVLKTableViewController;
         phone.tab(0)->pushViewController_animated(about, false);
         about->tableView()->tapRowAtIndexPath({0, 0});
@@ -281,10 +286,11 @@ private Q_SLOTS:
     // The contact page dials its number after the confirmation.
     void contactPageCall()
     {
-        ContentFixture phone;
+        test_support::AppFixture phone;
+        phone.showRoot();
         auto *contact = new VLKContactUsTableViewController;
         phone.tab(0)->pushViewController_animated(contact, false);
-        QVERIFY(ContentFixture::waitIdle());
+        QVERIFY(phone.fx.waitIdle());
         QCOMPARE(contact->title(), QStringLiteral("联系我们"));
         QCOMPARE(contact->telNmuber->text(), QStringLiteral("400-800-6688"));
         QVERIFY(kit::test::tap(contact->callButton));
@@ -300,7 +306,8 @@ private Q_SLOTS:
     // on a picture or on the margin; it is reused.
     void certificateViewer()
     {
-        ContentFixture phone;
+        test_support::AppFixture phone;
+        phone.showRoot();
         auto *ce = new CeViewController;
         phone.tab(0)->pushViewController_animated(ce, false);
         QCOMPARE(ce->pictures.size(), 7);
@@ -322,22 +329,23 @@ private Q_SLOTS:
     // "已是最新版本", never the previous appearance's answer.
     void versionRowForgetsTheLastAnswer()
     {
-        m_server.override(QStringLiteral("appVersion/appVersion"), versionReply("2.0", "0"));
-        ContentFixture phone;
+        test_support::AppFixture phone;
+        phone.fx.server().override(QStringLiteral("appVersion/appVersion"), versionReply("2.0", "0"));
+        phone.showRoot();
         VLKMoreTableViewController *more = showMore(phone);
-        QVERIFY(ContentFixture::waitIdle());
+        QVERIFY(phone.fx.waitIdle());
         QCOMPARE(menuCell(more, 0, 3)->containLabel->text(), QStringLiteral("发现新版本"));
 
         devserver::Reply slow = versionReply("2.0", "0");
         slow.delayMs = 300;
-        m_server.override(QStringLiteral("appVersion/appVersion"), slow);
-        phone.root->setSelectedIndex(0);
-        phone.root->setSelectedIndex(3);
+        phone.fx.server().override(QStringLiteral("appVersion/appVersion"), slow);
+        phone.root()->setSelectedIndex(0);
+        phone.root()->setSelectedIndex(3);
         QCOMPARE(more->tableView()->numberOfRowsInSection(0), 4);
         QCOMPARE(menuCell(more, 0, 3)->containLabel->text(), QStringLiteral("已是最新版本"));
         more->tableView()->tapRowAtIndexPath({0, 3});
         QVERIFY(kit::test::alerts().isEmpty());
-        QVERIFY(ContentFixture::waitIdle());
+        QVERIFY(phone.fx.waitIdle());
         QCOMPARE(menuCell(more, 0, 3)->containLabel->text(), QStringLiteral("发现新版本"));
     }
 
@@ -345,19 +353,20 @@ private Q_SLOTS:
     // back to the table, and a reload selects nothing again.
     void rowsDoNotStayHighlighted()
     {
-        ContentFixture phone;
+        test_support::AppFixture phone;
+        phone.showRoot();
         VLKMoreTableViewController *more = showMore(phone);
-        QVERIFY(ContentFixture::waitIdle());
+        QVERIFY(phone.fx.waitIdle());
         QVERIFY(kit::test::tap(menuCell(more, 0, 1)));
         QCOMPARE(phone.tab(3)->topViewController()->className(), QStringLiteral("VLKAboutVLKTableViewController"));
         phone.tab(3)->popViewControllerAnimated(false);
         QVERIFY(!menuCell(more, 0, 1)->isSelected());
         QVERIFY(!more->tableView()->indexPathForSelectedRow(nullptr));
 
-        phone.root->setSelectedIndex(0);
+        phone.root()->setSelectedIndex(0);
         auto *about = new VLKAboutVLKTableViewController;
         phone.tab(0)->pushViewController_animated(about, false);
-        QVERIFY(ContentFixture::waitIdle());
+        QVERIFY(phone.fx.waitIdle());
         QVERIFY(kit::test::tap(menuCell(about, 1, 2)));
         QVERIFY(kit::test::pressAlertButton(more::kCallAlertTag, 0));
         QVERIFY(!menuCell(about, 1, 2)->isSelected());
@@ -365,11 +374,11 @@ private Q_SLOTS:
         // A row still selected when another screen covers the table is
         // cleared when the table appears again (the news list does not
         // reload as it appears).
-        phone.root->setSelectedIndex(3);
+        phone.root()->setSelectedIndex(3);
         QVERIFY(kit::test::tap(menuCell(more, 0, 0)));
-        auto *news = qobject_cast<content::TableViewController *>(phone.tab(3)->topViewController());
+        auto *news = qobject_cast<views::TableViewController *>(phone.tab(3)->topViewController());
         QVERIFY(news);
-        QVERIFY(ContentFixture::waitIdle());
+        QVERIFY(phone.fx.waitIdle());
         QVERIFY(news->tableView()->numberOfRowsInSection(0) > 0);
         news->tableView()->selectRowAtIndexPath({0, 0});
         phone.tab(3)->pushViewController_animated(new kit::ViewController, false);
@@ -384,7 +393,8 @@ private Q_SLOTS:
     // turns a page per notch; a touchpad settles when its scroll ends.
     void certificateViewerPagesByDrag()
     {
-        ContentFixture phone;
+        test_support::AppFixture phone;
+        phone.showRoot();
         kit::Application::shared().setScreenSize(kit::kScreen375x667);
         auto *ce = new CeViewController;
         phone.tab(0)->pushViewController_animated(ce, false);
@@ -456,7 +466,8 @@ private Q_SLOTS:
         QFETCH(QString, from);
         QFETCH(int, image);
         QFETCH(int, content);
-        ContentFixture phone;
+        test_support::AppFixture phone;
+        phone.showRoot();
         kit::Application::shared().setScreenSize(screen);
         auto *page = new aboutViewController;
         page->from = from;

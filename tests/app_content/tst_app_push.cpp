@@ -1,26 +1,28 @@
 // Push routing: the route of each type, the alert of a running application,
 // and the product and news routes that wait for their detail reply.
 
-#include "content_fixture.h"
-
 #include "app/news/vlk_information_details_view_controller.h"
 #include "app/news/vlk_information_table_view_controller.h"
 #include "app/push/push_router.h"
+#include "app/shell/vlk_tabbar_view_controller.h"
 #include "app/web/vlk_hot_activity_view_controller.h"
 #include "platform/core/values.h"
+#include "platform/kit/navigation_controller.h"
+#include "platform/kit/window.h"
 #include "platform/ui/fake_web_view.h"
 #include "server/reply_stores.h"
 #include "server/vlk_url_request.h"
+#include "tests/support/app_fixture.h"
 
 #include <QJsonDocument>
 
 namespace {
 QVariantMap payload(const char *json)
 {
-    return jsonObject(json).toVariantMap();
+    return test_support::json(json).toVariantMap();
 }
 
-QStringList homeStack(const ContentFixture &phone)
+QStringList homeStack(const test_support::AppFixture &phone)
 {
     QStringList names;
     for (kit::ViewController *screen : phone.tab(0)->viewControllers())
@@ -33,12 +35,7 @@ class TestAppPush : public QObject
 {
     Q_OBJECT
 
-    devserver::DevServer m_server;
-
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(startServer(m_server)); }
-    void init() { resetServer(m_server); }
-
     void routesByType_data()
     {
         QTest::addColumn<QByteArray>("json");
@@ -62,17 +59,18 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(int, tab);
         QFETCH(QStringList, pushed);
-        ContentFixture phone;
-        phone.root->setSelectedIndex(2);
+        test_support::AppFixture phone;
+        phone.showRoot();
+        phone.root()->setSelectedIndex(2);
         PushRouter router;
         router.setWindow(&phone.kit.window());
         router.application_didReceiveRemoteNotification(payload(json.constData()), kit::ApplicationState::Inactive);
         QVERIFY(kit::test::alerts().isEmpty());
-        QCOMPARE(phone.root->selectedIndex(), tab);
+        QCOMPARE(phone.root()->selectedIndex(), tab);
         QCOMPARE(homeStack(phone), pushed);
         if (!pushed.isEmpty()) {
             // The pushed screens hide the tab bar.
-            QVERIFY(!phone.root->isTabBarShown());
+            QVERIFY(!phone.root()->isTabBarShown());
         }
         if (auto *page = qobject_cast<VLKHotActivityViewController *>(phone.tab(0)->topViewController())) {
             QCOMPARE(page->strUrl(), QStringLiteral("https://m.example/a?x=1"));
@@ -84,20 +82,24 @@ private Q_SLOTS:
     // a second list, which asks for the news itself.
     void newsListPushOverAnOpenList()
     {
-        ContentFixture phone;
+        test_support::AppFixture phone;
+        phone.showRoot();
+        QVERIFY(phone.fx.waitIdle());
+        // The home page may have asked for news of its own.
+        const qsizetype before = phone.fx.server().requestsTo(QStringLiteral("News/getNewsList")).size();
         PushRouter router;
         router.setWindow(&phone.kit.window());
         const QVariantMap news = payload("{'type':'4'}");
         router.application_didReceiveRemoteNotification(news, kit::ApplicationState::Inactive);
-        QVERIFY(ContentFixture::waitIdle());
-        QCOMPARE(m_server.requestsTo(QStringLiteral("News/getNewsList")).size(), 1);
+        QVERIFY(phone.fx.waitIdle());
+        QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("News/getNewsList")).size(), before + 1);
         kit::ViewController *first = phone.tab(0)->topViewController();
 
         router.application_didReceiveRemoteNotification(news, kit::ApplicationState::Inactive);
-        QVERIFY(ContentFixture::waitIdle());
+        QVERIFY(phone.fx.waitIdle());
         QCOMPARE(homeStack(phone), QStringList({"VLKInformationTableViewController", "VLKInformationTableViewController"}));
         QVERIFY(phone.tab(0)->topViewController() != first);
-        QCOMPARE(m_server.requestsTo(QStringLiteral("News/getNewsList")).size(), 2);
+        QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("News/getNewsList")).size(), before + 2);
         auto *second = qobject_cast<VLKInformationTableViewController *>(phone.tab(0)->topViewController());
         QCOMPARE(second->tableView()->numberOfRowsInSection(0), 2);
     }
@@ -106,20 +108,21 @@ private Q_SLOTS:
     // the payload current when the button is pressed.
     void alertRoutesTheCurrentPayload()
     {
-        ContentFixture phone;
-        phone.root->setSelectedIndex(2);
+        test_support::AppFixture phone;
+        phone.showRoot();
+        phone.root()->setSelectedIndex(2);
         PushRouter router;
         router.setWindow(&phone.kit.window());
         router.application_didReceiveRemoteNotification(payload("{'aps':{'alert':'新品上线'},'type':'1'}"),
                                                         kit::ApplicationState::Active);
-        QCOMPARE(phone.root->selectedIndex(), 2);
+        QCOMPARE(phone.root()->selectedIndex(), 2);
         const std::optional<kit::ShownAlert> first = kit::test::alertWithTag(push::kPushAlertTag);
         QVERIFY(first);
         QCOMPARE(first->title, QStringLiteral("推送通知"));
         QCOMPARE(first->message, QStringLiteral("新品上线"));
         QCOMPARE(first->buttonTitles, QStringList({"取消", "确认"}));
         QVERIFY(kit::test::pressAlertButton(push::kPushAlertTag, 0));
-        QCOMPARE(phone.root->selectedIndex(), 2);
+        QCOMPARE(phone.root()->selectedIndex(), 2);
 
         router.application_didReceiveRemoteNotification(payload("{'aps':{'alert':'一'},'type':'1'}"),
                                                         kit::ApplicationState::Background);
@@ -129,7 +132,7 @@ private Q_SLOTS:
         // Confirming the earlier alert routes the later payload.
         const QList<kit::ShownAlert> shown = kit::test::alerts();
         QVERIFY(kit::AlertPresenter::instance().pressButton(shown.first().id, 1));
-        QCOMPARE(phone.root->selectedIndex(), 0);
+        QCOMPARE(phone.root()->selectedIndex(), 0);
         QCOMPARE(homeStack(phone), QStringList{"VLKInformationTableViewController"});
     }
 
@@ -146,8 +149,9 @@ private Q_SLOTS:
                 router->alertButtonClicked(index);
             }
         } delegate;
-        ContentFixture phone;
-        phone.root->setSelectedIndex(2);
+        test_support::AppFixture phone;
+        phone.showRoot();
+        phone.root()->setSelectedIndex(2);
         PushRouter router;
         delegate.router = &router;
         router.setWindow(&phone.kit.window());
@@ -155,17 +159,18 @@ private Q_SLOTS:
         router.application_didReceiveRemoteNotification(payload("{'type':'1'}"), kit::ApplicationState::Active);
         QVERIFY(kit::test::pressAlertButton(QStringLiteral("确认")));
         QCOMPARE(delegate.tag, 1990);
-        QCOMPARE(phone.root->selectedIndex(), 1);
+        QCOMPARE(phone.root()->selectedIndex(), 1);
     }
 
     // A product route pushes the product page with the looked-up values.
     void productRoutePushesTheProductPage()
     {
-        ContentFixture phone;
+        test_support::AppFixture phone;
+        phone.showRoot();
         PushRouter router;
         router.setWindow(&phone.kit.window());
         router.routeMessage(payload("{'type':'2','pid':'2'}"));
-        QCOMPARE(phone.root->selectedIndex(), 0);
+        QCOMPARE(phone.root()->selectedIndex(), 0);
         QTRY_COMPARE(homeStack(phone), QStringList{"UIInvestProductViewController"});
         kit::ViewController *page = phone.tab(0)->topViewController();
         QCOMPARE(page->property("productID").toString(), QStringLiteral("2"));
@@ -176,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(page->property("productRate").toString(), platform::describe(store->rate()));
         QCOMPARE(page->property("full_status").toString(), platform::describe(store->full_status()));
         QVERIFY(!router.pendingProductId());
-        QCOMPARE(m_server.requestsTo(QStringLiteral("product/productLook")).last().param(QStringLiteral("pid")),
+        QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("product/productLook")).last().param(QStringLiteral("pid")),
                  QStringLiteral("2"));
     }
 
@@ -184,31 +189,33 @@ private Q_SLOTS:
     // another product pushes nothing; a newer route replaces the older.
     void productRouteIgnoresUnrelatedLookups()
     {
-        ContentFixture phone;
+        test_support::AppFixture phone;
+        phone.showRoot();
         PushRouter router;
         router.setWindow(&phone.kit.window());
         router.routeMessage(payload("{'type':'2','pid':'999'}"));
-        QVERIFY(ContentFixture::waitIdle());
+        QVERIFY(phone.fx.waitIdle());
         VLKUrlRequest::sharedManager()->productLook(QStringLiteral("1"));
-        QVERIFY(ContentFixture::waitIdle());
+        QVERIFY(phone.fx.waitIdle());
         QCOMPARE(homeStack(phone), QStringList());
         QCOMPARE(router.pendingProductId(), std::optional<QString>(QStringLiteral("999")));
 
         // Two routes in a row: only the later product opens, once.
         router.routeMessage(payload("{'type':'2','pid':'1'}"));
         router.routeMessage(payload("{'type':'2','pid':'3'}"));
-        QVERIFY(ContentFixture::waitIdle());
+        QVERIFY(phone.fx.waitIdle());
         QCOMPARE(homeStack(phone), QStringList{"UIInvestProductViewController"});
         QCOMPARE(phone.tab(0)->topViewController()->property("productID").toString(), QStringLiteral("3"));
         VLKUrlRequest::sharedManager()->productLook(QStringLiteral("3"));
-        QVERIFY(ContentFixture::waitIdle());
+        QVERIFY(phone.fx.waitIdle());
         QCOMPARE(homeStack(phone).size(), 1);
     }
 
     // A news route opens the article it asked for, which shows that article.
     void newsRouteOpensItsArticle()
     {
-        ContentFixture phone;
+        test_support::AppFixture phone;
+        phone.showRoot();
         PushRouter router;
         router.setWindow(&phone.kit.window());
         router.routeMessage(payload("{'type':'3','newsid':'12'}"));
@@ -221,7 +228,7 @@ private Q_SLOTS:
         QCOMPARE(article->NewsTitle->text(), QStringLiteral("端午节放假通知"));
         // Another lookup later pushes no second article.
         VLKUrlRequest::sharedManager()->getInfromation(QStringLiteral("11"));
-        QVERIFY(ContentFixture::waitIdle());
+        QVERIFY(phone.fx.waitIdle());
         QCOMPARE(homeStack(phone).size(), 1);
     }
 
@@ -229,21 +236,22 @@ private Q_SLOTS:
     // sent as it is on the direct path.
     void emptyNewsId()
     {
-        ContentFixture phone;
-        phone.root->setSelectedIndex(2);
+        test_support::AppFixture phone;
+        phone.showRoot();
+        phone.root()->setSelectedIndex(2);
         PushRouter router;
         router.setWindow(&phone.kit.window());
         router.application_didReceiveRemoteNotification(payload("{'type':'3','newsid':''}"),
                                                         kit::ApplicationState::Active);
         QVERIFY(kit::test::pressAlertButton(push::kPushAlertTag, 1));
-        QCOMPARE(phone.root->selectedIndex(), 0);
-        QVERIFY(ContentFixture::waitIdle());
-        QVERIFY(m_server.requestsTo(QStringLiteral("News/getNewsDetail")).isEmpty());
+        QCOMPARE(phone.root()->selectedIndex(), 0);
+        QVERIFY(phone.fx.waitIdle());
+        QVERIFY(phone.fx.server().requestsTo(QStringLiteral("News/getNewsDetail")).isEmpty());
 
         router.application_didReceiveRemoteNotification(payload("{'type':'3','newsid':''}"),
                                                         kit::ApplicationState::Inactive);
-        QVERIFY(ContentFixture::waitIdle());
-        const QList<devserver::Request> sent = m_server.requestsTo(QStringLiteral("News/getNewsDetail"));
+        QVERIFY(phone.fx.waitIdle());
+        const QList<devserver::Request> sent = phone.fx.server().requestsTo(QStringLiteral("News/getNewsDetail"));
         QCOMPARE(sent.size(), 1);
         QVERIFY(sent.first().has(QStringLiteral("new_id")));
         QCOMPARE(sent.first().param(QStringLiteral("new_id")), QString());

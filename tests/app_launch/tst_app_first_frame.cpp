@@ -3,8 +3,8 @@
 // by itself once its first screen is painted.
 
 #include "app/launch/first_frame_watch.h"
-#include "devserver/dev_server.h"
 #include "platform/core/first_frame.h"
+#include "tests/support/server_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,9 +17,19 @@ class TestAppFirstFrame : public QObject
 {
     Q_OBJECT
 
+    test_support::ServerFixture m_fx;
+
 private Q_SLOTS:
-    void init() { platform::FirstFrame::resetForTests(); }
-    void cleanup() { platform::FirstFrame::resetForTests(); }
+    void init()
+    {
+        m_fx.reset();
+        platform::FirstFrame::resetForTests();
+    }
+    void cleanup()
+    {
+        platform::FirstFrame::resetForTests();
+        m_fx.verifyServed();
+    }
 
     // The window's children cover it; their paint counts.
     void workWaitsForTheWindowsFirstPaint()
@@ -73,14 +83,12 @@ private Q_SLOTS:
     // The whole application: a returning user's home tab, then the exit.
     void theApplicationEndsAfterItsFirstFrame()
     {
-        devserver::DevServer server;
-        QVERIFY(server.start());
         QTemporaryDir home;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), home.path());
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("VLK_API_BASE"), server.baseUrl());
+        env.insert(QStringLiteral("VLK_API_BASE"), m_fx.server().baseUrl());
         env.insert(QString::fromLatin1(launch::kExitAfterFirstFrameVariable), QStringLiteral("1"));
 
         // The first launch shows the guide, the second is a returning user's.

@@ -2,7 +2,7 @@
 // version check and its alerts, the alert answers by tag, and the push and
 // URL hand-offs of the application delegate.
 
-#include "app/app_delegate.h"
+#include "app/launch/app_delegate.h"
 #include "app/launch/push_delivery.h"
 #include "app/launch/push_inbox.h"
 #include "app/launch/session_restore.h"
@@ -11,16 +11,13 @@
 #include "app/version/app_version.h"
 #include "app/version/version_check.h"
 #include "app/version/version_compare.h"
-#include "devserver/dev_server.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/settings_store.h"
 #include "platform/kit/application.h"
 #include "platform/kit/kit_test_support.h"
 #include "platform/kit/storyboard.h"
 #include "platform/kit/window.h"
-#include "platform/net/base_url.h"
 #include "platform/net/cookie_store.h"
-#include "platform/net/http_client.h"
 #include "platform/services/analytics_client.h"
 #include "platform/services/chat_setup.h"
 #include "platform/services/device_info.h"
@@ -32,7 +29,7 @@
 #include "platform/services/url_opener.h"
 #include "server/vlk_safe_center_request.h"
 #include "server/vlk_user.h"
-#include "tests/support/network_idle.h"
+#include "tests/support/server_fixture.h"
 
 #include <QApplication>
 #include <QJsonObject>
@@ -205,31 +202,21 @@ class TestAppLaunch : public QObject
 {
     Q_OBJECT
 
-    devserver::DevServer m_server;
+    test_support::ServerFixture m_fx;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_server.start());
-        platform::setBaseUrlOverride(m_server.baseUrl());
-    }
-
     void init()
     {
-        m_server.clearOverrides();
-        m_server.resetState();
-        m_server.clearLog();
-        platform::CookieStore::shared().removeAll();
-        platform::SettingsStore::setStandard(platform::SettingsStore::inMemory());
+        m_fx.reset();
         platform::ServiceKeys::setCurrent(testKeys());
         platform::setSystemVersion({});
-        VLKUser::resetForTests();
         QCoreApplication::setApplicationVersion(QStringLiteral("1.2.3"));
     }
 
     void cleanup()
     {
         QVERIFY(waitIdle());
+        m_fx.verifyServed();
         kit::Storyboard::reset();
     }
 
@@ -423,51 +410,51 @@ private Q_SLOTS:
 
         LaunchFixture f;
         f.storeSignIn(f.secondsAgo(age));
-        QList<QNetworkCookie> cookies = QNetworkCookie::parseCookies(m_server.startSession(QStringLiteral("1001")));
+        QList<QNetworkCookie> cookies = QNetworkCookie::parseCookies(m_fx.server().startSession(QStringLiteral("1001")));
         QCOMPARE(cookies.size(), 1);
-        cookies.first().normalize(QUrl(m_server.baseUrl()));
+        cookies.first().normalize(QUrl(m_fx.server().baseUrl()));
         platform::SettingsStore::standard().setObject(platform::CookieStore::archive(cookies),
                                                       QStringLiteral("cookies"));
 
         f.launch();
         QVERIFY(waitIdle());
-        m_server.clearLog();
+        m_fx.server().clearLog();
         VLKSafeCenterRequest().getphoneNum([](bool, const QJsonValue &) {});
-        QTRY_COMPARE(m_server.requestsTo(QStringLiteral("AboutRule/phoneNum")).size(), 1);
+        QTRY_COMPARE(m_fx.server().requestsTo(QStringLiteral("AboutRule/phoneNum")).size(), 1);
 
-        const devserver::Request request = m_server.requestsTo(QStringLiteral("AboutRule/phoneNum")).first();
-        QCOMPARE(m_server.sessionUser(request), sent ? QStringLiteral("1001") : QString());
+        const devserver::Request request = m_fx.server().requestsTo(QStringLiteral("AboutRule/phoneNum")).first();
+        QCOMPARE(m_fx.server().sessionUser(request), sent ? QStringLiteral("1001") : QString());
         QCOMPARE(platform::SettingsStore::standard().contains(QStringLiteral("cookies")), sent);
     }
 
     void versionCheckAfterOneSecondAndOnEachReturn()
     {
         LaunchFixture f;
-        m_server.override(QStringLiteral("appVersion/appVersion"),
-                          versionReply(1, {{QStringLiteral("version"), QStringLiteral("1.2.3")}}));
+        m_fx.server().override(QStringLiteral("appVersion/appVersion"),
+                               versionReply(1, {{QStringLiteral("version"), QStringLiteral("1.2.3")}}));
         f.launch();
         f.kit.window().makeKeyAndVisible();
 
         kit::test::advance(999);
         QVERIFY(waitIdle());
-        QCOMPARE(versionRequests(m_server), 0);
+        QCOMPARE(versionRequests(m_fx.server()), 0);
         kit::test::advance(1);
-        QTRY_COMPARE(versionRequests(m_server), 1);
-        const devserver::Request request = m_server.requestsTo(QStringLiteral("appVersion/appVersion")).first();
+        QTRY_COMPARE(versionRequests(m_fx.server()), 1);
+        const devserver::Request request = m_fx.server().requestsTo(QStringLiteral("appVersion/appVersion")).first();
         QCOMPARE(request.method, QStringLiteral("GET"));
         QCOMPARE(request.param(QStringLiteral("type")), QStringLiteral("ios"));
 
         // A cold launch never reports a return to the foreground.
         kit::test::advance(60000);
         QVERIFY(waitIdle());
-        QCOMPARE(versionRequests(m_server), 1);
+        QCOMPARE(versionRequests(m_fx.server()), 1);
 
         for (int round = 2; round <= 3; ++round) {
             kit::Application::shared().enterBackground();
             kit::Application::shared().setApplicationIconBadgeNumber(5);
             kit::Application::shared().enterForeground();
             QCOMPARE(kit::Application::shared().applicationIconBadgeNumber(), 0);
-            QTRY_COMPARE(versionRequests(m_server), round);
+            QTRY_COMPARE(versionRequests(m_fx.server()), round);
         }
         QVERIFY(waitIdle());
         QVERIFY(kit::test::alerts().isEmpty());
@@ -480,8 +467,8 @@ private Q_SLOTS:
     void desktopWindowEntersBackgroundAndReturns()
     {
         LaunchFixture f;
-        m_server.override(QStringLiteral("appVersion/appVersion"),
-                          versionReply(1, {{QStringLiteral("version"), QStringLiteral("1.2.3")}}));
+        m_fx.server().override(QStringLiteral("appVersion/appVersion"),
+                               versionReply(1, {{QStringLiteral("version"), QStringLiteral("1.2.3")}}));
         QStringList reports;
         for (const char *name : {kit::kDidEnterBackgroundNotification, kit::kWillEnterForegroundNotification}) {
             platform::NotificationCenter::defaultCenter().addObserver(
@@ -491,7 +478,7 @@ private Q_SLOTS:
         f.launch();
         app.followGuiApplicationState();
         kit::test::advance(1000);
-        QTRY_COMPARE(versionRequests(m_server), 1);
+        QTRY_COMPARE(versionRequests(m_fx.server()), 1);
         QVERIFY(reports.isEmpty());
 
         // Focus leaving and coming back: no trip to the background.
@@ -520,9 +507,9 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
             QCOMPARE(reports, (QStringList{background, foreground}));
             QCOMPARE(app.applicationIconBadgeNumber(), 0);
-            QTRY_COMPARE(versionRequests(m_server), round);
+            QTRY_COMPARE(versionRequests(m_fx.server()), round);
             QVERIFY(waitIdle());
-            QCOMPARE(versionRequests(m_server), round);
+            QCOMPARE(versionRequests(m_fx.server()), round);
             reports.clear();
         }
     }
@@ -533,8 +520,8 @@ private Q_SLOTS:
     {
         LaunchFixture f;
         f.storeSignIn(f.secondsAgo(9000));
-        m_server.override(QStringLiteral("appVersion/appVersion"),
-                          versionReply(1, {{QStringLiteral("version"), QStringLiteral("1.3")}}));
+        m_fx.server().override(QStringLiteral("appVersion/appVersion"),
+                               versionReply(1, {{QStringLiteral("version"), QStringLiteral("1.3")}}));
         f.launch();
         f.kit.window().makeKeyAndVisible();
         kit::test::advance(1000);
@@ -587,9 +574,9 @@ private Q_SLOTS:
 
         LaunchFixture f;
         QCoreApplication::setApplicationVersion(own);
-        m_server.override(QStringLiteral("appVersion/appVersion"), versionReply(status, content));
+        m_fx.server().override(QStringLiteral("appVersion/appVersion"), versionReply(status, content));
         f.delegate->forceUpdate();
-        QTRY_COMPARE(versionRequests(m_server), 1);
+        QTRY_COMPARE(versionRequests(m_fx.server()), 1);
         QVERIFY(waitIdle());
         kit::test::processEvents();
 

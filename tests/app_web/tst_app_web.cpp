@@ -11,7 +11,6 @@
 #include "app/web/web_action.h"
 #include "app/web/web_names.h"
 #include "app/web/web_segues.h"
-#include "devserver/dev_server.h"
 #include "platform/core/notification_center.h"
 #include "platform/kit/application.h"
 #include "platform/kit/kit_test_support.h"
@@ -24,6 +23,7 @@
 #include "platform/services/url_opener.h"
 #include "platform/ui/fake_web_view.h"
 #include "server/vlk_user.h"
+#include "tests/support/server_fixture.h"
 
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -141,7 +141,7 @@ class TestAppWeb : public QObject
     Q_OBJECT
 
 private:
-    devserver::DevServer m_server;
+    test_support::ServerFixture m_fx;
 
     void waitForWeChatName(VLKHotActivityViewController *page)
     {
@@ -159,18 +159,12 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_server.start());
-        platform::setBaseUrlOverride(m_server.baseUrl());
-    }
     void cleanupTestCase() { platform::clearBaseUrlOverride(); }
+    void init() { m_fx.reset(); }
     void cleanup()
     {
         kit::Storyboard::reset();
-        m_server.clearOverrides();
-        m_server.clearLog();
-        VLKUser::shareUser()->setIsLoad(false);
+        m_fx.verifyServed();
     }
 
     void actionCodeOfAddress_data()
@@ -273,9 +267,9 @@ private Q_SLOTS:
         Recorders recorded;
         registerProbeSegues();
         VLKUser::shareUser()->setIsLoad(signedIn);
-        m_server.override(QStringLiteral("Activity/wxqq"),
-                          devserver::Reply::json(QJsonObject{{"weixin", QString::fromUtf8(kWeChatName)}}));
-        const QString page = m_server.baseUrl() + QStringLiteral("WebSpread/activity/1");
+        m_fx.server().override(QStringLiteral("Activity/wxqq"),
+                               devserver::Reply::json(QJsonObject{{"weixin", QString::fromUtf8(kWeChatName)}}));
+        const QString page = m_fx.server().baseUrl() + QStringLiteral("WebSpread/activity/1");
 
         kit::ViewController *screen = nullptr;
         platform::FakeWebView *webView = nullptr;
@@ -339,11 +333,11 @@ private Q_SLOTS:
     {
         kit::test::KitFixture fixture;
         Recorders recorded;
-        m_server.override(QStringLiteral("Activity/wxqq"), devserver::Reply::json(QJsonObject{{"qq", "1"}}));
+        m_fx.server().override(QStringLiteral("Activity/wxqq"), devserver::Reply::json(QJsonObject{{"qq", "1"}}));
         auto *page = new VLKHotActivityViewController;
-        page->setStrUrl(m_server.baseUrl() + QStringLiteral("WebSpread/activity/3"));
+        page->setStrUrl(m_fx.server().baseUrl() + QStringLiteral("WebSpread/activity/3"));
         pushOnHome(fixture, page);
-        QTRY_VERIFY((kit::test::advance(0), !m_server.requestsTo(QStringLiteral("Activity/wxqq")).isEmpty()));
+        QTRY_VERIFY((kit::test::advance(0), !m_fx.server().requestsTo(QStringLiteral("Activity/wxqq")).isEmpty()));
         kit::test::advance(0);
         QVERIFY(page->weichatNumber().isEmpty());
 
@@ -369,7 +363,7 @@ private Q_SLOTS:
         kit::test::KitFixture fixture;
         Recorders recorded;
         auto *page = new VLKHotActivityViewController;
-        page->setStrUrl(m_server.baseUrl() + QStringLiteral("WebSpread/activity/1?type=2"));
+        page->setStrUrl(m_fx.server().baseUrl() + QStringLiteral("WebSpread/activity/1?type=2"));
         page->setRemark(QStringLiteral("P"));
         const HomeStack home = pushOnHome(fixture, page);
         auto *webView = fakeWebOf(page->webView());
@@ -404,7 +398,7 @@ private Q_SLOTS:
     void fakeServerPages()
     {
         auto get = [this](const QString &url) { return fetch(url); };
-        const QString list = m_server.baseUrl() + QStringLiteral("WebSpread/activityList");
+        const QString list = m_fx.server().baseUrl() + QStringLiteral("WebSpread/activityList");
         const auto [listStatus, listPage] = get(list);
         QCOMPARE(listStatus, 200);
         QVERIFY(NewsShowViewController::isListAddress(list));
@@ -424,10 +418,10 @@ private Q_SLOTS:
             QVERIFY(detailPage.contains(QStringLiteral("'?type=%1'").arg(code))
                     || detailPage.contains(QStringLiteral("\"?type=%1\"").arg(code)));
 
-        const QString about = m_server.baseUrl() + QStringLiteral("Activity/end");
+        const QString about = m_fx.server().baseUrl() + QStringLiteral("Activity/end");
         QCOMPARE(get(about).first, 200);
         QVERIFY(NewsShowViewController::isListAddress(about));
-        QCOMPARE(get(m_server.baseUrl() + QStringLiteral("WebSpread/activity/99")).first, 404);
+        QCOMPARE(get(m_fx.server().baseUrl() + QStringLiteral("WebSpread/activity/99")).first, 404);
     }
 
     // "<返回" from a detail reloads the start list; from the list it leaves.
@@ -436,7 +430,7 @@ private Q_SLOTS:
     {
         kit::test::KitFixture fixture;
         auto *page = new NewsShowViewController;
-        const QString list = m_server.baseUrl() + QStringLiteral("WebSpread/activityList");
+        const QString list = m_fx.server().baseUrl() + QStringLiteral("WebSpread/activityList");
         page->setUrlStr(list);
         page->setTitleStr(QStringLiteral("热门活动"));
         QPointer<NewsShowViewController> guard(page);
@@ -446,7 +440,7 @@ private Q_SLOTS:
         auto *webView = fakeWebOf(page->webView());
         QVERIFY(!page->isDetal());
 
-        QVERIFY(webView->navigate(QUrl(m_server.baseUrl() + QStringLiteral("WebSpread/activity/2"))));
+        QVERIFY(webView->navigate(QUrl(m_fx.server().baseUrl() + QStringLiteral("WebSpread/activity/2"))));
         QVERIFY(page->isDetal());
         const auto left = page->navigationItem()->leftBarButtonItem();
         QVERIFY(left && left->action);

@@ -64,6 +64,24 @@ public:
     QStringList answers;
 };
 
+// A push alert (with a cancel button) under an update alert (without one).
+struct PushAndUpdate
+{
+    explicit PushAndUpdate(RecordingDelegate &delegate)
+        : push(QStringLiteral("推送通知"), QStringLiteral("新品上线"), &delegate, QStringLiteral("取消"),
+               {QStringLiteral("确认")}),
+          update(QStringLiteral("发现新版本"), QStringLiteral("1.2"), &delegate, QString(),
+                 {QStringLiteral("立即更新"), QStringLiteral("稍后")})
+    {
+        push.setTag(1990);
+        update.setTag(12345);
+        push.show();
+        update.show();
+    }
+    AlertView push;
+    AlertView update;
+};
+
 class RecordingAppDelegate : public ApplicationDelegate
 {
 public:
@@ -342,15 +360,8 @@ private Q_SLOTS:
     {
         test::KitFixture fixture;
         RecordingDelegate delegate;
-        AlertView push(QStringLiteral("推送通知"), QStringLiteral("新品上线"), &delegate, QStringLiteral("取消"),
-                       {QStringLiteral("确认")});
-        push.setTag(1990);
-        push.show();
-        AlertView update(QStringLiteral("发现新版本"), QStringLiteral("1.2"), &delegate, QString(),
-                         {QStringLiteral("立即更新"), QStringLiteral("稍后")});
-        update.setTag(12345);
-        update.show();
-        push.show();
+        const PushAndUpdate alerts(delegate);
+        alerts.push.show();
 
         QCOMPARE(test::alerts().size(), 3);
         QCOMPARE(test::topAlert()->tag, 1990);
@@ -397,6 +408,45 @@ private Q_SLOTS:
         controller.present();
         QVERIFY(test::pressAlertButton(QStringLiteral("取消")));
         QCOMPARE(ran, QStringList({"call", "cancel"}));
+    }
+
+    void escapeCancelsAndEnterPressesTheDefault()
+    {
+        test::KitFixture fixture;
+        const auto press = [&fixture](Qt::Key key) { QTest::keyClick(fixture.window().windowHandle(), key); };
+        // A text field of the screen below had the keyboard first.
+        auto *field = new QLineEdit(&fixture.window());
+        field->show();
+        field->setFocus();
+        RecordingDelegate delegate;
+        const PushAndUpdate alerts(delegate);
+
+        press(Qt::Key_Escape); // the top alert has no cancel button
+        QCOMPARE(test::alerts().size(), 2);
+        press(Qt::Key_Return); // its first button
+        QCOMPARE(delegate.answers, QStringList{"12345:0"});
+        press(Qt::Key_Escape); // now the push alert is on top: its cancel button, index 0
+        QCOMPARE(delegate.answers, QStringList({"12345:0", "1990:0"}));
+        alerts.push.show();
+        press(Qt::Key_Enter); // the keypad's Enter: the button after the cancel one
+        QCOMPARE(delegate.answers.last(), QStringLiteral("1990:1"));
+        QVERIFY(test::alerts().isEmpty());
+
+        // Enter never runs a destructive action; it falls back to cancelling.
+        QStringList ran;
+        auto sheet = AlertController::alertControllerWithTitle_message_preferredStyle(
+            QStringLiteral("联系客服"), QString(), AlertController::Style::ActionSheet);
+        sheet.addAction(AlertAction::actionWithTitle_style_handler(QStringLiteral("400-000"),
+                                                                   AlertActionStyle::Destructive,
+                                                                   [&] { ran << "call"; }));
+        sheet.addAction(AlertAction::actionWithTitle_style_handler(QStringLiteral("取消"), AlertActionStyle::Cancel,
+                                                                   [&] { ran << "cancel"; }));
+        sheet.present();
+        press(Qt::Key_Return);
+        sheet.present();
+        press(Qt::Key_Escape);
+        QCOMPARE(ran, QStringList({"cancel", "cancel"}));
+        QVERIFY(test::alerts().isEmpty());
     }
 
     void overlaysTakeEveryTap()
@@ -713,19 +763,19 @@ private Q_SLOTS:
 
     void windowsAndScreenSizes_data()
     {
-        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("default") << QStringList{"vlk_app"} << QSize(375, 667);
-        QTest::newRow("small") << QStringList{"vlk_app", "--screen=320x568"} << QSize(320, 568);
-        QTest::newRow("large, separate value") << QStringList{"vlk_app", "--screen", "414x736"} << QSize(414, 736);
-        QTest::newRow("unsupported") << QStringList{"vlk_app", "--screen=1024x768"} << QSize(375, 667);
+        QTest::newRow("default") << QString() << QSize(375, 667);
+        QTest::newRow("small") << QStringLiteral("320x568") << QSize(320, 568);
+        QTest::newRow("large") << QStringLiteral("414x736") << QSize(414, 736);
+        QTest::newRow("unsupported") << QStringLiteral("1024x768") << QSize(375, 667);
     }
 
     void windowsAndScreenSizes()
     {
-        QFETCH(QStringList, arguments);
+        QFETCH(QString, name);
         QFETCH(QSize, size);
-        QCOMPARE(screenSizeFromArguments(arguments), size);
+        QCOMPARE(screenSizeNamed(name), size);
         test::KitFixture fixture(size);
         QCOMPARE(fixture.window().size(), size);
         auto *above = new Window;

@@ -2,6 +2,7 @@
 
 #include "platform/net/base_url.h"
 
+#include <QCommandLineParser>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -72,28 +73,38 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("environment");
+        QTest::addColumn<bool>("parses");
         QTest::addColumn<std::optional<QString>>("expected");
         const QString a = QStringLiteral("http://127.0.0.1:1/Vlk/");
         const QString e = QStringLiteral("http://127.0.0.1:2/Vlk/");
-        QTest::newRow("option and value") << QStringList{"app", "--api-base", a} << e
+        QTest::newRow("option and value") << QStringList{"app", "--api-base", a} << e << true
                                           << std::optional<QString>(a);
-        QTest::newRow("option=value") << QStringList{"app", "--api-base=" + a} << QString()
+        QTest::newRow("option=value") << QStringList{"app", "--api-base=" + a} << QString() << true
                                       << std::optional<QString>(a);
-        QTest::newRow("environment") << QStringList{"app", "--screenshot", "x.png"} << e
-                                     << std::optional<QString>(e);
-        QTest::newRow("option without value") << QStringList{"app", "--api-base"} << e
-                                              << std::optional<QString>(QString());
-        QTest::newRow("neither") << QStringList{"app"} << QString() << std::optional<QString>();
+        QTest::newRow("option with an empty value") << QStringList{"app", "--api-base="} << e << true
+                                                    << std::optional<QString>(QString());
+        QTest::newRow("environment") << QStringList{"app"} << e << true << std::optional<QString>(e);
+        // A missing value is the parser's error, never the environment's URL.
+        QTest::newRow("option without value") << QStringList{"app", "--api-base"} << e << false
+                                              << std::optional<QString>();
+        QTest::newRow("mistyped option") << QStringList{"app", "--api-bse", a} << e << false
+                                         << std::optional<QString>();
+        QTest::newRow("neither") << QStringList{"app"} << QString() << true << std::optional<QString>();
     }
 
     void overrideComesFromArgumentsThenEnvironment()
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, environment);
+        QFETCH(bool, parses);
         QFETCH(std::optional<QString>, expected);
         if (!environment.isEmpty())
             qputenv(platform::kApiBaseEnv, environment.toUtf8());
-        QCOMPARE(platform::baseUrlOverride(arguments), expected);
+        QCommandLineParser parser;
+        parser.addOption(platform::apiBaseOption());
+        QCOMPARE(parser.parse(arguments), parses);
+        if (parses)
+            QCOMPARE(platform::baseUrlOverride(parser), expected);
     }
 
     void installsOnlyAcceptedOverride()

@@ -1,12 +1,11 @@
 #include "tests/net/net_tests.h"
 
-#include "devserver/dev_server.h"
 #include "platform/core/settings_store.h"
 #include "platform/net/cookie_store.h"
 #include "platform/net/http_client.h"
+#include "tests/support/server_fixture.h"
 
 #include <QJsonObject>
-#include <QNetworkCookieJar>
 #include <QSet>
 #include <QTest>
 #include <QTimeZone>
@@ -44,7 +43,7 @@ QSet<QByteArray> nameSet(const QByteArrayList &names)
 // A jar with cookies of several domains, paths and security.
 struct JarFixture
 {
-    QNetworkCookieJar jar;
+    platform::CookieJar jar;
     CookieStore store{&jar};
 
     JarFixture()
@@ -83,12 +82,12 @@ class CookieStoreTest final : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(m_server.start()); }
-    void init() { CookieStore::shared().removeAll(); }
+    void init() { m_fx.reset(); }
+    void cleanup() { m_fx.verifyServed(); }
 
     void sessionCookieTravelsThroughSettingsArchive()
     {
-        const QString base = m_server.baseUrl();
+        const QString base = m_fx.server().baseUrl();
         const QString account = base + QStringLiteral("MyAccountApi/showMyAccount");
 
         QJsonObject reply = call(platform::HttpMethod::Get, account);
@@ -104,7 +103,7 @@ private slots:
         QCOMPARE(reply.value("status").toInt(), 1);
         QCOMPARE(reply.value("content").toObject().value("use_money").toString(), "12580.50");
         const QString sessionCookie =
-            m_server.requestsTo(QStringLiteral("MyAccountApi/showMyAccount")).last().cookies.value("PHPSESSID");
+            m_fx.server().requestsTo(QStringLiteral("MyAccountApi/showMyAccount")).last().cookies.value("PHPSESSID");
         QVERIFY(!sessionCookie.isEmpty());
 
         // What the sign-in screen keeps: the cookies for the sign-in URL.
@@ -120,7 +119,7 @@ private slots:
         QCOMPARE(CookieStore::shared().restoreFromSettings(*settings), 1);
         reply = call(platform::HttpMethod::Get, account);
         QCOMPARE(reply.value("status").toInt(), 1);
-        QCOMPARE(m_server.requestsTo(QStringLiteral("MyAccountApi/showMyAccount")).last().cookies.value("PHPSESSID"),
+        QCOMPARE(m_fx.server().requestsTo(QStringLiteral("MyAccountApi/showMyAccount")).last().cookies.value("PHPSESSID"),
                  sessionCookie);
     }
 
@@ -187,7 +186,7 @@ private slots:
         // Restoring it puts nothing into the jar and drops the key.
         auto settings = platform::SettingsStore::inMemory();
         settings->setObject(bytes, QString::fromLatin1(platform::kCookiesSettingsKey));
-        QNetworkCookieJar jar;
+        platform::CookieJar jar;
         CookieStore store(&jar);
         QCOMPARE(store.restoreFromSettings(*settings), 0);
         QVERIFY(store.allCookies().isEmpty());
@@ -277,7 +276,7 @@ private slots:
     }
 
 private:
-    devserver::DevServer m_server;
+    test_support::ServerFixture m_fx;
 };
 
 int runCookieStoreTests(int argc, char **argv)

@@ -1,7 +1,7 @@
 #include "tests/net/net_tests.h"
 
-#include "devserver/dev_server.h"
 #include "platform/net/http_client.h"
+#include "tests/support/server_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -126,9 +126,8 @@ class HttpClientTest final : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_server.start());
         // Every request's query, form and method, as the server parsed them.
-        m_server.route(QStringLiteral("Test/echo"), [](const devserver::Request &request,
+        m_fx.server().route(QStringLiteral("Test/echo"), [](const devserver::Request &request,
                                                       devserver::DevServer &) {
             return devserver::Reply::json(QJsonObject{
                 {QStringLiteral("method"), request.method},
@@ -137,12 +136,13 @@ private slots:
         });
     }
 
+    void init() { m_fx.reset(); }
+
     void cleanup()
     {
-        m_server.clearOverrides();
-        m_server.clearLog();
         HttpClient::shared().setTimeoutMs(60000);
         QTRY_COMPARE(HttpClient::shared().requestsInFlight(), 0);
+        m_fx.verifyServed();
     }
 
     void encodesFormLiterally_data()
@@ -212,7 +212,7 @@ private slots:
                             {QStringLiteral("pct"), QStringLiteral("100%25%")},
                             {QStringLiteral("spaced key + "), QStringLiteral(" lead and trail ")},
                             {QStringLiteral("empty"), QString()}};
-        const OutcomePtr outcome = send(method, m_server.baseUrl() + path, params);
+        const OutcomePtr outcome = send(method, m_fx.server().baseUrl() + path, params);
         QTRY_COMPARE(outcome->calls(), 1);
         QCOMPARE(outcome->successes, 1);
 
@@ -280,8 +280,8 @@ private slots:
         QFETCH(HttpError::Kind, kind);
         QFETCH(int, httpStatus);
         if (useOverride) {
-            url = m_server.baseUrl() + QStringLiteral("Test/failing");
-            m_server.override(QStringLiteral("Test/failing"), reply);
+            url = m_fx.server().baseUrl() + QStringLiteral("Test/failing");
+            m_fx.server().override(QStringLiteral("Test/failing"), reply);
         }
         if (kind == HttpError::Kind::Timeout)
             HttpClient::shared().setTimeoutMs(200);
@@ -308,18 +308,18 @@ private slots:
     // is never sent again behind the caller's back; a GET may be.
     void postsReachTheServerOnce()
     {
-        m_server.clearLog();
-        m_server.override(QStringLiteral("Test/dropping"), devserver::Reply::dropped());
-        const QString url = m_server.baseUrl() + QStringLiteral("Test/dropping");
+        m_fx.server().clearLog();
+        m_fx.server().override(QStringLiteral("Test/dropping"), devserver::Reply::dropped());
+        const QString url = m_fx.server().baseUrl() + QStringLiteral("Test/dropping");
         // A kept-alive connection first, as after any earlier request.
-        const OutcomePtr first = send(HttpMethod::Get, m_server.baseUrl() + QStringLiteral("Test/echo"));
+        const OutcomePtr first = send(HttpMethod::Get, m_fx.server().baseUrl() + QStringLiteral("Test/echo"));
         QTRY_COMPARE(first->calls(), 1);
         const OutcomePtr order = send(HttpMethod::Post, url, {{QStringLiteral("pid"), QStringLiteral("1")}});
         QTRY_COMPARE_WITH_TIMEOUT(order->calls(), 1, 10000);
         QTRY_COMPARE(HttpClient::shared().requestsInFlight(), 0);
         QCOMPARE(order->failures, 1);
         QCOMPARE(order->error.kind, HttpError::Kind::Connection);
-        QCOMPARE(m_server.requestsTo(QStringLiteral("Test/dropping")).size(), 1);
+        QCOMPARE(m_fx.server().requestsTo(QStringLiteral("Test/dropping")).size(), 1);
     }
 
     void acceptsOnlyJsonContentTypes_data()
@@ -339,8 +339,8 @@ private slots:
         QFETCH(QByteArray, contentType);
         QFETCH(bool, accepted);
         const QByteArray body = R"({"status":"1","content":[1,2]})";
-        m_server.override(QStringLiteral("Test/typed"), devserver::Reply::raw(200, contentType, body));
-        const QString url = m_server.baseUrl() + QStringLiteral("Test/typed");
+        m_fx.server().override(QStringLiteral("Test/typed"), devserver::Reply::raw(200, contentType, body));
+        const QString url = m_fx.server().baseUrl() + QStringLiteral("Test/typed");
 
         const OutcomePtr outcome = send(HttpMethod::Get, url);
         QTRY_COMPARE(outcome->calls(), 1);
@@ -359,8 +359,8 @@ private slots:
 
     void rawModeStillFailsOnStatus()
     {
-        m_server.override(QStringLiteral("Test/raw"), devserver::Reply::raw(503, "text/plain", "busy"));
-        const OutcomePtr raw = sendRaw(m_server.baseUrl() + QStringLiteral("Test/raw"));
+        m_fx.server().override(QStringLiteral("Test/raw"), devserver::Reply::raw(503, "text/plain", "busy"));
+        const OutcomePtr raw = sendRaw(m_fx.server().baseUrl() + QStringLiteral("Test/raw"));
         QTRY_COMPARE(raw->calls(), 1);
         QCOMPARE(raw->failures, 1);
         QCOMPARE(raw->error.kind, HttpError::Kind::HttpStatus);
@@ -369,7 +369,7 @@ private slots:
 
     void callbacksRunOnMainThreadForWorkerRequests()
     {
-        const QString good = m_server.baseUrl() + QStringLiteral("Test/echo");
+        const QString good = m_fx.server().baseUrl() + QStringLiteral("Test/echo");
         const QString refused = QStringLiteral("http://127.0.0.1:%1/Vlk/x").arg(closedPort());
         OutcomePtr success;
         OutcomePtr failure;
@@ -392,10 +392,10 @@ private slots:
     {
         devserver::Reply slow = devserver::Reply::envelope(1, QStringLiteral("late"));
         slow.delayMs = 100;
-        m_server.override(QStringLiteral("Test/slow"), slow);
+        m_fx.server().override(QStringLiteral("Test/slow"), slow);
         auto outcome = std::make_shared<Outcome>();
         QPointer<Sender> sender = new Sender;
-        sender->go(m_server.baseUrl() + QStringLiteral("Test/slow"), outcome);
+        sender->go(m_fx.server().baseUrl() + QStringLiteral("Test/slow"), outcome);
         delete sender;
         QVERIFY(sender.isNull());
         QCOMPARE(HttpClient::shared().requestsInFlight(), 1);
@@ -406,9 +406,9 @@ private slots:
 
     void keepsLargeIntegersExact()
     {
-        m_server.override(QStringLiteral("Test/big"),
+        m_fx.server().override(QStringLiteral("Test/big"),
                           devserver::Reply::raw(200, "application/json", R"({"id":9007199254740993})"));
-        const OutcomePtr outcome = send(HttpMethod::Get, m_server.baseUrl() + QStringLiteral("Test/big"));
+        const OutcomePtr outcome = send(HttpMethod::Get, m_fx.server().baseUrl() + QStringLiteral("Test/big"));
         QTRY_COMPARE(outcome->calls(), 1);
         QCOMPARE(outcome->json.toObject().value("id").toInteger(), Q_INT64_C(9007199254740993));
     }
@@ -437,8 +437,8 @@ private slots:
         const QByteArray tail = "\"}";
         const QByteArray body = head + QByteArray(size - head.size() - tail.size(), 'x') + tail;
         QCOMPARE(qint64(body.size()), size);
-        m_server.override(QStringLiteral("Test/huge"), devserver::Reply::raw(200, "application/json", body));
-        const QString url = m_server.baseUrl() + QStringLiteral("Test/huge");
+        m_fx.server().override(QStringLiteral("Test/huge"), devserver::Reply::raw(200, "application/json", body));
+        const QString url = m_fx.server().baseUrl() + QStringLiteral("Test/huge");
 
         const OutcomePtr outcome = raw ? sendRaw(url) : send(HttpMethod::Get, url);
         QTRY_COMPARE_WITH_TIMEOUT(outcome->calls(), 1, 20000);
@@ -484,7 +484,7 @@ private slots:
     }
 
 private:
-    devserver::DevServer m_server;
+    test_support::ServerFixture m_fx;
 };
 
 int runHttpClientTests(int argc, char **argv)

@@ -1,6 +1,8 @@
 // The main request catalogue: requests, reply handling per store family,
 // notifications, ordering, transport failures and the UTC+8 date texts.
-#include "server_fixture.h"
+#include "platform/net/cookie_store.h"
+#include "server/vlk_user.h"
+#include "tests/support/server_fixture.h"
 
 #include "platform/core/log.h"
 #include "server/notification_names.h"
@@ -16,7 +18,14 @@ using devserver::DevServer;
 using devserver::Reply;
 using devserver::Request;
 
+using test_support::ServerFixture;
+using test_support::jsonReply;
+using test_support::text;
+
 namespace {
+
+// 2016-06-04 00:26:40 UTC.
+constexpr qint64 kNowMs = 1465000000000;
 
 VLKUrlRequest *catalogue()
 {
@@ -316,12 +325,11 @@ class TestServerCatalogue : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(f.start());
+        f.useClock(kNowMs);
         // Every reply below carries its own "status".
     }
-    void cleanupTestCase() { f.stop(); }
     void init() { f.reset(); }
-    void cleanup() { QCOMPARE(f.server.unknownPaths(), QStringList()); }
+    void cleanup() { f.verifyServed(); }
 
     // Every operation: its verb, path, exact parameters and notification
     // against the fake server's default answers.
@@ -340,7 +348,7 @@ private slots:
         f.signIn();
         call.send();
         QVERIFY(f.waitIdle());
-        const QList<Request> seen = f.server.requestsTo(QString::fromUtf8(call.path));
+        const QList<Request> seen = f.server().requestsTo(QString::fromUtf8(call.path));
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen.first().method, QString::fromLatin1(call.method));
         QCOMPARE(seen.first().method == QLatin1String("GET") ? seen.first().query : seen.first().form, call.params);
@@ -367,9 +375,9 @@ private slots:
         QFETCH(int, value);
         const QByteArray head = status.isEmpty() ? QByteArray("{") : "{\"status\":" + status + ",";
         const QByteArray detail = head + R"("content":{"content":"<p>x</p>","new_id":"5","title":"t"}})";
-        f.server.override(QStringLiteral("News/getNewsDetail"), jsonReply(detail.constData()));
+        f.server().override(QStringLiteral("News/getNewsDetail"), jsonReply(detail.constData()));
         const QByteArray look = head + R"("content":"c","data":{"info":{"pid":"5"},"logs":[]}})";
-        f.server.override(QStringLiteral("product/productLook"), jsonReply(look.constData()));
+        f.server().override(QStringLiteral("product/productLook"), jsonReply(look.constData()));
 
         catalogue()->getInfromation(QStringLiteral("5"));
         catalogue()->productLook(QStringLiteral("5"));
@@ -405,15 +413,15 @@ private slots:
         QFETCH(int, row);
         const Family family = families().at(row);
         const QString path = QString::fromUtf8(family.path);
-        f.server.override(path, jsonReply(family.goodReply));
+        f.server().override(path, jsonReply(family.goodReply));
         family.send();
         QVERIFY(f.waitIdle());
         const QJsonValue good = family.probe();
         QVERIFY(!good.isUndefined() && good != QJsonValue(QJsonArray()));
         QCOMPARE(family.store()->status(), 1);
 
-        f.posted.clear();
-        f.server.override(path, jsonReply(R"({"status":0,"content":"失败"})"));
+        f.clearPosted();
+        f.server().override(path, jsonReply(R"({"status":0,"content":"失败"})"));
         family.send();
         QVERIFY(f.waitIdle());
         // Status 0 and the server's message, for the screen to show.
@@ -431,7 +439,7 @@ private slots:
     void columnsTakeTheirKeys()
     {
         f.signIn();
-        f.server.override(QStringLiteral("Recharge/getPayType"),
+        f.server().override(QStringLiteral("Recharge/getPayType"),
                           jsonReply(R"({"status":1,"data":[{"id":"1","name":"a","status":"1","description":"d1"},)"
                                     R"({"id":"2","name":"b","status":"0","description":"d2"}]})"));
         auto *c = catalogue();
@@ -454,7 +462,7 @@ private slots:
 
         // Each card row's "status" goes to its column; the store's own
         // status stays the reply's.
-        f.server.override(QStringLiteral("Recharge/getRechargeBankCardList"),
+        f.server().override(QStringLiteral("Recharge/getRechargeBankCardList"),
                           jsonReply(R"({"status":"1","data":[{"id":"31","bankcard":"6222","status":"2"},)"
                                     R"({"id":"32","bankcard":"6228","status":"0"}]})"));
         c->GetRechargeBankCardList();
@@ -465,7 +473,7 @@ private slots:
         QCOMPARE(cards->clipId(), (QList<QJsonValue>{text("31"), text("32")}));
 
         // An order list only inside "data" leaves every column empty.
-        f.server.override(QStringLiteral("Recharge/onlinePay"),
+        f.server().override(QStringLiteral("Recharge/onlinePay"),
                           jsonReply(R"({"status":1,"data":{"llpay_config":[{"money_order":"1"}]}})"));
         c->onlinePayPayment_type_recharge_money_realname_usercardid_bankcard("1", "100", "n", "1", "6");
         QVERIFY(f.waitIdle());
@@ -476,7 +484,7 @@ private slots:
     // Rows lacking a key, or not objects, keep the columns parallel.
     void rowsStayParallel()
     {
-        f.server.override(QStringLiteral("UserBank/bankList"),
+        f.server().override(QStringLiteral("UserBank/bankList"),
                           jsonReply(R"({"status":1,"data":[{"id":"1","bankname":"a"},7,{"id":"3","bankname":null}]})"));
         catalogue()->BankListUserID(QStringLiteral("1"));
         QVERIFY(f.waitIdle());
@@ -509,13 +517,13 @@ private slots:
         QVERIFY(f.waitIdle());
         auto *store = indexDataInformation::sharedManager();
         QVERIFY(store->products().isObject());
-        f.posted.clear();
-        f.server.override(QStringLiteral("Index/indexData"), jsonReply(reply.constData()));
+        f.clearPosted();
+        f.server().override(QStringLiteral("Index/indexData"), jsonReply(reply.constData()));
         catalogue()->indexData();
         QVERIFY(f.waitIdle());
         QCOMPARE(f.postedNames(), posted ? QStringList{n(kIndexDataNotification)} : QStringList());
         QCOMPARE(store->products().isUndefined(), productsCleared);
-        QCOMPARE(store->content(), object(reply.constData()).value(QStringLiteral("content")));
+        QCOMPARE(store->content(), test_support::json(reply.constData()).value(QStringLiteral("content")));
     }
 
     // Keys nested in "data" or "info" never overwrite the envelope's status
@@ -523,7 +531,7 @@ private slots:
     // "data" without logs leaves the log empty.
     void keyValuePasses()
     {
-        f.server.override(QStringLiteral("product/productLook"),
+        f.server().override(QStringLiteral("product/productLook"),
                           jsonReply(R"({"status":1,"content":"top","novel":"x","data":{"status":0,"content":"inner",)"
                                     R"("user_money":"9","info":{"status":"0","content":"info","addtime":"x",)"
                                     R"("product_name":"P","rate":"0.12"},"logs":[{"user_money":"1","username":"u",)"
@@ -539,7 +547,7 @@ private slots:
         QCOMPARE(store->addtime(), QList<QJsonValue>{text("2016-06-01 09:05")});
         QCOMPARE(f.postedNames(), QStringList{n(kProductLookNotification)});
 
-        f.server.override(QStringLiteral("product/productLook"),
+        f.server().override(QStringLiteral("product/productLook"),
                           jsonReply(R"({"status":1,"content":"c2","data":{"info":{"product_name":"Q"}}})"));
         catalogue()->productLook(QStringLiteral("1"));
         QVERIFY(f.waitIdle());
@@ -548,8 +556,8 @@ private slots:
         QVERIFY(store->addtime().isEmpty());
 
         // status 1 with an empty "data": posted, product kept, log empty.
-        f.posted.clear();
-        f.server.override(QStringLiteral("product/productLook"), jsonReply(R"({"status":1,"content":"c3","data":{}})"));
+        f.clearPosted();
+        f.server().override(QStringLiteral("product/productLook"), jsonReply(R"({"status":1,"content":"c3","data":{}})"));
         catalogue()->productLook(QStringLiteral("1"));
         QVERIFY(f.waitIdle());
         QCOMPARE(store->product_name(), text("Q"));
@@ -560,7 +568,7 @@ private slots:
     // and the product under "data"."product", with the schedule.
     void confirmationFields()
     {
-        f.server.override(QStringLiteral("product/confirmTrade"),
+        f.server().override(QStringLiteral("product/confirmTrade"),
                           jsonReply(R"({"status":1,"content":"ok","data":{"virtualData":{"moneys_0":"20"},)"
                                     R"("totalEarn":36.5,"money":"1000","useMoney":"980","first_day":"2016-06-05",)"
                                     R"("last_day":"2016-09-05","post_data":{"pid":"7"},"product":{"product_name":"稳盈1号",)"
@@ -613,7 +621,7 @@ private slots:
     // (empty) "content" and still posts.
     void newsListPages()
     {
-        f.server.override(QStringLiteral("News/getNewsList"), [](const Request &request, DevServer &) {
+        f.server().override(QStringLiteral("News/getNewsList"), [](const Request &request, DevServer &) {
             if (request.param(QStringLiteral("page")) == QLatin1String("1"))
                 return jsonReply(R"({"status":1,"content":[{"new_id":"1","title":"a","add_time":"1464743100",)"
                                  R"("introduction":"i","title_picture":"p"},{"new_id":"2","title":"b",)"
@@ -632,7 +640,7 @@ private slots:
         QCOMPARE(store->newsId(), QList<QJsonValue>{text("3")});
         QCOMPARE(store->tittle(), QList<QJsonValue>{text("c")});
 
-        f.posted.clear();
+        f.clearPosted();
         catalogue()->getInfromationList_and(QStringLiteral("3"), QStringLiteral("10"));
         QVERIFY(f.waitIdle());
         QCOMPARE(store->status(), 1);
@@ -646,7 +654,7 @@ private slots:
     // both notify.
     void lastReplyToArriveWins()
     {
-        f.server.override(QStringLiteral("product/productLook"), [](const Request &request, DevServer &) {
+        f.server().override(QStringLiteral("product/productLook"), [](const Request &request, DevServer &) {
             const QString pid = request.param(QStringLiteral("pid"));
             Reply reply = Reply::json(QJsonObject{
                 {QStringLiteral("status"), 1},
@@ -680,7 +688,7 @@ private slots:
         const Reply replies[] = {Reply::raw(500, "application/json", body), Reply::raw(200, "text/plain", body),
                                  Reply::raw(200, "application/json", "<html>"), Reply::dropped()};
         for (const char *path : {"Sso/doLogin", "News/getNewsList", "UserBank/bankList"})
-            f.server.override(QString::fromLatin1(path), replies[kind]);
+            f.server().override(QString::fromLatin1(path), replies[kind]);
         loginInformation::sharedManager()->setStatus(7);
         VLKInfromation::sharedManager()->setStatus(7);
         VLKInfromation::sharedManager()->setTittle({text("kept")});
@@ -690,12 +698,12 @@ private slots:
         catalogue()->BankListUserID(QStringLiteral("1"));
         QVERIFY(f.waitIdle());
         // A dropped connection may be retried once by the transport.
-        QVERIFY(f.server.requests().size() >= 3);
+        QVERIFY(f.server().requests().size() >= 3);
         QCOMPARE(loginInformation::sharedManager()->status(), 7);
         QCOMPARE(VLKInfromation::sharedManager()->status(), 7);
         QCOMPARE(VLKInfromation::sharedManager()->tittle(), QList<QJsonValue>{text("kept")});
-        QVERIFY(f.posted.isEmpty());
-        QVERIFY(f.push.accounts().isEmpty());
+        QVERIFY(f.posted().isEmpty());
+        QVERIFY(f.push().accounts().isEmpty());
         QVERIFY(!VLKUser::shareUser()->isLoad());
     }
 
@@ -749,7 +757,7 @@ private slots:
     // "yyyy-MM-dd" in UTC+8, from numbers and numeric texts alike.
     void replyDates()
     {
-        f.server.override(QStringLiteral("News/getNewsList"),
+        f.server().override(QStringLiteral("News/getNewsList"),
                           jsonReply(R"({"status":1,"content":[{"new_id":"1","title":"a","add_time":"1464796770",)"
                                     R"("introduction":"i","title_picture":"p"},{"new_id":"2","title":"b",)"
                                     R"("add_time":1464796830,"introduction":"j","title_picture":"q"}]})"));

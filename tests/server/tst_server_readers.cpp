@@ -5,7 +5,8 @@
 // every status, content, field and cell is compared, kinds included. Replies
 // that simdjson would read otherwise than Qt go to Qt's parser.
 
-#include "server_fixture.h"
+#include "platform/core/values.h"
+#include "tests/support/server_fixture.h"
 
 #include "server/reply_reader_p.h"
 #include "server/reply_stores.h"
@@ -16,7 +17,12 @@
 #include <cmath>
 #include <cstring>
 
+using test_support::ServerFixture;
+
 namespace {
+
+// 2016-06-04 00:26:40 UTC.
+constexpr qint64 kNowMs = 1465000000000;
 
 VLKUrlRequest *catalogue()
 {
@@ -221,7 +227,7 @@ class TestServerReaders : public QObject
         f.reset();
         f.signIn();
         if (!body.isEmpty())
-            f.server.override(QString::fromLatin1(op.path), devserver::Reply::raw(200, "application/json", body));
+            f.server().override(QString::fromLatin1(op.path), devserver::Reply::raw(200, "application/json", body));
         ParsedReply::setQtOnly(qtOnly);
         ReplyStore *store = op.send();
         const bool idle = f.waitIdle();
@@ -232,12 +238,9 @@ class TestServerReaders : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(f.start()); }
-    void cleanupTestCase()
-    {
-        ParsedReply::setQtOnly(false);
-        f.stop();
-    }
+    void initTestCase() { f.useClock(kNowMs); }
+    void cleanupTestCase() { ParsedReply::setQtOnly(false); }
+    void cleanup() { f.verifyServed(); }
 
     void readingsAgree_data()
     {

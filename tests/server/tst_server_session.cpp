@@ -1,19 +1,29 @@
 // The session user, the sign-in road and the session-cookie archive.
-#include "server_fixture.h"
+#include "platform/core/settings_store.h"
+#include "platform/core/values.h"
+#include "platform/net/cookie_store.h"
+#include "server/vlk_user.h"
+#include "tests/support/server_fixture.h"
 
 #include "server/notification_names.h"
 #include "server/reply_stores.h"
 #include "server/session_cookies.h"
 #include "server/vlk_url_request.h"
 
-#include <QNetworkCookieJar>
 #include <QUrl>
 
 using devserver::Reply;
 using devserver::Request;
 using devserver::DevServer;
 
+using test_support::ServerFixture;
+using test_support::jsonReply;
+using test_support::text;
+
 namespace {
+
+// 2016-06-04 00:26:40 UTC.
+constexpr qint64 kNowMs = 1465000000000;
 
 platform::SettingsStore &settings()
 {
@@ -39,10 +49,9 @@ class TestServerSession : public QObject
     ServerFixture f;
 
 private slots:
-    void initTestCase() { QVERIFY(f.start()); }
-    void cleanupTestCase() { f.stop(); }
+    void initTestCase() { f.useClock(kNowMs); }
     void init() { f.reset(); }
-    void cleanup() { QCOMPARE(f.server.unknownPaths(), QStringList()); }
+    void cleanup() { f.verifyServed(); }
 
     // Sign-in, then the account summary that the sign-in screen asks for.
     void signInRoad()
@@ -67,7 +76,7 @@ private slots:
         QCOMPARE(user()->identity(), text("110101199001011234"));
         QVERIFY(user()->isShiming() && user()->isBank() && user()->needGes());
         QCOMPARE(user()->step(), int(AccountStep::TradePasswordSet));
-        QCOMPARE(f.push.accounts(), QStringList{QStringLiteral("13800138000")});
+        QCOMPARE(f.push().accounts(), QStringList{QStringLiteral("13800138000")});
 
         QVERIFY(settings().boolForKey(QStringLiteral("load")));
         QCOMPARE(settings().objectForKey(QStringLiteral("lastTime")), QVariant(QStringLiteral("1465000000")));
@@ -78,10 +87,10 @@ private slots:
         for (const char *key : {"isShiming", "isBank", "needGes"})
             QVERIFY2(settings().boolForKey(QString::fromLatin1(key)), key);
 
-        f.posted.clear();
+        f.clearPosted();
         catalogue()->GetUserAccountIndex();
         QVERIFY(f.waitIdle());
-        const QList<Request> summaries = f.server.requestsTo(QStringLiteral("MyAccountApi/showMyAccount"));
+        const QList<Request> summaries = f.server().requestsTo(QStringLiteral("MyAccountApi/showMyAccount"));
         QCOMPARE(summaries.size(), 1);
         QVERIFY(!summaries.first().cookies.isEmpty());
         QCOMPARE(f.postedNames(), QStringList{QString::fromUtf8(kUserInfoNotification)});
@@ -104,7 +113,7 @@ private slots:
     // order their replies arrive, and the last reply's name is signed in.
     void twoSignInsInFlight()
     {
-        f.server.override(QStringLiteral("Sso/doLogin"), [](const Request &request, DevServer &) {
+        f.server().override(QStringLiteral("Sso/doLogin"), [](const Request &request, DevServer &) {
             const QString name = request.param(QStringLiteral("username"));
             Reply reply = Reply::json(QJsonObject{{QStringLiteral("status"), 1},
                                                   {QStringLiteral("content"), QStringLiteral("登录成功")},
@@ -119,7 +128,7 @@ private slots:
         QVERIFY(f.waitIdle());
         QCOMPARE(f.postedNames(), (QStringList{QString::fromUtf8(kAutoLoginAfterRegisterNotification),
                                                QString::fromUtf8(kLoginNotification)}));
-        QCOMPARE(f.push.accounts(), (QStringList{QStringLiteral("13800000002"), QStringLiteral("13800000001")}));
+        QCOMPARE(f.push().accounts(), (QStringList{QStringLiteral("13800000002"), QStringLiteral("13800000001")}));
         QCOMPARE(user()->userName(), text("13800000001"));
         QCOMPARE(user()->user_id(), text("0001"));
     }
@@ -141,19 +150,19 @@ private slots:
         QFETCH(int, status);
         QFETCH(int, num);
         if (!reply.isEmpty())
-            f.server.override(QStringLiteral("Sso/doLogin"), jsonReply(reply.constData()));
+            f.server().override(QStringLiteral("Sso/doLogin"), jsonReply(reply.constData()));
         loginInformation::sharedManager()->setNum(9);
         catalogue()->LoginUserName_password_code_sender(QStringLiteral("13800138000"), QStringLiteral("wrong"),
                                                         QStringLiteral("123456"), 0);
         QVERIFY(f.waitIdle());
-        QCOMPARE(f.server.requestsTo(QStringLiteral("Sso/doLogin")).first().form.value(QStringLiteral("code")),
+        QCOMPARE(f.server().requestsTo(QStringLiteral("Sso/doLogin")).first().form.value(QStringLiteral("code")),
                  QStringLiteral("123456"));
         QCOMPARE(loginInformation::sharedManager()->status(), status);
         QCOMPARE(loginInformation::sharedManager()->num(), num);
         QCOMPARE(f.postedNames(), QStringList{QString::fromUtf8(kLoginNotification)});
         QVERIFY(!user()->isLoad());
         QVERIFY(user()->user_id().isUndefined());
-        QVERIFY(f.push.accounts().isEmpty());
+        QVERIFY(f.push().accounts().isEmpty());
         QVERIFY(!settings().contains(QStringLiteral("load")));
     }
 
@@ -185,7 +194,7 @@ private slots:
         QFETCH(bool, isBank);
         QFETCH(bool, needGes);
         const QByteArray body = R"({"status":1,"content":"登录成功","data":)" + data + "}";
-        f.server.override(QStringLiteral("Sso/doLogin"), jsonReply(body.constData()));
+        f.server().override(QStringLiteral("Sso/doLogin"), jsonReply(body.constData()));
         catalogue()->LoginUserName_password_code_sender(QStringLiteral("typed-name"), QStringLiteral("pw"),
                                                         std::nullopt, 0);
         QVERIFY(f.waitIdle());
@@ -195,7 +204,7 @@ private slots:
         QCOMPARE(user()->needGes(), needGes);
         QVERIFY(user()->isLoad());
         QCOMPARE(platform::describe(user()->user_id()), QStringLiteral("7"));
-        QCOMPARE(f.push.accounts(), QStringList{QStringLiteral("typed-name")});
+        QCOMPARE(f.push().accounts(), QStringList{QStringLiteral("typed-name")});
     }
 
     void initUserByDic_data()
@@ -235,7 +244,7 @@ private slots:
         QFETCH(bool, isBank);
         QFETCH(bool, isLoad);
         user()->setStep(stepBefore);
-        user()->initUserByDic_sender(object(dic.constData()), sender);
+        user()->initUserByDic_sender(test_support::json(dic.constData()), sender);
         QCOMPARE(user()->step(), step);
         QCOMPARE(user()->isShiming(), isShiming);
         QCOMPARE(user()->isBank(), isBank);
@@ -251,8 +260,8 @@ private slots:
     // "lastTime" is whole seconds as plain decimal digits, also after 2038.
     void lastTimeIsSixtyFourBitDigits()
     {
-        f.clock.setNowMs(4102444800123); // 2100-01-01 00:00:00.123 UTC
-        user()->initUserByDic_sender(object(R"({"userName":"u","userId":"9"})"), true);
+        f.clock().setNowMs(4102444800123); // 2100-01-01 00:00:00.123 UTC
+        user()->initUserByDic_sender(test_support::json(R"({"userName":"u","userId":"9"})"), true);
         QCOMPARE(settings().objectForKey(QStringLiteral("lastTime")), QVariant(QStringLiteral("4102444800")));
     }
 
@@ -262,7 +271,7 @@ private slots:
         settings().setObject(QStringLiteral("5"), QStringLiteral("vouchers"));
         // A successful summary leaves the store's content as it was.
         getUserAccountInformation::sharedManager()->setContent(text("上次的消息"));
-        f.server.override(QStringLiteral("MyAccountApi/showMyAccount"),
+        f.server().override(QStringLiteral("MyAccountApi/showMyAccount"),
                           jsonReply(R"({"status":1,"content":{"use_money":"10","total":1000,"earned":"1",)"
                                     R"("red_package":null,"phone":null}})"));
         catalogue()->GetUserAccountIndex();
@@ -296,18 +305,18 @@ private slots:
     {
         QFETCH(QByteArray, content);
         f.signIn();
-        user()->initUserInfoByDic(object(R"({"use_money":"1","total":"2","earned":"3","red_package":"4",)"
+        user()->initUserInfoByDic(test_support::json(R"({"use_money":"1","total":"2","earned":"3","red_package":"4",)"
                                          R"("phone":"138","vouchers":"5"})"));
-        user()->initEmployeeNumber(object(R"({"is_staff":1,"staff_id":"S9"})"));
+        user()->initEmployeeNumber(test_support::json(R"({"is_staff":1,"staff_id":"S9"})"));
         const QStringList keys{"use_money", "total", "earned", "red_package", "phone", "vouchers", "staffID", "isStaff"};
         QVariantList before;
         for (const QString &key : keys)
             before << settings().objectForKey(key);
-        f.posted.clear();
+        f.clearPosted();
         const QByteArray reply = content.isEmpty() ? QByteArray(R"({"status":1})")
                                                    : R"({"status":1,"content":)" + content + "}";
-        f.server.override(QStringLiteral("MyAccountApi/showMyAccount"), jsonReply(reply.constData()));
-        f.server.override(QStringLiteral("InviteFriendsInfoApi/getInviteCode"), jsonReply(reply.constData()));
+        f.server().override(QStringLiteral("MyAccountApi/showMyAccount"), jsonReply(reply.constData()));
+        f.server().override(QStringLiteral("InviteFriendsInfoApi/getInviteCode"), jsonReply(reply.constData()));
 
         catalogue()->GetUserAccountIndex();
         QVERIFY(f.waitIdle());
@@ -347,8 +356,8 @@ private slots:
                                                         std::nullopt, 0);
         QVERIFY(f.waitIdle());
         QCOMPARE(SessionCookies::archiveSessionCookies(), 1);
-        f.posted.clear();
-        f.server.override(QStringLiteral("MyAccountApi/showMyAccount"), Reply::envelope(0, message));
+        f.clearPosted();
+        f.server().override(QStringLiteral("MyAccountApi/showMyAccount"), Reply::envelope(0, message));
         catalogue()->GetUserAccountIndex();
         QVERIFY(f.waitIdle());
 
@@ -363,10 +372,10 @@ private slots:
 
     void logOut()
     {
-        user()->initUserByDic_sender(object(R"({"userName":"u","userId":"9","realname":"李四","card_num":"1",)"
+        user()->initUserByDic_sender(test_support::json(R"({"userName":"u","userId":"9","realname":"李四","card_num":"1",)"
                                             R"("bankcard":"6222","pay_password":"p"})"),
                                      true);
-        user()->initUserInfoByDic(object(R"({"use_money":"1","total":"2","earned":"3","red_package":"4",)"
+        user()->initUserInfoByDic(test_support::json(R"({"use_money":"1","total":"2","earned":"3","red_package":"4",)"
                                          R"("phone":"138","vouchers":"5"})"));
         user()->setTyj_mony_total(3);
         settings().setObject(QByteArray("archive"), QStringLiteral("cookies"));
@@ -390,7 +399,7 @@ private slots:
         QVERIFY(!settings().contains(QStringLiteral("cookies")));
         for (const char *key : {"userName", "userId", "use_money", "realname", "card_num", "bankcard"})
             QVERIFY2(settings().contains(QString::fromLatin1(key)), key);
-        QVERIFY(f.posted.isEmpty());
+        QVERIFY(f.posted().isEmpty());
     }
 
     void initEmployeeNumber_data()
@@ -410,8 +419,8 @@ private slots:
         QFETCH(QString, staffID);
         f.signIn();
         user()->setStaffID(QStringLiteral("OLD"));
-        f.server.override(QStringLiteral("InviteFriendsInfoApi/getInviteCode"),
-                          Reply::envelope(1, object(content.constData())));
+        f.server().override(QStringLiteral("InviteFriendsInfoApi/getInviteCode"),
+                          Reply::envelope(1, test_support::json(content.constData())));
         catalogue()->getInviteCode();
         QVERIFY(f.waitIdle());
         QCOMPARE(user()->isStaff(), isStaff);
@@ -421,11 +430,11 @@ private slots:
         QCOMPARE(f.postedNames(), QStringList{QString::fromUtf8(kResetStaffChannelNotification)});
 
         // A failed invite-code reply changes and posts nothing.
-        f.posted.clear();
-        f.server.override(QStringLiteral("InviteFriendsInfoApi/getInviteCode"), Reply::envelope(0, QStringLiteral("x")));
+        f.clearPosted();
+        f.server().override(QStringLiteral("InviteFriendsInfoApi/getInviteCode"), Reply::envelope(0, QStringLiteral("x")));
         catalogue()->getInviteCode();
         QVERIFY(f.waitIdle());
-        QVERIFY(f.posted.isEmpty());
+        QVERIFY(f.posted().isEmpty());
         QCOMPARE(user()->isStaff(), isStaff);
     }
 
@@ -467,7 +476,7 @@ private slots:
             QCOMPARE(user()->realName(), text("李四"));
             QCOMPARE(store->card_id(), text("7"));
             QCOMPARE(store->staff_id(), text("S001"));
-            QVERIFY(f.server.requestsTo(QStringLiteral("Staff/getStaff")).first().form.contains(QStringLiteral("user_id")));
+            QVERIFY(f.server().requestsTo(QStringLiteral("Staff/getStaff")).first().form.contains(QStringLiteral("user_id")));
         } else {
             QCOMPARE(store->content(), text("员工编号不存在"));
             QVERIFY(user()->realName().isUndefined());
@@ -490,9 +499,9 @@ private slots:
         QFETCH(QJsonValue, staffID);
         catalogue()->getEmployeeNumber_number(QStringLiteral("李四"), number);
         QVERIFY(f.waitIdle());
-        QCOMPARE(f.posted.size(), 1);
-        QCOMPARE(f.posted.first().name, QString::fromUtf8(kQueryStaffChannelNotification));
-        QCOMPARE(f.posted.first().object, QVariant(object));
+        QCOMPARE(f.posted().size(), 1);
+        QCOMPARE(f.posted().first().name, QString::fromUtf8(kQueryStaffChannelNotification));
+        QCOMPARE(f.posted().first().object, QVariant(object));
         QCOMPARE(user()->staffID(), staffID);
         QVERIFY(!settings().contains(QStringLiteral("staffID")));
     }

@@ -1,9 +1,6 @@
 // The second request catalogue, the request managers and their record models,
 // driven against the in-process fake server.
 
-#include "devserver/dev_server.h"
-#include "platform/net/base_url.h"
-#include "platform/net/http_client.h"
 #include "platform/services/toast_presenter.h"
 #include "server/api_base_url.h"
 #include "server/net_work_afn_request.h"
@@ -11,14 +8,12 @@
 #include "server/request_managers.h"
 #include "server/vlk_safe_center_request.h"
 #include "server/vlk_user.h"
-#include "tests/support/network_idle.h"
+#include "tests/support/server_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
 #include <QPointer>
 #include <QtTest>
 
@@ -277,7 +272,7 @@ class TestServerManagers final : public QObject
     Q_OBJECT
 
 private:
-    devserver::DevServer m_server;
+    test_support::ServerFixture m_fx;
     platform::RecordingToastPresenter m_toasts;
 
     static void waitIdle()
@@ -295,26 +290,9 @@ private:
         return *got;
     }
 
-    void signIn(const QString &userId)
-    {
-        QNetworkCookieJar *jar = platform::HttpClient::shared().cookieJar();
-        const QList<QNetworkCookie> cookies = QNetworkCookie::parseCookies(m_server.startSession(userId));
-        jar->setCookiesFromUrl(cookies, QUrl(m_server.baseUrl()));
-    }
-
-    static void signOut()
-    {
-        QNetworkCookieJar *jar = platform::HttpClient::shared().cookieJar();
-        const QUrl url(platform::installedBaseUrlOverride().value_or(QString()));
-        for (const QNetworkCookie &cookie : jar->cookiesForUrl(url))
-            jar->deleteCookie(cookie);
-    }
-
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_server.start());
-        platform::setBaseUrlOverride(m_server.baseUrl());
         platform::ToastPresenter::setInstance(&m_toasts);
         g_previousHandler = qInstallMessageHandler(captureLog);
         QLoggingCategory::setFilterRules(QStringLiteral("vlk.debug=true"));
@@ -328,18 +306,14 @@ private slots:
 
     void init()
     {
-        m_server.clearOverrides();
-        m_server.resetState();
-        m_server.clearLog();
-        signOut();
-        VLKUser::resetForTests();
+        m_fx.reset();
         m_toasts.clear();
         g_logLines.clear();
     }
 
     void cleanup()
     {
-        QCOMPARE(m_server.unknownPaths(), QStringList());
+        m_fx.verifyServed();
     }
 
     // Every operation sends its one request: verb, path, and exactly the
@@ -355,11 +329,11 @@ private slots:
     {
         QFETCH(QString, name);
         const Operation op = operations().value(name);
-        m_server.override(op.path, Reply::envelope(1, QStringLiteral("好")));
+        m_fx.server().override(op.path, Reply::envelope(1, QStringLiteral("好")));
 
         QCOMPARE(run(name).size(), 1);
 
-        const QList<devserver::Request> seen = m_server.requestsTo(op.path);
+        const QList<devserver::Request> seen = m_fx.server().requestsTo(op.path);
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen.first().method, op.method);
         if (op.method == QLatin1String("GET")) {
@@ -468,7 +442,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, reply);
         QFETCH(QJsonValue, expected);
-        m_server.override(operations().value(name).path, Reply::raw(200, "application/json", reply));
+        m_fx.server().override(operations().value(name).path, Reply::raw(200, "application/json", reply));
 
         const QList<QJsonValue> got = run(name);
 
@@ -499,7 +473,7 @@ private slots:
                                 QStringLiteral("mingXiList"), QStringLiteral("setPayPassword"),
                                 QStringLiteral("onlinePay"), QStringLiteral("getItemDetail")};
         for (const QString &name : names)
-            m_server.override(operations().value(name).path, reply);
+            m_fx.server().override(operations().value(name).path, reply);
 
         for (const QString &name : names)
             QVERIFY2(run(name).isEmpty(), qPrintable(name));
@@ -516,7 +490,7 @@ private slots:
     // hides it, and after a transport failure nobody does.
     void setTasteCashShowsWaitingToast()
     {
-        m_server.override(QStringLiteral("MyTasteApi/setTasteCash"), Reply::dropped());
+        m_fx.server().override(QStringLiteral("MyTasteApi/setTasteCash"), Reply::dropped());
         bool called = false;
         VLKSafeCenterRequest().setTasteCash_complete(kProbe, [&called](bool, const QJsonValue &) { called = true; });
         QCOMPARE(m_toasts.shown(), QStringList{QStringLiteral("正在加载...")});
@@ -533,8 +507,8 @@ private slots:
     {
         Reply slow = Reply::envelope(1, QStringLiteral("好"));
         slow.delayMs = 50;
-        m_server.override(QStringLiteral("AboutRule/phoneNum"), slow);
-        m_server.override(QStringLiteral("Sso/setPayPassword"), slow);
+        m_fx.server().override(QStringLiteral("AboutRule/phoneNum"), slow);
+        m_fx.server().override(QStringLiteral("Sso/setPayPassword"), slow);
 
         // The callbacks hold the screen as screens hand themselves over: a
         // guarded pointer, which tells them the screen has gone.
@@ -566,7 +540,7 @@ private slots:
     // completion still runs on the main thread.
     void updateAppFromBackgroundThread()
     {
-        m_server.override(QStringLiteral("appVersion/appVersion"), Reply::envelope(1, QJsonObject{{"version", "2.0.0"}}));
+        m_fx.server().override(QStringLiteral("appVersion/appVersion"), Reply::envelope(1, QJsonObject{{"version", "2.0.0"}}));
         QThread *completedOn = nullptr;
         QJsonValue reply;
         std::unique_ptr<QThread> worker(QThread::create([&completedOn, &reply] {
@@ -581,7 +555,7 @@ private slots:
         QTRY_VERIFY(completedOn != nullptr);
         QCOMPARE(completedOn, QCoreApplication::instance()->thread());
         QCOMPARE(reply.toObject().value("content").toObject().value("version"), QJsonValue("2.0.0"));
-        QCOMPARE(m_server.requestsTo(QStringLiteral("appVersion/appVersion")).first().query,
+        QCOMPARE(m_fx.server().requestsTo(QStringLiteral("appVersion/appVersion")).first().query,
                  (Params{{"type", "ios"}}));
     }
 
@@ -671,18 +645,18 @@ private slots:
     void defaultRoutesAnswer()
     {
         QFETCH(QString, name);
-        signIn(QStringLiteral("1001"));
+        m_fx.signIn(QStringLiteral("1001"));
         VLKUser::shareUser()->setUser_id(QStringLiteral("1001"));
         const QList<QJsonValue> got = run(name);
         QCOMPARE(got.size(), 1);
-        QCOMPARE(m_server.requestsTo(operations().value(name).path).size(), 1);
+        QCOMPARE(m_fx.server().requestsTo(operations().value(name).path).size(), 1);
     }
 
     // The default handlers of the fake server answer these operations
     // coherently for a signed-in user.
     void defaultRoutesForSignedInUser()
     {
-        signIn(QStringLiteral("1001"));
+        m_fx.signIn(QStringLiteral("1001"));
         const VLKSafeCenterRequest sc;
         QList<QJsonValue> got;
         const auto keep = [&got](bool ok, const QJsonValue &content) { got.append(summary(ok, content)); };
@@ -721,11 +695,11 @@ private slots:
         sc.updateLoginPassword_complete({{"old_login_password", "abc123"}, {"new_login_password", "n3w+pass"}, {"code", "123456"}}, keep);
         waitIdle();
         QCOMPARE(got.takeFirst(), json(R"({"ok":true,"content":"登录密码修改成功"})"));
-        QCOMPARE(m_server.userRecord(QStringLiteral("1001")).value("password"), QJsonValue("n3w+pass"));
+        QCOMPARE(m_fx.server().userRecord(QStringLiteral("1001")).value("password"), QJsonValue("n3w+pass"));
 
         // The trade password changes where the sign-in and trade checks read
         // it; the reset needs the verified ID number.
-        const QJsonObject user = m_server.userRecord(QStringLiteral("1001"));
+        const QJsonObject user = m_fx.server().userRecord(QStringLiteral("1001"));
         sc.updatePayPassword_complete({{"old_pay_password", user.value("pay_password").toString()},
                                        {"new_pay_password", "654321"}, {"code", "123456"}}, keep);
         waitIdle();
@@ -734,12 +708,12 @@ private slots:
         waitIdle();
         QCOMPARE(got.takeFirst().toObject().value("ok"), QJsonValue(true));
         QCOMPARE(got.takeFirst().toObject().value("ok"), QJsonValue(false));
-        QCOMPARE(m_server.userRecord(QStringLiteral("1001")).value("pay_password"), QJsonValue("654321"));
+        QCOMPARE(m_fx.server().userRecord(QStringLiteral("1001")).value("pay_password"), QJsonValue("654321"));
         sc.retrievePayPassword_complete({{"new_pay_password", "777888"}, {"again_pay_password", "777888"},
                                          {"code", "123456"}, {"card_num", user.value("card_num").toString()}}, keep);
         waitIdle();
         QCOMPARE(got.takeFirst().toObject().value("ok"), QJsonValue(true));
-        QCOMPARE(m_server.userRecord(QStringLiteral("1001")).value("pay_password"), QJsonValue("777888"));
+        QCOMPARE(m_fx.server().userRecord(QStringLiteral("1001")).value("pay_password"), QJsonValue("777888"));
 
         // The whole-reply endpoints and the manager-only ones.
         sc.getQQWechatNum(keep);
@@ -806,11 +780,11 @@ private slots:
         };
         post("BankCard/deleteBankCard", {{"id", "31"}});
         waitIdle();
-        QVERIFY(m_server.userRecord(QStringLiteral("1001")).value("bankcard").isNull());
+        QVERIFY(m_fx.server().userRecord(QStringLiteral("1001")).value("bankcard").isNull());
         post("BankCard/addBankCard", {{"bankcard", "6225880000000001"}, {"bank", "3"}, {"branch", "深圳分行"},
                                       {"pid", "2"}, {"cid", "22"}, {"xid", "221"}, {"phoneCode", "123456"}});
         waitIdle();
-        QCOMPARE(m_server.userRecord(QStringLiteral("1001")).value("bankcard"), QJsonValue("6225880000000001"));
+        QCOMPARE(m_fx.server().userRecord(QStringLiteral("1001")).value("bankcard"), QJsonValue("6225880000000001"));
     }
 
     // Without a session the user's own endpoints answer "请先登录".

@@ -54,6 +54,15 @@ ServerFixture::~ServerFixture()
         platform::NotificationCenter::defaultCenter().removeObserver(m_recorder);
     if (&platform::PushClient::instance() == &m_push)
         platform::PushClient::setInstance(nullptr);
+    if (m_clock && &platform::Scheduler::instance() == m_clock.get())
+        platform::Scheduler::setInstance(nullptr);
+}
+
+void ServerFixture::useClock(qint64 nowMs)
+{
+    m_clockStartMs = nowMs;
+    m_clock = std::make_unique<platform::VirtualScheduler>(nowMs);
+    platform::Scheduler::setInstance(m_clock.get());
 }
 
 void ServerFixture::reset()
@@ -69,6 +78,8 @@ void ServerFixture::reset()
     VLKUser::resetForTests();
     m_push.clear();
     platform::PushClient::setInstance(&m_push);
+    if (m_clock)
+        m_clock->setNowMs(m_clockStartMs);
     onPost = nullptr;
     m_posted.clear();
     platform::NotificationCenter::defaultCenter().reset();

@@ -3,8 +3,9 @@
 // server: one in-process server per program with ApiBaseUrl aimed at it, and
 // a full reset before each case (overrides, server state and log, cookies, an
 // in-memory settings store, every reply store, the session user, a recording
-// push client, the notification log). After each case, verifyServed() fails
-// the case when a request reached a path the server does not serve.
+// push client, the notification log, the clock when the program uses one).
+// After each case, verifyServed() fails the case when a request reached a
+// path the server does not serve.
 //
 //     class TestX : public QObject {
 //         Q_OBJECT
@@ -17,6 +18,7 @@
 
 #include "devserver/dev_server.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/scheduler.h"
 #include "platform/services/push_client.h"
 #include "tests/support/network_idle.h"
 
@@ -26,6 +28,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 namespace test_support {
 
@@ -56,6 +59,11 @@ public:
     [[nodiscard]] devserver::DevServer &server() const { return test_support::server(); }
     [[nodiscard]] platform::RecordingPushClient &push() { return m_push; }
 
+    // Programs without the kit fixture: a virtual clock as the scheduler
+    // from now on, back at `nowMs` after every reset.
+    void useClock(qint64 nowMs);
+    [[nodiscard]] platform::VirtualScheduler &clock() { return *m_clock; }
+
     // Everything back to a fresh install against the seed data.
     void reset();
     // Fails the current case (QTest) when a request reached an unserved path.
@@ -82,6 +90,8 @@ public:
 
 private:
     platform::RecordingPushClient m_push;
+    std::unique_ptr<platform::VirtualScheduler> m_clock;
+    qint64 m_clockStartMs = 0;
     QList<Posted> m_posted;
     bool m_installed = false;
     platform::NotificationCenter::ObserverId m_recorder = 0;

@@ -2,6 +2,7 @@
 // web view fake.
 
 #include "platform/core/scheduler.h"
+#include "platform/net/http_client.h"
 #include "platform/ui/fake_web_view.h"
 #include "platform/ui/image_loader.h"
 #include "platform/ui/image_view.h"
@@ -12,15 +13,22 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QHttpServer>
+#include <QHttpServerRequest>
 #include <QHttpServerResponse>
 #include <QLabel>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <sys/stat.h>
 
 using namespace platform;
 
@@ -124,6 +132,9 @@ private slots:
     void imageLoaderServesFromMemoryThenDisk();
     void imageLoaderKeepsPlaceholderOnFailure();
     void imageLoaderKeepsTheNewestUrlOfAReusedView();
+    void imageLoaderRevalidatesWithTheServersValidators();
+    void imageLoaderCacheIsPrivateAndCapped();
+    void imageLoaderRefusesOversizedDownloads();
 
     void fakeWebViewAsksForEveryNavigation();
     void loadTimeoutStopsASlowLoadOnce();
@@ -475,6 +486,9 @@ struct ImageServer
     QHttpServer server;
     QString base;
     QHash<QString, int> hits;
+    QByteArray etag = "\"v1\"";
+    // The If-None-Match of each request to a tagged picture, in order.
+    QByteArrayList conditions;
 
     ImageServer()
     {
@@ -491,10 +505,56 @@ struct ImageServer
             ++hits[QStringLiteral("text.png")];
             return QHttpServerResponse("image/png", QByteArray("<html>not a picture</html>"));
         });
+        // With a validator: a request that names the current one gets a 304.
+        // "expired.png" also says its copy may not be used without asking.
+        const auto tagged = [this](const QString &name, bool expired) {
+            server.route(QStringLiteral("/") + name, [this, name, expired](const QHttpServerRequest &request) {
+                ++hits[name];
+                conditions.append(request.value("If-None-Match"));
+                const bool current = request.value("If-None-Match") == etag;
+                QHttpServerResponse response = current
+                    ? QHttpServerResponse(QHttpServerResponse::StatusCode::NotModified)
+                    : QHttpServerResponse("image/png", pngBytes(etag == "\"v1\"" ? Qt::cyan : Qt::magenta, 5));
+                response.addHeader("ETag", etag);
+                if (expired)
+                    response.addHeader("Expires", "Thu, 01 Jan 1970 00:00:00 GMT");
+                return response;
+            });
+        };
+        tagged(QStringLiteral("tagged.png"), false);
+        tagged(QStringLiteral("expired.png"), true);
+        server.route(QStringLiteral("/huge.png"), [this] {
+            ++hits[QStringLiteral("huge.png")];
+            // A real picture, so that only its size can fail it.
+            QImage image(3400, 3400, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "BMP");
+            return QHttpServerResponse("image/bmp", bytes);
+        });
         const quint16 port = server.listen(QHostAddress::LocalHost, 0);
         base = QStringLiteral("http://127.0.0.1:%1/").arg(port);
     }
 };
+
+// Every file below `folder`, at any depth.
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    return files;
+}
+
+// The permission bits of `path`, as "ls -l" shows them.
+int modeOf(const QString &path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+}
 
 QImage placeholderImage()
 {
@@ -543,7 +603,7 @@ void TstUi::imageLoaderServesFromMemoryThenDisk()
     QCOMPARE(server.hits.value(QStringLiteral("green.png")), 1);
     QVERIFY(loader.isCachedOnDisk(url));
     // The file is named by a hash of the URL, never by the URL's own text.
-    const QStringList files = QDir(cache.path()).entryList(QDir::Files);
+    const QStringList files = filesUnder(cache.path());
     QCOMPARE(files.size(), 1);
     QVERIFY(!files.first().contains(QStringLiteral("green")));
 
@@ -560,14 +620,18 @@ void TstUi::imageLoaderServesFromMemoryThenDisk()
     QCOMPARE(third.image().size(), QSize(6, 6));
     QCOMPARE(server.hits.value(QStringLiteral("green.png")), 1);
 
-    // Revalidating shows the cached copy and asks the server again.
+    // Revalidating shows the cached copy and asks the server again; the
+    // completion runs once, with the answer.
     ImageView fourth;
-    int calls = 0;
+    QList<QSize> answers;
     loader.setImageWithURL(&fourth, url, {}, ImageLoader::RefreshCached,
-                           [&calls](const QImage &, const QString &) { ++calls; });
+                           [&answers](const QImage &image, const QString &) { answers.append(image.size()); });
     QCOMPARE(fourth.image().size(), QSize(6, 6));
+    QVERIFY(answers.isEmpty());
     QTRY_COMPARE(server.hits.value(QStringLiteral("green.png")), 2);
-    QTRY_COMPARE(calls, 2);
+    QTRY_COMPARE(answers, (QList<QSize>{QSize(6, 6)}));
+    QTest::qWait(50);
+    QCOMPARE(answers.size(), 1);
 
     loader.clearDisk();
     QVERIFY(!loader.isCachedOnDisk(url));
@@ -607,6 +671,9 @@ void TstUi::imageLoaderKeepsPlaceholderOnFailure()
     ImageView view;
     loader.setImageWithURL(&view, QUrl::fromLocalFile(path).toString(), placeholderImage());
     QCOMPARE(view.image().size(), QSize(3, 3));
+    // It is read where it is, never copied into the cache.
+    QVERIFY(!loader.isCachedOnDisk(QUrl::fromLocalFile(path).toString()));
+    QCOMPARE(filesUnder(cache.path()), QStringList{path});
 }
 
 void TstUi::imageLoaderKeepsTheNewestUrlOfAReusedView()
@@ -638,6 +705,144 @@ void TstUi::imageLoaderKeepsTheNewestUrlOfAReusedView()
     delete gone;
     QTRY_VERIFY(!loader.cachedImageInMemory(server.base + QStringLiteral("green.png")).isNull());
     QCOMPARE(finished, 1);
+}
+
+void TstUi::imageLoaderRevalidatesWithTheServersValidators()
+{
+    QTemporaryDir cache;
+    auto &loader = ImageLoader::shared();
+    loader.setDiskCacheDirectory(cache.path());
+    loader.clearMemory();
+    ImageServer server;
+    const QString url = server.base + QStringLiteral("tagged.png");
+    const auto load = [&](ImageView &view, ImageLoader::Options options, QList<QColor> &answers) {
+        loader.setImageWithURL(&view, url, placeholderImage(), options,
+                               [&answers](const QImage &image, const QString &) {
+                                   answers.append(image.isNull() ? QColor() : image.pixelColor(0, 0));
+                               });
+    };
+
+    QList<QColor> answers;
+    ImageView first;
+    load(first, ImageLoader::NoOption, answers);
+    QTRY_COMPARE(answers, QList<QColor>{QColor(Qt::cyan)});
+    QCOMPARE(server.conditions, QByteArrayList{QByteArray()});
+
+    // Unchanged on the server: it answers 304 and the copy comes from disk.
+    loader.clearMemory();
+    answers.clear();
+    ImageView second;
+    load(second, ImageLoader::RefreshCached, answers);
+    QCOMPARE(second.image().pixelColor(0, 0), QColor(Qt::cyan));
+    QTRY_COMPARE(server.conditions.size(), 2);
+    QCOMPARE(server.conditions.last(), QByteArray("\"v1\""));
+    QTRY_COMPARE(answers, QList<QColor>{QColor(Qt::cyan)});
+
+    // Changed on the server: the new picture replaces the copy everywhere.
+    server.etag = "\"v2\"";
+    answers.clear();
+    ImageView third;
+    load(third, ImageLoader::RefreshCached, answers);
+    QTRY_COMPARE(answers, QList<QColor>{QColor(Qt::magenta)});
+    QCOMPARE(third.image().pixelColor(0, 0), QColor(Qt::magenta));
+    QCOMPARE(loader.cachedImageInMemory(url).pixelColor(0, 0), QColor(Qt::magenta));
+
+    // A revalidation the server does not answer keeps the copy.
+    const QString gone = server.base + QStringLiteral("expired.png");
+    loader.loadImage(gone, nullptr, {});
+    QTRY_VERIFY(!loader.cachedImageInMemory(gone).isNull());
+    loader.clearMemory();
+    server.server.route(QStringLiteral("/expired.png"), [] {
+        return QHttpServerResponse(QHttpServerResponse::StatusCode::ServiceUnavailable);
+    });
+    QColor kept;
+    loader.loadImage(gone, nullptr, [&kept](const QImage &image, const QString &) { kept = image.pixelColor(0, 0); },
+                     ImageLoader::RefreshCached);
+    QTRY_COMPARE(kept, QColor(Qt::magenta));
+}
+
+void TstUi::imageLoaderCacheIsPrivateAndCapped()
+{
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("cache/images"));
+    auto &loader = ImageLoader::shared();
+    loader.setDiskCacheDirectory(folder);
+    loader.clearMemory();
+    ImageServer server;
+
+    // A picture whose server said it has expired is asked for again, with
+    // its validator; the 304 is served from disk.
+    const QString expired = server.base + QStringLiteral("expired.png");
+    QList<QColor> answers;
+    const auto record = [&answers](const QImage &image, const QString &) { answers.append(image.pixelColor(0, 0)); };
+    loader.loadImage(expired, nullptr, record);
+    QTRY_COMPARE(answers.size(), 1);
+    loader.clearMemory();
+    ImageView view;
+    loader.setImageWithURL(&view, expired, placeholderImage(), ImageLoader::NoOption, record);
+    QCOMPARE(view.image().pixelColor(0, 0), QColor(Qt::cyan));
+    QTRY_COMPARE(answers.size(), 2);
+    QCOMPARE(server.conditions, (QByteArrayList{QByteArray(), QByteArray("\"v1\"")}));
+    QCOMPARE(answers.last(), QColor(Qt::cyan));
+
+    // Only the user can enter the folder or read what it holds.
+    QCOMPARE(modeOf(folder), 0700);
+    QCOMPARE(modeOf(parent.filePath(QStringLiteral("cache"))), 0700);
+    const QStringList files = filesUnder(folder);
+    QVERIFY(!files.isEmpty());
+    for (const QString &file : files)
+        QCOMPARE(modeOf(file), 0600);
+
+    // API requests have a network manager without any cache.
+    QCOMPARE(HttpClient::shared().networkManager()->cache(), nullptr);
+
+    // The disk holds no more than its limit: the oldest pictures go.
+    const qint64 limit = 4 * 1024;
+    loader.setDiskLimit(limit);
+    for (int i = 0; i < 40; ++i) {
+        bool done = false;
+        loader.loadImage(server.base + QStringLiteral("red.png?n=%1").arg(i), nullptr,
+                         [&done](const QImage &, const QString &) { done = true; });
+        QTRY_VERIFY(done);
+    }
+    QCOMPARE(server.hits.value(QStringLiteral("red.png")), 40);
+    qint64 onDisk = 0;
+    for (const QString &file : filesUnder(folder))
+        onDisk += QFileInfo(file).size();
+    QVERIFY2(onDisk <= limit, qPrintable(QString::number(onDisk)));
+    QVERIFY(loader.isCachedOnDisk(server.base + QStringLiteral("red.png?n=39")));
+    QVERIFY(!loader.isCachedOnDisk(server.base + QStringLiteral("red.png?n=0")));
+    loader.setDiskLimit(50 * 1024 * 1024);
+}
+
+void TstUi::imageLoaderRefusesOversizedDownloads()
+{
+    QTemporaryDir cache;
+    auto &loader = ImageLoader::shared();
+    loader.setDiskCacheDirectory(cache.path());
+    loader.clearMemory();
+    ImageServer server;
+
+    // Logs name the picture without its query, which may carry a token.
+    static QStringList logged;
+    logged.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("vlk.debug=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &message) { logged.append(message); });
+    const QString url = server.base + QStringLiteral("huge.png?token=s3cret");
+    bool done = false;
+    bool gotNull = false;
+    loader.loadImage(url, nullptr, [&](const QImage &image, const QString &) {
+        done = true;
+        gotNull = image.isNull();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    QVERIFY(gotNull);
+    QVERIFY(!loader.isCachedOnDisk(url));
+    QVERIFY(logged.join(u'\n').contains(QStringLiteral("huge.png")));
+    QVERIFY(!logged.join(u'\n').contains(QStringLiteral("s3cret")));
 }
 
 // --- web view --------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "app/views/tt_progress_timer.h"
 #include "app/views/us_table_view_controller.h"
 #include "app/views/wk_model.h"
+#include "platform/kit/image_named.h"
 #include "platform/kit/kit_test_support.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/window.h"
@@ -140,6 +141,7 @@ private slots:
     void modelMapperFillsOwnPropertiesOnly();
     void tapOutsideEndsEditing();
     void baseScreenStartsBelowTranslucentBar();
+    void longNamedPicturesDecodeOnce();
     void screenshot();
 };
 
@@ -485,6 +487,16 @@ void TstViews::baseScreenStartsBelowTranslucentBar()
     nav->pushViewController_animated(base, false);
     kit::test::processEvents();
     QCOMPARE(base->view()->mapTo(nav->view(), QPoint(0, 0)).y(), int(kit::NavigationBar::kTotalHeight));
+}
+
+// The about pages' two long pictures stay decoded between openings.
+void TstViews::longNamedPicturesDecodeOnce()
+{
+    for (const char *name : {"aboutKRV", "anquanbaozhang.jpg"}) {
+        const QPixmap first = kit::imageNamed(QString::fromLatin1(name));
+        QVERIFY2(first.height() >= 4000, name);
+        QCOMPARE(kit::imageNamed(QString::fromLatin1(name)).cacheKey(), first.cacheKey());
+    }
 }
 
 // With VLK_VIEWS_SCREENSHOT set, saves the views together to that path.

@@ -60,7 +60,7 @@ void setTabBarHidden(kit::ViewController *screen, bool hidden)
 } // namespace
 
 VLKMainPageTableViewController::VLKMainPageTableViewController(QObject *parent)
-    : content::TableViewController(platform::TableView::Style::Plain, parent)
+    : views::TableViewController(platform::TableView::Style::Plain, parent)
 {
 }
 

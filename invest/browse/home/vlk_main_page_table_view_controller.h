@@ -11,7 +11,7 @@
 // opens the product page at once, also while the page is off screen.
 
 #include "app/guide/ks_guide_manager.h"
-#include "app/more/table_view_controller.h"
+#include "app/views/table_view_controller.h"
 #include "invest/browse/home/vlk_advertisement_table_view_cell.h"
 #include "invest/browse/home/vlk_main_function_table_view_cell.h"
 #include "invest/browse/home/vlk_main_page_product_table_view_cell.h"
@@ -30,7 +30,7 @@
 class HomePageAdvView;
 class QPushButton;
 
-class VLKMainPageTableViewController final : public content::TableViewController,
+class VLKMainPageTableViewController final : public views::TableViewController,
                                              public VLKAdvertisementTableViewCellDelegate,
                                              public VLKMainFunctionTableViewCellDelegate,
                                              public VLKMainPageProductTableViewCellDelegate,

@@ -218,7 +218,7 @@ void LoanRecordViewController::tableView_didSelectRowAtIndexPath(platform::Table
 }
 
 LoanDetailTableViewController::LoanDetailTableViewController(QObject *parent)
-    : content::TableViewController(platform::TableView::Style::Grouped, parent)
+    : views::TableViewController(platform::TableView::Style::Grouped, parent)
 {
     setTitle(QStringLiteral("借款详情"));
     setExtendsUnderTopBar(false);
@@ -323,7 +323,7 @@ OtherAuditDataTableViewCell::OtherAuditDataTableViewCell(QWidget *parent)
 }
 
 PersonalInformationTableViewController::PersonalInformationTableViewController(QObject *parent)
-    : content::TableViewController(platform::TableView::Style::Grouped, parent)
+    : views::TableViewController(platform::TableView::Style::Grouped, parent)
 {
     setTitle(QStringLiteral("个人信息"));
     setExtendsUnderTopBar(false);
@@ -370,7 +370,7 @@ QWidget *PersonalInformationTableViewController::tableView_viewForHeaderInSectio
 }
 
 LoanThingsTableViewController::LoanThingsTableViewController(QObject *parent)
-    : content::TableViewController(platform::TableView::Style::Grouped, parent)
+    : views::TableViewController(platform::TableView::Style::Grouped, parent)
 {
     setTitle(QStringLiteral("抵押物资料"));
     setExtendsUnderTopBar(false);

@@ -6,7 +6,7 @@
 // state. The list leads to the detail ("detail"), the detail to the personal
 // information ("personalInfo") and the collateral list ("pawnDetail").
 
-#include "app/more/table_view_controller.h"
+#include "app/views/table_view_controller.h"
 #include "platform/ui/table_view.h"
 
 #include <QList>
@@ -73,7 +73,7 @@ private:
     bool m_isFinished = false;
 };
 
-class LoanDetailTableViewController final : public content::TableViewController
+class LoanDetailTableViewController final : public views::TableViewController
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LoanDetailTableViewController)
@@ -141,7 +141,7 @@ public:
         incomeProveLabel;
 };
 
-class PersonalInformationTableViewController final : public content::TableViewController
+class PersonalInformationTableViewController final : public views::TableViewController
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PersonalInformationTableViewController)
@@ -169,7 +169,7 @@ public:
     using platform::TableViewCell::TableViewCell;
 };
 
-class LoanThingsTableViewController final : public content::TableViewController
+class LoanThingsTableViewController final : public views::TableViewController
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LoanThingsTableViewController)

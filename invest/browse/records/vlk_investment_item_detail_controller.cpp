@@ -32,7 +32,7 @@ QLabel *headerValue(QWidget *parent, const char *name, const QString &caption, c
 } // namespace
 
 VLKInvestmentItemDetailController::VLKInvestmentItemDetailController(QObject *parent)
-    : content::TableViewController(platform::TableView::Style::Grouped, parent)
+    : views::TableViewController(platform::TableView::Style::Grouped, parent)
 {
     setExtendsUnderTopBar(false);
 }
@@ -41,7 +41,7 @@ VLKInvestmentItemDetailController::~VLKInvestmentItemDetailController() = defaul
 
 QWidget *VLKInvestmentItemDetailController::loadView()
 {
-    QWidget *table = content::TableViewController::loadView();
+    QWidget *table = views::TableViewController::loadView();
     tabView = qobject_cast<platform::TableView *>(table);
     tabView->setObjectName(QStringLiteral("tabView"));
     const int w = invest::screenSize().width();
@@ -81,14 +81,14 @@ void VLKInvestmentItemDetailController::didGetDetail(const QJsonValue &content)
 {
     HudToast::hideHUD();
     const QJsonObject object = content.toObject();
-    kit::setPlainText(titel, content::displayText(object.value(QLatin1StringView("product_name"))));
-    kit::setPlainText(sumMoney, content::displayText(object.value(QLatin1StringView("total_money"))));
-    kit::setPlainText(earn_tota, content::displayText(object.value(QLatin1StringView("earn_total"))));
+    kit::setPlainText(titel, views::displayText(object.value(QLatin1StringView("product_name"))));
+    kit::setPlainText(sumMoney, views::displayText(object.value(QLatin1StringView("total_money"))));
+    kit::setPlainText(earn_tota, views::displayText(object.value(QLatin1StringView("earn_total"))));
     const QJsonValue state = object.value(QLatin1StringView("compact_status"));
     if (m_mode)
         m_mode->compact_status = state.isUndefined() || state.isNull() ? QString() : platform::describe(state);
     m_urlValue = object.value(QLatin1StringView("url"));
-    m_url = content::displayText(m_urlValue);
+    m_url = views::displayText(m_urlValue);
     m_dataDic = invest::records::detailDictionary(object);
     qDeleteAll(m_fenpeiArray);
     m_fenpeiArray.clear();

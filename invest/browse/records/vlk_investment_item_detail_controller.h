@@ -5,7 +5,7 @@
 // screen (one at a time); a ready contract opens its document in the
 // browser when the server gave an http or https address.
 
-#include "app/more/table_view_controller.h"
+#include "app/views/table_view_controller.h"
 #include "invest/browse/records/invest_detail_mode.h"
 #include "invest/browse/records/vlk_borrow_detail_controller.h"
 #include "server/request_managers.h"
@@ -18,7 +18,7 @@
 
 class QLabel;
 
-class VLKInvestmentItemDetailController final : public content::TableViewController
+class VLKInvestmentItemDetailController final : public views::TableViewController
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VLKInvestmentItemDetailController)

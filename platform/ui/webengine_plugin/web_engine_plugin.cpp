@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <utility>
@@ -38,6 +39,9 @@ public:
     DecidingPage(std::function<bool(const QUrl &, int)> decide, QObject *parent)
         : QWebEnginePage(parent), m_decide(std::move(decide))
     {
+        // No screen shows a page's icon, and the phone's web view asks for
+        // none: no request for "/favicon.ico" goes to the page's server.
+        settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     }
 
 protected:

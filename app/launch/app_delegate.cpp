@@ -1,4 +1,4 @@
-#include "app/app_delegate.h"
+#include "app/launch/app_delegate.h"
 
 #include "app/launch/session_restore.h"
 #include "app/push/push_router.h"

@@ -1,8 +1,9 @@
-#include "app/more/table_view_controller.h"
+#include "app/views/table_view_controller.h"
 
+#include "app/views/views_names.h"
 #include "platform/core/values.h"
 
-namespace content {
+namespace views {
 
 TableViewController::TableViewController(platform::TableView::Style style, QObject *parent)
     : kit::ViewController(parent), m_style(style)
@@ -51,7 +52,7 @@ QString displayText(const QJsonValue &value)
 
 void setBackTitle(kit::ViewController *screen)
 {
-    screen->navigationItem()->setBackBarButtonItem(kit::BarButtonItem::withTitle(QStringLiteral("返回")));
+    screen->navigationItem()->setBackBarButtonItem(kit::BarButtonItem::withTitle(QString::fromUtf8(kBackTitle)));
 }
 
-} // namespace content
+} // namespace views

@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QString>
 
-namespace content {
+namespace views {
 
 class TableViewController : public kit::ViewController,
                             public platform::TableViewDataSource,
@@ -42,4 +42,4 @@ private:
 // The back button that the next screen shows for `screen`: "返回".
 void setBackTitle(kit::ViewController *screen);
 
-} // namespace content
+} // namespace views
