@@ -8,6 +8,9 @@
 #include "invest/browse/records/vlk_investment_item_detail_controller.h"
 #include "invest/browse/records/vlk_investment_view_controller.h"
 #include "invest/browse/home/home_page_adv_view.h"
+#include "invest/browse/home/home_page_rules.h"
+#include "platform/core/settings_store.h"
+#include "platform/core/values.h"
 #include "invest/browse/records/investment_record_cells.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/storyboard.h"
@@ -282,6 +285,20 @@ QList<launch::WalkStep> browseWalkSteps(const launch::WalkContext &walk)
     addListSteps(steps, walk);
     addRecordSteps(steps, walk);
     addLoanSteps(steps, walk);
+    // The advert has had its turn: the later areas sign in and out over the
+    // home page, and their pictures should show their own screens.
+    steps.append({QStringLiteral("home-advert-seen"), [walk] {
+                      VLKMainPageTableViewController *home = homePage(walk);
+                      if (!home)
+                          return false;
+                      if (home->homePageAdvView)
+                          home->homePageAdvView->advCancelButtonActon();
+                      const QString flag = platform::describe(home->dateDic().value(QStringLiteral("flag")));
+                      for (const bool signedIn : {true, false})
+                          platform::SettingsStore::standard().setObject(flag, home::advertFlagKey(signedIn));
+                      return true;
+                  },
+                  false});
     return steps;
 }
 
