@@ -314,6 +314,11 @@ void ImageLoader::setBackgroundImageWithURL(ImageButton *button, const QString &
     d->loadInto(button, url, placeholder, options, std::move(completion), &ImageButton::setBackgroundImage);
 }
 
+int ImageLoader::loadsInFlight() const
+{
+    return int(d->pending.size());
+}
+
 QImage ImageLoader::cachedImageInMemory(const QString &url) const
 {
     return d->inMemory(url);

@@ -50,6 +50,9 @@ public:
     void loadImage(const QString &url, QObject *receiver, Completion done,
                    Options options = NoOption);
 
+    // Pictures being fetched whose completions have not run yet.
+    [[nodiscard]] int loadsInFlight() const;
+
     [[nodiscard]] QImage cachedImageInMemory(const QString &url) const;
     [[nodiscard]] bool isCachedOnDisk(const QString &url) const;
     void clearMemory();
