@@ -1,6 +1,7 @@
 #include "devserver/route_support.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace devserver {
 
@@ -88,7 +89,15 @@ QString moneyText(double amount)
 
 double moneyValue(const QJsonValue &value)
 {
-    return value.isDouble() ? value.toDouble() : value.toString().toDouble();
+    const double amount = value.isDouble() ? value.toDouble() : value.toString().toDouble();
+    return std::isfinite(amount) ? amount : 0;
+}
+
+double amountParam(const Request &request, const QString &key)
+{
+    bool ok = false;
+    const double amount = request.param(key).toDouble(&ok);
+    return ok && std::isfinite(amount) ? amount : -1;
 }
 
 QJsonValue stateValue(DevServer &server, const char *key)

@@ -138,6 +138,9 @@ inline constexpr char kInvite[] = "invite";
 [[nodiscard]] QString moneyText(double amount);
 // The amount a text holds; 0 for anything else.
 [[nodiscard]] double moneyValue(const QJsonValue &value);
+// An amount parameter of a request; -1 for a text that is not a finite
+// number ("nan", "inf", "1e999", ""), so that every amount check refuses it.
+[[nodiscard]] double amountParam(const Request &request, const QString &key);
 
 // ---- State ----
 

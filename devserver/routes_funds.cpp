@@ -136,7 +136,7 @@ Reply cashAction(const Request &request, DevServer &server, Account &account)
         return fail(u"参数错误"_s);
     if (!hasSmsCode(server, request, "phonecode"))
         return wrongSmsCode();
-    const double money = request.param(u"cash_money"_s).toDouble();
+    const double money = amountParam(request, u"cash_money"_s);
     if (money <= 0 || money > account.money(field::kUseMoney))
         return fail(u"可用余额不足"_s);
     const QJsonObject card = account.card(request.param(u"bank"_s));

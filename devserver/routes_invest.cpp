@@ -92,7 +92,7 @@ Reply confirmTrade(const Request &request, DevServer &server, Account &)
     const QJsonObject product = productById(server, request.param(u"pid"_s));
     if (product.isEmpty())
         return fail(u"产品不存在"_s);
-    const double money = request.param(u"money"_s).toDouble();
+    const double money = amountParam(request, u"money"_s);
     if (money < moneyValue(product.value(u"min_money"_s)))
         return fail(u"投资金额低于起投金额"_s);
     const int months = std::max(1, product.value(u"limit_time"_s).toString().toInt());
@@ -235,7 +235,7 @@ Reply doTrade(const Request &request, DevServer &server, Account &account)
     const QJsonObject product = productById(server, request.param(u"product_id"_s));
     if (product.isEmpty())
         return fail(u"产品不存在"_s);
-    const double money = request.param(u"money"_s).toDouble();
+    const double money = amountParam(request, u"money"_s);
     if (money <= 0 || money > account.money(field::kUseMoney))
         return fail(u"余额不足"_s);
     if (money < moneyValue(product.value(u"min_money"_s)))
@@ -248,7 +248,7 @@ Reply doTrade(const Request &request, DevServer &server, Account &account)
         if (!useVouchers(account, request.param(u"voucher_ids"_s), money))
             return fail(u"代金券不可用"_s);
     } else {
-        const double redPacket = request.param(u"moneys_0"_s).toDouble();
+        const double redPacket = amountParam(request, u"moneys_0"_s);
         if (redPacket < 0 || redPacket > account.money(field::kRedPackage))
             return fail(u"红包余额不足"_s);
         if (redPacket > 0)

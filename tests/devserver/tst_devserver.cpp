@@ -392,6 +392,10 @@ private slots:
         QTest::newRow("above the balance") << QByteArray("product_id=1&money=20000&moneys_0=0") << "余额不足";
         QTest::newRow("below the minimum") << QByteArray("product_id=2&money=500&moneys_0=0") << "投资金额低于起投金额";
         QTest::newRow("product full") << QByteArray("product_id=2&money=1000&moneys_0=0") << "可投金额不足";
+        // Amounts that are no finite number never pass a comparison.
+        QTest::newRow("amount not a number") << QByteArray("product_id=1&money=nan&moneys_0=0") << "余额不足";
+        QTest::newRow("amount infinite") << QByteArray("product_id=1&money=inf&moneys_0=0") << "余额不足";
+        QTest::newRow("red packet not a number") << QByteArray("product_id=1&money=100&moneys_0=nan") << "红包余额不足";
         QTest::newRow("red packet above its total") << QByteArray("product_id=1&money=100&moneys_0=100") << "红包余额不足";
         QTest::newRow("voucher asks for more") << QByteArray("product_id=1&money=100&voucher_ids=71,&voucher_money=10")
                                                 << "代金券不可用";
