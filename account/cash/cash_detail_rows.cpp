@@ -14,7 +14,7 @@ enum class ValueRule {
     VoucherCount,  // "%@张" of the count taken at load
 };
 
-struct RowSpec
+struct RowLayout
 {
     bool header;
     const char *title;
@@ -22,7 +22,7 @@ struct RowSpec
     ValueRule rule;
 };
 
-constexpr RowSpec kAssets[] = {
+constexpr RowLayout kAssets[] = {
     {true, "账户资产", "house", ValueRule::Amount},
     {false, "账户总资产", "total", ValueRule::Amount},
     {false, "可用现金", "use_money", ValueRule::Amount},
@@ -31,7 +31,7 @@ constexpr RowSpec kAssets[] = {
     {false, "可用代金券", nullptr, ValueRule::VoucherCount},
 };
 
-constexpr RowSpec kIncome[] = {
+constexpr RowLayout kIncome[] = {
     {true, "投资收益", "bigs", ValueRule::Amount},
     {false, "累计投资总计", "total_invest", ValueRule::NullAsZeroes},
     {false, "已收收益总计", "earned", ValueRule::MissingAsZero},
@@ -39,13 +39,13 @@ constexpr RowSpec kIncome[] = {
     {false, "体验金收益总计", "taste_earning", ValueRule::MissingAsZero},
 };
 
-QString valueText(const RowSpec &spec, const QJsonObject &content, const QJsonValue &vouchersCount)
+QString valueText(const RowLayout &layout, const QJsonObject &content, const QJsonValue &vouchersCount)
 {
     const QString yuan = QStringLiteral("%@元");
-    if (spec.rule == ValueRule::VoucherCount)
+    if (layout.rule == ValueRule::VoucherCount)
         return platform::format(QStringLiteral("%@张"), vouchersCount);
-    const QJsonValue value = content.value(QLatin1StringView(spec.key));
-    switch (spec.rule) {
+    const QJsonValue value = content.value(QLatin1StringView(layout.key));
+    switch (layout.rule) {
     case ValueRule::IntegerAmount:
         return platform::format(QStringLiteral("%d元"), platform::intValue(value));
     case ValueRule::NullAsZeroes:
@@ -79,14 +79,14 @@ CashDetailRow cashDetailRow(int section, int row, const QJsonObject &content, co
 {
     if (row < 0 || row >= cashDetailRowCount(section))
         return {};
-    const RowSpec &spec = section == 0 ? kAssets[row] : kIncome[row];
+    const RowLayout &layout = section == 0 ? kAssets[row] : kIncome[row];
     CashDetailRow result;
-    result.header = spec.header;
-    result.title = QString::fromUtf8(spec.title);
-    if (spec.header)
-        result.image = QString::fromLatin1(spec.key);
+    result.header = layout.header;
+    result.title = QString::fromUtf8(layout.title);
+    if (layout.header)
+        result.image = QString::fromLatin1(layout.key);
     else
-        result.value = valueText(spec, content, vouchersCount);
+        result.value = valueText(layout, content, vouchersCount);
     return result;
 }
 
