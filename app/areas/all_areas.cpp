@@ -2,6 +2,7 @@
 
 #include "account/account_scenes.h"
 #include "app/app_scenes.h"
+#include "funds/funds_scenes.h"
 #include "invest/invest_scenes.h"
 
 void registerAllScenes()
@@ -9,6 +10,7 @@ void registerAllScenes()
     app::registerScenes();
     invest::registerScenes();
     account::registerScenes();
+    funds::registerScenes();
 }
 
 QList<launch::WalkStep> allWalkSteps(const launch::WalkContext &walk)
@@ -16,5 +18,6 @@ QList<launch::WalkStep> allWalkSteps(const launch::WalkContext &walk)
     QList<launch::WalkStep> steps = app::walkSteps(walk);
     steps += invest::walkSteps(walk);
     steps += account::walkSteps(walk);
+    steps += funds::walkSteps(walk);
     return steps;
 }
