@@ -1,6 +1,7 @@
 #include "devserver/dev_server.h"
 
 #include "devserver/route_support.h"
+#include "devserver/payment_gateway.h"
 #include "devserver/routes.h"
 
 #include <QAbstractHttpServer>
@@ -404,6 +405,7 @@ DevServer::DevServer()
     registerInvestRoutes(*this);
     registerFundsRoutes(*this);
     registerRewardsRoutes(*this);
+    registerPaymentGatewayRoutes(*this);
 }
 
 DevServer::~DevServer()

@@ -2,6 +2,7 @@
 // payment channels, withdrawal, bank cards with their banks and areas, the
 // banks' limits and the fund records. Data: seed/funds.json and the user's
 // account record.
+#include "devserver/payment_gateway.h"
 #include "devserver/route_support.h"
 #include "devserver/routes.h"
 
@@ -15,10 +16,10 @@ namespace {
 
 // ---- Recharge ----
 
-// The gateways of this build are stand-ins that the server never hears
-// from, so the fake takes every order it signs as paid at once: the balance
-// rises and the recharge shows in the records and fund details.
-void creditRecharge(Account &account, const Request &request, double amount, const QString &orderNo)
+// A recharge order waits at the payment gateway (devserver/payment_gateway.h)
+// until the payer pays there; its record shows "充值未到账" until then, and
+// the gateway's payment credits the balance.
+void openRechargeRecord(Account &account, const Request &request, double amount, const QString &orderNo)
 {
     QJsonArray records = account.list(field::kRechargeList);
     const QString remark = request.param(u"payment_type"_s) == u"8"_s ? u"网银充值"_s : u"快捷充值"_s;
@@ -28,17 +29,22 @@ void creditRecharge(Account &account, const Request &request, double amount, con
                                 {u"tyep"_s, u"1"_s},
                                 {u"recharge_money"_s, moneyText(amount)},
                                 {u"payment_type"_s, request.param(u"payment_type"_s)},
-                                {u"payment_status"_s, u"1"_s},
+                                {u"payment_status"_s, u"0"_s},
                                 {u"bankcard"_s, request.param(u"bankcard"_s)},
                                 {u"addtime"_s, QString::fromLatin1(kFixtureTime)},
                                 {u"addip"_s, u"127.0.0.1"_s},
                                 {u"remark"_s, remark},
                                 {u"verifytime"_s, QString::fromLatin1(kFixtureTime)},
-                                {u"verifyremark"_s, u"到账"_s}});
+                                {u"verifyremark"_s, u"充值未到账"_s}});
     account.set(field::kRechargeList, records);
-    account.addMoney(field::kUseMoney, amount);
-    account.addMoney(field::kTotal, amount);
-    account.addMoneyRecord(u"充值"_s, amount, remark);
+}
+
+// A number for the next order or trade, unique in this server's life.
+QString nextOrderNumber(DevServer &server, const QString &prefix, const Account &account)
+{
+    const int serial = stateValue(server, "recharge_serial").toInt() + 1;
+    setState(server, "recharge_serial", serial);
+    return u"%1%2%3"_s.arg(prefix, account.uid()).arg(serial, 6, 10, QLatin1Char('0'));
 }
 
 // The five order parameters both gateways take; the amount, or a negative
@@ -47,22 +53,22 @@ double orderAmount(const Request &request)
 {
     if (missing(request, {"payment_type", "recharge_money", "realname", "usercardid", "bankcard"}))
         return -1;
-    bool isNumber = false;
-    const double amount = request.param(u"recharge_money"_s).toDouble(&isNumber);
-    return isNumber && amount > 0 ? amount : 0;
+    const double amount = amountParam(request, u"recharge_money"_s);
+    return amount > 0 ? amount : 0;
 }
 
 // A payment order in both client forms: the main catalogue reads a top-level
 // "llpay_config" list, the recharge screen "content"."llpay_config" and
-// "content"."parameter". Every value is a test fixture.
-Reply onlinePay(const Request &request, DevServer &, Account &account)
+// "content"."parameter". Each order gets a signing key of its own, which the
+// gateway checks the order's signature with.
+Reply onlinePay(const Request &request, DevServer &server, Account &account)
 {
     const double amount = orderAmount(request);
     if (amount < 0)
         return fail(u"充值信息不完整"_s);
     if (amount == 0)
         return fail(u"充值金额错误"_s);
-    const QString orderNo = u"R%1"_s.arg(account.uid());
+    const QString orderNo = nextOrderNumber(server, u"R"_s, account);
     const QJsonObject parameter{{u"busi_partner"_s, u"101001"_s},
                                 {u"dt_order"_s, u"20160604120000"_s},
                                 {u"info_order"_s, u"账户充值"_s},
@@ -73,17 +79,20 @@ Reply onlinePay(const Request &request, DevServer &, Account &account)
                                 {u"oid_partner"_s, u"201600000000"_s},
                                 {u"risk_item"_s, u"{}"_s},
                                 {u"sign_type"_s, u"MD5"_s},
-                                {u"valid_order"_s, u"30"_s}};
-    const QJsonObject config{{u"key"_s, u"test-only-signing-key"_s}};
+                                {u"valid_order"_s, u"30"_s},
+                                {u"user_id"_s, account.uid()}};
+    const QString key = newSigningKey();
+    const QJsonObject config{{u"key"_s, key}};
     QJsonObject row = parameter;
-    for (const char *key : {"version", "app_request", "input_charset", "transport", "card_no", "acct_name", "id_no",
-                            "no_agree"})
-        row.insert(QLatin1StringView(key), u""_s);
+    for (const char *name : {"version", "app_request", "input_charset", "transport", "card_no", "acct_name", "id_no",
+                             "no_agree"})
+        row.insert(QLatin1StringView(name), u""_s);
     row.insert(u"RSA_PRIVATE_KEY"_s, u"test-only-not-a-key"_s);
-    row.insert(u"key"_s, config.value(u"key"_s));
+    row.insert(u"key"_s, key);
     row.insert(u"parameter"_s, u""_s);
-    row.insert(u"user_id"_s, account.uid());
-    creditRecharge(account, request, amount, orderNo);
+    openRechargeRecord(account, request, amount, orderNo);
+    openGatewayOrder(server, {GatewayKind::BankCard, orderNo, account.uid(), request.param(u"recharge_money"_s), key,
+                              u"账户充值"_s});
     return Reply::json(QJsonObject{{u"status"_s, 1},
                                    {u"content"_s, QJsonObject{{u"parameter"_s, parameter}, {u"llpay_config"_s, config}}},
                                    {u"llpay_config"_s, QJsonArray{row}}});
@@ -97,10 +106,10 @@ Reply onlinePayBaofoo(const Request &request, DevServer &server, Account &accoun
         return fail(u"充值信息不完整"_s);
     if (amount == 0)
         return fail(u"充值金额错误"_s);
-    const int serial = stateValue(server, "baofoo_serial").toInt() + 1;
-    setState(server, "baofoo_serial", serial);
-    const QString tradeNo = u"BF%1%2"_s.arg(account.uid()).arg(serial, 6, 10, QLatin1Char('0'));
-    creditRecharge(account, request, amount, tradeNo);
+    const QString tradeNo = nextOrderNumber(server, u"BF"_s, account);
+    openRechargeRecord(account, request, amount, tradeNo);
+    openGatewayOrder(server, {GatewayKind::WebCashier, tradeNo, account.uid(), request.param(u"recharge_money"_s), {},
+                              u"账户充值"_s});
     return ok(QJsonObject{{u"retCode"_s, u"0000"_s}, {u"tradeNo"_s, tradeNo}, {u"retMsg"_s, u"交易已受理"_s}});
 }
 

@@ -358,12 +358,18 @@ private slots:
         QCOMPARE(product.value("logs").toArray().last().toObject().value("user_id").toString(), "1001");
         QCOMPARE(product.value("account").toObject(), summary);
 
-        // The fake gateways pay every order they sign.
-        QCOMPARE(call("POST", "Recharge/onlinePayBaofoo",
-                      "payment_type=8&recharge_money=200&realname=a&usercardid=1&bankcard=6222021234567890123", me)
-                     .value("status").toInt(), 1);
-        QCOMPARE(firstRow(call("POST", "Recharge/rechargeList", "page=1", me).value("data").toObject().value("data"))
-                     .value("recharge_money").toString(), "200.00");
+        // A recharge order waits at the local gateway until it is paid there.
+        const QJsonObject trade = call("POST", "Recharge/onlinePayBaofoo",
+                                       "payment_type=8&recharge_money=200&realname=a&usercardid=1&bankcard=6222021234567890123",
+                                       me).value("content").toObject();
+        const auto lastRecharge = [&] {
+            return firstRow(call("POST", "Recharge/rechargeList", "page=1", me).value("data").toObject().value("data"));
+        };
+        QCOMPARE(lastRecharge().value("recharge_money").toString(), "200.00");
+        QCOMPARE(lastRecharge().value("payment_status").toString(), "0");
+        QCOMPARE(call("POST", "paygate/cashier/pay", "tradeNo=" + trade.value("tradeNo").toString().toUtf8(), {})
+                     .value("retCode").toString(), "0000");
+        QCOMPARE(lastRecharge().value("payment_status").toString(), "1");
 
         QCOMPARE(call("POST", "Cash/cashAction", "cash_money=500&phonecode=123456&bank=6222021234567890123", me)
                      .value("status").toInt(), 1);

@@ -1,0 +1,230 @@
+// The local payment gateway: orders opened by the API, the bank-card flow's
+// signature check and payment, and the web cashier's trade and payment.
+#include "devserver/payment_gateway.h"
+
+#include "devserver/route_support.h"
+#include "devserver/routes.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+
+namespace devserver {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr char kOrdersKey[] = "gateway_orders";
+
+// The fields the bank-card order's signature covers, in signing order.
+constexpr const char *kSignedFields[] = {"busi_partner", "dt_order",  "info_order", "money_order",
+                                         "name_goods",   "no_order",  "notify_url", "oid_partner",
+                                         "risk_item",    "sign_type", "valid_order"};
+
+// Order states.
+constexpr char kOpen[] = "open";
+constexpr char kProcessing[] = "processing";
+constexpr char kPaid[] = "paid";
+
+// The gateway's answer codes.
+constexpr char kOk[] = "0000";
+constexpr char kBadSignature[] = "1001";
+constexpr char kNoSuchOrder[] = "1002";
+constexpr char kAlreadyPaid[] = "1003";
+constexpr char kRefused[] = "2001";
+
+QString gatewayPath(const char *action)
+{
+    return QString::fromLatin1(kGatewayRoute) + u'/' + QLatin1StringView(action);
+}
+
+QJsonObject orders(DevServer &server)
+{
+    return stateObject(server, kOrdersKey);
+}
+
+QJsonObject findOrder(DevServer &server, const QString &number)
+{
+    return number.isEmpty() ? QJsonObject() : orders(server).value(number).toObject();
+}
+
+void storeOrder(DevServer &server, const QString &number, const QJsonObject &order)
+{
+    QJsonObject all = orders(server);
+    all.insert(number, order);
+    setState(server, kOrdersKey, all);
+}
+
+// The payment lands: the order's recharge record turns "到账", the balance
+// and the total rise and the fund details show it. Only once per order.
+void credit(DevServer &server, const QString &number, QJsonObject order)
+{
+    Account account = accountById(server, order.value(u"uid"_s).toString());
+    if (!account.exists())
+        return;
+    const double amount = moneyValue(order.value(u"amount"_s));
+    QJsonArray records = account.list(field::kRechargeList);
+    QString remark;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        QJsonObject row = records.at(i).toObject();
+        if (row.value(u"order_no"_s).toString() != number)
+            continue;
+        row.insert(u"payment_status"_s, u"1"_s);
+        row.insert(u"verifyremark"_s, u"到账"_s);
+        remark = row.value(u"remark"_s).toString();
+        records.replace(i, row);
+    }
+    account.set(field::kRechargeList, records);
+    account.addMoney(field::kUseMoney, amount);
+    account.addMoney(field::kTotal, amount);
+    account.addMoneyRecord(u"充值"_s, amount, remark);
+    saveAccount(server, account);
+    order.insert(u"state"_s, QString::fromLatin1(kPaid));
+    storeOrder(server, number, order);
+}
+
+// What a payer's choice does to an order that may be paid: the state the
+// order moves to and the answer's code, "result_pay" and message.
+struct Outcome
+{
+    QString code;
+    QString resultPay;
+    QString message;
+};
+
+Outcome settle(DevServer &server, const QString &number, QJsonObject order, const QString &choice)
+{
+    const QString state = order.value(u"state"_s).toString();
+    if (state == QLatin1StringView(kPaid))
+        return {QString::fromLatin1(kAlreadyPaid), {}, u"订单已支付"_s};
+    if (choice == u"failure"_s)
+        return {QString::fromLatin1(kRefused), u"FAILURE"_s, u"银行卡余额不足"_s};
+    if (choice == u"processing"_s) {
+        order.insert(u"state"_s, QString::fromLatin1(kProcessing));
+        storeOrder(server, number, order);
+        return {QString::fromLatin1(kOk), u"PROCESSING"_s, u"支付处理中"_s};
+    }
+    if (!choice.isEmpty() && choice != u"pay"_s)
+        return {QString::fromLatin1(kRefused), u"FAILURE"_s, u"不支持的支付方式"_s};
+    credit(server, number, order);
+    return {QString::fromLatin1(kOk), u"SUCCESS"_s, u"支付成功"_s};
+}
+
+Reply cardAnswer(const QString &code, const QString &message, const QJsonObject &extra = {})
+{
+    QJsonObject body = extra;
+    body.insert(u"ret_code"_s, code);
+    body.insert(u"ret_msg"_s, message);
+    return Reply::json(body);
+}
+
+// The bank-card flow opens with the signed order; the signature is checked
+// with the key issued with that order, never with one the payer sends.
+Reply verifyCardOrder(const Request &request, DevServer &server)
+{
+    const QString number = request.param(u"no_order"_s);
+    const QJsonObject order = findOrder(server, number);
+    if (order.isEmpty() || order.value(u"kind"_s).toString() != u"card"_s)
+        return cardAnswer(QString::fromLatin1(kNoSuchOrder), u"订单不存在"_s);
+    const QString expected = signBankCardOrder(request.params(), order.value(u"key"_s).toString());
+    if (request.param(u"sign"_s) != expected)
+        return cardAnswer(QString::fromLatin1(kBadSignature), u"签名验证失败"_s);
+    if (request.param(u"money_order"_s) != order.value(u"money_text"_s).toString())
+        return cardAnswer(QString::fromLatin1(kBadSignature), u"订单金额不符"_s);
+    if (order.value(u"state"_s).toString() == QLatin1StringView(kPaid))
+        return cardAnswer(QString::fromLatin1(kAlreadyPaid), u"订单已支付"_s);
+    return cardAnswer(QString::fromLatin1(kOk), u"订单有效"_s,
+                      QJsonObject{{u"no_order"_s, number},
+                                  {u"money_order"_s, order.value(u"amount"_s)},
+                                  {u"name_goods"_s, order.value(u"goods"_s)}});
+}
+
+Reply payCardOrder(const Request &request, DevServer &server)
+{
+    const QString number = request.param(u"no_order"_s);
+    const QJsonObject order = findOrder(server, number);
+    if (order.isEmpty() || order.value(u"kind"_s).toString() != u"card"_s)
+        return cardAnswer(QString::fromLatin1(kNoSuchOrder), u"订单不存在"_s);
+    const Outcome outcome = settle(server, number, order, request.param(u"outcome"_s));
+    QJsonObject extra{{u"no_order"_s, number}, {u"money_order"_s, order.value(u"amount"_s)}};
+    if (!outcome.resultPay.isEmpty())
+        extra.insert(u"result_pay"_s, outcome.resultPay);
+    return cardAnswer(outcome.code, outcome.message, extra);
+}
+
+Reply cashierTrade(const Request &request, DevServer &server)
+{
+    const QString number = request.param(u"tradeNo"_s);
+    const QJsonObject order = findOrder(server, number);
+    if (order.isEmpty() || order.value(u"kind"_s).toString() != u"cashier"_s)
+        return Reply::json(QJsonObject{{u"retCode"_s, QString::fromLatin1(kNoSuchOrder)}, {u"retMsg"_s, u"交易不存在"_s}});
+    return Reply::json(QJsonObject{{u"retCode"_s, QString::fromLatin1(kOk)},
+                                   {u"retMsg"_s, u"交易有效"_s},
+                                   {u"tradeNo"_s, number},
+                                   {u"amount"_s, order.value(u"amount"_s)},
+                                   {u"goods"_s, order.value(u"goods"_s)},
+                                   {u"state"_s, order.value(u"state"_s)}});
+}
+
+Reply cashierPay(const Request &request, DevServer &server)
+{
+    const QString number = request.param(u"tradeNo"_s);
+    const QJsonObject order = findOrder(server, number);
+    if (order.isEmpty() || order.value(u"kind"_s).toString() != u"cashier"_s)
+        return Reply::json(QJsonObject{{u"retCode"_s, QString::fromLatin1(kNoSuchOrder)},
+                                       {u"retMsg"_s, u"交易不存在"_s},
+                                       {u"result"_s, u"交易不存在"_s}});
+    const Outcome outcome = settle(server, number, order, request.param(u"outcome"_s));
+    return Reply::json(QJsonObject{{u"retCode"_s, outcome.code},
+                                   {u"retMsg"_s, outcome.message},
+                                   {u"result"_s, outcome.message},
+                                   {u"tradeNo"_s, number}});
+}
+
+} // namespace
+
+QString newSigningKey()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    QString key;
+    for (quint32 word : words)
+        key += u"%1"_s.arg(word, 8, 16, QLatin1Char('0'));
+    return key;
+}
+
+void openGatewayOrder(DevServer &server, const GatewayOrder &order)
+{
+    storeOrder(server, order.number,
+               QJsonObject{{u"kind"_s, order.kind == GatewayKind::BankCard ? u"card"_s : u"cashier"_s},
+                           {u"uid"_s, order.uid},
+                           {u"amount"_s, moneyText(moneyValue(order.amount))},
+                           {u"money_text"_s, order.amount},
+                           {u"key"_s, order.key},
+                           {u"goods"_s, order.goods},
+                           {u"state"_s, QString::fromLatin1(kOpen)}});
+}
+
+QString signBankCardOrder(const QMap<QString, QString> &fields, const QString &key)
+{
+    QStringList pairs;
+    for (const char *name : kSignedFields) {
+        const QString value = fields.value(QLatin1StringView(name));
+        if (!value.isEmpty())
+            pairs.append(QLatin1StringView(name) + u'=' + value);
+    }
+    if (!key.isEmpty())
+        pairs.append(u"key="_s + key);
+    return QString::fromLatin1(
+        QCryptographicHash::hash(pairs.join(u'&').toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+void registerPaymentGatewayRoutes(DevServer &server)
+{
+    server.route(u"POST"_s, gatewayPath("card/verify"), verifyCardOrder);
+    server.route(u"POST"_s, gatewayPath("card/pay"), payCardOrder);
+    server.route(u"GET"_s, gatewayPath("cashier/trade"), cashierTrade);
+    server.route(u"POST"_s, gatewayPath("cashier/pay"), cashierPay);
+}
+
+} // namespace devserver
