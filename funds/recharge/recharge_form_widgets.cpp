@@ -1,0 +1,81 @@
+#include "funds/recharge/recharge_form_widgets.h"
+
+#include "platform/kit/plain_text.h"
+#include "platform/kit/theme.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace funds {
+
+namespace {
+
+void setPixelSize(QWidget *widget, int pixels)
+{
+    QFont f = widget->font();
+    f.setPixelSize(pixels);
+    widget->setFont(f);
+}
+
+} // namespace
+
+QLineEdit *addFieldRow(QWidget *panel, int y, int width, int titleWidth, const QString &title,
+                       const QString &placeholder, const char *fieldName)
+{
+    QLabel *label = textLabel(title, 15, QColor(50, 50, 50), panel);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setGeometry(15, y, titleWidth - 15, kFormRowHeight);
+    auto *field = new QLineEdit(panel);
+    field->setObjectName(QString::fromLatin1(fieldName));
+    field->setFrame(false);
+    field->setPlaceholderText(placeholder);
+    setPixelSize(field, 15);
+    field->setGeometry(titleWidth, y, width - titleWidth - 12, kFormRowHeight);
+    field->setStyleSheet(QStringLiteral("QLineEdit{background:white}"));
+    return field;
+}
+
+void addSeparator(QWidget *panel, int y, int width)
+{
+    auto *line = new QWidget(panel);
+    line->setGeometry(15, y, width - 15, 1);
+    line->setAutoFillBackground(true);
+    QPalette grey = line->palette();
+    grey.setColor(QPalette::Window, QColor(230, 230, 230));
+    line->setPalette(grey);
+}
+
+QPushButton *linkButton(const QString &title, const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    kit::setButtonTitle(button, title);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton{border:none;color:%1;font-size:14px}")
+                              .arg(kit::theme::kPrimary.name()));
+    return button;
+}
+
+QLabel *textLabel(const QString &text, int pixels, const QColor &colour, QWidget *parent, const char *name)
+{
+    QLabel *label = kit::plainLabel(text, parent);
+    setPixelSize(label, pixels);
+    kit::setTextColor(label, colour);
+    if (name)
+        label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+QWidget *greyPage()
+{
+    auto *page = new QWidget;
+    page->setAutoFillBackground(true);
+    QPalette grey = page->palette();
+    grey.setColor(QPalette::Window, kit::theme::kHomeBackground);
+    page->setPalette(grey);
+    return page;
+}
+
+} // namespace funds

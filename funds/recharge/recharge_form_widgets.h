@@ -1,0 +1,30 @@
+#pragma once
+// Widgets the recharge and withdrawal forms share: a titled row of the
+// white field panel, the plain link buttons and the agreement box.
+
+#include <QColor>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace funds {
+
+inline constexpr int kFormRowHeight = 50;
+
+// A white row at `y` of `panel`, `width` wide: a title `titleWidth` wide and
+// a borderless field after it, named `fieldName`.
+QLineEdit *addFieldRow(QWidget *panel, int y, int width, int titleWidth, const QString &title,
+                       const QString &placeholder, const char *fieldName);
+// A one-point grey line across `panel` at `y`.
+void addSeparator(QWidget *panel, int y, int width);
+// A borderless text button in the primary colour.
+QPushButton *linkButton(const QString &title, const char *name, QWidget *parent);
+// A label of `pixels` size in `colour`.
+QLabel *textLabel(const QString &text, int pixels, const QColor &colour, QWidget *parent, const char *name = nullptr);
+// The grey page of the funds screens.
+QWidget *greyPage();
+
+} // namespace funds

@@ -1,0 +1,141 @@
+// Recharge and withdrawal in the headless walk: the seed user's recharge
+// screen with its channels and card picker, a bank-card payment through the
+// local gateway's flow and its result, a web-cashier payment and its result,
+// then the withdrawal screen, its picker, the fee notice after a code
+// request and the submitted withdrawal.
+
+#include "app/shell/shell_names.h"
+#include "funds/recharge/recharge_names.h"
+#include "funds/recharge/recharge_scenes.h"
+#include "funds/recharge/vlk_recharge_view_controller.h"
+#include "funds/recharge/vlk_withdraw_view_controller.h"
+#include "platform/kit/alert.h"
+#include "platform/services/bank_card_payment_client.h"
+#include "platform/services/web_cashier_view_controller.h"
+
+#include <QLineEdit>
+
+namespace funds {
+
+namespace {
+
+// The seed user of the fake platform server.
+constexpr char kSeedUser[] = "13800138000";
+constexpr char kSeedPassword[] = "abc123";
+constexpr char kSmsCode[] = "123456";
+
+template <typename Screen>
+Screen *top(const launch::WalkContext &walk)
+{
+    return qobject_cast<Screen *>(walk.topScreen());
+}
+
+VLKRechargeViewController *openRecharge(const launch::WalkContext &walk)
+{
+    if (!walk.segueFromTabRoot(shell::kAccountTab, QString::fromLatin1(kRechargeSegue)))
+        return nullptr;
+    return top<VLKRechargeViewController>(walk);
+}
+
+// Types an amount, picks channel `row` and commits.
+bool commitRecharge(const launch::WalkContext &walk, int row, const char *amount)
+{
+    auto *screen = openRecharge(walk);
+    if (!screen || screen->payMethodLists().size() <= row)
+        return false;
+    screen->rechargeMoneyLabel()->setText(QString::fromLatin1(amount));
+    screen->choosePayMethodNameAction(VLKRechargeViewController::kChannelButtonTagBase + row);
+    screen->comitButton(nullptr);
+    return true;
+}
+
+} // namespace
+
+QList<launch::WalkStep> rechargeWalkSteps(const launch::WalkContext &walk)
+{
+    QList<launch::WalkStep> steps;
+    steps.append({QStringLiteral("funds-sign-in"), [walk] {
+                      walk.resetToRoot();
+                      walk.signIn(QString::fromLatin1(kSeedUser), QString::fromLatin1(kSeedPassword));
+                      return true;
+                  },
+                  false});
+    steps.append({QStringLiteral("recharge"), [walk] { return openRecharge(walk) != nullptr; }});
+    steps.append({QStringLiteral("recharge-channels"), [walk] {
+                      auto *screen = top<VLKRechargeViewController>(walk);
+                      if (!screen || !screen->payMethodView())
+                          return false;
+                      screen->choosePayMethodAction(nullptr);
+                      return true;
+                  }});
+    steps.append({QStringLiteral("recharge-card-picker"), [walk] {
+                      auto *screen = top<VLKRechargeViewController>(walk);
+                      if (!screen)
+                          return false;
+                      screen->choosePayMethodAction(nullptr);
+                      screen->showPackView(nullptr);
+                      return screen->pickView() != nullptr;
+                  }});
+    steps.append({QStringLiteral("recharge-bank-card-payment"),
+                  [walk] { return commitRecharge(walk, 0, "100"); }});
+    steps.append({QStringLiteral("recharge-bank-card-result"), [walk] {
+                      auto *flow = top<platform::BankCardPaymentViewController>(walk);
+                      if (!flow)
+                          return false;
+                      flow->pay();
+                      return true;
+                  }});
+    steps.append({QStringLiteral("recharge-web-cashier"), [walk] {
+                      walk.resetToRoot();
+                      return commitRecharge(walk, 1, "50");
+                  }});
+    steps.append({QStringLiteral("recharge-web-cashier-result"), [walk] {
+                      auto *cashier = top<platform::WebCashierViewController>(walk);
+                      if (!cashier)
+                          return false;
+                      cashier->pay();
+                      return true;
+                  }});
+    steps.append({QStringLiteral("withdraw"), [walk] {
+                      walk.resetToRoot();
+                      if (!walk.segueFromTabRoot(shell::kAccountTab, QString::fromLatin1(kWithdrawSegue)))
+                          return false;
+                      auto *screen = top<VLKWithdrawViewController>(walk);
+                      if (!screen)
+                          return false;
+                      screen->withdrawCashTextField()->setText(QStringLiteral("200"));
+                      return true;
+                  }});
+    steps.append({QStringLiteral("withdraw-card-picker"), [walk] {
+                      auto *screen = top<VLKWithdrawViewController>(walk);
+                      if (!screen)
+                          return false;
+                      screen->chooseCard(nullptr);
+                      return screen->pickView() != nullptr;
+                  }});
+    steps.append({QStringLiteral("withdraw-fee-notice"), [walk] {
+                      auto *screen = top<VLKWithdrawViewController>(walk);
+                      if (!screen || !screen->pickView())
+                          return false;
+                      screen->didConfirm(screen->pickView());
+                      screen->getIdentifyCode(nullptr);
+                      screen->didRequestPhoneCode();
+                      screen->identifyCodeTextField()->setText(QString::fromLatin1(kSmsCode));
+                      screen->confirm(nullptr);
+                      return kit::AlertPresenter::instance().alertWithTag(kResultAlertTag).has_value();
+                  }});
+    steps.append({QStringLiteral("withdraw-submitted"), [walk] {
+                      kit::AlertPresenter &alerts = kit::AlertPresenter::instance();
+                      const auto notice = alerts.alertWithTag(kResultAlertTag);
+                      return notice && alerts.pressButton(notice->id, 1);
+                  }});
+    steps.append({QStringLiteral("funds-sign-out"), [walk] {
+                      walk.resetToRoot();
+                      walk.signOut();
+                      return true;
+                  },
+                  false});
+    return steps;
+}
+
+} // namespace funds

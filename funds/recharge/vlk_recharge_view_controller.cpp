@@ -1,0 +1,543 @@
+#include "funds/recharge/vlk_recharge_view_controller.h"
+
+#include "account/rules/account_step_gate.h"
+#include "account/views/field_row.h"
+#include "account/views/filled_button.h"
+#include "app/shell/hud_toast.h"
+#include "app/shell/shell_names.h"
+#include "app/views/table_view_controller.h"
+#include "app/web/vlk_user_agreement_view_controller.h"
+#include "funds/recharge/recharge_form_widgets.h"
+#include "funds/recharge/recharge_names.h"
+#include "funds/recharge/recharge_rules.h"
+#include "platform/core/log.h"
+#include "platform/core/notification_center.h"
+#include "platform/core/values.h"
+#include "platform/kit/application.h"
+#include "platform/kit/navigation_controller.h"
+#include "platform/kit/plain_text.h"
+#include "platform/kit/storyboard.h"
+#include "platform/kit/theme.h"
+#include "server/api_base_url.h"
+#include "server/net_work_afn_request.h"
+#include "server/vlk_user.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+
+using namespace funds;
+
+namespace {
+
+// The platform's mobile web site, which serves the recharge agreement.
+constexpr char kRechargeAgreement[] = "http://m.vlicai.example/vlk/statics/public/mobile1.html";
+constexpr int kRows = 5;
+const QColor kDropDownGrey = QColor::fromRgbF(0.902f, 0.902f, 0.902f);
+
+int screenWidth()
+{
+    return kit::Application::shared().screenSize().width();
+}
+
+int screenHeight()
+{
+    return kit::Application::shared().screenSize().height();
+}
+
+bool hasText(const QJsonValue &value)
+{
+    return platform::isNonEmptyText(value);
+}
+
+void showResultAlert(const QString &message, kit::AlertViewDelegate *delegate)
+{
+    kit::AlertView alert(QString::fromUtf8(kResultTitle), message, delegate, QString::fromUtf8(kAcknowledgeButton));
+    alert.setTag(kResultAlertTag);
+    alert.show();
+}
+
+// A field that shows a value but takes no touches.
+void freeze(QLineEdit *field, bool frozen)
+{
+    field->setReadOnly(frozen);
+    field->setFocusPolicy(frozen ? Qt::NoFocus : Qt::StrongFocus);
+}
+
+} // namespace
+
+VLKRechargeViewController::VLKRechargeViewController(QObject *parent) : kit::ViewController(parent)
+{
+    setHidesBottomBarWhenPushed(true);
+    setExtendsUnderTopBar(false);
+}
+
+VLKRechargeViewController::~VLKRechargeViewController() = default;
+
+QUrl VLKRechargeViewController::rechargeAgreementUrl()
+{
+    return QUrl(QString::fromLatin1(kRechargeAgreement));
+}
+
+QWidget *VLKRechargeViewController::loadView()
+{
+    QWidget *view = greyPage();
+    m_scrollView = new QScrollArea(view);
+    m_scrollView->setObjectName(QStringLiteral("scrollView"));
+    m_scrollView->setFrameShape(QFrame::NoFrame);
+    m_scrollView->setWidgetResizable(false);
+    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_content = greyPage();
+    m_content->setParent(nullptr);
+    m_scrollView->setWidget(m_content);
+    layOutContent();
+    return view;
+}
+
+void VLKRechargeViewController::layOutContent()
+{
+    const int width = screenWidth();
+    QWidget *content = m_content;
+    content->resize(width, screenHeight() + 140);
+
+    m_labelsBackView = new QWidget(content);
+    m_labelsBackView->setObjectName(QStringLiteral("labelsBackView"));
+    m_labelsBackView->setAutoFillBackground(true);
+    QPalette white = m_labelsBackView->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_labelsBackView->setPalette(white);
+    m_labelsBackView->setGeometry(0, 12, width, kRows * kFormRowHeight + kRows - 1);
+
+    QWidget *panel = m_labelsBackView;
+    const auto rowY = [](int row) { return row * (kFormRowHeight + 1); };
+    m_nameLabel = addFieldRow(panel, rowY(0), width, kFieldTitleWidth, QStringLiteral("真实姓名"),
+                              QStringLiteral("请输入真实姓名"), "nameLabel");
+    m_idNumberLabel = addFieldRow(panel, rowY(1), width, kFieldTitleWidth, QStringLiteral("身份证号"),
+                                  QStringLiteral("请输入身份证号"), "idNumberLabel");
+    m_cardNumberLabel = addFieldRow(panel, rowY(2), width, kFieldTitleWidth, QStringLiteral("银行卡"),
+                                    QStringLiteral("请选择银行卡"), "cardNumberLabel");
+    m_rechargeMoneyLabel = addFieldRow(panel, rowY(3), width, kFieldTitleWidth, QStringLiteral("充值金额"),
+                                       QStringLiteral("请输入充值金额(元)"), "rechargeMoneyLabel");
+    m_payMethodLabel = addFieldRow(panel, rowY(4), width, kFieldTitleWidth, QStringLiteral("支付方式"),
+                                   QStringLiteral("请选择支付方式"), "payMethodLabel");
+    for (int row = 1; row < kRows; ++row)
+        addSeparator(panel, rowY(row) - 1, width);
+    freeze(m_payMethodLabel, true);
+    auto *payMethodButton = new QPushButton(m_payMethodLabel);
+    payMethodButton->setObjectName(QStringLiteral("payMethodButton"));
+    payMethodButton->setFlat(true);
+    payMethodButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent}"));
+    payMethodButton->setGeometry(m_payMethodLabel->rect());
+    connect(payMethodButton, &QPushButton::clicked, this, [this, payMethodButton] { choosePayMethodAction(payMethodButton); });
+    QLabel *arrow = textLabel(QStringLiteral("▾"), 14, QColor(150, 150, 150), panel);
+    arrow->setGeometry(width - 30, rowY(4), 20, kFormRowHeight);
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    int y = m_labelsBackView->geometry().bottom() + 16;
+    QLabel *restTitle = textLabel(QStringLiteral("可用余额："), 14, QColor(100, 100, 100), content);
+    restTitle->setGeometry(15, y, 75, 20);
+    m_restMoneyLabel = textLabel({}, 14, QColor(237, 40, 57), content, "restMoneyLabel");
+    m_restMoneyLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_restMoneyLabel->setGeometry(90, y, width - 150, 20);
+    QLabel *unit = textLabel(QStringLiteral("元"), 14, QColor(100, 100, 100), content);
+    unit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    unit->setGeometry(width - 60, y, 45, 20);
+
+    y += 34;
+    m_agreeButton = new QPushButton(content);
+    m_agreeButton->setObjectName(QStringLiteral("agreeButton"));
+    m_agreeButton->setCheckable(true);
+    m_agreeButton->setGeometry(15, y + 1, 18, 18);
+    m_agreeButton->setStyleSheet(
+        QStringLiteral("QPushButton{border:1px solid %1;border-radius:3px;background:transparent;color:white;"
+                       "font-size:12px}QPushButton:checked{background:%1}")
+            .arg(kit::theme::kPrimary.name()));
+    connect(m_agreeButton, &QPushButton::clicked, this, [this] { correctButton(m_agreeButton.data()); });
+    connect(m_agreeButton, &QPushButton::toggled, this,
+            [this](bool on) { kit::setButtonTitle(m_agreeButton, on ? QStringLiteral("✓") : QString()); });
+    QLabel *agreeText = textLabel(QStringLiteral("我已阅读并同意"), 13, QColor(100, 100, 100), content);
+    agreeText->setGeometry(40, y, 100, 20);
+    QPushButton *agreement = linkButton(QStringLiteral("《充值协议》"), "payPortocol", content);
+    agreement->setGeometry(136, y - 4, 100, 28);
+    connect(agreement, &QPushButton::clicked, this, [this, agreement] { payPortocol(agreement); });
+
+    y += 40;
+    m_comitButton = account::makeMainButton(QString(), content);
+    m_comitButton->setObjectName(QStringLiteral("comitButton"));
+    m_comitButton->setGeometry(15, y, width - 30, 44);
+    connect(m_comitButton, &QPushButton::clicked, this, [this] { comitButton(m_comitButton.data()); });
+
+    y += 60;
+    QPushButton *records = linkButton(QStringLiteral("充值记录"), "rechargeRecordButton", content);
+    records->setGeometry(15, y, 90, 30);
+    connect(records, &QPushButton::clicked, this, [this, records] { rechargeRecordButton(records); });
+    QPushButton *limits = linkButton(QStringLiteral("支持银行及限额"), "bankListButton", content);
+    limits->setGeometry(width - 135, y, 120, 30);
+    connect(limits, &QPushButton::clicked, this, [this, limits] { bankListButtonClick(limits); });
+}
+
+void VLKRechargeViewController::viewDidLoad()
+{
+    requestPayMethodList();
+
+    m_comitButton->setBackgroundColor(QColor(82, 148, 232));
+    m_comitButton->setText(QStringLiteral("确认"));
+
+    m_statusBtn = new QPushButton(m_cardNumberLabel);
+    m_statusBtn->setObjectName(QStringLiteral("statusBtn"));
+    m_statusBtn->setFlat(true);
+    m_statusBtn->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent}"));
+    m_statusBtn->setGeometry(m_cardNumberLabel->rect());
+    m_statusBtn->hide();
+    connect(m_statusBtn, &QPushButton::clicked, this, [this] { showPackView(m_statusBtn.data()); });
+
+    m_cardNumberLabel->clear();
+    m_rechargeMoneyLabel->clear();
+
+    VLKUser *session = VLKUser::shareUser();
+    if (hasText(session->realName())) {
+        m_nameLabel->setText(views::displayText(session->realName()));
+        freeze(m_nameLabel, true);
+    } else {
+        m_nameLabel->clear();
+    }
+    if (hasText(session->identity())) {
+        m_idNumberLabel->setText(maskedIdentity(platform::describe(session->identity())));
+        freeze(m_idNumberLabel, true);
+    } else {
+        m_idNumberLabel->clear();
+    }
+
+    m_sdk = new platform::BankCardPaymentClient(this);
+    m_sdk->setDelegate(this, this);
+
+    m_user = session;
+    kit::setPlainText(m_restMoneyLabel, views::displayText(m_user->ableCount()));
+
+    m_agreeButton->setChecked(true);
+
+    setTitle(QString::fromUtf8(kTitle));
+    freeze(m_cardNumberLabel, true);
+    m_statusBtn->setEnabled(false);
+
+    if (!session->user_id().isUndefined() && !session->user_id().isNull()) {
+        HudToast::showMessage(QString::fromUtf8(kLoadingText));
+        QPointer<VLKRechargeViewController> self(this);
+        m_manager.realInsertWithDic_success({{QStringLiteral("user_id"), views::displayText(session->user_id())}},
+                                            [self](const QList<VLKRechargeCardMode> &cards) {
+                                                if (self)
+                                                    self->cardListArrived(cards);
+                                            });
+        views::setBackTitle(this);
+    }
+}
+
+void VLKRechargeViewController::cardListArrived(const QList<VLKRechargeCardMode> &cards)
+{
+    HudToast::hideHUD();
+    freeze(m_cardNumberLabel, false);
+    m_statusBtn->setEnabled(true);
+    if (cards.isEmpty()) {
+        m_pickArray.reset();
+        return;
+    }
+    m_statusBtn->show();
+    m_statusBtn->raise();
+    m_pickArray = offeredRechargeCards(cards);
+    if (!m_pickArray->first().bankcard().isEmpty())
+        showCard(m_pickArray->first());
+}
+
+void VLKRechargeViewController::showCard(const VLKRechargeCardMode &card)
+{
+    m_cardNumber = card.bankcard();
+    m_cardNumberLabel->setText(maskedCardText(card.bankcard(), card.bankname()));
+}
+
+void VLKRechargeViewController::requestPayMethodList()
+{
+    QPointer<VLKRechargeViewController> self(this);
+    NetWorkAFNRequest::Post_parameters_success_failure(
+        ApiBaseUrl() + QStringLiteral("Recharge/onlinePayList"), {},
+        [self](const QJsonValue &reply) {
+            const QJsonValue content = reply.toObject().value(QStringLiteral("content"));
+            if (!self || !content.isArray())
+                return;
+            self->m_payMethodLists = content.toArray();
+            if (self->m_payMethodLists.isEmpty())
+                return;
+            self->creatPayMetodoView();
+            self->m_payMethodView->hide();
+            const QJsonObject first = self->m_payMethodLists.first().toObject();
+            self->m_payMethodLabel->setText(views::displayText(first.value(QStringLiteral("name"))));
+            self->m_payMethdoID = platform::describe(first.value(QStringLiteral("id")));
+        },
+        nullptr);
+}
+
+void VLKRechargeViewController::creatPayMetodoView()
+{
+    delete m_payMethodView.data();
+    const int width = screenWidth() - kFieldTitleWidth;
+    const int count = int(m_payMethodLists.size());
+    m_payMethodView = new QWidget(m_content);
+    m_payMethodView->setObjectName(QStringLiteral("payMethodView"));
+    m_payMethodView->setAutoFillBackground(true);
+    m_payMethodView->setStyleSheet(QStringLiteral("#payMethodView{background:white;border:1px solid %1}")
+                                       .arg(kDropDownGrey.name()));
+    m_payMethodView->setAttribute(Qt::WA_StyledBackground);
+    const QRect back = m_labelsBackView->geometry();
+    m_payMethodView->setGeometry(back.left() + kFieldTitleWidth, back.top() + back.height() - 12, width,
+                                 kChannelRowHeight * count);
+    auto *line = new QWidget(m_payMethodView);
+    line->setGeometry(0, kChannelRowHeight, width, 1);
+    line->setStyleSheet(QStringLiteral("background:%1").arg(kDropDownGrey.name()));
+    for (int i = 0; i < count; ++i) {
+        const QString name = views::displayText(m_payMethodLists.at(i).toObject().value(QStringLiteral("name")));
+        QLabel *label = textLabel(name, 14, QColor(50, 50, 50), m_payMethodView);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setGeometry(10, kChannelRowHeight * i, width, kChannelRowHeight);
+        auto *row = new QPushButton(m_payMethodView);
+        row->setObjectName(QStringLiteral("payMethod%1").arg(kChannelButtonTagBase + i));
+        row->setProperty("tag", kChannelButtonTagBase + i);
+        row->setFlat(true);
+        row->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent}"));
+        row->setGeometry(0, kChannelRowHeight * i, width, kChannelRowHeight);
+        connect(row, &QPushButton::clicked, this, [this, tag = kChannelButtonTagBase + i] { choosePayMethodNameAction(tag); });
+    }
+}
+
+void VLKRechargeViewController::choosePayMethodAction(QAbstractButton *)
+{
+    if (!m_payMethodView)
+        return;
+    m_payMethodView->setVisible(m_payMethodView->isHidden());
+    m_payMethodView->raise();
+}
+
+void VLKRechargeViewController::choosePayMethodNameAction(int tag)
+{
+    const QJsonObject channel = m_payMethodLists.at(tag - kChannelButtonTagBase).toObject();
+    m_payMethodLabel->setText(views::displayText(channel.value(QStringLiteral("name"))));
+    m_payMethdoID = platform::describe(channel.value(QStringLiteral("id")));
+    if (m_payMethodView)
+        m_payMethodView->hide();
+}
+
+void VLKRechargeViewController::viewWillAppear(bool)
+{
+    account::AccountStepGate::check(account::GateSite::Recharge, this, this);
+}
+
+void VLKRechargeViewController::viewDidAppear(bool)
+{
+    m_scrollView->setGeometry(0, 0, screenWidth(), screenHeight());
+    m_content->resize(screenWidth(), screenHeight() + 140);
+}
+
+void VLKRechargeViewController::prepareForSegue_sender(kit::StoryboardSegue &segue, const QVariant &)
+{
+    if (segue.identifier() == QLatin1StringView(kRechargeRecordSegue))
+        segue.destinationViewController()->setProperty(kFromProperty, QString::fromUtf8(kRechargeRecordsFrom));
+}
+
+void VLKRechargeViewController::correctButton(QAbstractButton *)
+{
+    // The box is a checkable button: a tap has already toggled it.
+}
+
+void VLKRechargeViewController::payPortocol(QAbstractButton *)
+{
+    auto *page = new VLKUserAgreementViewController;
+    page->loadWebView(rechargeAgreementUrl());
+    if (kit::NavigationController *stack = navigationController())
+        stack->pushViewController_animated(page, true);
+    else
+        delete page;
+}
+
+void VLKRechargeViewController::rechargeRecordButton(QAbstractButton *)
+{
+    performSegueWithIdentifier_sender(QString::fromLatin1(kRechargeRecordSegue));
+}
+
+void VLKRechargeViewController::bankListButtonClick(QAbstractButton *)
+{
+    kit::ViewController *limits =
+        kit::Storyboard::instantiateViewControllerWithIdentifier(QString::fromLatin1(kBankListScene));
+    kit::NavigationController *stack = navigationController();
+    if (limits && stack)
+        stack->pushViewController_animated(limits, true);
+    else
+        delete limits;
+}
+
+void VLKRechargeViewController::showPackView(QAbstractButton *)
+{
+    if (!m_pickArray)
+        return;
+    showPickView(m_pickView, view(), this);
+}
+
+int VLKRechargeViewController::pickerView_numberOfRowsInComponent(QListWidget *, int)
+{
+    return m_pickArray ? int(m_pickArray->size()) : 0;
+}
+
+QString VLKRechargeViewController::pickerView_titleForRow_forComponent(QListWidget *, int row, int)
+{
+    return m_pickArray && row < m_pickArray->size() ? pickerRowText(m_pickArray->at(row)) : QString();
+}
+
+void VLKRechargeViewController::pickerView_didSelectRow_inComponent(QListWidget *, int row, int)
+{
+    m_selectionRow = row;
+}
+
+void VLKRechargeViewController::didConfirm(VLKRechargePickView *pickView)
+{
+    if (m_pickArray && m_selectionRow >= 0 && m_selectionRow < m_pickArray->size())
+        showCard(m_pickArray->at(m_selectionRow));
+    hidePickView(pickView, view());
+}
+
+void VLKRechargeViewController::didCancel(VLKRechargePickView *pickView)
+{
+    hidePickView(pickView, view());
+}
+
+void VLKRechargeViewController::comitButton(QAbstractButton *)
+{
+    VLKUser *session = VLKUser::shareUser();
+    RechargeForm form;
+    form.signedIn = session->isLoad();
+    form.agreed = m_agreeButton->isChecked();
+    form.card = m_cardNumberLabel->text();
+    form.amount = m_rechargeMoneyLabel->text();
+    form.identity = m_idNumberLabel->text();
+    form.name = m_nameLabel->text();
+    form.channelId = m_payMethdoID;
+    const RechargeCheck check = checkRecharge(form);
+    if (check != RechargeCheck::Send) {
+        showResultAlert(rechargeCheckMessage(check), this);
+        return;
+    }
+    // The order carries the session's own name and number, never the
+    // masked texts the fields show.
+    if (!hasText(session->realName()) || !hasText(session->identity()) || m_cardNumber.isNull()) {
+        showResultAlert(rechargeCheckMessage(RechargeCheck::Incomplete), this);
+        return;
+    }
+    const RechargeOrderParameters parameters =
+        rechargeOrderParameters(m_payMethdoID, form.amount, platform::describe(session->realName()),
+                                platform::describe(session->identity()), m_cardNumber);
+    HudToast::showMessage(QString::fromUtf8(kSubmittingText));
+    QPointer<VLKRechargeViewController> self(this);
+    if (m_payMethdoID == QLatin1StringView(kBankCardChannel)) {
+        m_manager.onlinePayWithDic_success(parameters.toMap(), [self](const QJsonValue &reply) {
+            HudToast::hideHUD();
+            if (self)
+                self->bankCardOrderReply(reply);
+        });
+    } else {
+        m_manager.onlinePayBaofooWithDic_success(parameters.toMap(), [self](const QJsonValue &reply) {
+            HudToast::hideHUD();
+            if (self)
+                self->webCashierOrderReply(reply);
+        });
+    }
+}
+
+QMap<QString, QString> VLKRechargeViewController::partnerSignDicWithParam(const QJsonObject &param) const
+{
+    return partnerSignDic(param, readBankCardOrder(m_llpay_config).key);
+}
+
+QString VLKRechargeViewController::signString(const QString &text)
+{
+    return funds::signString(text);
+}
+
+void VLKRechargeViewController::bankCardOrderReply(const QJsonValue &value)
+{
+    if (!value.isObject())
+        return;
+    const QJsonObject reply = value.toObject();
+    if (platform::describe(reply.value(QStringLiteral("status"))) != QLatin1StringView("1")) {
+        showResultAlert(views::displayText(reply.value(QStringLiteral("content"))), this);
+        return;
+    }
+    m_llpay_config = reply;
+    const BankCardOrderReply order = readBankCardOrder(reply);
+    if (!order.valid) {
+        // An order without its fields or its key cannot be signed.
+        showResultAlert(QString::fromUtf8(kPaymentAnomalyText), this);
+        return;
+    }
+    m_sdk->presentVerifyPaymentViewController_withPaymentInfo(this, partnerSignDicWithParam(order.parameter));
+}
+
+void VLKRechargeViewController::webCashierOrderReply(const QJsonValue &value)
+{
+    if (!value.isObject())
+        return;
+    const QJsonObject reply = value.toObject();
+    if (platform::describe(reply.value(QStringLiteral("status"))) != QLatin1StringView("1")) {
+        showResultAlert(views::displayText(reply.value(QStringLiteral("content"))), this);
+        return;
+    }
+    const QJsonValue content = reply.value(QStringLiteral("content"));
+    if (content.isUndefined() || content.isNull())
+        return;
+    const QJsonObject trade = content.toObject();
+    if (platform::describe(trade.value(QStringLiteral("retCode"))) != QLatin1StringView("0000")) {
+        kit::AlertView alert(QString::fromUtf8(kRechargeFailedTitle),
+                             views::displayText(trade.value(QStringLiteral("retMsg"))), this,
+                             QString::fromUtf8(kAcknowledgeButton));
+        alert.show();
+        return;
+    }
+    auto *cashier = new platform::WebCashierViewController;
+    cashier->setTradeNo(views::displayText(trade.value(QStringLiteral("tradeNo"))));
+    cashier->setDelegate(this, this);
+    cashier->setModalPresentationStyle(kit::ModalPresentationStyle::OverFullScreen);
+    cashier->setProductionSwitch(ApiBaseUrl() == TestServerBaseUrl() ? QStringLiteral("fals") : QStringLiteral("true"));
+    m_webCashier = cashier;
+    presentViewController_animated_completion(cashier, true);
+}
+
+void VLKRechargeViewController::paymentEnd_withResult(int resultCode, const QVariantMap &result)
+{
+    const QString message = paymentResultMessage(resultCode, result);
+    const bool succeeded = message == QString::fromUtf8(kRechargeSucceededText);
+    kit::AlertView alert(QString::fromUtf8(kResultTitle), message, this,
+                         succeeded ? QStringLiteral("充值记录") : QString::fromUtf8(kAcknowledgeButton),
+                         succeeded ? QStringList{QString::fromUtf8(kConfirmButton)} : QStringList{});
+    alert.setTag(kPaymentResultAlertTag);
+    alert.show();
+}
+
+void VLKRechargeViewController::webCashierResult(const QString &result)
+{
+    VLK_DLOG(QStringLiteral("返回的参数是：%1").arg(result));
+    kit::AlertView alert(QString::fromUtf8(kNoticeTitle), QStringLiteral("支付结果:%1").arg(result), nullptr,
+                         QString::fromUtf8(kConfirmButton));
+    alert.setTag(kWebCashierResultAlertTag);
+    alert.show();
+}
+
+void VLKRechargeViewController::alertView_clickedButtonAtIndex(const kit::AlertView &alertView, int buttonIndex)
+{
+    if (account::AccountStepGate::answer(account::GateSite::Recharge, alertView, buttonIndex, this))
+        return;
+    if (alertView.tag() != kPaymentResultAlertTag || alertView.message() != QString::fromUtf8(kRechargeSucceededText))
+        return;
+    if (buttonIndex == 0) {
+        performSegueWithIdentifier_sender(QString::fromLatin1(kRechargeRecordSegue));
+        return;
+    }
+    if (kit::NavigationController *stack = navigationController())
+        stack->popToRootViewControllerAnimated(false);
+    platform::NotificationCenter::defaultCenter().post(QString::fromUtf8(shell::kGoProductListNotification));
+}

@@ -1,0 +1,346 @@
+#include "funds/recharge/vlk_withdraw_view_controller.h"
+
+#include "account/rules/account_step_gate.h"
+#include "account/views/field_row.h"
+#include "account/views/filled_button.h"
+#include "app/shell/hud_toast.h"
+#include "app/shell/shell_names.h"
+#include "app/views/table_view_controller.h"
+#include "funds/recharge/recharge_form_widgets.h"
+#include "funds/recharge/recharge_names.h"
+#include "platform/core/notification_center.h"
+#include "platform/core/values.h"
+#include "platform/kit/application.h"
+#include "platform/kit/navigation_controller.h"
+#include "platform/kit/plain_text.h"
+#include "platform/kit/storyboard.h"
+#include "platform/kit/theme.h"
+#include "server/vlk_url_request.h"
+#include "server/vlk_user.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace funds;
+
+namespace {
+
+constexpr int kRows = 4;
+constexpr int kTitleWidth = 82;
+const QColor kCodeRed{237, 40, 57};
+
+} // namespace
+
+VLKWithdrawViewController::VLKWithdrawViewController(QObject *parent) : kit::ViewController(parent)
+{
+    setHidesBottomBarWhenPushed(true);
+    setExtendsUnderTopBar(false);
+}
+
+VLKWithdrawViewController::~VLKWithdrawViewController()
+{
+    if (m_timer)
+        platform::Scheduler::instance().cancel(m_timer);
+}
+
+QWidget *VLKWithdrawViewController::loadView()
+{
+    QWidget *view = greyPage();
+    const int width = kit::Application::shared().screenSize().width();
+
+    auto *panel = new QWidget(view);
+    panel->setAutoFillBackground(true);
+    QPalette white = panel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(white);
+    panel->setGeometry(0, 12, width, kRows * kFormRowHeight + kRows - 1);
+    const auto rowY = [](int row) { return row * (kFormRowHeight + 1); };
+
+    QLabel *balanceTitle = textLabel(QStringLiteral("可用余额"), 15, QColor(50, 50, 50), panel);
+    balanceTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    balanceTitle->setGeometry(15, rowY(0), kTitleWidth - 15, kFormRowHeight);
+    m_usedMoneyLabel = textLabel({}, 15, kCodeRed, panel, "usedMoneyLabel");
+    m_usedMoneyLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_usedMoneyLabel->setGeometry(kTitleWidth, rowY(0), width - kTitleWidth - 50, kFormRowHeight);
+    QLabel *unit = textLabel(QStringLiteral("元"), 15, QColor(100, 100, 100), panel);
+    unit->setGeometry(width - 45, rowY(0), 30, kFormRowHeight);
+
+    m_withdrawCashTextField = addFieldRow(panel, rowY(1), width, kTitleWidth, QStringLiteral("提现金额"),
+                                          QStringLiteral("请输入提现金额(元)"), "withdrawCashTextField");
+    connect(m_withdrawCashTextField, &QLineEdit::textChanged, this,
+            [this] { withdrawEditingChanged(m_withdrawCashTextField.data()); });
+
+    m_cardNumberTextField = addFieldRow(panel, rowY(2), width, kTitleWidth, QStringLiteral("银行卡"),
+                                        QStringLiteral("请选择银行卡"), "cardNumberTextField");
+    m_cardNumberTextField->setReadOnly(true);
+    m_cardNumberTextField->setFocusPolicy(Qt::NoFocus);
+    m_chooseCardButton = new QPushButton(panel);
+    m_chooseCardButton->setObjectName(QStringLiteral("chooseCardButton"));
+    m_chooseCardButton->setFlat(true);
+    m_chooseCardButton->setGeometry(kTitleWidth, rowY(2), width - kTitleWidth, kFormRowHeight);
+    m_chooseCardButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent}"));
+    connect(m_chooseCardButton, &QPushButton::clicked, this, [this] { chooseCard(m_chooseCardButton.data()); });
+    QLabel *arrow = textLabel(QStringLiteral("▾"), 14, QColor(150, 150, 150), panel);
+    arrow->setGeometry(width - 30, rowY(2), 20, kFormRowHeight);
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    constexpr int kCodeWidth = account::FieldRow::kButtonWidth;
+    m_identifyCodeTextField = addFieldRow(panel, rowY(3), width - kCodeWidth - 12, kTitleWidth,
+                                          QStringLiteral("验证码"), QStringLiteral("请输入验证码"),
+                                          "identifyCodeTextField");
+    m_identifyCodeButton = new account::FilledButton(QStringLiteral("获取验证码"), panel);
+    m_identifyCodeButton->setObjectName(QStringLiteral("identifyCodeButton"));
+    m_identifyCodeButton->setGeometry(width - kCodeWidth - 12, rowY(3) + 9, kCodeWidth, 32);
+    QFont small = m_identifyCodeButton->font();
+    small.setPixelSize(13);
+    m_identifyCodeButton->setFont(small);
+    connect(m_identifyCodeButton, &QPushButton::clicked, this,
+            [this] { getIdentifyCode(m_identifyCodeButton.data()); });
+    for (int row = 1; row < kRows; ++row)
+        addSeparator(panel, rowY(row) - 1, width);
+
+    // Part of the layout, never filled.
+    m_cardTableView = new QWidget(view);
+    m_cardTableView->setObjectName(QStringLiteral("cardTableView"));
+    m_cardTableView->hide();
+
+    int y = panel->geometry().bottom() + 30;
+    m_comitButton = account::makeMainButton(QStringLiteral("确认提现"), view);
+    m_comitButton->setObjectName(QStringLiteral("comitButton"));
+    m_comitButton->setGeometry(15, y, width - 30, 44);
+    connect(m_comitButton, &QPushButton::clicked, this, [this] { confirm(m_comitButton.data()); });
+
+    y += 60;
+    QPushButton *records = linkButton(QStringLiteral("提现记录"), "recordButton", view);
+    records->setGeometry(15, y, 90, 30);
+    connect(records, &QPushButton::clicked, this, [this, records] { record(records); });
+    return view;
+}
+
+void VLKWithdrawViewController::viewDidLoad()
+{
+    m_comitButton->setBackgroundColor(QColor(82, 148, 232));
+    m_identifyCodeButton->setCornerRadius(5);
+    m_identifyCodeButton->setBackgroundColor(kCodeRed);
+    m_identifyCodeButton->setEnabled(false);
+
+    setTitle(QString::fromUtf8(kTitle));
+    m_withdrawCashTextField->clear();
+    m_identifyCodeTextField->clear();
+
+    VLKUser *session = VLKUser::shareUser();
+    if (session->user_id().isUndefined() || session->user_id().isNull())
+        return;
+    m_chooseCardButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent}"));
+    kit::setPlainText(m_usedMoneyLabel, views::displayText(session->ableCount()));
+
+    HudToast::showMessage(QString::fromUtf8(kLoadingText));
+    QPointer<VLKWithdrawViewController> self(this);
+    m_manager.realInsertWithDic_success({{QStringLiteral("user_id"), views::displayText(session->user_id())}},
+                                        [self](const QList<VLKRechargeCardMode> &cards) {
+                                            if (self)
+                                                self->cardListArrived(cards);
+                                        });
+    views::setBackTitle(this);
+}
+
+void VLKWithdrawViewController::cardListArrived(const QList<VLKRechargeCardMode> &cards)
+{
+    HudToast::hideHUD();
+    if (cards.isEmpty()) {
+        m_chooseCardButton->setEnabled(false);
+        return;
+    }
+    m_pickArray = cards;
+    if (m_selectionRow >= 0 && m_selectionRow < m_pickArray.size()
+        && !m_pickArray.at(m_selectionRow).bankcard().isEmpty())
+        showCard(m_pickArray.at(m_selectionRow));
+    if (m_pickView)
+        m_pickView->reloadAllComponents();
+}
+
+void VLKWithdrawViewController::showCard(const VLKRechargeCardMode &card)
+{
+    m_cardNumber = card.bankcard();
+    m_cardNumberTextField->setText(maskedCardText(card.bankcard(), card.bankname()));
+}
+
+void VLKWithdrawViewController::viewWillAppear(bool)
+{
+    m_ButtonClickIsOK = true;
+    m_cardTableView->hide();
+    if (!m_scendLabel) {
+        m_scendLabel = new QLabel(m_identifyCodeButton);
+        m_scendLabel->setObjectName(QStringLiteral("scendLabel"));
+        m_scendLabel->setGeometry(m_identifyCodeButton->rect());
+        m_scendLabel->setAlignment(Qt::AlignCenter);
+        m_scendLabel->setTextFormat(Qt::PlainText);
+        QFont font = m_scendLabel->font();
+        font.setPixelSize(13);
+        m_scendLabel->setFont(font);
+        m_scendLabel->setStyleSheet(
+            QStringLiteral("QLabel{color:white;background:%1;border-radius:4px}").arg(kit::theme::kSystemLightGrey.name()));
+    }
+    m_scendLabel->setText(QStringLiteral("获取验证码"));
+    m_scendLabel->show();
+    account::AccountStepGate::check(account::GateSite::Withdrawal, this, this);
+}
+
+void VLKWithdrawViewController::prepareForSegue_sender(kit::StoryboardSegue &segue, const QVariant &)
+{
+    if (segue.identifier() == QLatin1StringView(kWithdrawRecordSegue))
+        segue.destinationViewController()->setProperty(kFromProperty, QString::fromUtf8(kWithdrawRecordsFrom));
+}
+
+void VLKWithdrawViewController::withdrawEditingChanged(QLineEdit *)
+{
+    if (!m_ButtonClickIsOK || !m_scendLabel)
+        return;
+    const bool empty = m_withdrawCashTextField->text().isEmpty();
+    m_scendLabel->setVisible(empty);
+    m_identifyCodeButton->setEnabled(!empty);
+}
+
+void VLKWithdrawViewController::getIdentifyCode(QAbstractButton *)
+{
+    if (m_timer)
+        return;
+    m_identifyCodeButton->setEnabled(false);
+    m_timer = platform::Scheduler::instance().every(kTickMs, this, [this] { didRequestPhoneCode(); });
+    // The countdown runs whatever the server answers.
+    m_manager.getPhoneCodecomplete([](bool) {});
+}
+
+void VLKWithdrawViewController::didRequestPhoneCode()
+{
+    if (m_countdown.tick()) {
+        m_scendLabel->show();
+        m_scendLabel->setText(m_countdown.labelText());
+        m_ButtonClickIsOK = false;
+        m_identifyCodeButton->setText(QString());
+        return;
+    }
+    m_scendLabel->hide();
+    m_identifyCodeButton->setText(QStringLiteral("获取验证码"));
+    platform::Scheduler::instance().cancel(m_timer);
+    m_timer = 0;
+    m_identifyCodeButton->setEnabled(true);
+    m_ButtonClickIsOK = true;
+}
+
+void VLKWithdrawViewController::chooseCard(QAbstractButton *)
+{
+    if (m_pickArray.isEmpty())
+        return;
+    showPickView(m_pickView, view(), this);
+}
+
+int VLKWithdrawViewController::pickerView_numberOfRowsInComponent(QListWidget *, int)
+{
+    return int(m_pickArray.size());
+}
+
+QString VLKWithdrawViewController::pickerView_titleForRow_forComponent(QListWidget *, int row, int)
+{
+    return row < m_pickArray.size() ? pickerRowText(m_pickArray.at(row)) : QString();
+}
+
+void VLKWithdrawViewController::pickerView_didSelectRow_inComponent(QListWidget *, int row, int)
+{
+    m_selectionRow = row;
+}
+
+void VLKWithdrawViewController::didConfirm(VLKRechargePickView *pickView)
+{
+    if (m_selectionRow >= 0 && m_selectionRow < m_pickArray.size())
+        showCard(m_pickArray.at(m_selectionRow));
+    hidePickView(pickView, view());
+}
+
+void VLKWithdrawViewController::didCancel(VLKRechargePickView *pickView)
+{
+    hidePickView(pickView, view());
+}
+
+void VLKWithdrawViewController::confirm(QAbstractButton *)
+{
+    kit::AlertView notice(QString::fromUtf8(kKindTitle), QString::fromUtf8(kWithdrawFeeNotice), this,
+                          QString::fromUtf8(kCancelButton), {QString::fromUtf8(kConfirmButton)});
+    notice.setTag(kResultAlertTag);
+    notice.show();
+}
+
+void VLKWithdrawViewController::record(QAbstractButton *)
+{
+    performSegueWithIdentifier_sender(QString::fromLatin1(kWithdrawRecordSegue));
+}
+
+void VLKWithdrawViewController::submit()
+{
+    WithdrawForm form;
+    form.amount = m_withdrawCashTextField->text();
+    form.balance = m_usedMoneyLabel->text();
+    form.code = m_identifyCodeTextField->text();
+    form.card = m_cardNumberTextField->text();
+    form.cardNumber = m_cardNumber;
+    const WithdrawCheck check = checkWithdraw(form);
+    if (check != WithdrawCheck::Send) {
+        kit::AlertView(QString::fromUtf8(kResultTitle), withdrawCheckMessage(check), nullptr,
+                       QString::fromUtf8(kAcknowledgeButton))
+            .show();
+        return;
+    }
+    const request_managers::Parameters parameters{{QStringLiteral("cash_money"), form.amount},
+                                                  {QStringLiteral("phonecode"), form.code},
+                                                  {QStringLiteral("bank"), m_cardNumber}};
+    HudToast::showMessage(QString::fromUtf8(kSubmittingText));
+    m_comitButton->setEnabled(false);
+    QPointer<account::FilledButton> button = m_comitButton;
+    platform::Scheduler::instance().after(kCommitPauseMs, this, [button] {
+        if (button)
+            button->setEnabled(true);
+    });
+    QPointer<VLKWithdrawViewController> self(this);
+    m_manager.authenticationPhoneCodeWithDic_success(parameters, [self](const QJsonValue &reply) {
+        HudToast::hideHUD();
+        if (self)
+            self->withdrawReply(reply);
+    });
+}
+
+void VLKWithdrawViewController::withdrawReply(const QJsonValue &value)
+{
+    const QJsonObject reply = value.toObject();
+    if (platform::intValue(reply.value(QStringLiteral("status"))) == 1) {
+        VLKUrlRequest::sharedManager()->GetUserAccountIndex();
+        kit::AlertView done(QString::fromUtf8(kNoticeTitle), QString::fromUtf8(kWithdrawSubmittedText), this,
+                            QString::fromUtf8(kWithdrawRecordsFrom), {QString::fromUtf8(kConfirmButton)});
+        done.setTag(kWithdrawSubmittedAlertTag);
+        done.show();
+        return;
+    }
+    kit::AlertView(QString::fromUtf8(kNoticeTitle), views::displayText(reply.value(QStringLiteral("content"))), nullptr,
+                   QString::fromUtf8(kAcknowledgeButton))
+        .show();
+}
+
+void VLKWithdrawViewController::alertView_clickedButtonAtIndex(const kit::AlertView &alertView, int buttonIndex)
+{
+    if (account::AccountStepGate::answer(account::GateSite::Withdrawal, alertView, buttonIndex, this))
+        return;
+    if (alertView.tag() == kResultAlertTag) {
+        if (buttonIndex == 1)
+            submit();
+        return;
+    }
+    if (alertView.tag() != kWithdrawSubmittedAlertTag)
+        return;
+    if (buttonIndex == 0) {
+        performSegueWithIdentifier_sender(QString::fromLatin1(kWithdrawRecordSegue));
+        return;
+    }
+    if (kit::NavigationController *stack = navigationController())
+        stack->popToRootViewControllerAnimated(false);
+    platform::NotificationCenter::defaultCenter().post(QString::fromUtf8(shell::kGoProductListNotification));
+}

@@ -1,0 +1,469 @@
+// The recharge screen against the fake server: what it loads and offers,
+// its checks, and both payment clients end to end through the local payment
+// gateway, with every result the screen shows.
+
+#include "funds_test_support.h"
+
+#include "account/views/filled_button.h"
+#include "app/web/vlk_user_agreement_view_controller.h"
+#include "funds/recharge/recharge_names.h"
+#include "funds/recharge/vlk_recharge_view_controller.h"
+#include "platform/kit/plain_text.h"
+#include "platform/kit/storyboard.h"
+#include "platform/services/bank_card_payment_client.h"
+#include "platform/services/payment_sheet.h"
+#include "platform/services/web_cashier_view_controller.h"
+#include "server/api_base_url.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace funds_test;
+using test_support::AppFixture;
+
+namespace {
+
+constexpr char kSeedCard[] = "6222021234567890123";
+
+VLKRechargeViewController *openRecharge(AppFixture &phone, int step = 3)
+{
+    signInLocally(phone, step);
+    return open<VLKRechargeViewController>(phone, funds::kRechargeSegue);
+}
+
+// Types the amount, picks the channel (row of the drop-down) and commits.
+void commit(VLKRechargeViewController *screen, const QString &amount, int channelRow)
+{
+    screen->rechargeMoneyLabel()->setText(amount);
+    screen->choosePayMethodNameAction(VLKRechargeViewController::kChannelButtonTagBase + channelRow);
+    screen->comitButton(screen->comitButton());
+}
+
+template <typename Flow>
+Flow *presented(AppFixture &phone)
+{
+    return qobject_cast<Flow *>(phone.root()->presentedViewController());
+}
+
+// The three cards of a user who has no quick-pay card yet, or whose second
+// card is the quick-pay card.
+const char *const kThreeCards =
+    "{'status':1,'data':[{'bankcard':'6222000011112222333','bankname':'工商银行','status':'1'},"
+    "{'bankcard':'6228000011112222444','bankname':'农业银行','status':'%1'},"
+    "{'bankcard':'6217000011112222555','bankname':'建设银行','status':'1'}]}";
+
+devserver::Reply threeCards(const char *secondStatus)
+{
+    return test_support::jsonReply(QString::fromUtf8(kThreeCards).arg(QLatin1StringView(secondStatus)).toUtf8().constData());
+}
+
+} // namespace
+
+class TestFundsRecharge : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The screen shows the session's name, the masked identity, the
+    // quick-pay card, the balance and the first channel, asked for once.
+    void loadsSessionCardsAndChannels()
+    {
+        AppFixture phone;
+        VLKRechargeViewController *screen = openRecharge(phone);
+        QVERIFY(screen);
+        QCOMPARE(screen->title(), QStringLiteral("充值"));
+        QCOMPARE(screen->nameLabel()->text(), QStringLiteral("张三"));
+        QVERIFY(screen->nameLabel()->isReadOnly());
+        QCOMPARE(screen->idNumberLabel()->text(), QStringLiteral("110***********1234"));
+        QCOMPARE(screen->cardNumberLabel()->text(), QStringLiteral("6222*********123  中国工商银行"));
+        QCOMPARE(screen->cardNumber(), QString::fromLatin1(kSeedCard));
+        QCOMPARE(screen->restMoneyLabel()->text(), QStringLiteral("12580.50"));
+        QCOMPARE(screen->payMethodLabel()->text(), QStringLiteral("连连支付"));
+        QCOMPARE(screen->payMethdoID(), QStringLiteral("1"));
+        QVERIFY(screen->agreeButton()->isChecked());
+        QCOMPARE(screen->comitButton()->text(), QStringLiteral("确认"));
+        QVERIFY(toastTexts(phone).isEmpty());
+
+        const QList<devserver::Request> cards = requests(phone, "UserBank/bankList");
+        QCOMPARE(cards.size(), 1);
+        QCOMPARE(cards.first().param(QStringLiteral("user_id")), QStringLiteral("1001"));
+        QCOMPARE(requests(phone, "Recharge/onlinePayList").size(), 1);
+
+        // The drop-down lists the channels; a row chooses its channel.
+        screen->choosePayMethodAction(nullptr);
+        QVERIFY(screen->payMethodView()->isVisible());
+        QCOMPARE(screen->payMethodView()->height(), 2 * VLKRechargeViewController::kChannelRowHeight);
+        QVERIFY(kit::test::tap(kit::test::findByObjectName(QStringLiteral("payMethod1990"))));
+        QCOMPARE(screen->payMethodLabel()->text(), QStringLiteral("宝付"));
+        QCOMPARE(screen->payMethdoID(), QStringLiteral("8"));
+        QVERIFY(screen->payMethodView()->isHidden());
+    }
+
+    void cardChoice_data()
+    {
+        QTest::addColumn<QByteArray>("secondStatus");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<QString>("shownAtOnce");
+        QTest::newRow("second card is the quick-pay card")
+            << QByteArray("2") << QStringList{QStringLiteral("6228000011112222444 农业银行")}
+            << QStringLiteral("6228*********444  农业银行");
+        QTest::newRow("no quick-pay card")
+            << QByteArray("1")
+            << QStringList{QStringLiteral("6222000011112222333 工商银行"), QStringLiteral("6228000011112222444 农业银行"),
+                           QStringLiteral("6217000011112222555 建设银行")}
+            << QStringLiteral("6222*********333  工商银行");
+    }
+    // The picker offers the quick-pay card alone, else all cards; "完成"
+    // takes the row the wheel was moved to, "取消" keeps the card.
+    void cardChoice()
+    {
+        QFETCH(QByteArray, secondStatus);
+        QFETCH(QStringList, offered);
+        QFETCH(QString, shownAtOnce);
+        AppFixture phone;
+        phone.fx.server().override(QStringLiteral("UserBank/bankList"), threeCards(secondStatus.constData()));
+        VLKRechargeViewController *screen = openRecharge(phone);
+        QVERIFY(screen);
+        QCOMPARE(screen->cardNumberLabel()->text(), shownAtOnce);
+        QVERIFY(kit::test::tap(screen->statusBtn()));
+        VLKRechargePickView *picker = screen->pickView();
+        QVERIFY(picker);
+        QStringList rows;
+        for (int row = 0; row < picker->picker()->count(); ++row)
+            rows.append(picker->picker()->item(row)->text());
+        QCOMPARE(rows, offered);
+        QCOMPARE(picker->y(), screen->view()->height() - phone.kit.window().height() / 2);
+
+        picker->picker()->setCurrentRow(int(offered.size()) - 1);
+        QVERIFY(kit::test::tap(picker->cancelButton()));
+        QCOMPARE(screen->cardNumberLabel()->text(), shownAtOnce);
+        QCOMPARE(picker->y(), screen->view()->height());
+        QVERIFY(kit::test::tap(screen->statusBtn()));
+        picker->picker()->setCurrentRow(int(offered.size()) - 1);
+        QVERIFY(kit::test::tap(picker->confirmButton()));
+        QCOMPARE(screen->cardNumber(), offered.last().section(QLatin1Char(' '), 0, 0));
+    }
+
+    void commitChecks_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("signed out") << QStringLiteral("signedOut") << QStringLiteral("请先登录！");
+        QTest::newRow("agreement unticked") << QStringLiteral("untick") << QStringLiteral("你输入的信息不完整");
+        QTest::newRow("no card") << QStringLiteral("noCards") << QStringLiteral("你输入的信息不完整");
+        QTest::newRow("amount -5") << QStringLiteral("negative") << QStringLiteral("充值金额请大于0");
+        QTest::newRow("no channel list") << QStringLiteral("noChannels") << QStringLiteral("请选择支付方式");
+    }
+    // The first failed check shows its message in "结果" (tag 20000) and
+    // nothing is sent.
+    void commitChecks()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, message);
+        AppFixture phone;
+        if (setup == QLatin1StringView("noCards"))
+            phone.fx.server().override(QStringLiteral("UserBank/bankList"), test_support::jsonReply("{'status':1,'data':[]}"));
+        if (setup == QLatin1StringView("noChannels"))
+            phone.fx.server().override(QStringLiteral("Recharge/onlinePayList"), test_support::jsonReply("{'status':1,'content':[]}"));
+        VLKRechargeViewController *screen = openRecharge(phone);
+        QVERIFY(screen);
+        if (setup == QLatin1StringView("signedOut")) {
+            VLKUser::shareUser()->setIsLoad(false);
+            screen->rechargeMoneyLabel()->clear();
+        }
+        if (setup == QLatin1StringView("untick"))
+            QVERIFY(kit::test::tap(screen->agreeButton()));
+        if (setup == QLatin1StringView("noCards"))
+            QVERIFY(screen->statusBtn()->isHidden());
+        screen->rechargeMoneyLabel()->setText(setup == QLatin1StringView("negative") ? QStringLiteral("-5")
+                                                                                     : QStringLiteral("100"));
+        if (setup == QLatin1StringView("signedOut"))
+            screen->rechargeMoneyLabel()->clear();
+        QVERIFY(kit::test::tap(screen->comitButton()));
+        QVERIFY(settle(phone));
+        const auto alert = kit::test::alertWithTag(funds::kResultAlertTag);
+        QVERIFY(alert);
+        QCOMPARE(alert->title + QLatin1Char('|') + alert->message, QStringLiteral("结果|") + message);
+        QCOMPARE(alert->buttonTitles, QStringList{QStringLiteral("确认")});
+        QVERIFY(requests(phone, "Recharge/onlinePay").isEmpty());
+        QVERIFY(requests(phone, "Recharge/onlinePayBaofoo").isEmpty());
+    }
+
+    // Channel "1": the signed order goes to the bank-card flow, which has
+    // the gateway check its signature; paying there credits the account
+    // once and the success alert offers the records or the product list.
+    void bankCardPaymentCreditsTheAccount()
+    {
+        AppFixture phone;
+        VLKRechargeViewController *screen = openRecharge(phone);
+        QVERIFY(screen);
+        commit(screen, QStringLiteral("100"), 0);
+        QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("正在提交,请稍后")});
+        QVERIFY(settle(phone));
+        QVERIFY(toastTexts(phone).isEmpty());
+
+        const QList<devserver::Request> orders = requests(phone, "Recharge/onlinePay");
+        QCOMPARE(orders.size(), 1);
+        QCOMPARE(orders.first().form,
+                 (QMap<QString, QString>{{"payment_type", "1"},
+                                         {"recharge_money", "100"},
+                                         {"realname", QStringLiteral("张三")},
+                                         {"usercardid", "110101199001011234"},
+                                         {"bankcard", QString::fromLatin1(kSeedCard)}}));
+        auto *flow = presented<platform::BankCardPaymentViewController>(phone);
+        QVERIFY(flow);
+        const QList<devserver::Request> verified = requests(phone, "paygate/card/verify");
+        QCOMPARE(verified.size(), 1);
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(verified.first().param("sign")).hasMatch());
+        QVERIFY(!verified.first().has(QStringLiteral("key")));
+        QCOMPARE(verified.first().param("user_id"), QStringLiteral("1001"));
+        QVERIFY(flow->sheet()->payButton()->isEnabled());
+        QCOMPARE(lastRecharge(phone).value("payment_status").toString(), QStringLiteral("0"));
+        QCOMPARE(recordField(phone, "use_money"), QStringLiteral("12580.50"));
+
+        QVERIFY(kit::test::tap(flow->sheet()->payButton()));
+        QVERIFY(settle(phone));
+        QVERIFY(!phone.root()->presentedViewController());
+        const auto alert = kit::test::alertWithTag(funds::kPaymentResultAlertTag);
+        QVERIFY(alert);
+        QCOMPARE(alert->title + QLatin1Char('|') + alert->message, QStringLiteral("结果|充值成功,是否去投资？"));
+        QCOMPARE(alert->buttonTitles, (QStringList{QStringLiteral("充值记录"), QStringLiteral("确定")}));
+        QCOMPARE(recordField(phone, "use_money"), QStringLiteral("12680.50"));
+        QCOMPARE(lastRecharge(phone).value("payment_status").toString(), QStringLiteral("1"));
+        QCOMPARE(lastRecharge(phone).value("recharge_money").toString(), QStringLiteral("100.00"));
+
+        // "充值记录" opens the recharge records.
+        QVERIFY(kit::test::pressAlertButton(funds::kPaymentResultAlertTag, 0));
+        kit::ViewController *records = topOfAccountTab(phone);
+        QCOMPARE(records->className(), QStringLiteral("VLKRechargeRecordTableViewController"));
+        QCOMPARE(records->property("from").toString(), QStringLiteral("充值记录"));
+
+        // The form stays as it was: the same order can be paid again; "确定"
+        // on its success returns to the root and shows the product list.
+        phone.tab(kAccountTab)->popViewControllerAnimated(false);
+        kit::test::processEvents();
+        screen->comitButton(screen->comitButton());
+        QVERIFY(settle(phone));
+        QVERIFY(presented<platform::BankCardPaymentViewController>(phone)->sheet()->payButton()->isEnabled());
+        presented<platform::BankCardPaymentViewController>(phone)->pay();
+        QVERIFY(settle(phone));
+        phone.fx.clearPosted();
+        QVERIFY(kit::test::pressAlertButton(funds::kPaymentResultAlertTag, 1));
+        QCOMPARE(phone.tab(kAccountTab)->viewControllers().size(), 1);
+        QCOMPARE(phone.fx.postedNames(), QStringList{QStringLiteral("先去逛逛")});
+        QCOMPARE(recordField(phone, "use_money"), QStringLiteral("12780.50"));
+    }
+
+    void bankCardResults_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("credited");
+        QTest::newRow("processing") << "processing" << QString() << QByteArray() << QStringLiteral("支付单处理中") << false;
+        QTest::newRow("refused card") << "failure" << QString() << QByteArray() << QStringLiteral("支付失败") << false;
+        QTest::newRow("cancelled") << "cancel" << QString() << QByteArray() << QStringLiteral("支付取消") << false;
+        QTest::newRow("gateway unreachable") << "none" << QStringLiteral("paygate/card/verify") << QByteArray("drop")
+                                             << QStringLiteral("钱包初始化异常") << false;
+        QTest::newRow("signature refused") << "none" << QStringLiteral("paygate/card/verify")
+                                           << QByteArray("{'ret_code':'1001','ret_msg':'签名验证失败'}")
+                                           << QStringLiteral("签名验证失败") << false;
+        QTest::newRow("refunded") << "pay" << QStringLiteral("paygate/card/pay")
+                                  << QByteArray("{'ret_code':'0000','result_pay':'REFUND'}") << QStringLiteral("支付单已退款")
+                                  << false;
+        QTest::newRow("failure state") << "pay" << QStringLiteral("paygate/card/pay")
+                                       << QByteArray("{'ret_code':'0000','result_pay':'FAILURE'}")
+                                       << QStringLiteral("支付单失败") << false;
+        QTest::newRow("taken without a state") << "pay" << QStringLiteral("paygate/card/pay")
+                                               << QByteArray("{'ret_code':'0000'}")
+                                               << QStringLiteral("充值成功,是否去投资？") << false;
+        QTest::newRow("answer not understood") << "pay" << QStringLiteral("paygate/card/pay") << QByteArray("{}")
+                                               << QStringLiteral("支付异常") << false;
+    }
+    // Every end of the bank-card flow shows its message in "结果" (tag
+    // 20002); only the success offers two buttons, other answers do nothing.
+    void bankCardResults()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, route);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, message);
+        QFETCH(bool, credited);
+        AppFixture phone;
+        if (!route.isEmpty()) {
+            phone.fx.server().override(route, reply == "drop" ? devserver::Reply::dropped()
+                                                              : test_support::jsonReply(reply.constData()));
+        }
+        VLKRechargeViewController *screen = openRecharge(phone);
+        QVERIFY(screen);
+        commit(screen, QStringLiteral("100"), 0);
+        QVERIFY(settle(phone));
+        if (action != QLatin1StringView("none")) {
+            auto *flow = presented<platform::BankCardPaymentViewController>(phone);
+            QVERIFY(flow);
+            QPushButton *button = action == QLatin1StringView("processing") ? flow->sheet()->processingButton()
+                                  : action == QLatin1StringView("failure") ? flow->sheet()->failureButton()
+                                  : action == QLatin1StringView("cancel")  ? flow->sheet()->cancelButton()
+                                                                           : flow->sheet()->payButton();
+            QVERIFY(kit::test::tap(button));
+            QVERIFY(settle(phone));
+        }
+        QVERIFY(!phone.root()->presentedViewController());
+        const auto alert = kit::test::alertWithTag(funds::kPaymentResultAlertTag);
+        QVERIFY(alert);
+        QCOMPARE(alert->title + QLatin1Char('|') + alert->message, QStringLiteral("结果|") + message);
+        if (message != QStringLiteral("充值成功,是否去投资？")) {
+            QCOMPARE(alert->buttonTitles, QStringList{QStringLiteral("确认")});
+            QVERIFY(kit::test::pressAlertButton(funds::kPaymentResultAlertTag, 0));
+            QCOMPARE(topOfAccountTab(phone), screen);
+        }
+        QCOMPARE(recordField(phone, "use_money"), credited ? QStringLiteral("12680.50") : QStringLiteral("12580.50"));
+    }
+
+    void refusedOrders_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("alert");
+        QTest::newRow("refused") << QByteArray("{'status':0,'content':'充值金额错误'}") << QStringLiteral("结果|充值金额错误");
+        // A reply whose order has no signing key cannot be signed or paid.
+        QTest::newRow("no key") << QByteArray("{'status':'1','content':{'parameter':{'no_order':'R1'},'llpay_config':{}}}")
+                                << QStringLiteral("结果|支付异常");
+    }
+    void refusedOrders()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, alert);
+        AppFixture phone;
+        phone.fx.server().override(QStringLiteral("Recharge/onlinePay"), test_support::jsonReply(reply.constData()));
+        VLKRechargeViewController *screen = openRecharge(phone);
+        QVERIFY(screen);
+        commit(screen, QStringLiteral("100"), 0);
+        QVERIFY(settle(phone));
+        QCOMPARE(alertTexts(), QStringList{alert});
+        QCOMPARE(kit::test::alerts().first().tag, std::optional<int>(funds::kResultAlertTag));
+        QVERIFY(!phone.root()->presentedViewController());
+        QVERIFY(requests(phone, "paygate/card/verify").isEmpty());
+    }
+
+    void webCashier_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("balance");
+        QTest::newRow("paid") << "pay" << QStringLiteral("支付成功") << QStringLiteral("12630.50");
+        QTest::newRow("processing") << "processing" << QStringLiteral("支付处理中") << QStringLiteral("12580.50");
+        QTest::newRow("refused card") << "failure" << QStringLiteral("银行卡余额不足") << QStringLiteral("12580.50");
+        QTest::newRow("cancelled") << "cancel" << QStringLiteral("支付已取消") << QStringLiteral("12580.50");
+    }
+    // Channel "8": the trade number goes to the web cashier, laid over the
+    // screen in production mode; its result text is shown as received.
+    void webCashier()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, result);
+        QFETCH(QString, balance);
+        AppFixture phone;
+        VLKRechargeViewController *screen = openRecharge(phone);
+        QVERIFY(screen);
+        commit(screen, QStringLiteral("50"), 1);
+        QVERIFY(settle(phone));
+        QCOMPARE(requests(phone, "Recharge/onlinePayBaofoo").first().param("payment_type"), QStringLiteral("8"));
+        auto *cashier = presented<platform::WebCashierViewController>(phone);
+        QVERIFY(cashier);
+        QVERIFY(cashier->tradeNo().startsWith(QStringLiteral("BF1001")));
+        QCOMPARE(cashier->productionSwitch(), QStringLiteral("true"));
+        QCOMPARE(cashier->modalPresentationStyle(), kit::ModalPresentationStyle::OverFullScreen);
+        QCOMPARE(screen->appearanceState(), kit::AppearanceState::Appeared);
+        QPushButton *button = action == QLatin1StringView("processing") ? cashier->sheet()->processingButton()
+                              : action == QLatin1StringView("failure") ? cashier->sheet()->failureButton()
+                              : action == QLatin1StringView("cancel")  ? cashier->sheet()->cancelButton()
+                                                                       : cashier->sheet()->payButton();
+        QVERIFY(kit::test::tap(button));
+        QVERIFY(settle(phone));
+        QVERIFY(!phone.root()->presentedViewController());
+        const auto alert = kit::test::alertWithTag(funds::kWebCashierResultAlertTag);
+        QVERIFY(alert);
+        QCOMPARE(alert->title + QLatin1Char('|') + alert->message, QStringLiteral("提示|支付结果:") + result);
+        QCOMPARE(alert->buttonTitles, QStringList{QStringLiteral("确定")});
+        QCOMPARE(recordField(phone, "use_money"), balance);
+        QCOMPARE(topOfAccountTab(phone), screen);
+    }
+
+    void webCashierRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QStringList>("alerts");
+        QTest::newRow("trade refused") << QByteArray("{'status':1,'content':{'retCode':'0001','retMsg':'交易失败'}}")
+                                       << QStringList{QStringLiteral("充值失败|交易失败")};
+        QTest::newRow("order refused") << QByteArray("{'status':0,'content':'充值信息不完整'}")
+                                       << QStringList{QStringLiteral("结果|充值信息不完整")};
+        QTest::newRow("no content") << QByteArray("{'status':1}") << QStringList{};
+    }
+    void webCashierRefusals()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QStringList, alerts);
+        AppFixture phone;
+        phone.fx.server().override(QStringLiteral("Recharge/onlinePayBaofoo"), test_support::jsonReply(reply.constData()));
+        VLKRechargeViewController *screen = openRecharge(phone);
+        QVERIFY(screen);
+        commit(screen, QStringLiteral("50"), 1);
+        QVERIFY(settle(phone));
+        QCOMPARE(alertTexts(), alerts);
+        QVERIFY(toastTexts(phone).isEmpty());
+        QVERIFY(!phone.root()->presentedViewController());
+    }
+
+    // Below step 3 the gate asks at every appearance; "确定" opens the
+    // missing step, "取消" leaves the user on the screen.
+    void completionGate()
+    {
+        AppFixture phone;
+        VLKRechargeViewController *screen = openRecharge(phone, 1);
+        QVERIFY(screen);
+        QCOMPARE(alertTexts(), QStringList{QStringLiteral("提示|您的信息还未填写完整,现在去填写吧？")});
+        QVERIFY(kit::test::pressAlertButton(20001, 0));
+        QCOMPARE(topOfAccountTab(phone), screen);
+        QVERIFY(kit::test::pressAlertButton(QStringLiteral("确定")) == false);
+
+        screen->rechargeRecordButton(nullptr);
+        phone.tab(kAccountTab)->popViewControllerAnimated(false);
+        QVERIFY(kit::test::alertWithTag(20001));
+        QVERIFY(kit::test::pressAlertButton(20001, 1));
+        QCOMPARE(topOfAccountTab(phone)->className(), QStringLiteral("VLKAddBankCardViewController"));
+    }
+
+    // The agreement page, the banks' limits and the records are pushed.
+    void links()
+    {
+        AppFixture phone;
+        VLKRechargeViewController *screen = openRecharge(phone);
+        QVERIFY(screen);
+        QVERIFY(kit::test::tap(kit::test::findByObjectName(QStringLiteral("payPortocol"))));
+        auto *agreement = qobject_cast<VLKUserAgreementViewController *>(topOfAccountTab(phone));
+        QVERIFY(agreement);
+        QCOMPARE(agreement->title(), QStringLiteral("充值协议"));
+        phone.tab(kAccountTab)->popViewControllerAnimated(false);
+        QVERIFY(kit::test::tap(kit::test::findByObjectName(QStringLiteral("bankListButton"))));
+        QCOMPARE(topOfAccountTab(phone)->className(), QStringLiteral("BankListViewController"));
+    }
+
+    // Every way into the recharge screen is the real screen.
+    void registrations()
+    {
+        AppFixture phone;
+        for (const char *source : {"VLKPersonalInformationTableViewController", "UIInvestProductViewController"})
+            QVERIFY(kit::Storyboard::hasSegue(QString::fromLatin1(source), QStringLiteral("recharge")));
+        QVERIFY(kit::Storyboard::hasSegue(QStringLiteral("VLKCashDetailViewController"), QStringLiteral("zijintochongzhi")));
+        QVERIFY(kit::Storyboard::hasSegue(QStringLiteral("VLKSetTradePasswordTableViewController"),
+                                          QStringLiteral("rechargeNow")));
+        QVERIFY(kit::Storyboard::hasSegue(QStringLiteral("VLKRechargeViewController"), QStringLiteral("rechargeThird")));
+    }
+};
+
+QTEST_MAIN(TestFundsRecharge)
+#include "tst_funds_recharge_recharge.moc"

@@ -1,0 +1,231 @@
+// The withdrawal screen against the fake server: the card list and picker,
+// the SMS-code countdown on the virtual clock, the checks after the fee
+// notice, and a withdrawal that lowers the balance and opens the records.
+
+#include "funds_test_support.h"
+
+#include "account/views/filled_button.h"
+#include "funds/recharge/recharge_names.h"
+#include "funds/recharge/vlk_withdraw_view_controller.h"
+#include "platform/kit/plain_text.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace funds_test;
+using test_support::AppFixture;
+
+namespace {
+
+VLKWithdrawViewController *openWithdraw(AppFixture &phone, int step = 3)
+{
+    signInLocally(phone, step);
+    return open<VLKWithdrawViewController>(phone, funds::kWithdrawSegue);
+}
+
+void fill(VLKWithdrawViewController *screen, const QString &amount, const QString &code)
+{
+    screen->withdrawCashTextField()->setText(amount);
+    screen->identifyCodeTextField()->setText(code);
+}
+
+// The fee notice, then "确定".
+void commit(VLKWithdrawViewController *screen)
+{
+    screen->confirm(screen->comitButton());
+    QVERIFY(kit::test::pressAlertButton(funds::kResultAlertTag, 1));
+}
+
+} // namespace
+
+class TestFundsWithdraw : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The balance of the session, the first card (of all bound cards, in
+    // reply order) and a code button covered until an amount is typed.
+    void loadsBalanceAndCards()
+    {
+        AppFixture phone;
+        phone.fx.server().override(
+            QStringLiteral("UserBank/bankList"),
+            test_support::jsonReply("{'status':1,'data':[{'bankcard':'6222000011112222333','bankname':'工商银行','status':'1'},"
+                                    "{'bankcard':'6228000011112222444','bankname':'农业银行','status':'2'},"
+                                    "{'bankcard':'6217000011112222555','bankname':'建设银行','status':'1'}]}"));
+        VLKWithdrawViewController *screen = openWithdraw(phone);
+        QVERIFY(screen);
+        QCOMPARE(screen->title(), QStringLiteral("提现"));
+        QCOMPARE(screen->usedMoneyLabel()->text(), QStringLiteral("12580.50"));
+        QCOMPARE(screen->cardNumberTextField()->text(), QStringLiteral("6222*********333  工商银行"));
+        QCOMPARE(requests(phone, "UserBank/bankList").first().param("user_id"), QStringLiteral("1001"));
+        QVERIFY(screen->cardTableView()->isHidden());
+        QVERIFY(screen->scendLabel()->isVisible());
+        QCOMPARE(screen->scendLabel()->text(), QStringLiteral("获取验证码"));
+        QVERIFY(!screen->identifyCodeButton()->isEnabled());
+
+        QVERIFY(kit::test::tap(screen->chooseCardButton()));
+        QCOMPARE(screen->pickView()->picker()->count(), 3);
+        screen->pickView()->picker()->setCurrentRow(1);
+        QVERIFY(kit::test::tap(screen->pickView()->confirmButton()));
+        QCOMPARE(screen->cardNumber(), QStringLiteral("6228000011112222444"));
+        QCOMPARE(screen->cardNumberTextField()->text(), QStringLiteral("6228*********444  农业银行"));
+    }
+
+    // The code button follows the amount while no countdown runs; its tap
+    // asks for a code and counts 59 ... 1 once a second, whatever the
+    // server answers, with amount edits ignored until the 60th tick.
+    void codeCountdown()
+    {
+        AppFixture phone;
+        phone.fx.server().override(QStringLiteral("Cash/sendCashSms"), devserver::Reply::dropped());
+        VLKWithdrawViewController *screen = openWithdraw(phone);
+        QVERIFY(screen);
+        account::FilledButton *button = screen->identifyCodeButton();
+        QLabel *label = screen->scendLabel();
+        screen->withdrawCashTextField()->setText(QStringLiteral("100"));
+        QVERIFY(label->isHidden());
+        QVERIFY(button->isEnabled());
+        screen->withdrawCashTextField()->clear();
+        QVERIFY(label->isVisible());
+        QVERIFY(!button->isEnabled());
+        screen->withdrawCashTextField()->setText(QStringLiteral("100"));
+
+        QVERIFY(kit::test::tap(button));
+        QVERIFY(settle(phone));
+        QCOMPARE(requests(phone, "Cash/sendCashSms").size(), 1);
+        QVERIFY(!button->isEnabled());
+        kit::test::advance(1000);
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->text(), QStringLiteral("59秒"));
+        QVERIFY(!screen->ButtonClickIsOK());
+        QCOMPARE(kit::buttonTitle(button), QString());
+
+        screen->withdrawCashTextField()->clear();
+        screen->withdrawCashTextField()->setText(QStringLiteral("5"));
+        QVERIFY(!button->isEnabled());
+        QVERIFY(label->isVisible());
+        kit::test::advance(58000);
+        QCOMPARE(label->text(), QStringLiteral("1秒"));
+        kit::test::advance(1000);
+        QVERIFY(label->isHidden());
+        QVERIFY(button->isEnabled());
+        QCOMPARE(kit::buttonTitle(button), QStringLiteral("获取验证码"));
+        QVERIFY(screen->ButtonClickIsOK());
+        QCOMPARE(screen->scend(), 60);
+        QVERIFY(!screen->timerRuns());
+    }
+
+    void checks_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("over the balance, no code") << "20000" << QString() << QStringLiteral("您的可用余额不足");
+        QTest::newRow("no amount") << QString() << "123456" << QStringLiteral("您输入的信息不完整");
+        QTest::newRow("under one yuan") << "0.5" << "123456" << QStringLiteral("提现金额不得小于1元");
+    }
+    // After the fee notice, the first failed check shows in "结果" and
+    // nothing is sent; "取消" on the notice does nothing.
+    void checks()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        AppFixture phone;
+        VLKWithdrawViewController *screen = openWithdraw(phone);
+        QVERIFY(screen);
+        fill(screen, amount, code);
+        screen->confirm(screen->comitButton());
+        QCOMPARE(alertTexts(), QStringList{QStringLiteral("温馨提示|【若您未进行投资，该次提现将收取0.5%的手续费】")});
+        QVERIFY(kit::test::pressAlertButton(funds::kResultAlertTag, 0));
+        QVERIFY(alertTexts().isEmpty());
+        commit(screen);
+        QCOMPARE(alertTexts(), QStringList{QStringLiteral("结果|") + message});
+        QVERIFY(settle(phone));
+        QVERIFY(requests(phone, "Cash/cashAction").isEmpty());
+    }
+
+    // A withdrawal goes out with the full card number, lowers the balance
+    // at the server, refreshes the account summary and offers the records;
+    // the commit button rests for 3 s.
+    void withdrawalSubmitted()
+    {
+        AppFixture phone;
+        VLKWithdrawViewController *screen = openWithdraw(phone);
+        QVERIFY(screen);
+        fill(screen, QStringLiteral("200"), QStringLiteral("123456"));
+        const int summaries = int(requests(phone, "MyAccountApi/showMyAccount").size());
+        commit(screen);
+        QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("正在提交,请稍后")});
+        QVERIFY(!screen->comitButton()->isEnabled());
+        QVERIFY(settle(phone));
+        const QList<devserver::Request> sent = requests(phone, "Cash/cashAction");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().form, (QMap<QString, QString>{{"cash_money", "200"},
+                                                            {"phonecode", "123456"},
+                                                            {"bank", "6222021234567890123"}}));
+        QCOMPARE(recordField(phone, "use_money"), QStringLiteral("12380.50"));
+        QCOMPARE(requests(phone, "MyAccountApi/showMyAccount").size(), summaries + 1);
+        const auto alert = kit::test::alertWithTag(funds::kWithdrawSubmittedAlertTag);
+        QVERIFY(alert);
+        QCOMPARE(alert->title + QLatin1Char('|') + alert->message, QStringLiteral("提示|提现申请已提交成功，是否去投资列表？"));
+        QCOMPARE(alert->buttonTitles, (QStringList{QStringLiteral("提现记录"), QStringLiteral("确定")}));
+        kit::test::advance(2999);
+        QVERIFY(!screen->comitButton()->isEnabled());
+        kit::test::advance(1);
+        QVERIFY(screen->comitButton()->isEnabled());
+
+        QVERIFY(kit::test::pressAlertButton(funds::kWithdrawSubmittedAlertTag, 0));
+        kit::ViewController *records = topOfAccountTab(phone);
+        QCOMPARE(records->className(), QStringLiteral("VLKRechargeRecordTableViewController"));
+        QCOMPARE(records->property("from").toString(), QStringLiteral("提现记录"));
+
+        // "确定" returns to the root and shows the product list.
+        phone.tab(kAccountTab)->popViewControllerAnimated(false);
+        kit::test::processEvents();
+        commit(screen);
+        QVERIFY(settle(phone));
+        phone.fx.clearPosted();
+        QVERIFY(kit::test::pressAlertButton(funds::kWithdrawSubmittedAlertTag, 1));
+        QCOMPARE(phone.tab(kAccountTab)->viewControllers().size(), 1);
+        QVERIFY(phone.fx.postedNames().contains(QStringLiteral("先去逛逛")));
+    }
+
+    // A refused withdrawal shows the server's message; the form stays.
+    void withdrawalRefused()
+    {
+        AppFixture phone;
+        VLKWithdrawViewController *screen = openWithdraw(phone);
+        QVERIFY(screen);
+        fill(screen, QStringLiteral("200"), QStringLiteral("000000"));
+        commit(screen);
+        QVERIFY(settle(phone));
+        QCOMPARE(alertTexts().size(), 1);
+        QVERIFY(alertTexts().first().startsWith(QStringLiteral("提示|")));
+        QVERIFY(!kit::test::alerts().first().tag.value_or(0));
+        QCOMPARE(recordField(phone, "use_money"), QStringLiteral("12580.50"));
+        QCOMPARE(screen->withdrawCashTextField()->text(), QStringLiteral("200"));
+    }
+
+    // Below step 3 the gate asks at every appearance; "确定" opens the
+    // missing step, "取消" returns to the root.
+    void completionGate()
+    {
+        AppFixture phone;
+        VLKWithdrawViewController *screen = openWithdraw(phone, 2);
+        QVERIFY(screen);
+        QCOMPARE(alertTexts(), QStringList{QStringLiteral("提示|您的信息还未填写完整,现在去填写吧？")});
+        QVERIFY(kit::test::pressAlertButton(20001, 1));
+        QCOMPARE(topOfAccountTab(phone)->className(), QStringLiteral("VLKSetTradePasswordTableViewController"));
+        phone.tab(kAccountTab)->popViewControllerAnimated(false);
+        QVERIFY(kit::test::alertWithTag(20001));
+        QVERIFY(kit::test::pressAlertButton(20001, 0));
+        QCOMPARE(phone.tab(kAccountTab)->viewControllers().size(), 1);
+    }
+};
+
+QTEST_MAIN(TestFundsWithdraw)
+#include "tst_funds_recharge_withdraw.moc"
