@@ -183,14 +183,15 @@ Reply cashierPay(const Request &request, DevServer &server)
 
 } // namespace
 
-QString newSigningKey()
+QString signingKeyFor(const QString &orderNumber)
 {
-    quint32 words[4];
-    QRandomGenerator::system()->fillRange(words);
-    QString key;
-    for (quint32 word : words)
-        key += u"%1"_s.arg(word, 8, 16, QLatin1Char('0'));
-    return key;
+    static const QByteArray secret = [] {
+        quint32 words[4];
+        QRandomGenerator::system()->fillRange(words);
+        return QByteArray(reinterpret_cast<const char *>(words), sizeof(words));
+    }();
+    const QByteArray digest = QCryptographicHash::hash(secret + orderNumber.toUtf8(), QCryptographicHash::Sha256);
+    return QString::fromLatin1(digest.toHex().left(32));
 }
 
 void openGatewayOrder(DevServer &server, const GatewayOrder &order)

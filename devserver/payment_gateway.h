@@ -41,8 +41,10 @@ struct GatewayOrder
     QString goods;   // what the payer sees
 };
 
-// A new signing key: 32 random lower-case hexadecimal digits.
-[[nodiscard]] QString newSigningKey();
+// The signing key of an order: 32 lower-case hexadecimal digits drawn from
+// a secret this process makes at random and the order's number, so that
+// each order has its own key and a reset server issues the same again.
+[[nodiscard]] QString signingKeyFor(const QString &orderNumber);
 // Opens an order at the gateway (the API does this when it makes one).
 void openGatewayOrder(DevServer &server, const GatewayOrder &order);
 // The MD5 signature of a bank-card order: the twelve signed fields that have

@@ -81,7 +81,7 @@ Reply onlinePay(const Request &request, DevServer &server, Account &account)
                                 {u"sign_type"_s, u"MD5"_s},
                                 {u"valid_order"_s, u"30"_s},
                                 {u"user_id"_s, account.uid()}};
-    const QString key = newSigningKey();
+    const QString key = signingKeyFor(orderNo);
     const QJsonObject config{{u"key"_s, key}};
     QJsonObject row = parameter;
     for (const char *name : {"version", "app_request", "input_charset", "transport", "card_no", "acct_name", "id_no",

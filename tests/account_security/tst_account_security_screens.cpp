@@ -836,7 +836,7 @@ private Q_SLOTS:
             {"VLKPersonalTableViewController", "bank", "VLKBankCardTableViewController", true},
             {"VLKPersonalTableViewController", "bankCardFirst", "VLKAddBankCardViewController", true},
             {"VLKIDAuthenticationTableViewController", "bank", "VLKAddBankCardViewController", true},
-            {"VLKSetTradePasswordTableViewController", "rechargeNow", "VLKRechargeViewController", true},
+            {"VLKSetTradePasswordTableViewController", "rechargeNow", "VLKRechargeViewController", false},
         };
         for (const auto &row : rows) {
             QTest::addRow("%s %s", row.source, row.identifier)

@@ -2,6 +2,7 @@
 // request log, the session and the seed data.
 
 #include "devserver/dev_server.h"
+#include "devserver/payment_gateway.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -11,6 +12,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTest>
+#include <QUrlQuery>
 
 #include <memory>
 
@@ -328,6 +330,52 @@ private slots:
         QVERIFY(!channels.isEmpty());
         QVERIFY(channels.first().toObject().contains("id"));
         QVERIFY(channels.first().toObject().contains("name"));
+    }
+
+    // The local payment gateway takes an order only with the signature the
+    // order's own key gives, pays it once and credits the account then.
+    void paymentGatewayChecksSignaturesAndPaysOnce()
+    {
+        const QByteArray me = session(QStringLiteral("1001"));
+        const QByteArray order = "payment_type=1&recharge_money=100&realname=a&usercardid=1&bankcard=6222021234567890123";
+        const QJsonObject content = call("POST", "Recharge/onlinePay", order, me).value("content").toObject();
+        const QJsonObject parameter = content.value("parameter").toObject();
+        const QString key = content.value("llpay_config").toObject().value("key").toString();
+        QCOMPARE(key.size(), 32);
+        const QString otherKey = call("POST", "Recharge/onlinePay", order, me).value("content").toObject()
+                                     .value("llpay_config").toObject().value("key").toString();
+        QVERIFY(otherKey != key);
+
+        const auto signedForm = [&](const QString &signKey, const QString &money) {
+            QMap<QString, QString> fields;
+            for (auto it = parameter.begin(); it != parameter.end(); ++it)
+                fields.insert(it.key(), it.value().toString());
+            const QString sign = devserver::signBankCardOrder(fields, signKey);
+            fields.insert(QStringLiteral("money_order"), money);
+            fields.insert(QStringLiteral("sign"), sign);
+            QUrlQuery query;
+            for (auto it = fields.begin(); it != fields.end(); ++it)
+                query.addQueryItem(it.key(), QString::fromLatin1(QUrl::toPercentEncoding(it.value())));
+            return query.toString(QUrl::FullyEncoded).toUtf8();
+        };
+        const auto retCode = [&](const char *path, const QByteArray &form) {
+            return call("POST", path, form, {}).value("ret_code").toString();
+        };
+        QCOMPARE(retCode("paygate/card/verify", signedForm(otherKey, QStringLiteral("100"))), "1001");
+        QCOMPARE(retCode("paygate/card/verify", signedForm(key, QStringLiteral("10000"))), "1001");
+        QCOMPARE(retCode("paygate/card/verify", signedForm(key, QStringLiteral("100"))), "0000");
+
+        const QByteArray pay = "no_order=" + parameter.value("no_order").toString().toUtf8();
+        const auto balance = [&] {
+            return call("GET", "MyAccountApi/showMyAccount", {}, me).value("content").toObject().value("use_money").toString();
+        };
+        QCOMPARE(retCode("paygate/card/pay", pay + "&outcome=failure"), "2001");
+        QCOMPARE(balance(), "12580.50");
+        QCOMPARE(retCode("paygate/card/pay", pay), "0000");
+        QCOMPARE(balance(), "12680.50");
+        QCOMPARE(retCode("paygate/card/pay", pay), "1003");
+        QCOMPARE(balance(), "12680.50");
+        QCOMPARE(retCode("paygate/card/pay", "no_order=R0"), "1002");
     }
 
     // One account record is what every endpoint reads: an order with a

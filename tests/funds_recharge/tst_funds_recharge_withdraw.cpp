@@ -116,6 +116,16 @@ private Q_SLOTS:
         QVERIFY(screen->ButtonClickIsOK());
         QCOMPARE(screen->scend(), 60);
         QVERIFY(!screen->timerRuns());
+
+        // A countdown ends with its screen: popped and deleted meanwhile,
+        // the screen gets no further tick.
+        QVERIFY(kit::test::tap(button));
+        kit::test::advance(1000);
+        QPointer<VLKWithdrawViewController> gone(screen);
+        phone.tab(kAccountTab)->popViewControllerAnimated(false);
+        kit::test::processEvents();
+        QVERIFY(gone.isNull());
+        kit::test::advance(60000);
     }
 
     void checks_data()
