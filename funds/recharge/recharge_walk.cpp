@@ -37,12 +37,16 @@ VLKRechargeViewController *openRecharge(const launch::WalkContext &walk)
     return top<VLKRechargeViewController>(walk);
 }
 
-// Types an amount, picks channel `row` and commits.
+// Types an amount, picks channel `row` and commits on the recharge screen
+// on top, its picker and alerts put away first.
 bool commitRecharge(const launch::WalkContext &walk, int row, const char *amount)
 {
-    auto *screen = openRecharge(walk);
+    kit::AlertPresenter::instance().dismissAll();
+    auto *screen = top<VLKRechargeViewController>(walk);
     if (!screen || screen->payMethodLists().size() <= row)
         return false;
+    if (screen->pickView())
+        screen->didCancel(screen->pickView());
     screen->rechargeMoneyLabel()->setText(QString::fromLatin1(amount));
     screen->choosePayMethodNameAction(VLKRechargeViewController::kChannelButtonTagBase + row);
     screen->comitButton(nullptr);
@@ -85,10 +89,7 @@ QList<launch::WalkStep> rechargeWalkSteps(const launch::WalkContext &walk)
                       flow->pay();
                       return true;
                   }});
-    steps.append({QStringLiteral("recharge-web-cashier"), [walk] {
-                      walk.resetToRoot();
-                      return commitRecharge(walk, 1, "50");
-                  }});
+    steps.append({QStringLiteral("recharge-web-cashier"), [walk] { return commitRecharge(walk, 1, "50"); }});
     steps.append({QStringLiteral("recharge-web-cashier-result"), [walk] {
                       auto *cashier = top<platform::WebCashierViewController>(walk);
                       if (!cashier)

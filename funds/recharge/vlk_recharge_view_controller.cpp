@@ -88,6 +88,7 @@ QWidget *VLKRechargeViewController::loadView()
     m_scrollView->setFrameShape(QFrame::NoFrame);
     m_scrollView->setWidgetResizable(false);
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_content = greyPage();
     m_content->setParent(nullptr);
     m_scrollView->setWidget(m_content);
@@ -226,6 +227,7 @@ void VLKRechargeViewController::viewDidLoad()
         QPointer<VLKRechargeViewController> self(this);
         m_manager.realInsertWithDic_success({{QStringLiteral("user_id"), views::displayText(session->user_id())}},
                                             [self](const QList<VLKRechargeCardMode> &cards) {
+                                                HudToast::hideHUD();
                                                 if (self)
                                                     self->cardListArrived(cards);
                                             });
@@ -235,7 +237,6 @@ void VLKRechargeViewController::viewDidLoad()
 
 void VLKRechargeViewController::cardListArrived(const QList<VLKRechargeCardMode> &cards)
 {
-    HudToast::hideHUD();
     freeze(m_cardNumberLabel, false);
     m_statusBtn->setEnabled(true);
     if (cards.isEmpty()) {

@@ -139,6 +139,7 @@ void VLKWithdrawViewController::viewDidLoad()
     QPointer<VLKWithdrawViewController> self(this);
     m_manager.realInsertWithDic_success({{QStringLiteral("user_id"), views::displayText(session->user_id())}},
                                         [self](const QList<VLKRechargeCardMode> &cards) {
+                                            HudToast::hideHUD();
                                             if (self)
                                                 self->cardListArrived(cards);
                                         });
@@ -147,7 +148,6 @@ void VLKWithdrawViewController::viewDidLoad()
 
 void VLKWithdrawViewController::cardListArrived(const QList<VLKRechargeCardMode> &cards)
 {
-    HudToast::hideHUD();
     if (cards.isEmpty()) {
         m_chooseCardButton->setEnabled(false);
         return;

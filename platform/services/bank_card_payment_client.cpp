@@ -146,6 +146,9 @@ void BankCardPaymentClient::presentVerifyPaymentViewController_withPaymentInfo(k
             return;
         self->m_delegate->paymentEnd_withResult(code, result);
     });
+    // Laid over what is on screen: the screens under it get no appearance
+    // calls, so the payer comes back to the screen that paid.
+    flow->setModalPresentationStyle(kit::ModalPresentationStyle::OverFullScreen);
     m_flow = flow;
     controller->presentViewController_animated_completion(flow, true);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The bank-card payment client: given a signed order, it presents its own
-// payment flow modally over a screen, has the gateway check the order's
+// The bank-card payment client: given a signed order, it lays its own
+// payment flow modally over a screen (the screens under it stay as they
+// are), has the gateway check the order's
 // signature, lets the payer pay or cancel, dismisses the flow and tells its
 // delegate how it ended with one result code and a result dictionary.
 //

@@ -227,6 +227,10 @@ private Q_SLOTS:
         QVERIFY(kit::test::tap(flow->sheet()->payButton()));
         QVERIFY(settle(phone));
         QVERIFY(!phone.root()->presentedViewController());
+        // The flow lay over the screen: the result shows on it, the tab
+        // bar stays where it was.
+        QCOMPARE(phone.root()->selectedIndex(), kAccountTab);
+        QCOMPARE(screen->appearanceState(), kit::AppearanceState::Appeared);
         const auto alert = kit::test::alertWithTag(funds::kPaymentResultAlertTag);
         QVERIFY(alert);
         QCOMPARE(alert->title + QLatin1Char('|') + alert->message, QStringLiteral("结果|充值成功,是否去投资？"));
@@ -253,7 +257,8 @@ private Q_SLOTS:
         phone.fx.clearPosted();
         QVERIFY(kit::test::pressAlertButton(funds::kPaymentResultAlertTag, 1));
         QCOMPARE(phone.tab(kAccountTab)->viewControllers().size(), 1);
-        QCOMPARE(phone.fx.postedNames(), QStringList{QStringLiteral("先去逛逛")});
+        QVERIFY(phone.fx.postedNames().contains(QStringLiteral("先去逛逛")));
+        QCOMPARE(phone.root()->selectedIndex(), 1);
         QCOMPARE(recordField(phone, "use_money"), QStringLiteral("12780.50"));
     }
 

@@ -202,6 +202,7 @@ private Q_SLOTS:
         QVERIFY(kit::test::pressAlertButton(funds::kWithdrawSubmittedAlertTag, 1));
         QCOMPARE(phone.tab(kAccountTab)->viewControllers().size(), 1);
         QVERIFY(phone.fx.postedNames().contains(QStringLiteral("先去逛逛")));
+        QCOMPARE(phone.root()->selectedIndex(), 1);
     }
 
     // A refused withdrawal shows the server's message; the form stays.
