@@ -457,7 +457,7 @@ private Q_SLOTS:
         QCOMPARE(topOfAccountTab(phone)->className(), QStringLiteral("BankListViewController"));
     }
 
-    // Every way into the recharge screen is the real screen.
+    // Every way into the recharge and withdrawal screens is the real screen.
     void registrations()
     {
         AppFixture phone;
@@ -467,6 +467,9 @@ private Q_SLOTS:
         QVERIFY(kit::Storyboard::hasSegue(QStringLiteral("VLKSetTradePasswordTableViewController"),
                                           QStringLiteral("rechargeNow")));
         QVERIFY(kit::Storyboard::hasSegue(QStringLiteral("VLKRechargeViewController"), QStringLiteral("rechargeThird")));
+        // And into the withdrawal screen.
+        QVERIFY(kit::Storyboard::hasSegue(QStringLiteral("VLKPersonalInformationTableViewController"), QStringLiteral("withdraw")));
+        QVERIFY(kit::Storyboard::hasSegue(QStringLiteral("VLKCashDetailViewController"), QStringLiteral("zijintotixian")));
     }
 };
 
