@@ -833,9 +833,9 @@ private Q_SLOTS:
             {"VLKPersonalTableViewController", "changePhone", "VLKChangePhoneNumberTableViewController", false},
             {"VLKPersonalTableViewController", "password", "VLKChangePasswordTableViewController", false},
             {"VLKPersonalTableViewController", "transCodeThird", tradePassword, false},
-            {"VLKPersonalTableViewController", "bank", "VLKBankCardTableViewController", true},
-            {"VLKPersonalTableViewController", "bankCardFirst", "VLKAddBankCardViewController", true},
-            {"VLKIDAuthenticationTableViewController", "bank", "VLKAddBankCardViewController", true},
+            {"VLKPersonalTableViewController", "bank", "VLKBankCardTableViewController", false},
+            {"VLKPersonalTableViewController", "bankCardFirst", "VLKAddBankCardViewController", false},
+            {"VLKIDAuthenticationTableViewController", "bank", "VLKAddBankCardViewController", false},
             {"VLKSetTradePasswordTableViewController", "rechargeNow", "VLKRechargeViewController", true},
         };
         for (const auto &row : rows) {
