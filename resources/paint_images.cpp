@@ -262,30 +262,30 @@ bool paintInvestBrowse(const QString &folder)
 
 } // namespace
 
-// The bank-card list: each bank's card picture (a gradient card with the
-// bank's name) and logo (a round badge with one character), and the rules
+// The bank-card list: each bank's card picture (a gradient card in the
+// bank's colour) and logo (a round badge with one character), and the rules
 // button of the list's bar.
 bool paintBankCards(const QString &folder)
 {
-    const struct { const char *card; const char *logo; QColor colour; const char *bank; const char *glyph; } banks[] = {
-        {"nonghangbg", "nonghang", QColor(0, 140, 110), "农业银行", "农"},
-        {"jiaohangbg", "jiaohang", QColor(30, 70, 150), "交通银行", "交"},
-        {"gongshangbg", "gongshang", QColor(200, 30, 40), "工商银行", "工"},
-        {"youzhengbg", "youzheng", QColor(0, 120, 70), "中国邮政储蓄银行", "邮"},
-        {"guangfabg", "guangfa", QColor(190, 30, 50), "广发银行", "广"},
-        {"minshengbg", "minsheng", QColor(0, 100, 170), "民生银行", "民"},
-        {"pinganbg", "pingan", QColor(240, 100, 20), "平安银行", "平"},
-        {"zhaoshangbg", "zhaoshang", QColor(200, 20, 40), "招商银行", "招"},
-        {"zhonghangbg", "zhonghang", QColor(170, 20, 30), "中国银行", "中"},
-        {"jianhangbg", "jianhang", QColor(0, 70, 150), "建设银行", "建"},
-        {"guangdabg", "guangda", QColor(100, 40, 130), "光大银行", "光"},
-        {"xingyebg", "xingye", QColor(0, 60, 140), "兴业银行", "兴"},
-        {"zhongxinbg", "zhongxin", QColor(190, 20, 30), "中信银行", "信"},
-        {"huaxiabg", "huaxia", QColor(210, 40, 40), "华夏银行", "华"},
-        {"beijingbg", "beijing", QColor(200, 40, 40), "北京银行", "京"},
-        {"pufabg", "pufa", QColor(0, 60, 120), "上海浦东发展银行", "浦"},
-        {"hangzhoubg", "hangzhou", QColor(0, 90, 160), "杭州银行", "杭"},
-        {"zheshangbg", nullptr, QColor(170, 130, 40), "浙商银行", nullptr},
+    const struct { const char *card; const char *logo; QColor colour; const char *glyph; } banks[] = {
+        {"nonghangbg", "nonghang", QColor(0, 140, 110), "农"},
+        {"jiaohangbg", "jiaohang", QColor(30, 70, 150), "交"},
+        {"gongshangbg", "gongshang", QColor(200, 30, 40), "工"},
+        {"youzhengbg", "youzheng", QColor(0, 120, 70), "邮"},
+        {"guangfabg", "guangfa", QColor(190, 30, 50), "广"},
+        {"minshengbg", "minsheng", QColor(0, 100, 170), "民"},
+        {"pinganbg", "pingan", QColor(240, 100, 20), "平"},
+        {"zhaoshangbg", "zhaoshang", QColor(200, 20, 40), "招"},
+        {"zhonghangbg", "zhonghang", QColor(170, 20, 30), "中"},
+        {"jianhangbg", "jianhang", QColor(0, 70, 150), "建"},
+        {"guangdabg", "guangda", QColor(100, 40, 130), "光"},
+        {"xingyebg", "xingye", QColor(0, 60, 140), "兴"},
+        {"zhongxinbg", "zhongxin", QColor(190, 20, 30), "信"},
+        {"huaxiabg", "huaxia", QColor(210, 40, 40), "华"},
+        {"beijingbg", "beijing", QColor(200, 40, 40), "京"},
+        {"pufabg", "pufa", QColor(0, 60, 120), "浦"},
+        {"hangzhoubg", "hangzhou", QColor(0, 90, 160), "杭"},
+        {"zheshangbg", nullptr, QColor(170, 130, 40), nullptr},
     };
     bool ok = true;
     for (const auto &b : banks) {
@@ -298,9 +298,6 @@ bool paintBankCards(const QString &folder)
             p.fillPath(card, g);
             p.setPen(QPen(QColor(255, 255, 255, 40), 3));
             p.drawEllipse(QRectF(r.width() * 0.62, -r.height() * 0.4, r.width() * 0.6, r.height() * 1.2));
-            p.setPen(QColor(255, 255, 255, 70));
-            p.setFont(font(30, true));
-            p.drawText(r.adjusted(0, 0, -24, -16), Qt::AlignRight | Qt::AlignBottom, QString::fromUtf8(b.bank));
         });
         if (!b.logo)
             continue;

@@ -17,6 +17,7 @@
 #include "server/vlk_user.h"
 #include "app/views/table_view_controller.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -388,6 +389,7 @@ void VLKBankCardTableViewController::hitRightButton()
     QFont font = rules->font();
     font.setPixelSize(14);
     rules->setFont(font);
+    rules->setTabStopDistance(QFontMetricsF(font).horizontalAdvance(QStringLiteral("0.  ")));
     kit::setTextColor(rules, QColor(100, 100, 100));
     rules->setGeometry(20, 60, pw - 40, ph - 115);
     auto *iknow = new QPushButton(panel);
