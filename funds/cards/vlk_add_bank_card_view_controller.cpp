@@ -95,6 +95,7 @@ QLineEdit *field(const QString &placeholder, const char *name)
 {
     auto *edit = new QLineEdit;
     edit->setObjectName(QString::fromLatin1(name));
+    edit->setMinimumWidth(0);
     edit->setPlaceholderText(placeholder);
     edit->setFrame(false);
     QFont font = edit->font();
@@ -134,6 +135,7 @@ void VLKAddBankCardViewController::viewDidLoad()
     auto *scroll = new QScrollArea(view());
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("addBankCardPage"));
     page->setAttribute(Qt::WA_StyledBackground);
@@ -165,11 +167,19 @@ void VLKAddBankCardViewController::viewDidLoad()
     auto *areas = new QWidget;
     auto *areaLayout = new QHBoxLayout(areas);
     areaLayout->setContentsMargins(0, 0, 0, 0);
+    areaLayout->setSpacing(2);
     m_provinceButton = choiceButton(kChooseProvinceTitle, "provinceButton");
     m_cityButton = choiceButton(kChooseCityTitle, "cityButton");
     m_areaButton = choiceButton(kChooseAreaTitle, "areaButton");
+    // Three choices share the row: on a narrow screen in a smaller font,
+    // and never wider than their third.
+    const bool narrow = screen.width() < 375;
     for (QPushButton *button : {m_provinceButton.data(), m_cityButton.data(), m_areaButton.data()}) {
-        button->setMinimumWidth(0);
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        if (narrow) {
+            button->setStyleSheet(button->styleSheet().replace(QStringLiteral("font-size: 15px"),
+                                                               QStringLiteral("font-size: 13px")));
+        }
         areaLayout->addWidget(button, 1);
     }
     layout->addWidget(whiteRow(page, "开户地区", areas));
