@@ -166,7 +166,7 @@ QList<launch::WalkStep> cardsWalkSteps(const launch::WalkContext &walk)
                       list->change(int(list->cards().size()) - 1);
                       return top<VLKAddBankCardViewController>(walk) != nullptr;
                   }});
-    steps.append({QStringLiteral("cards-delete-confirm"), [walk] {
+    steps.append({QStringLiteral("cards-list-again"), [walk] {
                       walk.resetToRoot();
                       if (!walk.segueFromTabRoot(shell::kAccountTab, QStringLiteral("bankcard")))
                           return false;

@@ -15,7 +15,6 @@
 #include "server/reply_stores_bank.h"
 #include "server/vlk_url_request.h"
 #include "server/vlk_user.h"
-#include "app/views/table_view_controller.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
