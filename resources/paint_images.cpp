@@ -262,6 +262,61 @@ bool paintInvestBrowse(const QString &folder)
 
 } // namespace
 
+// The bank-card list: each bank's card picture (a gradient card in the
+// bank's colour) and logo (a round badge with one character), and the rules
+// button of the list's bar.
+bool paintBankCards(const QString &folder)
+{
+    const struct { const char *card; const char *logo; QColor colour; const char *glyph; } banks[] = {
+        {"nonghangbg", "nonghang", QColor(0, 140, 110), "农"},
+        {"jiaohangbg", "jiaohang", QColor(30, 70, 150), "交"},
+        {"gongshangbg", "gongshang", QColor(200, 30, 40), "工"},
+        {"youzhengbg", "youzheng", QColor(0, 120, 70), "邮"},
+        {"guangfabg", "guangfa", QColor(190, 30, 50), "广"},
+        {"minshengbg", "minsheng", QColor(0, 100, 170), "民"},
+        {"pinganbg", "pingan", QColor(240, 100, 20), "平"},
+        {"zhaoshangbg", "zhaoshang", QColor(200, 20, 40), "招"},
+        {"zhonghangbg", "zhonghang", QColor(170, 20, 30), "中"},
+        {"jianhangbg", "jianhang", QColor(0, 70, 150), "建"},
+        {"guangdabg", "guangda", QColor(100, 40, 130), "光"},
+        {"xingyebg", "xingye", QColor(0, 60, 140), "兴"},
+        {"zhongxinbg", "zhongxin", QColor(190, 20, 30), "信"},
+        {"huaxiabg", "huaxia", QColor(210, 40, 40), "华"},
+        {"beijingbg", "beijing", QColor(200, 40, 40), "京"},
+        {"pufabg", "pufa", QColor(0, 60, 120), "浦"},
+        {"hangzhoubg", "hangzhou", QColor(0, 90, 160), "杭"},
+        {"zheshangbg", nullptr, QColor(170, 130, 40), nullptr},
+    };
+    bool ok = true;
+    for (const auto &b : banks) {
+        ok &= paint(folder, QString::fromLatin1(b.card) + QStringLiteral(".png"), {702, 200}, [&](QPainter &p, const QRectF &r) {
+            QLinearGradient g(r.topLeft(), r.bottomRight());
+            g.setColorAt(0, b.colour.lighter(125));
+            g.setColorAt(1, b.colour);
+            QPainterPath card;
+            card.addRoundedRect(r, 16, 16);
+            p.fillPath(card, g);
+            p.setPen(QPen(QColor(255, 255, 255, 40), 3));
+            p.drawEllipse(QRectF(r.width() * 0.62, -r.height() * 0.4, r.width() * 0.6, r.height() * 1.2));
+        });
+        if (!b.logo)
+            continue;
+        ok &= paint(folder, QString::fromLatin1(b.logo) + QStringLiteral(".png"), {72, 72}, [&](QPainter &p, const QRectF &r) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+            p.drawEllipse(r.adjusted(2, 2, -2, -2));
+            text(p, r, QString::fromUtf8(b.glyph), b.colour, 36, true);
+        });
+    }
+    ok &= paint(folder, QStringLiteral("bankright.png"), {44, 44}, [](QPainter &p, const QRectF &r) {
+        p.setPen(QPen(Qt::white, 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(r.adjusted(6, 6, -6, -6));
+        text(p, r, QStringLiteral("?"), Qt::white, 24, true);
+    });
+    return ok;
+}
+
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
@@ -406,5 +461,6 @@ int main(int argc, char **argv)
     ok &= paint(folder, QStringLiteral("achieve3.png"), {90, 90}, [](QPainter &p, const QRectF &r) { timelineStep(p, r, QStringLiteral("本"), false); });
     ok &= paint(folder, QStringLiteral("advert.png"), {1080, 199}, [](QPainter &p, const QRectF &r) { resultAdvert(p, r, QStringLiteral("邀请好友 共享收益")); });
     ok &= paintInvestBrowse(folder);
+    ok &= paintBankCards(folder);
     return ok ? 0 : 1;
 }

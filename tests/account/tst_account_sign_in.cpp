@@ -634,8 +634,8 @@ private Q_SLOTS:
         QCOMPARE(redPackets->vlkDetailTittleLabel->text(), QStringLiteral("88元"));
 
         screen->cashDetailButton()->click();
-        auto *records = qobject_cast<kit::PlaceholderViewController *>(phone.tab(kAccountTab)->topViewController());
-        QVERIFY(records);
+        kit::ViewController *records = phone.tab(kAccountTab)->topViewController();
+        QVERIFY(records && records != screen);
         QCOMPARE(records->className(), QStringLiteral("VLKRechargeRecordTableViewController"));
         QCOMPARE(records->property("from").toString(), QStringLiteral("资金明细"));
     }

@@ -799,8 +799,8 @@ private Q_SLOTS:
         QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("正在提交请稍等")});
     }
 
-    // The real screens under every source that leads to them, and the funds
-    // area's screens as placeholders until that area registers them.
+    // The real screens under every source that leads to them, the funds
+    // area's among them.
     void registrations_data()
     {
         QTest::addColumn<QString>("source");
@@ -833,9 +833,9 @@ private Q_SLOTS:
             {"VLKPersonalTableViewController", "changePhone", "VLKChangePhoneNumberTableViewController", false},
             {"VLKPersonalTableViewController", "password", "VLKChangePasswordTableViewController", false},
             {"VLKPersonalTableViewController", "transCodeThird", tradePassword, false},
-            {"VLKPersonalTableViewController", "bank", "VLKBankCardTableViewController", true},
-            {"VLKPersonalTableViewController", "bankCardFirst", "VLKAddBankCardViewController", true},
-            {"VLKIDAuthenticationTableViewController", "bank", "VLKAddBankCardViewController", true},
+            {"VLKPersonalTableViewController", "bank", "VLKBankCardTableViewController", false},
+            {"VLKPersonalTableViewController", "bankCardFirst", "VLKAddBankCardViewController", false},
+            {"VLKIDAuthenticationTableViewController", "bank", "VLKAddBankCardViewController", false},
             {"VLKSetTradePasswordTableViewController", "rechargeNow", "VLKRechargeViewController", false},
         };
         for (const auto &row : rows) {

@@ -1,0 +1,220 @@
+#include "funds/cards/vlk_recharge_record_table_view_controller.h"
+
+#include "platform/kit/plain_text.h"
+#include "platform/kit/theme.h"
+#include "platform/ui/refresh_control.h"
+
+#include <QLabel>
+#include <algorithm>
+
+using funds::cards::RecordList;
+
+namespace {
+
+QLabel *columnLabel(QWidget *parent, int pixels, const QColor &colour)
+{
+    QLabel *label = kit::plainLabel({}, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setPixelSize(pixels);
+    label->setFont(font);
+    kit::setTextColor(label, colour);
+    return label;
+}
+
+void layOutQuarters(const QList<QLabel *> &labels, int width, int height)
+{
+    const int quarter = width / 4;
+    for (int i = 0; i < labels.size(); ++i)
+        labels.at(i)->setGeometry(i * quarter, 0, i == labels.size() - 1 ? width - 3 * quarter : quarter, height);
+}
+
+constexpr int kRowPadding = 10;
+constexpr int kEstimatedRowHeight = 44;
+
+// The four titles above the table.
+class ColumnTitles final : public QWidget
+{
+public:
+    explicit ColumnTitles(QList<QLabel *> *labels)
+    {
+        setAutoFillBackground(true);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, QColor(247, 247, 247));
+        setPalette(palette);
+        // The layout's titles, kept for a list the screen does not know.
+        for (const char *title : {"类型", "金额", "时间", "状态"}) {
+            QLabel *label = columnLabel(this, 15, QColor(135, 135, 135));
+            kit::setPlainText(label, QString::fromUtf8(title));
+            m_labels.append(label);
+        }
+        *labels = m_labels;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { layOutQuarters(m_labels, width(), height()); }
+
+private:
+    QList<QLabel *> m_labels;
+};
+
+} // namespace
+
+VLKRechargeRecordTableViewCell::VLKRechargeRecordTableViewCell(QWidget *parent)
+    : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent),
+      paymentLabel(columnLabel(contentView(), 13, QColor(60, 60, 60))),
+      rechargeAccountLabel(columnLabel(contentView(), 13, QColor(60, 60, 60))),
+      timeLabel(columnLabel(contentView(), 12, QColor(120, 120, 120))),
+      statusLabel(columnLabel(contentView(), 13, QColor(60, 60, 60)))
+{
+    paymentLabel->setObjectName(QStringLiteral("paymentLabel"));
+    rechargeAccountLabel->setObjectName(QStringLiteral("rechargeAccountLabel"));
+    timeLabel->setObjectName(QStringLiteral("timeLabel"));
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    setSelectionStyle(SelectionStyle::None);
+}
+
+int VLKRechargeRecordTableViewCell::fittingHeight(int width) const
+{
+    const int quarter = std::max(1, width / 4);
+    int height = 0;
+    for (const QLabel *label : {paymentLabel, rechargeAccountLabel, timeLabel, statusLabel})
+        height = std::max(height, label->heightForWidth(quarter));
+    return std::max(kEstimatedRowHeight, height + 2 * kRowPadding);
+}
+
+void VLKRechargeRecordTableViewCell::resizeEvent(QResizeEvent *event)
+{
+    platform::TableViewCell::resizeEvent(event);
+    layOutQuarters({paymentLabel, rechargeAccountLabel, timeLabel, statusLabel}, contentView()->width(),
+                   contentView()->height());
+}
+
+VLKRechargeRecordTableViewController::VLKRechargeRecordTableViewController(QObject *parent)
+    : views::TableViewController(platform::TableView::Style::Plain, parent)
+{
+}
+
+VLKRechargeRecordTableViewController::~VLKRechargeRecordTableViewController() = default;
+
+void VLKRechargeRecordTableViewController::viewDidLoad()
+{
+    setTitle(m_from);
+    setExtendsUnderTopBar(false);
+    setHidesBottomBarWhenPushed(true);
+
+    QList<QLabel *> titles;
+    auto *header = new ColumnTitles(&titles);
+    header->resize(tableView()->width(), kTitlesHeight);
+    tableView()->setTableHeaderView(header);
+    firstTittleLabel = titles.at(0);
+    secondTittleLabel = titles.at(1);
+    thirdTittleLabel = titles.at(2);
+    forthTittleLabel = titles.at(3);
+
+    setupRefreshView();
+    m_dataArray.clear();
+    m_pageNum = 0;
+    // The footer runs its callback once it refreshes: the first page is 1.
+    tableView()->loadMoreFooter()->beginRefreshing();
+    views::setBackTitle(this);
+}
+
+void VLKRechargeRecordTableViewController::viewWillAppear(bool)
+{
+    const QStringList titles = funds::cards::recordColumnTitles(funds::cards::recordListFor(m_from));
+    if (titles.size() != 4)
+        return;
+    const QList<QLabel *> labels{firstTittleLabel, secondTittleLabel, thirdTittleLabel, forthTittleLabel};
+    for (int i = 0; i < 4; ++i) {
+        if (labels.at(i))
+            kit::setPlainText(labels.at(i), titles.at(i));
+    }
+}
+
+void VLKRechargeRecordTableViewController::setupRefreshView()
+{
+    QPointer<VLKRechargeRecordTableViewController> screen(this);
+    tableView()->addLoadMoreFooter([screen] {
+        if (!screen)
+            return;
+        ++screen->m_pageNum;
+        screen->requestData();
+    });
+}
+
+void VLKRechargeRecordTableViewController::requestData()
+{
+    QPointer<VLKRechargeRecordTableViewController> screen(this);
+    const auto appendPage = [screen](const QList<VLKRecordMode> &records) {
+        if (screen)
+            screen->appendPage(records);
+    };
+    switch (funds::cards::recordListFor(m_from)) {
+    case RecordList::Recharge:
+        m_manager.rechargeListWithPage_Seccess(m_pageNum, appendPage);
+        break;
+    case RecordList::Withdrawal:
+        m_manager.cashListWithPage_Seccess(m_pageNum, appendPage);
+        break;
+    case RecordList::FundDetails:
+        m_manager.mingXiListSeccess([screen](const QList<VLKRecordMode> &records) {
+            if (!screen)
+                return;
+            screen->m_dataArray = records;
+            screen->tableView()->reloadData();
+            screen->tableView()->loadMoreFooter()->endRefreshingWithNoMoreData();
+        });
+        break;
+    case RecordList::Unknown:
+        break;
+    }
+}
+
+void VLKRechargeRecordTableViewController::appendPage(const QList<VLKRecordMode> &records)
+{
+    m_dataArray += records;
+    tableView()->reloadData();
+    tableView()->loadMoreFooter()->endRefreshing();
+}
+
+QString VLKRechargeRecordTableViewController::stringWithDateString(const QString &seconds)
+{
+    return funds::cards::stringWithDateString(seconds);
+}
+
+double VLKRechargeRecordTableViewController::tableView_heightForRowAtIndexPath(platform::TableView *tableView,
+                                                                               const platform::IndexPath &indexPath)
+{
+    if (funds::cards::recordListFor(m_from) != RecordList::FundDetails) {
+        // Eight rows fill the table.
+        const int height = tableView->height();
+        return height > 0 ? double(height) / kRecordsPerScreen : kEstimatedRowHeight;
+    }
+    // The fund details: as high as the row's texts need.
+    if (!m_sizingCell)
+        m_sizingCell = std::make_unique<VLKRechargeRecordTableViewCell>();
+    fill(m_sizingCell.get(), m_dataArray.at(indexPath.row));
+    return m_sizingCell->fittingHeight(tableView->viewport()->width());
+}
+
+platform::TableViewCell *VLKRechargeRecordTableViewController::tableView_cellForRowAtIndexPath(
+    platform::TableView *tableView, const platform::IndexPath &indexPath)
+{
+    auto *cell = qobject_cast<VLKRechargeRecordTableViewCell *>(
+        tableView->dequeueReusableCellWithIdentifier(QString::fromLatin1(VLKRechargeRecordTableViewCell::kReuseIdentifier)));
+    if (!cell)
+        cell = new VLKRechargeRecordTableViewCell;
+    fill(cell, m_dataArray.at(indexPath.row));
+    return cell;
+}
+
+void VLKRechargeRecordTableViewController::fill(VLKRechargeRecordTableViewCell *cell, const VLKRecordMode &record) const
+{
+    const QStringList texts = funds::cards::recordRowTexts(funds::cards::recordListFor(m_from), record);
+    kit::setPlainText(cell->paymentLabel, texts.value(0));
+    kit::setPlainText(cell->rechargeAccountLabel, texts.value(1));
+    kit::setPlainText(cell->timeLabel, texts.value(2));
+    kit::setPlainText(cell->statusLabel, texts.value(3));
+}

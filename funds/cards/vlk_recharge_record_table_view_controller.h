@@ -1,0 +1,87 @@
+#pragma once
+// One screen for three lists of money movements, chosen by `from`, which
+// the opening screen sets: "充值记录" (recharge records, page by page),
+// "提现记录" (withdrawal records, page by page) and "资金明细" (the fund
+// details, in one list). Four column titles sit above the table; each
+// later pull on the load-more footer asks for the next page.
+
+#include "app/views/table_view_controller.h"
+#include "funds/cards/cards_rules.h"
+#include "server/request_managers.h"
+
+#include <QList>
+#include <QPointer>
+#include <QLabel>
+#include <memory>
+
+class VLKRechargeRecordTableViewCell final : public platform::TableViewCell
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(VLKRechargeRecordTableViewCell)
+public:
+    static inline constexpr char kReuseIdentifier[] = "myCell";
+
+    explicit VLKRechargeRecordTableViewCell(QWidget *parent = nullptr);
+
+    // The four columns, left to right.
+    QLabel *paymentLabel;
+    QLabel *rechargeAccountLabel;
+    QLabel *timeLabel;
+    QLabel *statusLabel;
+
+    // The height the four texts need at `width`.
+    [[nodiscard]] int fittingHeight(int width) const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+};
+
+class VLKRechargeRecordTableViewController final : public views::TableViewController
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(VLKRechargeRecordTableViewController)
+    Q_PROPERTY(QString from READ from WRITE setFrom)
+public:
+    static constexpr int kRecordsPerScreen = 8;
+    static constexpr int kTitlesHeight = 40;
+
+    explicit VLKRechargeRecordTableViewController(QObject *parent = nullptr);
+    ~VLKRechargeRecordTableViewController() override;
+
+    [[nodiscard]] QString from() const { return m_from; }
+    void setFrom(const QString &from) { m_from = from; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void setupRefreshView();
+    void requestData();
+    [[nodiscard]] static QString stringWithDateString(const QString &seconds);
+
+    // The column titles, left to right.
+    QPointer<QLabel> firstTittleLabel;
+    QPointer<QLabel> secondTittleLabel;
+    QPointer<QLabel> thirdTittleLabel;
+    QPointer<QLabel> forthTittleLabel;
+
+    [[nodiscard]] const QList<VLKRecordMode> &dataArray() const { return m_dataArray; }
+    [[nodiscard]] qint64 pageNum() const { return m_pageNum; }
+
+    int numberOfSectionsInTableView(platform::TableView *) override { return 1; }
+    int tableView_numberOfRowsInSection(platform::TableView *, int) override { return int(m_dataArray.size()); }
+    double tableView_heightForRowAtIndexPath(platform::TableView *tableView,
+                                             const platform::IndexPath &indexPath) override;
+    platform::TableViewCell *tableView_cellForRowAtIndexPath(platform::TableView *tableView,
+                                                            const platform::IndexPath &indexPath) override;
+
+private:
+    void fill(VLKRechargeRecordTableViewCell *cell, const VLKRecordMode &record) const;
+    void appendPage(const QList<VLKRecordMode> &records);
+
+    QString m_from;
+    QList<VLKRecordMode> m_dataArray;
+    VLKRecordManager m_manager;
+    qint64 m_pageNum = 0;
+    // A cell kept for measuring the fund details' rows.
+    std::unique_ptr<VLKRechargeRecordTableViewCell> m_sizingCell;
+};

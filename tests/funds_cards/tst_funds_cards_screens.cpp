@@ -1,0 +1,766 @@
+// The bank limits, the fund records, the bank-card list and the add-card
+// screen against the fake server: what they send, show and where they lead.
+
+#include "tests/account/account_test_support.h"
+
+#include "account/account_names.h"
+#include "account/rules/sms_code_countdown.h"
+#include "account/security/vlk_set_trade_password_table_view_controller.h"
+#include "app/shell/vlk_tabbar_view_controller.h"
+#include "funds/cards/bank_list_view_controller.h"
+#include "funds/cards/vlk_add_bank_card_view_controller.h"
+#include "funds/cards/vlk_bank_card_table_view_controller.h"
+#include "funds/cards/vlk_picker_view_controller.h"
+#include "funds/cards/vlk_recharge_record_table_view_controller.h"
+#include "platform/kit/plain_text.h"
+#include "platform/kit/storyboard.h"
+#include "platform/kit/theme.h"
+#include "platform/ui/refresh_control.h"
+#include "server/reply_stores_bank.h"
+#include "server/vlk_url_request.h"
+#include "server/vlk_user.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using account_test::alertTexts;
+using account_test::requestCount;
+using account_test::settle;
+using account_test::toastTexts;
+using test_support::AppFixture;
+
+namespace {
+
+constexpr int kAccountTab = 2;
+const QString kSeedUser = QStringLiteral("13800138000"); // uid 1001, one quick-pay card "31"
+const QString kPassword = QStringLiteral("abc123");
+const QString kSmsCode = QStringLiteral("123456");
+const QString kSeedCard = QStringLiteral("6222021234567890123");
+const QString kAddedNotification = QStringLiteral("ADDED_BANK_CARD_NOTIFICATION");
+
+bool signIn(AppFixture &phone, const QString &name = kSeedUser)
+{
+    VLKUrlRequest::sharedManager()->LoginUserName_password_code_sender(name, kPassword, std::nullopt, 0);
+    return settle(phone) && VLKUser::shareUser()->isLoad();
+}
+
+template <typename Screen>
+Screen *open(AppFixture &phone, Screen *screen)
+{
+    phone.showRoot()->setSelectedIndex(kAccountTab);
+    settle(phone);
+    phone.pushOnTab(kAccountTab, screen);
+    settle(phone);
+    return screen;
+}
+
+kit::ViewController *topScreen(AppFixture &phone)
+{
+    return phone.tab(kAccountTab)->topViewController();
+}
+
+QStringList labelTexts(platform::TableViewCell *cell, const QStringList &names)
+{
+    QStringList texts;
+    for (const QString &name : names) {
+        auto *label = cell ? cell->findChild<QLabel *>(name) : nullptr;
+        texts.append(label ? label->text() : QStringLiteral("<none>"));
+    }
+    return texts;
+}
+
+QStringList recordRow(VLKRechargeRecordTableViewController *screen, int row)
+{
+    return labelTexts(screen->tableView()->cellForRowAtIndexPath({0, row}),
+                      {"paymentLabel", "rechargeAccountLabel", "timeLabel", "statusLabel"});
+}
+
+QStringList titles(VLKRechargeRecordTableViewController *screen)
+{
+    return {screen->firstTittleLabel->text(), screen->secondTittleLabel->text(), screen->thirdTittleLabel->text(),
+            screen->forthTittleLabel->text()};
+}
+
+VLKRechargeRecordTableViewController *openRecords(AppFixture &phone, const QString &from)
+{
+    auto *screen = new VLKRechargeRecordTableViewController;
+    screen->setFrom(from);
+    return open(phone, screen);
+}
+
+devserver::Reply records(int count, int first)
+{
+    QJsonArray rows;
+    for (int i = 0; i < count; ++i) {
+        rows.append(QJsonObject{{"id", QString::number(first + i)}, {"remark", QStringLiteral("快捷充值")},
+                                {"recharge_money", QStringLiteral("%1.00").arg(first + i)}, {"addtime", "0"},
+                                {"payment_status", i == 0 ? "1" : "0"}});
+    }
+    return devserver::Reply::json(QJsonObject{{"status", 1}, {"data", QJsonObject{{"data", rows}}}});
+}
+
+VLKNormalBankCardTableViewCell *cardCell(VLKBankCardTableViewController *list, int section)
+{
+    return qobject_cast<VLKNormalBankCardTableViewCell *>(list->tableView()->cellForRowAtIndexPath({section, 0}));
+}
+
+QJsonObject card(const char *id, const char *number, const char *bankname, const char *status)
+{
+    return QJsonObject{{"id", id}, {"user_id", "1001"}, {"bankcard", number}, {"bank", "3"}, {"branch", "支行"},
+                       {"pid", "2"}, {"cid", "22"}, {"xid", "221"}, {"status", status}, {"bankname", bankname}};
+}
+
+devserver::Reply cardList(const QJsonArray &cards)
+{
+    return devserver::Reply::json(QJsonObject{{"status", 1}, {"content", "成功"}, {"data", cards}});
+}
+
+QString sentParam(AppFixture &phone, const char *path, const char *key, int index = 0)
+{
+    return phone.fx.server().requestsTo(QString::fromLatin1(path)).value(index).param(QString::fromLatin1(key));
+}
+
+// Picks `row` of the open wheel and confirms it.
+void pick(VLKAddBankCardViewController *form, int row, bool move = true)
+{
+    QVERIFY(form->isPickerShown());
+    if (move)
+        form->picker()->pickerView_didSelectRow(row);
+    QVERIFY(kit::test::tap(form->picker()->confirmButton()));
+    QVERIFY(!form->isPickerShown());
+}
+
+// Chooses the bank (招商银行, id 3, unless `moveBankWheel` is false: then
+// the wheel's first bank is confirmed as shown) and 广东省 / 广州市 / 天河区.
+void chooseBankAndArea(AppFixture &phone, VLKAddBankCardViewController *form, bool moveBankWheel = true)
+{
+    form->subBankButton();
+    QVERIFY(settle(phone));
+    pick(form, 2, moveBankWheel);
+    form->provinceButtonTapped();
+    QVERIFY(settle(phone));
+    pick(form, 1);
+    form->cityButtonTapped();
+    QVERIFY(settle(phone));
+    pick(form, 0);
+    form->area();
+    QVERIFY(settle(phone));
+    pick(form, 0);
+}
+
+void fillFields(VLKAddBankCardViewController *form, const QString &number)
+{
+    kit::test::typeText(form->cardNumberTextField(), number);
+    kit::test::typeText(form->subBankTextField(), QStringLiteral("天河支行"));
+    kit::test::typeText(form->checkPhoneNumberTextField(), kSmsCode);
+}
+
+VLKAddBankCardViewController *openForm(AppFixture &phone, const QString &fromPush, const QString &from = {})
+{
+    auto *form = new VLKAddBankCardViewController;
+    form->setFromPush(fromPush);
+    form->setFrom(from);
+    return open(phone, form);
+}
+
+} // namespace
+
+class TestFundsCardsScreens : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Every appearance asks for the limits; a refusal keeps what is shown
+    // and says nothing.
+    void bankLimits()
+    {
+        AppFixture phone;
+        phone.fx.server().override(
+            QStringLiteral("AboutRule/bankmax"),
+            test_support::jsonReply("{'status':1,'content':[{'bankname':'招商银行','once':'15000','max':'200000','extra':1},"
+                                    "{'bankname':'浙商银行','once':'9999','max':'不限'}]}"));
+        auto *screen = open(phone, new BankListViewController);
+        QCOMPARE(screen->title(), QStringLiteral("支持银行及限额"));
+        QCOMPARE(screen->columnTitles(), (QStringList{"支持银行", "单日限额(元)", "单月限额(元)"}));
+        QCOMPARE(screen->tableView()->numberOfRowsInSection(0), 2);
+        const QStringList columns{"bankName", "everyLimit", "dailyLimit"};
+        QCOMPARE(labelTexts(screen->tableView()->cellForRowAtIndexPath({0, 0}), columns),
+                 (QStringList{"招商银行", "1万", "20万"}));
+        QCOMPARE(labelTexts(screen->tableView()->cellForRowAtIndexPath({0, 1}), columns),
+                 (QStringList{"浙商银行", "9999", "0"}));
+
+        phone.fx.server().override(QStringLiteral("AboutRule/bankmax"),
+                                   test_support::jsonReply("{'status':0,'content':'维护中'}"));
+        phone.pushOnTab(kAccountTab, new BankListViewController);
+        QVERIFY(settle(phone));
+        phone.tab(kAccountTab)->popViewControllerAnimated(false);
+        QVERIFY(settle(phone));
+        QCOMPARE(requestCount(phone, "AboutRule/bankmax"), 3);
+        QCOMPARE(screen->tableView()->numberOfRowsInSection(0), 2);
+        QVERIFY(alertTexts().isEmpty());
+    }
+
+    // Recharge records: page 1 of 8 at load, page 2 at the first pull;
+    // statuses as texts, times on two lines.
+    void rechargeRecordsPageByPage()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone));
+        phone.fx.server().override(QStringLiteral("Recharge/rechargeList"),
+                                   [](const devserver::Request &r, devserver::DevServer &) {
+                                       return r.param(QStringLiteral("page")) == QLatin1String("1") ? records(8, 1)
+                                                                                                     : records(2, 9);
+                                   });
+        auto *screen = openRecords(phone, QStringLiteral("充值记录"));
+        QCOMPARE(screen->title(), QStringLiteral("充值记录"));
+        QCOMPARE(titles(screen), (QStringList{"支付方式", "充值金额", "充值时间", "充值状态"}));
+        QCOMPARE(sentParam(phone, "Recharge/rechargeList", "page"), QStringLiteral("1"));
+        QCOMPARE(sentParam(phone, "Recharge/rechargeList", "pageNum"), QStringLiteral("8"));
+        QCOMPARE(screen->dataArray().size(), 8);
+        QCOMPARE(recordRow(screen, 0).value(3), QStringLiteral("到账"));
+        QCOMPARE(recordRow(screen, 1).value(3), QStringLiteral("充值未到账"));
+        QCOMPARE(recordRow(screen, 0).value(2), screen->stringWithDateString(QStringLiteral("0")));
+        QVERIFY(recordRow(screen, 0).value(2).contains(QStringLiteral("\n   ")));
+        const double rowHeight = screen->tableView()->rectForRowAtIndexPath({0, 0}).height();
+        QVERIFY(qAbs(rowHeight - screen->tableView()->height() / 8.0) <= 1);
+        QCOMPARE(screen->tableView()->loadMoreFooter()->state(), platform::LoadMoreFooter::State::Idle);
+
+        screen->tableView()->loadMoreFooter()->beginRefreshing();
+        QVERIFY(settle(phone));
+        QCOMPARE(sentParam(phone, "Recharge/rechargeList", "page", 1), QStringLiteral("2"));
+        QCOMPARE(screen->dataArray().size(), 10);
+        QCOMPARE(recordRow(screen, 8).value(1), QStringLiteral("9.00"));
+
+        // An empty page appends nothing; the next pull asks for the page after.
+        phone.fx.server().override(QStringLiteral("Recharge/rechargeList"), records(0, 0));
+        screen->tableView()->loadMoreFooter()->beginRefreshing();
+        QVERIFY(settle(phone));
+        screen->tableView()->loadMoreFooter()->beginRefreshing();
+        QVERIFY(settle(phone));
+        QCOMPARE(sentParam(phone, "Recharge/rechargeList", "page", 3), QStringLiteral("4"));
+        QCOMPARE(screen->dataArray().size(), 10);
+    }
+
+    // Withdrawals show the card's bank and the review state on as many lines
+    // as it needs; the seed account's record comes from the fake server.
+    void withdrawalRecords()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone));
+        auto *screen = openRecords(phone, QStringLiteral("提现记录"));
+        QCOMPARE(titles(screen), (QStringList{"提现银行", "提现金额", "提现时间", "提现状态"}));
+        QCOMPARE(recordRow(screen, 0).mid(0, 2), (QStringList{"中国工商银行", "1000.00"}));
+        QCOMPARE(recordRow(screen, 0).value(3), QStringLiteral("提现成功"));
+
+        phone.fx.server().override(
+            QStringLiteral("Cash/cashList"),
+            test_support::jsonReply("{'status':1,'data':[{'bankname':'招商银行','total':'50.00','addtime':'0','status':'0'}]}"));
+        auto *second = openRecords(phone, QStringLiteral("提现记录"));
+        auto *status = second->tableView()->cellForRowAtIndexPath({0, 0})->findChild<QLabel *>("statusLabel");
+        QCOMPARE(status->text(), QStringLiteral("审核中，24小时之内到账"));
+        QVERIFY(status->wordWrap());
+    }
+
+    // Fund details: one request, the server's times as sent, then the
+    // footer has no more data and pulling asks for nothing.
+    void fundDetailsInOneList()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone));
+        auto *screen = openRecords(phone, QStringLiteral("资金明细"));
+        QCOMPARE(titles(screen), (QStringList{"类型", "操作金额(元)", "交易时间", "备注"}));
+        QCOMPARE(recordRow(screen, 1), (QStringList{"投资", "-2000.00", "1464829500", "投资车辆周转借款"}));
+        platform::LoadMoreFooter *footer = screen->tableView()->loadMoreFooter();
+        QCOMPARE(footer->state(), platform::LoadMoreFooter::State::NoMoreData);
+        QCOMPARE(footer->text(), QStringLiteral("已经全部加载完毕"));
+        footer->beginRefreshing();
+        QVERIFY(settle(phone));
+        QCOMPARE(requestCount(phone, "MoneyMingxiApi/getMingxi"), 1);
+
+        // Any other list: the layout's titles, no rows, no request.
+        phone.fx.server().clearLog();
+        auto *other = openRecords(phone, QStringLiteral("其他"));
+        QCOMPARE(titles(other), (QStringList{"类型", "金额", "时间", "状态"}));
+        QCOMPARE(other->tableView()->numberOfRowsInSection(0), 0);
+        QVERIFY(phone.fx.server().requests().isEmpty());
+    }
+
+    // The fund overview, the recharge and the withdrawal screens open the
+    // records with their own list.
+    void recordsSegues()
+    {
+        AppFixture phone;
+        for (const auto &[source, identifier] : {std::pair{"VLKCashDetailViewController", "cashDetail"},
+                                                 std::pair{"VLKRechargeViewController", "rechargeRecord"},
+                                                 std::pair{"VLKWithdrawViewController", "withdraw"}}) {
+            const auto segue = kit::Storyboard::segue(QString::fromLatin1(source), QString::fromLatin1(identifier));
+            QVERIFY(segue && !segue->placeholder);
+            std::unique_ptr<kit::ViewController> screen(segue->factory());
+            screen->setProperty("from", QStringLiteral("提现记录"));
+            QCOMPARE(qobject_cast<VLKRechargeRecordTableViewController *>(screen.get())->from(),
+                     QStringLiteral("提现记录"));
+        }
+        QVERIFY(kit::Storyboard::hasViewController(QStringLiteral("BankListViewController")));
+    }
+
+    // The quick-pay card has its mark and no buttons, other cards both
+    // buttons and no mark, also in a cell that showed the quick-pay card;
+    // pictures follow the bank's exact name; only the last digits show.
+    void cardListRows()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone));
+        auto *list = open(phone, new VLKBankCardTableViewController);
+        QCOMPARE(list->title(), QStringLiteral("银行卡"));
+        QCOMPARE(sentParam(phone, "UserBank/bankList", "user_id"), QStringLiteral("1001"));
+        QCOMPARE(list->tableView()->numberOfSections(), 1);
+        VLKNormalBankCardTableViewCell *quick = cardCell(list, 0);
+        QCOMPARE(quick->tittleNameLabel->text(), QStringLiteral("中国工商银行"));
+        QCOMPARE(quick->tailNumberLabel->text(), QStringLiteral("0123"));
+        QVERIFY(!kit::test::visibleTexts().contains(kSeedCard));
+        QVERIFY(quick->quickWayLabel->isVisibleTo(quick));
+        QVERIFY(!quick->changeButton->isVisibleTo(quick) && !quick->deleteButton->isVisibleTo(quick));
+        QVERIFY(quick->backGroundImageViewStr().isEmpty());
+
+        phone.fx.server().override(QStringLiteral("UserBank/bankList"),
+                                   cardList({card("40", "6225880123456789", "浙商银行", "1"),
+                                             card("41", "6225880000001111", "其他银行", "2")}));
+        platform::NotificationCenter::defaultCenter().post(kAddedNotification);
+        QVERIFY(settle(phone));
+        VLKNormalBankCardTableViewCell *first = cardCell(list, 0);
+        QVERIFY(first->changeButton->isVisibleTo(first) && first->deleteButton->isVisibleTo(first));
+        QVERIFY(!first->quickWayLabel->isVisibleTo(first));
+        QCOMPARE(first->backGroundImageViewStr(), QStringLiteral("zheshangbg"));
+        QCOMPARE(first->tittleImageViewStr(), QStringLiteral("zhaoshang"));
+        VLKNormalBankCardTableViewCell *second = cardCell(list, 1);
+        QVERIFY(second->tittleImageViewStr().isEmpty() && second->backGroundImageViewStr().isEmpty());
+        QVERIFY(second->quickWayLabel->isVisibleTo(second));
+    }
+
+    // An empty list means no card any more; a refusal keeps the table.
+    void cardListReplies()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone));
+        auto *list = open(phone, new VLKBankCardTableViewController);
+        QVERIFY(VLKUser::shareUser()->isBank());
+        phone.fx.server().override(QStringLiteral("UserBank/bankList"),
+                                   test_support::jsonReply("{'status':0,'content':'系统繁忙'}"));
+        list->requestBankCardList();
+        QVERIFY(settle(phone));
+        QCOMPARE(alertTexts(), QStringList{QStringLiteral("错误提示|系统繁忙")});
+        QCOMPARE(list->tableView()->numberOfSections(), 1);
+        QCOMPARE(cardCell(list, 0)->tailNumberLabel->text(), QStringLiteral("0123"));
+        kit::AlertPresenter::instance().dismissAll();
+
+        phone.fx.server().override(QStringLiteral("UserBank/bankList"), cardList({}));
+        list->requestBankCardList();
+        QVERIFY(settle(phone));
+        QCOMPARE(list->tableView()->numberOfSections(), 0);
+        QVERIFY(!VLKUser::shareUser()->isBank());
+
+        // Signed out: nothing is asked for.
+        VLKUser::shareUser()->logOut();
+        phone.fx.server().clearLog();
+        auto *signedOut = open(phone, new VLKBankCardTableViewController);
+        QCOMPARE(requestCount(phone, "UserBank/bankList"), 0);
+        QCOMPARE(signedOut->tableView()->numberOfSections(), 0);
+    }
+
+    // "取消" sends nothing; "确定" deletes the tapped card by its record id,
+    // even when the list has changed under the alert.
+    void deleteCard()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone));
+        QJsonObject record = phone.fx.server().userRecord(QStringLiteral("1001"));
+        QJsonArray cards = record.value(QStringLiteral("cards")).toArray();
+        cards.append(card("40", "6225880123456789", "招商银行", "1"));
+        cards.append(card("42", "6225880000004242", "招商银行", "1"));
+        record.insert(QStringLiteral("cards"), cards);
+        QJsonObject accounts = phone.fx.server().state().value(QStringLiteral("accounts")).toObject();
+        accounts.insert(QStringLiteral("1001"), record);
+        phone.fx.server().state().insert(QStringLiteral("accounts"), accounts);
+
+        auto *list = open(phone, new VLKBankCardTableViewController);
+        QCOMPARE(list->tableView()->numberOfSections(), 3);
+        QVERIFY(kit::test::tap(cardCell(list, 1)->deleteButton));
+        QCOMPARE(alertTexts(), QStringList{QStringLiteral("提示|您确定要删除绑定的银行卡吗？")});
+        QVERIFY(kit::test::pressAlertButton(VLKBankCardTableViewController::kDeleteAlertTag, 0));
+        QVERIFY(settle(phone));
+        QCOMPARE(requestCount(phone, "BankCard/deleteBankCard"), 0);
+
+        list->deleteCard(1);
+        // The list comes again in another order while the alert is open:
+        // the quick-pay card is now where the tapped card was.
+        phone.fx.server().override(QStringLiteral("UserBank/bankList"),
+                                   cardList({card("42", "6225880000004242", "招商银行", "1"),
+                                             card("31", "6222021234567890123", "中国工商银行", "2"),
+                                             card("40", "6225880123456789", "招商银行", "1")}));
+        list->requestBankCardList();
+        QVERIFY(settle(phone));
+        phone.fx.server().clearOverrides();
+        QVERIFY(kit::test::pressAlertButton(VLKBankCardTableViewController::kDeleteAlertTag, 1));
+        QVERIFY(settle(phone));
+        QCOMPARE(sentParam(phone, "BankCard/deleteBankCard", "id"), QStringLiteral("40"));
+        // The list is asked for again and shows what the server kept.
+        QCOMPARE(list->tableView()->numberOfSections(), 2);
+        QCOMPARE(cardCell(list, 1)->tailNumberLabel->text(), QStringLiteral("4242"));
+
+        phone.fx.server().override(QStringLiteral("BankCard/deleteBankCard"),
+                                   test_support::jsonReply("{'status':0,'content':'银行卡不存在'}"));
+        const int lists = requestCount(phone, "UserBank/bankList");
+        list->deleteCard(1);
+        QVERIFY(kit::test::pressAlertButton(VLKBankCardTableViewController::kDeleteAlertTag, 1));
+        QVERIFY(settle(phone));
+        QCOMPARE(alertTexts(), QStringList{QStringLiteral("错误提示|银行卡不存在")});
+        QCOMPARE(requestCount(phone, "UserBank/bankList"), lists);
+    }
+
+    // Add opens the card form with no card, change with the card's number;
+    // both from the list. The rules overlay covers the window until closed.
+    void listOpensTheFormAndTheRules()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone));
+        auto *list = open(phone, new VLKBankCardTableViewController);
+        QVERIFY(kit::test::tap(list->addButton()));
+        auto *add = qobject_cast<VLKAddBankCardViewController *>(topScreen(phone));
+        QVERIFY(add);
+        QCOMPARE(add->from(), QString());
+        QCOMPARE(add->fromPush(), QStringLiteral("1"));
+        phone.tab(kAccountTab)->popViewControllerAnimated(false);
+        QVERIFY(settle(phone));
+
+        phone.fx.server().override(QStringLiteral("UserBank/bankList"),
+                                   cardList({card("40", "6225880123456789", "招商银行", "1")}));
+        list->requestBankCardList();
+        QVERIFY(settle(phone));
+        QVERIFY(kit::test::tap(cardCell(list, 0)->changeButton));
+        QVERIFY(settle(phone));
+        auto *change = qobject_cast<VLKAddBankCardViewController *>(topScreen(phone));
+        QVERIFY(change);
+        QCOMPARE(change->from(), QStringLiteral("6225880123456789"));
+        QCOMPARE(change->fromPush(), QStringLiteral("1"));
+        phone.tab(kAccountTab)->popViewControllerAnimated(false);
+        QVERIFY(settle(phone));
+        kit::AlertPresenter::instance().dismissAll(); // this card is not the server's
+
+        list->hitRightButton();
+        QVERIFY(list->backView() && list->backView()->isVisible());
+        QCOMPARE(list->backView()->geometry(), QRect(0, 0, 375, 667));
+        QVERIFY(kit::test::visibleTexts().contains(QStringLiteral("银行卡规则")));
+        QVERIFY(kit::test::tapText(QStringLiteral("我知道了")));
+        QVERIFY(!list->backView());
+        QVERIFY(list->navigationItem()->rightBarButtonItem().has_value());
+    }
+
+    // Adding from the list: the picked bank and areas are sent, the list is
+    // told and shows the new card from the server.
+    void addFromTheList()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone));
+        auto *list = open(phone, new VLKBankCardTableViewController);
+        list->addBankCard();
+        auto *form = qobject_cast<VLKAddBankCardViewController *>(topScreen(phone));
+        QVERIFY(form);
+        QCOMPARE(form->title(), QStringLiteral("添加银行卡"));
+        QVERIFY(!form->headerView()->isVisibleTo(form->view()) && form->viewHeight() == 0);
+        QVERIFY(!form->viewOtherButton()->isVisibleTo(form->view()));
+        QVERIFY(!form->identifyCodeButton()->isEnabled());
+
+        chooseBankAndArea(phone, form);
+        QCOMPARE(kit::buttonTitle(form->bankButton()), QStringLiteral("招商银行"));
+        QCOMPARE(kit::buttonTitle(form->areaButton()), QStringLiteral("天河区"));
+        QCOMPARE(sentParam(phone, "BankInfo/openingBankArea", "pid", 1), QStringLiteral("2"));
+        QCOMPARE(sentParam(phone, "BankInfo/openingBankArea", "pid", 2), QStringLiteral("22"));
+        fillFields(form, QStringLiteral("6225880123456789"));
+        QVERIFY(form->identifyCodeButton()->isEnabled());
+        QCOMPARE(form->identifyCodeButton()->backgroundColor(), kit::theme::kSmsCodeActive);
+
+        form->comit();
+        QVERIFY(settle(phone));
+        const devserver::Request sent = phone.fx.server().requestsTo(QStringLiteral("BankCard/addBankCard")).value(0);
+        QCOMPARE(sent.params(), (QMap<QString, QString>{{"bankcard", "6225880123456789"},
+                                                         {"bank", "3"},
+                                                         {"branch", "天河支行"},
+                                                         {"pid", "2"},
+                                                         {"cid", "22"},
+                                                         {"xid", "221"},
+                                                         {"phoneCode", kSmsCode}}));
+        QCOMPARE(phone.fx.postedCount(kAddedNotification), 1);
+        QVERIFY(toastTexts(phone).contains(QStringLiteral("银行卡添加成功")));
+        QCOMPARE(topScreen(phone), list);
+        QCOMPARE(list->tableView()->numberOfSections(), 2);
+        QCOMPARE(cardCell(list, 1)->tittleNameLabel->text(), QStringLiteral("招商银行"));
+        QCOMPARE(cardCell(list, 1)->backGroundImageViewStr(), QStringLiteral("zhaoshangbg"));
+    }
+
+    // Refusals from the list: the server's message in an alert, the form
+    // kept; missing choices and fields stop the commit before sending.
+    void addChecksAndRefusals()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone));
+        auto *form = openForm(phone, QStringLiteral("1"));
+        form->cityButtonTapped();
+        form->area();
+        QCOMPARE(alertTexts(), (QStringList{"提示|请先选择省份", "提示|请先选择城市"}));
+        QCOMPARE(requestCount(phone, "BankInfo/openingBankArea"), 0);
+        kit::AlertPresenter::instance().dismissAll();
+
+        // Confirming the bank wheel as shown picks no bank id: "300" is sent.
+        chooseBankAndArea(phone, form, false);
+        QCOMPARE(kit::buttonTitle(form->bankButton()), QStringLiteral("中国工商银行"));
+        fillFields(form, QStringLiteral("6225880123456789"));
+
+        // A new province resets the titles below it but not their ids.
+        form->provinceButtonTapped();
+        QVERIFY(settle(phone));
+        pick(form, 0);
+        QCOMPARE(kit::buttonTitle(form->cityButton()), QStringLiteral("请选择城市"));
+        QCOMPARE(kit::buttonTitle(form->areaButton()), QStringLiteral("请选择区域"));
+        QVERIFY(form->identifyCodeButton()->isEnabled());
+        form->comit();
+        QCOMPARE(alertTexts(), QStringList{QStringLiteral("提示|请填写所有信息")});
+        QVERIFY(toastTexts(phone).isEmpty());
+        QCOMPARE(requestCount(phone, "BankCard/addBankCard"), 0);
+        kit::AlertPresenter::instance().dismissAll();
+
+        form->cityButtonTapped();
+        QVERIFY(settle(phone));
+        QCOMPARE(sentParam(phone, "BankInfo/openingBankArea", "pid", 4), QStringLiteral("1"));
+        pick(form, 0);
+        form->area();
+        QVERIFY(settle(phone));
+        pick(form, 0);
+        phone.fx.server().override(QStringLiteral("BankCard/addBankCard"),
+                                   test_support::jsonReply("{'status':0,'content':'该银行卡已绑定'}"));
+        form->comit();
+        QVERIFY(settle(phone));
+        QCOMPARE(sentParam(phone, "BankCard/addBankCard", "bank"), QStringLiteral("300"));
+        QCOMPARE(alertTexts(), QStringList{QStringLiteral("提示|该银行卡已绑定")});
+        QCOMPARE(topScreen(phone), form);
+        QCOMPARE(form->cardNumberTextField()->text(), QStringLiteral("6225880123456789"));
+
+        // A refused bank list: the message, and no wheel.
+        kit::AlertPresenter::instance().dismissAll();
+        phone.fx.server().override(QStringLiteral("BankInfo/openingBank"),
+                                   test_support::jsonReply("{'status':0,'content':'银行列表维护中'}"));
+        form->subBankButton();
+        QVERIFY(settle(phone));
+        QCOMPARE(alertTexts(), QStringList{QStringLiteral("错误提示|银行列表维护中")});
+        QVERIFY(!form->isPickerShown());
+    }
+
+    // The card field takes at most 20 characters, a paste past that not at
+    // all; deleting always works.
+    void cardNumberLength()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone));
+        auto *form = openForm(phone, QStringLiteral("1"));
+        QLineEdit *field = form->cardNumberTextField();
+        kit::test::typeText(field, QString(21, u'6'));
+        QCOMPARE(field->text(), QString(20, u'6'));
+        field->backspace();
+        field->insert(QStringLiteral("12"));
+        QCOMPARE(field->text(), QString(19, u'6'));
+        field->backspace();
+        QCOMPARE(field->text(), QString(18, u'6'));
+    }
+
+    // The code request: a refusal makes the button usable at once, an
+    // acceptance counts down; the completion step's and the list's forms.
+    void smsCode()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone));
+        auto *form = openForm(phone, QStringLiteral("1"));
+        chooseBankAndArea(phone, form);
+        fillFields(form, QStringLiteral("6225880123456789"));
+        account::FilledButton *button = form->identifyCodeButton();
+
+        phone.fx.server().override(QStringLiteral("BankCard/sendBankCardSms"),
+                                   test_support::jsonReply("{'status':0,'content':'发送太频繁'}"));
+        form->getIdentifyCode();
+        QVERIFY(!button->isEnabled());
+        QVERIFY(settle(phone));
+        QVERIFY(button->isEnabled());
+        QVERIFY(toastTexts(phone).contains(QStringLiteral("发送太频繁")));
+
+        phone.fx.server().clearOverrides();
+        form->getIdentifyCode();
+        QVERIFY(settle(phone));
+        QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("BankCard/sendBankCardSms")).value(1).method,
+                 QStringLiteral("GET"));
+        QCOMPARE(kit::buttonTitle(button), QStringLiteral("59秒"));
+        QVERIFY(!form->buttonClickIsOK());
+        kit::test::typeText(form->subBankTextField(), QStringLiteral("二"));
+        QCOMPARE(kit::buttonTitle(button), QStringLiteral("59秒"));
+        phone.clock().advance(59 * 1000);
+        QVERIFY(form->buttonClickIsOK());
+        QVERIFY(button->isEnabled());
+        QCOMPARE(kit::buttonTitle(button), QStringLiteral("获取验证码"));
+    }
+
+    // Changing a card: its details fill the form (the code button waits for
+    // an edit); the card's own bank and record id are sent unless another
+    // bank is picked; the list is told.
+    void changeACard()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone));
+        auto *form = openForm(phone, QStringLiteral("1"), kSeedCard);
+        QCOMPARE(form->title(), QStringLiteral("修改银行卡"));
+        QCOMPARE(kit::buttonTitle(form->comitButton()), QStringLiteral("确认修改"));
+        QCOMPARE(sentParam(phone, "UserBank/userBankInfo", "bank_card"), kSeedCard);
+        QCOMPARE(form->cardNumberTextField()->text(), kSeedCard);
+        QCOMPARE(kit::buttonTitle(form->bankButton()), QStringLiteral("中国工商银行"));
+        QCOMPARE(kit::buttonTitle(form->provinceButton()), QStringLiteral("北京市"));
+        QCOMPARE(kit::buttonTitle(form->areaButton()), QStringLiteral("东城区"));
+        QCOMPARE((QList<qint64>{form->pid(), form->cid(), form->aid()}), (QList<qint64>{1, 21, 211}));
+        QVERIFY(!form->identifyCodeButton()->isEnabled());
+        kit::test::typeText(form->subBankTextField(), QStringLiteral("二"));
+        QVERIFY(form->identifyCodeButton()->isEnabled());
+
+        kit::test::typeText(form->checkPhoneNumberTextField(), kSmsCode);
+        form->comit();
+        QVERIFY(settle(phone));
+        const devserver::Request sent = phone.fx.server().requestsTo(QStringLiteral("BankCard/editBankCard")).value(0);
+        QCOMPARE(sent.param(QStringLiteral("id")), QStringLiteral("31"));
+        QCOMPARE(sent.param(QStringLiteral("bank")), QStringLiteral("1"));
+        QCOMPARE(sent.param(QStringLiteral("branch")), QStringLiteral("北京东城支行二"));
+        QVERIFY(openingBankInformation::sharedManager()->bank_Id().isNull()
+                || openingBankInformation::sharedManager()->bank_Id().isUndefined());
+        QCOMPARE(phone.fx.postedCount(kAddedNotification), 1);
+        QVERIFY(toastTexts(phone).contains(QStringLiteral("银行卡修改成功")));
+
+        // A refused change: the message, the form stays.
+        auto *again = openForm(phone, QStringLiteral("1"), kSeedCard);
+        kit::test::typeText(again->checkPhoneNumberTextField(), QStringLiteral("000000"));
+        again->comit();
+        QVERIFY(settle(phone));
+        QCOMPARE(alertTexts().size(), 1);
+        QVERIFY(alertTexts().constFirst().startsWith(QStringLiteral("错误提示|")));
+        QCOMPARE(topScreen(phone), again);
+    }
+
+    // A change whose card details never arrived sends nothing, even though
+    // the shared store still names a card from an earlier screen.
+    void changeWithoutDetailsSendsNothing()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone));
+        auto *earlier = openForm(phone, QStringLiteral("1"), kSeedCard);
+        QCOMPARE(earlier->cardNumberTextField()->text(), kSeedCard);
+        phone.tab(kAccountTab)->popViewControllerAnimated(false);
+        QVERIFY(settle(phone));
+
+        phone.fx.server().override(QStringLiteral("UserBank/userBankInfo"),
+                                   test_support::jsonReply("{'status':0,'content':'银行卡不存在'}"));
+        auto *form = openForm(phone, QStringLiteral("1"), QStringLiteral("6225880123456789"));
+        QCOMPARE(alertTexts(), QStringList{QStringLiteral("错误提示|银行卡不存在")});
+        kit::AlertPresenter::instance().dismissAll();
+        chooseBankAndArea(phone, form);
+        fillFields(form, QStringLiteral("6225880123456789"));
+        form->comit();
+        QVERIFY(settle(phone));
+        QCOMPARE(requestCount(phone, "BankCard/editBankCard"), 0);
+        QCOMPARE(alertTexts(), QStringList{QStringLiteral("提示|请填写所有信息")});
+        QVERIFY(toastTexts(phone).isEmpty());
+    }
+
+    // Step 2 of account completion: the header, "设置成功" for a second,
+    // the session user at step 2, then the trade-password step; leaving
+    // clears the picked bank.
+    void completionStep()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone));
+        VLKUser::shareUser()->setStep(1);
+        auto *form = openForm(phone, QString());
+        QCOMPARE(form->viewHeight(), 75);
+        QVERIFY(form->headerView()->isVisibleTo(form->view()));
+        QCOMPARE(form->headerView()->height(), 75);
+        QVERIFY(form->viewOtherButton()->isVisibleTo(form->view()));
+        chooseBankAndArea(phone, form);
+        QCOMPARE(openingBankInformation::sharedManager()->bank_Id().toString(), QStringLiteral("3"));
+        fillFields(form, QStringLiteral("6225880123456789"));
+        form->comit();
+        QVERIFY(test_support::ServerFixture::waitIdle());
+        kit::test::processEvents();
+        QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("设置成功")});
+        QCOMPARE(VLKUser::shareUser()->step(), 2);
+        QVERIFY(VLKUser::shareUser()->isBank());
+        QCOMPARE(topScreen(phone), form);
+        phone.clock().advance(1000);
+        kit::test::processEvents();
+        QVERIFY(qobject_cast<VLKSetTradePasswordTableViewController *>(topScreen(phone)));
+        QVERIFY(toastTexts(phone).isEmpty());
+        QVERIFY(openingBankInformation::sharedManager()->bank_Id().isNull()
+                || openingBankInformation::sharedManager()->bank_Id().isUndefined());
+        QCOMPARE(phone.fx.postedCount(kAddedNotification), 0);
+
+        // A refusal during completion: an error toast, the form kept.
+        phone.tab(kAccountTab)->popViewControllerAnimated(false);
+        QVERIFY(settle(phone));
+        form->comit();
+        QVERIFY(settle(phone));
+        QVERIFY(toastTexts(phone).contains(QStringLiteral("该银行卡已绑定")));
+        QCOMPARE(topScreen(phone), form);
+        QCOMPARE(sentParam(phone, "BankCard/addBankCard", "bank", 1), QStringLiteral("300"));
+    }
+
+    // A form shown again (after a screen pushed over it) handles each reply
+    // once.
+    void repliesHandledOnce()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone));
+        auto *form = openForm(phone, QStringLiteral("1"));
+        phone.pushOnTab(kAccountTab, new BankListViewController);
+        QVERIFY(settle(phone));
+        phone.tab(kAccountTab)->popViewControllerAnimated(false);
+        QVERIFY(settle(phone));
+        chooseBankAndArea(phone, form);
+        fillFields(form, QStringLiteral("6225880123456789"));
+        form->comit();
+        QVERIFY(settle(phone));
+        QCOMPARE(phone.fx.postedCount(kAddedNotification), 1);
+    }
+
+    // Every way into the card screens, the completion steps included.
+    void registrations()
+    {
+        AppFixture phone;
+        const struct
+        {
+            const char *source;
+            const char *identifier;
+            const char *target;
+        } rows[] = {
+            {"VLKPersonalInformationTableViewController", "bankcard", "VLKBankCardTableViewController"},
+            {"VLKPersonalTableViewController", "bank", "VLKBankCardTableViewController"},
+            {"VLKBankCardTableViewController", "bankcard", "VLKAddBankCardViewController"},
+            {"VLKPersonalInformationTableViewController", "secondStep", "VLKAddBankCardViewController"},
+            {"VLKCashDetailViewController", "rechargeSecond", "VLKAddBankCardViewController"},
+            {"VLKPersonalTableViewController", "bankCardFirst", "VLKAddBankCardViewController"},
+            {"VLKRechargeViewController", "rechargeSecond", "VLKAddBankCardViewController"},
+            {"VLKWithdrawViewController", "withdrawSecond", "VLKAddBankCardViewController"},
+            {"VLKIDAuthenticationTableViewController", "bank", "VLKAddBankCardViewController"},
+            {"UIInvestProductViewController", "stepSecond", "VLKAddBankCardViewController"},
+        };
+        for (const auto &row : rows) {
+            const auto segue = kit::Storyboard::segue(QString::fromLatin1(row.source), QString::fromLatin1(row.identifier));
+            QVERIFY2(segue && !segue->placeholder, row.identifier);
+            std::unique_ptr<kit::ViewController> screen(segue->factory());
+            QCOMPARE(screen->className(), QString::fromLatin1(row.target));
+        }
+    }
+};
+
+QTEST_MAIN(TestFundsCardsScreens)
+#include "tst_funds_cards_screens.moc"
