@@ -351,6 +351,21 @@ private Q_SLOTS:
         QVERIFY(qAbs(home->tableView_heightForRowAtIndexPath(home->tableView(), {0, 0}) - row) < 1e-4);
         QCOMPARE(home->advertisementTableViewCell->height(), header);
         QCOMPARE(home->tableView()->rectForRowAtIndexPath({0, 0}).height(), qRound(row));
+
+        // The page does not scroll: the top card's texts and its minimum
+        // amount lie above the tab bar on every screen.
+        QVERIFY(browse_test::idle());
+        auto *card = qobject_cast<VLKInvestHomeTableViewCell *>(home->container->topCard());
+        QVERIFY(card);
+        QWidget *window = card->window();
+        const int tabBarTop = phone.root()->tabBar()->mapTo(window, QPoint(0, 0)).y();
+        QCOMPARE(card->startAmountButton->text(), QStringLiteral(" 100元起投 "));
+        for (QWidget *part : {static_cast<QWidget *>(card->startAmountButton.data()),
+                              static_cast<QWidget *>(card->duringTitleLabel.data()),
+                              static_cast<QWidget *>(card->percentTitlelabel.data())}) {
+            const QRect onWindow(part->mapTo(window, QPoint(0, 0)), part->size());
+            QVERIFY2(onWindow.bottom() < tabBarTop, qPrintable(part->objectName()));
+        }
     }
 
     // The carousel moves every 5 s around its ring, and a drag by hand
