@@ -114,7 +114,9 @@ QWidget *UIInvestProductViewController::loadView()
     confirmButton->setObjectName(QStringLiteral("confirmButton"));
     invest::setFontPixels(confirmButton, 17);
     connect(confirmButton, &QPushButton::clicked, this, [this] { confirmButtonHit(); });
-    invest::takeNoFocus(confirmButton);
+    // A click leaves the amount being typed alone; the Tab key still reaches
+    // the page's main action.
+    confirmButton->setFocusPolicy(Qt::TabFocus);
     page->table = vlkTableView.data();
     page->button = confirmButton.data();
     buildHeader();

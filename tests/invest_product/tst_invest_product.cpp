@@ -380,6 +380,34 @@ private Q_SLOTS:
         phone.settle();
     }
 
+    // From the amount, the Tab key reaches the invest button and Space
+    // presses it; a click on the button leaves the amount's focus alone.
+    void investButtonByKeyboard()
+    {
+        InvestPhone phone;
+        phone.signIn();
+        phone.serve(QStringLiteral("1"), {"100000", "25000", "100"});
+        UIInvestProductViewController *page = phone.open(QStringLiteral("1"));
+        invest::AmountTextField *field = InvestPhone::amountCell(page)->investAmountTextField;
+        field->setFocus(Qt::MouseFocusReason);
+        QVERIFY(field->hasFocus());
+        QTest::mouseClick(page->confirmButton, Qt::LeftButton, {}, QPoint(1, 1));
+        QVERIFY(field->hasFocus());
+        QCOMPARE(phone.toasts().value(0), QStringLiteral("请输入投资金额"));
+        kit::test::advance(1000);
+
+        kit::test::typeText(field, QStringLiteral("300"));
+        for (int i = 0; i < 20 && QApplication::focusWidget() != page->confirmButton; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), page->confirmButton.data());
+        phone.settle();
+        QTest::keyClick(page->confirmButton, Qt::Key_Space);
+        auto *confirmation = qobject_cast<VLKConfirmInvestViewController *>(phone.top());
+        QVERIFY(confirmation);
+        QCOMPARE(confirmation->voucherdic().value(QStringLiteral("startAmount")).toString(), QStringLiteral("300"));
+        phone.settle();
+    }
+
     // The tick lives in the page; a rebuilt footer keeps it unticked,
     // and the invest button then asks for it first.
     void agreementTickSurvivesReloads()

@@ -26,7 +26,7 @@ struct CardLayout
 };
 
 constexpr CardLayout kRegular{12, 26, 44, 56, 46, 34, 50, 84, 132, 20, 194, 38};
-constexpr CardLayout kCompact{8, 24, 38, 42, 40, 30, 44, 70, 104, 18, 148, 34};
+constexpr CardLayout kCompact{8, 24, 38, 42, 38, 30, 44, 70, 100, 18, 148, 34};
 
 const CardLayout &cardLayout()
 {
