@@ -314,6 +314,23 @@ private Q_SLOTS:
         QCOMPARE(byClass.findChildren<QLabel *>().size(), fromNib->findChildren<QLabel *>().size());
     }
 
+    // On the 320-point screen a row shows its whole validity period, and
+    // its texts keep clear of the state image.
+    void voucherRowOnTheSmallScreen()
+    {
+        AppFixture phone(QSize(320, 568));
+        std::unique_ptr<InvestVouchersTableViewCell> cell(InvestVouchersTableViewCell::fromNib());
+        cell->resize(320, InvestVouchersTableViewCell::kHeight);
+        cell->show();
+        kit::setPlainText(cell->timeLabel, QStringLiteral("2016.06.01-2016.12.31"));
+        kit::setPlainText(cell->moneyLabel, QStringLiteral("1000"));
+        kit::test::processEvents();
+        QVERIFY(cell->timeLabel->fontMetrics().horizontalAdvance(cell->timeLabel->text()) <= cell->timeLabel->width());
+        QVERIFY(cell->moneyLabel->fontMetrics().horizontalAdvance(cell->moneyLabel->text())
+                <= cell->moneyLabel->width());
+        QVERIFY(!cell->timeLabel->geometry().intersects(cell->vouchersImage->geometry()));
+    }
+
     // The loan record list: ten records, the finished tab's texts end in 1,
     // another tag only reloads, a tap opens the detail with "0"; in the
     // detail only "个人信息" and "抵押物资料" lead on.
