@@ -122,6 +122,9 @@ private Q_SLOTS:
         QCOMPARE(did->sumMoney->text(), QStringLiteral("5000.00"));
 
         QVERIFY(kit::test::tap(records->slip->items().at(0)));
+        // The fake server names the end as a date, which the row shows as it comes.
+        auto *doing = qobject_cast<VLKInverstmentDoingCell *>(records->doingTabview->cellForRowAtIndexPath({0, 0}));
+        QCOMPARE(doing->time->text(), QStringLiteral("2016-09-02"));
         records->doingTabview->tapRowAtIndexPath({0, 0});
         auto *detail = qobject_cast<VLKInvestmentItemDetailController *>(browse_test::top(phone, shell::kAccountTab));
         QVERIFY(detail);
