@@ -15,6 +15,8 @@
 #include "platform/kit/tab_bar_controller.h"
 #include "platform/ui/image_view.h"
 
+#include <QScrollBar>
+
 namespace {
 
 QString title(const QAbstractButton *button)
@@ -528,6 +530,30 @@ private Q_SLOTS:
         QVERIFY(kit::test::tap(photos->backgroundButton));
         kit::test::processEvents();
         QVERIFY(!photos->backgroundButton);
+    }
+
+    // Scrolled to its end, the photo list shows its last photo whole above
+    // the screen's bottom edge.
+    void lastPhotoScrollsIntoView()
+    {
+        InvestPhone phone;
+        QJsonArray items;
+        for (int i = 0; i < 6; ++i)
+            items.append(QJsonObject{{"status", "1"}, {"title", QStringLiteral("照片%1").arg(i)}, {"imgurl", ""}});
+        phone.phone.fx.server().override(QStringLiteral("product/productImg"),
+                                         devserver::Reply::json(QJsonObject{{"status", 1}, {"content", items}}));
+        auto *photos = new PhotoDetailViewController;
+        photos->setProductId(QStringLiteral("1"));
+        phone.phone.pushOnTab(0, photos);
+        phone.settle();
+        platform::TableView *table = photos->photoTableView;
+        QCOMPARE(table->numberOfRowsInSection(0), 6);
+        table->setContentOffset(table->verticalScrollBar()->maximum());
+        kit::test::processEvents();
+        const QRect last = table->rectForRowAtIndexPath({0, 5}).translated(0, -table->contentOffset());
+        const QPoint bottom = table->viewport()->mapTo(photos->view(), last.bottomLeft());
+        QVERIFY2(bottom.y() < photos->view()->height(),
+                 qPrintable(QStringLiteral("%1 >= %2").arg(bottom.y()).arg(photos->view()->height())));
     }
 
     // A photo reply without photos leaves the list empty and the toast gone.
