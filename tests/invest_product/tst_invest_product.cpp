@@ -382,6 +382,27 @@ private Q_SLOTS:
         phone.settle();
     }
 
+    // Signed out, "立即登录" leads to the sign-in even while the product has
+    // not come (its lookup lost); signed in, the button waits for it.
+    void signInBeforeTheProductComes()
+    {
+        InvestPhone phone;
+        phone.phone.fx.server().override(QStringLiteral("product/productLook"), devserver::Reply::dropped());
+        UIInvestProductViewController *page = phone.open(QStringLiteral("1"));
+        QVERIFY(!page->productFacts());
+        // The waiting toast goes by itself.
+        kit::test::advance(10000);
+        QCOMPARE(title(page->confirmButton), QStringLiteral("立即登录"));
+        QVERIFY(kit::test::tap(page->confirmButton));
+        QCOMPARE(screenName(phone.top()), QStringLiteral("VLKLoginTableViewController"));
+        phone.home()->popViewControllerAnimated(false);
+
+        phone.signIn();
+        QVERIFY(kit::test::tap(page->confirmButton));
+        QCOMPARE(phone.top(), page);
+        QVERIFY(kit::test::alerts().isEmpty());
+    }
+
     // From the amount, the Tab key reaches the invest button and Space
     // presses it; a click on the button leaves the amount's focus alone.
     void investButtonByKeyboard()
