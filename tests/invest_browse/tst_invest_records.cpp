@@ -19,6 +19,7 @@
 #include "platform/ui/image_view.h"
 #include "server/vlk_user.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <ctime>
@@ -69,6 +70,25 @@ VLKInvestmentItemDetailController *openDetail(AppFixture &phone, const char *con
     detail->setMode(record);
     phone.pushOnTab(shell::kAccountTab, detail);
     return detail;
+}
+
+// Whether the row's value is drawn in red (as the screen paints it, not as
+// its palette says).
+bool valueDrawnRed(VLKInvestmentItemDetailController *detail, int section, int row)
+{
+    detail->tableView()->scrollToRowAtIndexPath({section, row});
+    platform::TableViewCell *cell = detail->tableView()->cellForRowAtIndexPath({section, row});
+    if (!cell)
+        return false;
+    const QImage drawn = cell->detailTextLabel()->grab().toImage();
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            if (pixel.red() > 200 && pixel.green() < 90 && pixel.blue() < 90)
+                return true;
+        }
+    }
+    return false;
 }
 
 QString rowValue(VLKInvestmentItemDetailController *detail, int section, int row)
@@ -257,6 +277,8 @@ private Q_SLOTS:
         VLKInvestmentItemDetailController *detail = openDetail(phone, content.constData());
         QVERIFY(browse_test::idle());
         QCOMPARE(rowValue(detail, 1, 5), text);
+        QCOMPARE(valueDrawnRed(detail, 1, 5), state != QLatin1String("0"));
+        QVERIFY(!valueDrawnRed(detail, 1, 4));
         QCOMPARE(detail->mode()->compact_status, state);
         detail->tableView()->tapRowAtIndexPath({1, 5});
         QCOMPARE(phone.opener.openedUrls(), opens ? QList<QUrl>{QUrl(url)} : QList<QUrl>{});
