@@ -5,6 +5,9 @@
 #include "devserver/route_support.h"
 #include "devserver/routes.h"
 
+#include <QDateTime>
+#include <QTimeZone>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -265,6 +268,25 @@ Reply doTrade(const Request &request, DevServer &server, Account &account)
 
 // ---- Investment records and borrowers ----
 
+// The records list names each investment's end as a date ("yyyy-MM-dd" in
+// the platform's UTC+8), which the list shows as it comes; the detail keeps
+// the seconds.
+QJsonArray investmentList(const Account &account)
+{
+    QJsonArray list = account.list(field::kInvestments);
+    const QTimeZone platformZone(8 * 3600);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        QJsonObject record = list.at(i).toObject();
+        bool seconds = false;
+        const qint64 end = record.value(u"end_time"_s).toString().toLongLong(&seconds);
+        if (seconds) {
+            record.insert(u"end_time"_s, QDateTime::fromSecsSinceEpoch(end, platformZone).toString(u"yyyy-MM-dd"_s));
+            list.replace(i, record);
+        }
+    }
+    return list;
+}
+
 Reply getItemDetail(const Request &request, DevServer &, Account &account)
 {
     if (!namesAccount(request, account))
@@ -422,9 +444,7 @@ void registerInvestRoutes(DevServer &server)
     server.route(u"product/doTrade"_s, signedIn(doTrade));
 
     server.route(u"GET"_s, u"InvestDetailApi/getInvestDetailBoth"_s,
-                 signedIn([](const Request &, DevServer &, Account &account) {
-                     return ok(account.list(field::kInvestments));
-                 }));
+                 signedIn([](const Request &, DevServer &, Account &account) { return ok(investmentList(account)); }));
     server.route(u"GET"_s, u"InvestItemDetailApi/getItemDetail"_s, signedIn(getItemDetail));
     server.route(u"GET"_s, u"BorrowDetailApi/getBorrowDetail"_s, getBorrowDetail);
 

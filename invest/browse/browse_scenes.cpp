@@ -248,6 +248,13 @@ void addRecordSteps(QList<launch::WalkStep> &steps, const launch::WalkContext &w
                       records->tableView_didSelectRowAtIndexPath(records->doingTabview, {0, 0});
                       return top<VLKInvestmentItemDetailController>(walk) != nullptr;
                   }});
+    steps.append({QStringLiteral("investment-detail-figures"), [walk] {
+                      auto *detail = top<VLKInvestmentItemDetailController>(walk);
+                      if (!detail || detail->tableView()->numberOfSections() < 2)
+                          return false;
+                      detail->tableView()->scrollToRowAtIndexPath({1, 5});
+                      return true;
+                  }});
     steps.append({QStringLiteral("borrower-panel"), [walk] {
                       auto *detail = top<VLKInvestmentItemDetailController>(walk);
                       if (!detail || detail->fenpeiArray().isEmpty())

@@ -138,7 +138,12 @@ void AchieveViewController::viewWillAppear(bool)
         leftButton->setObjectName(QStringLiteral("leftButton"));
         leftButton->setFlat(true);
         leftButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;}"));
-        leftButton->setGeometry(0, kit::NavigationBar::kStatusBarHeight, 50, kit::NavigationBar::kBarHeight);
+        // At least the bar's left end, and all of its back button wherever
+        // that button reaches further: no tap goes back to the confirmation.
+        int width = 50;
+        if (const QPushButton *back = bar->leftButton(); back && !back->isHidden())
+            width = std::max(width, back->geometry().right() + 1);
+        leftButton->setGeometry(0, kit::NavigationBar::kStatusBarHeight, width, kit::NavigationBar::kBarHeight);
         connect(leftButton, &QPushButton::clicked, this, [this] { backIetmHit(); });
         leftButton->show();
         leftButton->raise();

@@ -13,6 +13,7 @@
 #include "platform/ui/image_view.h"
 #include "server/vlk_safe_center_request.h"
 
+#include <QEvent>
 #include <QJsonArray>
 #include <QLabel>
 
@@ -72,12 +73,22 @@ void PhotoDetailViewController::viewDidLoad()
     const QSize screen = kit::Application::shared().screenSize();
     photoTableView = new platform::TableView(platform::TableView::Style::Grouped, view());
     photoTableView->setObjectName(QStringLiteral("photoTableView"));
-    photoTableView->setGeometry(0, -30, screen.width(), screen.height());
+    // From 30 points above the view's top (its grouped header hidden) down
+    // to the view's bottom, so the last photo scrolls fully into view.
+    photoTableView->setGeometry(0, -30, screen.width(), view()->height() + 30);
+    view()->installEventFilter(this);
     photoTableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     photoTableView->setDataSource(this);
     photoTableView->setDelegate(this);
     photoTableView->show();
     photoTableView->reloadData();
+}
+
+bool PhotoDetailViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && photoTableView && isViewLoaded() && watched == view())
+        photoTableView->setGeometry(0, -30, view()->width(), view()->height() + 30);
+    return kit::ViewController::eventFilter(watched, event);
 }
 
 void PhotoDetailViewController::loadAllData()

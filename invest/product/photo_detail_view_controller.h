@@ -51,6 +51,7 @@ public:
     QPointer<QPushButton> backgroundButton;
 
     void viewDidLoad() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // Asks for the photos and fills the list.
     void loadAllData();
     // Closes the full-screen picture.

@@ -114,7 +114,9 @@ QWidget *UIInvestProductViewController::loadView()
     confirmButton->setObjectName(QStringLiteral("confirmButton"));
     invest::setFontPixels(confirmButton, 17);
     connect(confirmButton, &QPushButton::clicked, this, [this] { confirmButtonHit(); });
-    invest::takeNoFocus(confirmButton);
+    // A click leaves the amount being typed alone; the Tab key still reaches
+    // the page's main action.
+    confirmButton->setFocusPolicy(Qt::TabFocus);
     page->table = vlkTableView.data();
     page->button = confirmButton.data();
     buildHeader();
@@ -698,10 +700,14 @@ void UIInvestProductViewController::getCouponID(const QVariant &object)
 
 void UIInvestProductViewController::confirmButtonHit()
 {
-    if (!m_product)
-        return;
-    using Kind = invest::InvestDecision::Kind;
     VLKUser *user = VLKUser::shareUser();
+    // Signing in needs no product: "立即登录" works before (or without) it.
+    if (!m_product) {
+        if (!user->isLoad())
+            performOpaqueSegue(QString::fromLatin1(invest::kLoginSegue));
+        return;
+    }
+    using Kind = invest::InvestDecision::Kind;
     const invest::InvestDecision decision =
         m_money.investButtonRules(*m_product, user->isLoad(), m_agreementTicked, user->step(), user->ableCount());
     switch (decision.kind) {

@@ -8,7 +8,8 @@
 // up and set the page's properties before it loads. The page shows and buys
 // only the product it was opened for: it copies the shared product-detail
 // store when that store holds this product (at load or on "投资详情"), and
-// until then its amount field and invest button do nothing.
+// until then its amount field does nothing and its invest button only leads
+// a signed-out user to the sign-in.
 //
 // The coupon picker answers through notifications without a sender: the page
 // takes an answer only after it opened the picker itself, while its tab is

@@ -24,10 +24,13 @@
 #include "platform/ui/banner_carousel.h"
 #include "platform/ui/paging_scroll_view.h"
 #include "platform/ui/card_stack_view.h"
+#include "platform/ui/image_view.h"
 #include "server/api_base_url.h"
 #include "server/vlk_url_request.h"
 #include "server/vlk_user.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -351,6 +354,21 @@ private Q_SLOTS:
         QVERIFY(qAbs(home->tableView_heightForRowAtIndexPath(home->tableView(), {0, 0}) - row) < 1e-4);
         QCOMPARE(home->advertisementTableViewCell->height(), header);
         QCOMPARE(home->tableView()->rectForRowAtIndexPath({0, 0}).height(), qRound(row));
+
+        // The page does not scroll: the top card's texts and its minimum
+        // amount lie above the tab bar on every screen.
+        QVERIFY(browse_test::idle());
+        auto *card = qobject_cast<VLKInvestHomeTableViewCell *>(home->container->topCard());
+        QVERIFY(card);
+        QWidget *window = card->window();
+        const int tabBarTop = phone.root()->tabBar()->mapTo(window, QPoint(0, 0)).y();
+        QCOMPARE(card->startAmountButton->text(), QStringLiteral(" 100元起投 "));
+        for (QWidget *part : {static_cast<QWidget *>(card->startAmountButton.data()),
+                              static_cast<QWidget *>(card->duringTitleLabel.data()),
+                              static_cast<QWidget *>(card->percentTitlelabel.data())}) {
+            const QRect onWindow(part->mapTo(window, QPoint(0, 0)), part->size());
+            QVERIFY2(onWindow.bottom() < tabBarTop, qPrintable(part->objectName()));
+        }
     }
 
     // The carousel moves every 5 s around its ring, and a drag by hand
@@ -459,6 +477,35 @@ private Q_SLOTS:
         reappear(phone);
         QVERIFY(browse_test::idle());
         QVERIFY(advertShown(home));
+    }
+
+    // A picture wider than the small screen is shown whole on it, and its
+    // close button stays on the screen.
+    void largeAdvertFitsTheScreen()
+    {
+        AppFixture phone(QSize(320, 568));
+        QImage picture(1500, 1800, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        phone.fx.server().override(QStringLiteral("static/adv/home.png"), devserver::Reply::raw(200, "image/png", png));
+        allowAdvert();
+        VLKMainPageTableViewController *home = openHome(phone);
+        QVERIFY(browse_test::idle());
+        QVERIFY(advertShown(home));
+        HomePageAdvView *advert = home->homePageAdvView;
+        const QRect screen = advert->rect();
+        QCOMPARE(screen.size(), QSize(320, 568));
+        QVERIFY(advert->advImageWidth > 0);
+        QVERIFY2(screen.contains(advert->advImageView->geometry()), qPrintable(QStringLiteral("%1 %2").arg(
+            advert->advImageView->geometry().width()).arg(advert->advImageView->geometry().height())));
+        QVERIFY(screen.contains(advert->advCancelButton->geometry()));
+        QVERIFY(qAbs(double(advert->advImageView->width()) / advert->advImageView->height() - 1500.0 / 1800) < 0.02);
+        QVERIFY(kit::test::tap(advert->advCancelButton));
+        kit::test::processEvents();
+        QVERIFY(!advertShown(home));
     }
 
     void advertTaps_data()

@@ -263,6 +263,38 @@ private Q_SLOTS:
         QCOMPARE(invest::textColor(cell->annualYieldLabel), grey ? greyColor : QColor(237, 40, 57));
     }
 
+    void rowFitsTheScreen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("320") << QSize(320, 568);
+        QTest::newRow("375") << QSize(375, 667);
+        QTest::newRow("414") << QSize(414, 736);
+    }
+
+    // On every screen a row's texts, ring and minimum amount stand apart,
+    // inside the row's card.
+    void rowFitsTheScreen()
+    {
+        QFETCH(QSize, screen);
+        AppFixture phone(screen);
+        VLKInvestViewController *list = openList(phone);
+        QVERIFY(browse_test::idle());
+        auto *cell = qobject_cast<VLKInvestTableViewCell *>(list->VLKTableView->cellForRowAtIndexPath({0, 0}));
+        QVERIFY(cell);
+        const QList<QWidget *> parts{cell->productNameLabel, cell->startAmountButton, cell->annualYieldLabel,
+                                     cell->yearLabel,        cell->duringLabel,       cell->duringMothLabel,
+                                     cell->dateLabel,        cell->dataTitleLabel,    cell->percentView,
+                                     cell->percentTitleLabel};
+        const QRect card = cell->backGroundView->rect();
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            QVERIFY2(card.contains(parts.at(i)->geometry()), qPrintable(parts.at(i)->objectName()));
+            for (qsizetype j = i + 1; j < parts.size(); ++j) {
+                QVERIFY2(!parts.at(i)->geometry().intersects(parts.at(j)->geometry()),
+                         qPrintable(parts.at(i)->objectName() + QStringLiteral(" / ") + parts.at(j)->objectName()));
+            }
+        }
+    }
+
     // A tap asks for the product and opens its page with its name, id, full
     // state and rate; a product without a full state opens with "".
     void tapOpensProduct()

@@ -19,6 +19,7 @@
 #include "platform/ui/image_view.h"
 #include "server/vlk_user.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <ctime>
@@ -69,6 +70,25 @@ VLKInvestmentItemDetailController *openDetail(AppFixture &phone, const char *con
     detail->setMode(record);
     phone.pushOnTab(shell::kAccountTab, detail);
     return detail;
+}
+
+// Whether the row's value is drawn in red (as the screen paints it, not as
+// its palette says).
+bool valueDrawnRed(VLKInvestmentItemDetailController *detail, int section, int row)
+{
+    detail->tableView()->scrollToRowAtIndexPath({section, row});
+    platform::TableViewCell *cell = detail->tableView()->cellForRowAtIndexPath({section, row});
+    if (!cell)
+        return false;
+    const QImage drawn = cell->detailTextLabel()->grab().toImage();
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            if (pixel.red() > 200 && pixel.green() < 90 && pixel.blue() < 90)
+                return true;
+        }
+    }
+    return false;
 }
 
 QString rowValue(VLKInvestmentItemDetailController *detail, int section, int row)
@@ -122,6 +142,9 @@ private Q_SLOTS:
         QCOMPARE(did->sumMoney->text(), QStringLiteral("5000.00"));
 
         QVERIFY(kit::test::tap(records->slip->items().at(0)));
+        // The fake server names the end as a date, which the row shows as it comes.
+        auto *doing = qobject_cast<VLKInverstmentDoingCell *>(records->doingTabview->cellForRowAtIndexPath({0, 0}));
+        QCOMPARE(doing->time->text(), QStringLiteral("2016-09-02"));
         records->doingTabview->tapRowAtIndexPath({0, 0});
         auto *detail = qobject_cast<VLKInvestmentItemDetailController *>(browse_test::top(phone, shell::kAccountTab));
         QVERIFY(detail);
@@ -254,6 +277,8 @@ private Q_SLOTS:
         VLKInvestmentItemDetailController *detail = openDetail(phone, content.constData());
         QVERIFY(browse_test::idle());
         QCOMPARE(rowValue(detail, 1, 5), text);
+        QCOMPARE(valueDrawnRed(detail, 1, 5), state != QLatin1String("0"));
+        QVERIFY(!valueDrawnRed(detail, 1, 4));
         QCOMPARE(detail->mode()->compact_status, state);
         detail->tableView()->tapRowAtIndexPath({1, 5});
         QCOMPARE(phone.opener.openedUrls(), opens ? QList<QUrl>{QUrl(url)} : QList<QUrl>{});
@@ -312,6 +337,23 @@ private Q_SLOTS:
         QCOMPARE(byClass.reuseIdentifier(), QStringLiteral("VouchersTableViewCell"));
         QCOMPARE(byClass.yuanLabel->text(), fromNib->yuanLabel->text());
         QCOMPARE(byClass.findChildren<QLabel *>().size(), fromNib->findChildren<QLabel *>().size());
+    }
+
+    // On the 320-point screen a row shows its whole validity period, and
+    // its texts keep clear of the state image.
+    void voucherRowOnTheSmallScreen()
+    {
+        AppFixture phone(QSize(320, 568));
+        std::unique_ptr<InvestVouchersTableViewCell> cell(InvestVouchersTableViewCell::fromNib());
+        cell->resize(320, InvestVouchersTableViewCell::kHeight);
+        cell->show();
+        kit::setPlainText(cell->timeLabel, QStringLiteral("2016.06.01-2016.12.31"));
+        kit::setPlainText(cell->moneyLabel, QStringLiteral("1000"));
+        kit::test::processEvents();
+        QVERIFY(cell->timeLabel->fontMetrics().horizontalAdvance(cell->timeLabel->text()) <= cell->timeLabel->width());
+        QVERIFY(cell->moneyLabel->fontMetrics().horizontalAdvance(cell->moneyLabel->text())
+                <= cell->moneyLabel->width());
+        QVERIFY(!cell->timeLabel->geometry().intersects(cell->vouchersImage->geometry()));
     }
 
     // The loan record list: ten records, the finished tab's texts end in 1,

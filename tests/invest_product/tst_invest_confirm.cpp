@@ -340,6 +340,12 @@ private Q_SLOTS:
         phone.settle();
         QCOMPARE(phone.phone.fx.server().requestsTo(QStringLiteral("MobileAdv/indexAdv")).size(), 3);
         QVERIFY(result->leftButton);
+        // The back area lies over the whole of the bar's back button: a tap on
+        // its far end ("回") does not go back to the confirmation either.
+        kit::NavigationBar *bar = phone.home()->navigationBar();
+        const QRect back = bar->leftButton()->geometry();
+        QVERIFY(back.width() > 0);
+        QCOMPARE(bar->childAt(QPoint(back.right() - 1, back.center().y())), result->leftButton.data());
         QVERIFY(kit::test::tap(result->leftButton));
         QCOMPARE(phone.home()->viewControllers().size(), 1);
         QCOMPARE(phone.phone.root()->selectedIndex(), 1);

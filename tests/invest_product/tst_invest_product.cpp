@@ -15,6 +15,8 @@
 #include "platform/kit/tab_bar_controller.h"
 #include "platform/ui/image_view.h"
 
+#include <QScrollBar>
+
 namespace {
 
 QString title(const QAbstractButton *button)
@@ -380,6 +382,55 @@ private Q_SLOTS:
         phone.settle();
     }
 
+    // Signed out, "立即登录" leads to the sign-in even while the product has
+    // not come (its lookup lost); signed in, the button waits for it.
+    void signInBeforeTheProductComes()
+    {
+        InvestPhone phone;
+        phone.phone.fx.server().override(QStringLiteral("product/productLook"), devserver::Reply::dropped());
+        UIInvestProductViewController *page = phone.open(QStringLiteral("1"));
+        QVERIFY(!page->productFacts());
+        // The waiting toast goes by itself.
+        kit::test::advance(10000);
+        QCOMPARE(title(page->confirmButton), QStringLiteral("立即登录"));
+        QVERIFY(kit::test::tap(page->confirmButton));
+        QCOMPARE(screenName(phone.top()), QStringLiteral("VLKLoginTableViewController"));
+        phone.home()->popViewControllerAnimated(false);
+
+        phone.signIn();
+        QVERIFY(kit::test::tap(page->confirmButton));
+        QCOMPARE(phone.top(), page);
+        QVERIFY(kit::test::alerts().isEmpty());
+    }
+
+    // From the amount, the Tab key reaches the invest button and Space
+    // presses it; a click on the button leaves the amount's focus alone.
+    void investButtonByKeyboard()
+    {
+        InvestPhone phone;
+        phone.signIn();
+        phone.serve(QStringLiteral("1"), {"100000", "25000", "100"});
+        UIInvestProductViewController *page = phone.open(QStringLiteral("1"));
+        invest::AmountTextField *field = InvestPhone::amountCell(page)->investAmountTextField;
+        field->setFocus(Qt::MouseFocusReason);
+        QVERIFY(field->hasFocus());
+        QTest::mouseClick(page->confirmButton, Qt::LeftButton, {}, QPoint(1, 1));
+        QVERIFY(field->hasFocus());
+        QCOMPARE(phone.toasts().value(0), QStringLiteral("请输入投资金额"));
+        kit::test::advance(1000);
+
+        kit::test::typeText(field, QStringLiteral("300"));
+        for (int i = 0; i < 20 && QApplication::focusWidget() != page->confirmButton; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), page->confirmButton.data());
+        phone.settle();
+        QTest::keyClick(page->confirmButton, Qt::Key_Space);
+        auto *confirmation = qobject_cast<VLKConfirmInvestViewController *>(phone.top());
+        QVERIFY(confirmation);
+        QCOMPARE(confirmation->voucherdic().value(QStringLiteral("startAmount")).toString(), QStringLiteral("300"));
+        phone.settle();
+    }
+
     // The tick lives in the page; a rebuilt footer keeps it unticked,
     // and the invest button then asks for it first.
     void agreementTickSurvivesReloads()
@@ -500,6 +551,30 @@ private Q_SLOTS:
         QVERIFY(kit::test::tap(photos->backgroundButton));
         kit::test::processEvents();
         QVERIFY(!photos->backgroundButton);
+    }
+
+    // Scrolled to its end, the photo list shows its last photo whole above
+    // the screen's bottom edge.
+    void lastPhotoScrollsIntoView()
+    {
+        InvestPhone phone;
+        QJsonArray items;
+        for (int i = 0; i < 6; ++i)
+            items.append(QJsonObject{{"status", "1"}, {"title", QStringLiteral("照片%1").arg(i)}, {"imgurl", ""}});
+        phone.phone.fx.server().override(QStringLiteral("product/productImg"),
+                                         devserver::Reply::json(QJsonObject{{"status", 1}, {"content", items}}));
+        auto *photos = new PhotoDetailViewController;
+        photos->setProductId(QStringLiteral("1"));
+        phone.phone.pushOnTab(0, photos);
+        phone.settle();
+        platform::TableView *table = photos->photoTableView;
+        QCOMPARE(table->numberOfRowsInSection(0), 6);
+        table->setContentOffset(table->verticalScrollBar()->maximum());
+        kit::test::processEvents();
+        const QRect last = table->rectForRowAtIndexPath({0, 5}).translated(0, -table->contentOffset());
+        const QPoint bottom = table->viewport()->mapTo(photos->view(), last.bottomLeft());
+        QVERIFY2(bottom.y() < photos->view()->height(),
+                 qPrintable(QStringLiteral("%1 >= %2").arg(bottom.y()).arg(photos->view()->height())));
     }
 
     // A photo reply without photos leaves the list empty and the toast gone.

@@ -10,9 +10,12 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 constexpr int kCloseSide = 34;
 constexpr int kCloseGap = 12;
+constexpr int kScreenMargin = 10;
 }
 
 HomePageAdvView::HomePageAdvView(QWidget *parent) : QWidget(parent)
@@ -105,13 +108,24 @@ void HomePageAdvView::loadPicture()
 
 void HomePageAdvView::placeViews()
 {
-    const QRect picture(int((width() - advImageWidth) / 2), int((height() - advImageHeight) / 2), int(advImageWidth),
-                        int(advImageHeight));
+    // A third of the picture's size, made smaller (in proportion) where that
+    // would not fit the screen with the close button above it.
+    const double roomWidth = width() - 2 * kScreenMargin;
+    const double roomHeight = height() - 2 * (kCloseSide + kCloseGap + kScreenMargin);
+    double fit = 1;
+    if (advImageWidth > roomWidth && roomWidth > 0)
+        fit = std::min(fit, roomWidth / advImageWidth);
+    if (advImageHeight > roomHeight && roomHeight > 0)
+        fit = std::min(fit, roomHeight / advImageHeight);
+    const double shownWidth = advImageWidth * fit;
+    const double shownHeight = advImageHeight * fit;
+    const QRect picture(int((width() - shownWidth) / 2), int((height() - shownHeight) / 2), int(shownWidth),
+                        int(shownHeight));
     if (advImageView)
         advImageView->setGeometry(picture);
     if (advButton)
         advButton->setGeometry(picture);
     if (advCancelButton)
-        advCancelButton->setGeometry(picture.right() - kCloseSide / 2, picture.top() - kCloseSide - kCloseGap,
-                                     kCloseSide, kCloseSide);
+        advCancelButton->setGeometry(std::min(picture.right() - kCloseSide / 2, width() - kCloseSide - 2),
+                                     std::max(0, picture.top() - kCloseSide - kCloseGap), kCloseSide, kCloseSide);
 }

@@ -3,6 +3,7 @@
 #include "invest/browse/browse_views.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -10,8 +11,27 @@
 namespace {
 const QColor kCaption(107, 114, 142);
 const QColor kValue(51, 51, 51);
-constexpr int kPercentSide = 84;
 constexpr double kCornerRadius = 7;
+
+// Where the card's views lie. The home page does not scroll and shows the
+// top of the card down to the tab bar: 188 points of it on a 320 x 568
+// screen, about 230 on the larger ones, so the small screen packs the card.
+struct CardLayout
+{
+    int nameTop, nameHeight, rule;
+    int yieldTop, yieldHeight, yieldPixels;
+    int ringTop, ringSide;
+    int termTop, termPixels;
+    int buttonTop, buttonHeight;
+};
+
+constexpr CardLayout kRegular{12, 26, 44, 56, 46, 34, 50, 84, 132, 20, 194, 38};
+constexpr CardLayout kCompact{8, 24, 38, 42, 38, 30, 44, 70, 100, 18, 148, 34};
+
+const CardLayout &cardLayout()
+{
+    return invest::screenSize().width() <= 320 ? kCompact : kRegular;
+}
 } // namespace
 
 VLKInvestHomeTableViewCell::VLKInvestHomeTableViewCell(QWidget *parent)
@@ -21,38 +41,49 @@ VLKInvestHomeTableViewCell::VLKInvestHomeTableViewCell(QWidget *parent)
     view = new QWidget(content);
     view->setObjectName(QStringLiteral("view"));
     productNameLabel = invest::outletLabel(content, "productNameLabel", 17, kValue);
-    annualYieldLabel = invest::outletLabel(content, "annualYieldLabel", 34, kValue);
+    const CardLayout &layout = cardLayout();
+    annualYieldLabel = invest::outletLabel(content, "annualYieldLabel", layout.yieldPixels, kValue);
     annualYieldTitleLabel = invest::outletLabel(content, "annualYieldTitleLabel", 12, kCaption,
                                                 QStringLiteral("预期年化收益率(%)"));
-    duringLabel = invest::outletLabel(content, "duringLabel", 20, kValue);
+    duringLabel = invest::outletLabel(content, "duringLabel", layout.termPixels, kValue);
     duringTitleLabel = invest::outletLabel(content, "duringTitleLabel", 12, kCaption, QStringLiteral("投资期限(个月)"));
     dateLabel = invest::outletLabel(content, "dateLabel", 16, kValue, QStringLiteral("按月付息"));
     dateTitleLabel = invest::outletLabel(content, "dateTitleLabel", 12, kCaption, QStringLiteral("还款方式"));
     percentView = new QWidget(content);
     percentView->setObjectName(QStringLiteral("percentView"));
-    percentView->resize(kPercentSide, kPercentSide);
+    // The page sizes the ring from this before the card is laid out.
+    percentView->resize(layout.ringSide, layout.ringSide);
     percentTitlelabel = invest::outletLabel(content, "percentTitlelabel", 12, kCaption, QStringLiteral("募集进度"),
                                             Qt::AlignCenter);
     startAmountButton = invest::outletButton(content, "startAmountButton", {}, 15);
-    invest::setOutlineButton(startAmountButton, QColor(237, 40, 57), 19);
+    invest::setOutlineButton(startAmountButton, QColor(237, 40, 57), startAmountRadius());
     setSelectionStyle(SelectionStyle::None);
+}
+
+int VLKInvestHomeTableViewCell::startAmountRadius()
+{
+    return cardLayout().buttonHeight / 2;
 }
 
 void VLKInvestHomeTableViewCell::resizeEvent(QResizeEvent *event)
 {
     platform::TableViewCell::resizeEvent(event);
+    const CardLayout &l = cardLayout();
     const int w = width();
+    const int ringLeft = w - 15 - l.ringSide;
     view->setGeometry(0, 0, w, height());
-    productNameLabel->setGeometry(15, 12, w - 30, 26);
-    annualYieldLabel->setGeometry(15, 56, w - kPercentSide - 40, 46);
-    annualYieldTitleLabel->setGeometry(15, 102, w - kPercentSide - 40, 18);
-    percentView->setGeometry(w - 15 - kPercentSide, 50, kPercentSide, kPercentSide);
-    percentTitlelabel->setGeometry(w - 15 - kPercentSide, 136, kPercentSide, 18);
-    duringLabel->setGeometry(15, 132, 110, 26);
-    duringTitleLabel->setGeometry(15, 158, 110, 18);
-    dateLabel->setGeometry(135, 132, 120, 26);
-    dateTitleLabel->setGeometry(135, 158, 120, 18);
-    startAmountButton->setGeometry(15, 194, w - 30, 38);
+    productNameLabel->setGeometry(15, l.nameTop, w - 30, l.nameHeight);
+    annualYieldLabel->setGeometry(15, l.yieldTop, ringLeft - 25, l.yieldHeight);
+    annualYieldTitleLabel->setGeometry(15, l.yieldTop + l.yieldHeight, ringLeft - 25, 18);
+    percentView->setGeometry(ringLeft, l.ringTop, l.ringSide, l.ringSide);
+    percentTitlelabel->setGeometry(ringLeft, l.ringTop + l.ringSide + 2, l.ringSide, 18);
+    duringLabel->setGeometry(15, l.termTop, 110, 26);
+    duringTitleLabel->setGeometry(15, l.termTop + 26, 110, 18);
+    // The repayment column ends before the ring's caption.
+    const int dateWidth = std::min(120, ringLeft - 5 - 135);
+    dateLabel->setGeometry(135, l.termTop, dateWidth, 26);
+    dateTitleLabel->setGeometry(135, l.termTop + 26, dateWidth, 18);
+    startAmountButton->setGeometry(15, l.buttonTop, w - 30, l.buttonHeight);
 }
 
 void VLKInvestHomeTableViewCell::paintEvent(QPaintEvent *)
@@ -72,5 +103,6 @@ void VLKInvestHomeTableViewCell::paintEvent(QPaintEvent *)
     painter.fillPath(path, Qt::white);
     painter.setPen(QColor(230, 230, 230));
     painter.drawPath(path);
-    painter.drawLine(QPointF(15, 44), QPointF(r.right() - 15, 44));
+    const double rule = cardLayout().rule;
+    painter.drawLine(QPointF(15, rule), QPointF(r.right() - 15, rule));
 }

@@ -18,6 +18,9 @@ public:
 
     explicit VLKInvestHomeTableViewCell(QWidget *parent = nullptr);
 
+    // The corner radius of the minimum-amount button's outline.
+    [[nodiscard]] static int startAmountRadius();
+
     QPointer<QLabel> productNameLabel;
     QPointer<QLabel> annualYieldLabel;
     QPointer<QLabel> annualYieldTitleLabel;

@@ -262,7 +262,7 @@ QWidget *VLKMainPageTableViewController::cardStack_viewForCardAtIndex(platform::
     if (!texts.full) {
         invest::setTextColor(card->annualYieldLabel, kRaisingRed);
     } else {
-        invest::setOutlineButton(card->startAmountButton, kFullGrey, 19);
+        invest::setOutlineButton(card->startAmountButton, kFullGrey, VLKInvestHomeTableViewCell::startAmountRadius());
         for (QWidget *view : {static_cast<QWidget *>(card->productNameLabel.data()),
                               static_cast<QWidget *>(card->duringLabel.data()),
                               static_cast<QWidget *>(card->annualYieldLabel.data()),

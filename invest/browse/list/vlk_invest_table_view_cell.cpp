@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 const QColor kCaption(107, 114, 142);
@@ -64,15 +65,21 @@ void VLKInvestTableViewCell::resizeEvent(QResizeEvent *event)
     view->setGeometry(0, 0, width(), height());
     backGroundView->setGeometry(10, 0, w, height());
     startImageView->setGeometry(12, 14, 16, 16);
-    productNameLabel->setGeometry(34, 10, w - 44, 24);
+    const int buttonLeft = w - 112;
+    // A long name ends before the minimum amount instead of running under it.
+    productNameLabel->setGeometry(34, 10, buttonLeft - 4 - 34, 24);
     annualYieldLabel->setGeometry(12, 40, w / 2, 36);
-    yearLabel->setGeometry(12, 40 + 36 + yearDistance - 20, w / 2, 16);
+    // The caption keeps below the figure; a smaller distance (the small
+    // screen's) does not pull it into the digits.
+    yearLabel->setGeometry(12, 40 + 36 + std::max(0, yearDistance - 20), w / 2, 16);
     duringLabel->setGeometry(12, 98, 80, 22);
     duringMothLabel->setGeometry(12, 120, 110, 16);
     const int dateX = 12 + yearAndMonthlyDistance + 80;
-    dateLabel->setGeometry(dateX, 98, 90, 22);
-    dataTitleLabel->setGeometry(dateX, 120, 90, 16);
-    percentView->setGeometry(w - 12 - kRingSide, 34, kRingSide, kRingSide);
+    const int ringLeft = w - 12 - kRingSide;
+    const int dateWidth = std::min(90, ringLeft - 4 - dateX);
+    dateLabel->setGeometry(dateX, 98, dateWidth, 22);
+    dataTitleLabel->setGeometry(dateX, 120, dateWidth, 16);
+    percentView->setGeometry(ringLeft, 34, kRingSide, kRingSide);
     percentTitleLabel->setGeometry(w - 12 - kRingSide, 110, kRingSide, 16);
-    startAmountButton->setGeometry(w - 112, 10, 100, 22);
+    startAmountButton->setGeometry(buttonLeft, 10, 100, 22);
 }

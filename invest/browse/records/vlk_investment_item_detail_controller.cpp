@@ -152,7 +152,11 @@ platform::TableViewCell *VLKInvestmentItemDetailController::tableView_cellForRow
     cell->textLabel()->setFont(font);
     cell->detailTextLabel()->setFont(font);
     invest::setTextColor(cell->textLabel(), QColor(100, 100, 100));
-    invest::setTextColor(cell->detailTextLabel(), row.red ? QColor(Qt::red) : QColor(150, 150, 150));
+    // The right-detail value carries the cell's own style sheet colour,
+    // which a palette colour would not override.
+    const QColor valueColor = row.red ? QColor(Qt::red) : QColor(150, 150, 150);
+    cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(valueColor.name()));
+    invest::setTextColor(cell->detailTextLabel(), valueColor);
     kit::setPlainText(cell->textLabel(), row.title);
     kit::setPlainText(cell->detailTextLabel(), row.value);
     return cell;

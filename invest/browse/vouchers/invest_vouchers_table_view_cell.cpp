@@ -41,11 +41,15 @@ void InvestVouchersTableViewCell::resizeEvent(QResizeEvent *event)
     const int h = height();
     moneyLabel->setGeometry(10, h / 2 - 22, kAmountWidth - 34, 44);
     yuanLabel->setGeometry(kAmountWidth - 22, h / 2 - 4, 20, 20);
+    // A smaller state image on the small screen leaves the validity period
+    // ("yyyy.MM.dd-yyyy.MM.dd") its whole width.
+    const int imageSide = w <= 320 ? 48 : 56;
+    const int imageLeft = w - 18 - imageSide;
     const int textLeft = kAmountWidth + 10;
-    const int textWidth = w - textLeft - 80;
+    const int textWidth = imageLeft - 4 - textLeft;
     useConditionLabel->setGeometry(textLeft, h / 2 - 34, textWidth, 20);
     usePlatformsLabel->setGeometry(textLeft, h / 2 - 10, textWidth, 18);
     timeLabel->setGeometry(textLeft, h / 2 + 12, textWidth, 18);
-    vouchersImage->setGeometry(w - 74, h / 2 - 28, 56, 56);
+    vouchersImage->setGeometry(imageLeft, h / 2 - imageSide / 2, imageSide, imageSide);
     selectImage->setGeometry(w - 40, 8, 24, 24);
 }
