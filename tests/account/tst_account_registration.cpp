@@ -311,6 +311,36 @@ private Q_SLOTS:
         QCOMPARE(topOf<VLKReferrerViewController>(phone, kHomeTab), referrer);
     }
 
+    // Replies that find the referrer screen below another one are not its
+    // own: a second tap on finish opens the first step once, and a referrer
+    // set elsewhere signs nobody in again.
+    void referrerRepliesOnlyOnTop()
+    {
+        AppFixture phone;
+        VLKReferrerViewController *referrer = registerNewUser(phone);
+        QVERIFY(referrer);
+        kit::NavigationController *stack = phone.tab(kHomeTab);
+        const qsizetype depth = stack->viewControllers().size();
+        referrer->registFinished();
+        referrer->registFinished();
+        QVERIFY(settle(phone));
+        QCOMPARE(stack->viewControllers().size(), depth + 1);
+        QCOMPARE(stack->topViewController()->className(), QStringLiteral("VLKIDAuthenticationTableViewController"));
+
+        phone.fx.server().clearLog();
+        phone.fx.server().override(QStringLiteral("Sso/setRegisterInvite"),
+                                   devserver::Reply::envelope(0, test_support::text("推荐人不存在")));
+        VLKUrlRequest::sharedManager()->introducer(QStringLiteral("13711112222"));
+        QVERIFY(settle(phone));
+        QVERIFY(alertTexts().isEmpty());
+        phone.fx.server().override(QStringLiteral("Sso/setRegisterInvite"),
+                                   devserver::Reply::envelope(1, test_support::text("设置成功")));
+        VLKUrlRequest::sharedManager()->introducer(QStringLiteral("13711112222"));
+        QVERIFY(settle(phone));
+        QCOMPARE(requestCount(phone, "Sso/doLogin"), 0);
+        QCOMPARE(stack->viewControllers().size(), depth + 1);
+    }
+
     // Registered from a web page (no sign-in screen on the way), the user
     // still finds the server session after a restart.
     void restartAfterRegisteringFromAWebPage()
