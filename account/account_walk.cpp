@@ -1,6 +1,8 @@
 #include "account/account_walk.h"
 
 #include "account/account_names.h"
+#include "account/findback/vlk_find_back_view_controller.h"
+#include "account/findback/vlk_set_new_psw_view_controller.h"
 #include "account/login/vlk_login_table_view_controller.h"
 #include "account/personal/vlk_personal_information_table_view_controller.h"
 #include "account/regist/vlk_referrer_view_controller.h"
@@ -90,7 +92,36 @@ QList<launch::WalkStep> accountWalkSteps(const launch::WalkContext &walk)
                       return true;
                   },
                   false});
+    steps.append({QStringLiteral("password-recovery"), [walk] {
+                      if (!walk.segueFromTabRoot(shell::kAccountTab, latin(kLoginSegue))
+                          || !walk.segueFromTop(latin(kFindBackSegue)))
+                          return false;
+                      auto *recovery = top<VLKFindBackViewController>(walk);
+                      if (!recovery)
+                          return false;
+                      recovery->phoneNumberTextField()->setText(latin(kSeedUser));
+                      recovery->identifyCode(recovery->identifyButton());
+                      return true;
+                  }});
+    steps.append({QStringLiteral("password-recovery-new"), [walk] {
+                      auto *recovery = top<VLKFindBackViewController>(walk);
+                      if (!recovery)
+                          return false;
+                      recovery->identifyCodeTextField()->setText(latin(kTestSmsCode));
+                      recovery->confirm();
+                      return true;
+                  }});
+    steps.append({QStringLiteral("password-recovery-differ"), [walk] {
+                      auto *screen = top<VLKSetNewPSWViewController>(walk);
+                      if (!screen)
+                          return false;
+                      screen->passwordTextField()->setText(latin(kSeedPassword));
+                      screen->confirmPasswordTextField()->setText(latin(kNewPassword));
+                      screen->confirm();
+                      return true;
+                  }});
     steps.append({QStringLiteral("register"), [walk] {
+                      kit::AlertPresenter::instance().dismissAll();
                       if (!walk.segueFromTabRoot(shell::kAccountTab, latin(kLoginSegue))
                           || !walk.segueFromTop(latin(kRegistSegue)))
                           return false;
