@@ -7,6 +7,7 @@
 #include "account/personal/vlk_personal_information_table_view_controller.h"
 #include "account/regist/vlk_referrer_view_controller.h"
 #include "account/regist/vlk_regist_table_view_controller.h"
+#include "account/regist/vlk_transaction_password_view_controller.h"
 #include "account/views/filled_button.h"
 #include "app/shell/shell_names.h"
 #include "platform/kit/alert.h"
@@ -150,7 +151,17 @@ QList<launch::WalkStep> accountWalkSteps(const launch::WalkContext &walk)
                       referrer->registFinished();
                       return true;
                   }});
+    steps.append({QStringLiteral("registration-trade-password"), [walk] {
+                      auto *screen = new VLKTransactionPasswordViewController;
+                      if (!walk.pushOnTab(shell::kAccountTab, screen))
+                          return false;
+                      screen->transactionPasswordTextField()->setText(latin(kNewPassword));
+                      screen->reconfirmTransactionPSWTextField()->setText(latin(kSeedPassword));
+                      screen->registButton();
+                      return true;
+                  }});
     steps.append({QStringLiteral("account-done"), [walk] {
+                      kit::AlertPresenter::instance().dismissAll();
                       walk.signOut();
                       walk.resetToRoot();
                       return true;
