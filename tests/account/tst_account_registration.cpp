@@ -481,6 +481,48 @@ private Q_SLOTS:
         QVERIFY(topOf<VLKPersonalInformationTableViewController>(phone, kAccountTab));
     }
 
+    // Recovery's code button: the phone rule while no countdown runs, a
+    // refusal's message with the button ready again in the common red, and
+    // the same red when an accepted countdown ends.
+    void recoveryCodeButton()
+    {
+        AppFixture phone;
+        auto *screen = new VLKFindBackViewController;
+        phone.pushOnTab(kHomeTab, screen);
+        account::FilledButton *button = screen->identifyButton();
+        QVERIFY(!button->isEnabled());
+        screen->phoneNumberTextField()->setText(QStringLiteral("1380013800"));
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(button->backgroundColor(), kit::theme::kSystemLightGrey);
+        screen->phoneNumberTextField()->setText(kSeedUser);
+        QVERIFY(button->isEnabled());
+        QCOMPARE(button->backgroundColor(), kit::theme::kSmsCodeActive);
+
+        phone.fx.server().override(QStringLiteral("Sso/sendUpdatePwdSms"),
+                                   devserver::Reply::envelope(0, test_support::text("该手机号未注册")));
+        screen->identifyCode(button);
+        QVERIFY(!button->isEnabled());
+        QVERIFY(settle(phone));
+        QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("该手机号未注册")});
+        QVERIFY(button->isEnabled());
+        QCOMPARE(kit::buttonTitle(button), QStringLiteral("获取验证码"));
+        QCOMPARE(button->backgroundColor(), kit::theme::kSmsCodeActive);
+
+        phone.fx.server().clearOverrides();
+        phone.clock().advance(1000);
+        screen->identifyCode(button);
+        QVERIFY(settle(phone));
+        QCOMPARE(kit::buttonTitle(button), QStringLiteral("59秒"));
+        // Edits during the countdown leave the button alone.
+        screen->phoneNumberTextField()->setText(QStringLiteral("12"));
+        QCOMPARE(kit::buttonTitle(button), QStringLiteral("59秒"));
+        QCOMPARE(button->backgroundColor(), kit::theme::kSystemLightGrey);
+        phone.clock().advance(59 * 1000);
+        QVERIFY(button->isEnabled());
+        QCOMPARE(kit::buttonTitle(button), QStringLiteral("获取验证码"));
+        QCOMPARE(button->backgroundColor(), kit::theme::kSmsCodeActive);
+    }
+
     // A new password for a number whose code was never checked is refused
     // by the server; the second screen stays with its message.
     void refusedNewPassword()
