@@ -13,6 +13,7 @@
 #include "account/regist/vlk_transaction_password_view_controller.h"
 #include "account/views/filled_button.h"
 #include "app/launch/session_restore.h"
+#include "app/web/vlk_user_agreement_view_controller.h"
 #include "app/shell/vlk_tabbar_view_controller.h"
 #include "platform/core/settings_store.h"
 #include "platform/kit/plain_text.h"
@@ -219,6 +220,30 @@ private Q_SLOTS:
         QCOMPARE(grantAlert->message, QStringLiteral("活动已结束"));
         QVERIFY(registedTasteCashInfo::shareManager()->money().isUndefined());
         QVERIFY(registedTasteCashInfo::shareManager()->descriptions().isUndefined());
+    }
+
+    // The agreement link opens the registration agreement over plain http
+    // under its title; the referrer screen's staff button opens the staff
+    // channel.
+    void agreementAndStaffLinks()
+    {
+        AppFixture phone;
+        VLKRegistTableViewController *screen = openRegistration(phone);
+        screen->userProtocol();
+        auto *page = topOf<VLKUserAgreementViewController>(phone, kHomeTab);
+        QVERIFY(page);
+        QCOMPARE(page->title(), QStringLiteral("注册协议"));
+        QVERIFY(page->webView());
+        QCOMPARE(page->webView()->url().scheme(), QStringLiteral("http"));
+        QCOMPARE(page->webView()->url().path(), QStringLiteral("/Front/User/agreement"));
+        phone.tab(kHomeTab)->popViewControllerAnimated(false);
+
+        VLKReferrerViewController *referrer = registerNewUser(phone);
+        QVERIFY(referrer);
+        referrer->staffOnlyButton();
+        kit::ViewController *staff = phone.tab(kHomeTab)->topViewController();
+        QVERIFY(staff != referrer);
+        QCOMPARE(staff->className(), QStringLiteral("VLKStaffOnlyViewController"));
     }
 
     // The referrer screen follows the registration reply at once, whatever
