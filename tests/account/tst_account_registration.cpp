@@ -506,6 +506,31 @@ private Q_SLOTS:
         QVERIFY(topOf<VLKPersonalInformationTableViewController>(phone, kAccountTab));
     }
 
+    // A code check confirmed twice (the waiting toast had ended) opens the
+    // new-password screen once; the second answer finds the recovery screen
+    // below it and shows nothing there.
+    void recoveryCheckAnsweredTwice()
+    {
+        AppFixture phone;
+        auto *screen = new VLKFindBackViewController;
+        phone.pushOnTab(kHomeTab, screen);
+        kit::NavigationController *stack = phone.tab(kHomeTab);
+        const qsizetype depth = stack->viewControllers().size();
+        screen->phoneNumberTextField()->setText(kSeedUser);
+        screen->identifyCode(screen->identifyButton());
+        QVERIFY(settle(phone));
+        phone.clock().advance(1000);
+        screen->identifyCodeTextField()->setText(kSmsCode);
+        screen->confirm();
+        phone.clock().advance(11 * 1000);
+        screen->confirm();
+        QVERIFY(settle(phone));
+        QCOMPARE(requestCount(phone, "Sso/checkUpdatePwdSms"), 2);
+        QCOMPARE(stack->viewControllers().size(), depth + 1);
+        QVERIFY(topOf<VLKSetNewPSWViewController>(phone, kHomeTab));
+        QVERIFY(toastTexts(phone).isEmpty());
+    }
+
     // Recovery's code button: the phone rule while no countdown runs, a
     // refusal's message with the button ready again in the common red, and
     // the same red when an accepted countdown ends.
