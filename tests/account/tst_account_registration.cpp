@@ -222,6 +222,31 @@ private Q_SLOTS:
         QVERIFY(registedTasteCashInfo::shareManager()->descriptions().isUndefined());
     }
 
+    // A form sent twice (the waiting toast had ended) registers once: the
+    // second registration's refusal does not tell the registered user that
+    // registering failed, and the referrer screen opens once.
+    void registrationAnsweredTwice()
+    {
+        AppFixture phone;
+        VLKRegistTableViewController *screen = openRegistration(phone);
+        kit::NavigationController *stack = phone.tab(kHomeTab);
+        const qsizetype depth = stack->viewControllers().size();
+        fillForm(screen, kNewUser, kNewPassword, kNewPassword, kSmsCode);
+        screen->getIdentifierCode(screen->identifyingCodeButton());
+        QVERIFY(settle(phone));
+        phone.clock().advance(1000);
+        screen->regist();
+        phone.clock().advance(11 * 1000);
+        screen->regist();
+        QVERIFY(settle(phone));
+        QCOMPARE(requestCount(phone, "Sso/doRegister"), 2);
+        QCOMPARE(stack->viewControllers().size(), depth + 1);
+        QVERIFY(topOf<VLKReferrerViewController>(phone, kHomeTab));
+        for (const QString &alert : alertTexts())
+            QVERIFY2(!alert.startsWith(QStringLiteral("错误提示")), qPrintable(alert));
+        QVERIFY(VLKUser::shareUser()->isLoad());
+    }
+
     // The agreement link opens the registration agreement over plain http
     // under its title; the referrer screen's staff button opens the staff
     // channel.
