@@ -304,8 +304,11 @@ void VLKRegistTableViewController::registIsOK()
                                                      info->setMoney(grant.value(QLatin1StringView("money")));
                                                      info->setDescriptions(grant.value(QLatin1StringView("description")));
                                                  });
+    // Each grant request shows its own waiting toast; the second's answer
+    // hides it as the first's does, so that no spinner holds off the user's
+    // taps once both have answered.
     VLKSafeCenterRequest().setTasteCash_complete({{position, QStringLiteral("2")}, {device, ios}},
-                                                 [](bool, const QJsonValue &) {});
+                                                 [](bool, const QJsonValue &) { HudToast::hideHUD(); });
     performSegueWithIdentifier_sender(QString::fromLatin1(account::kNextSegue), dic.toVariantMap());
 }
 

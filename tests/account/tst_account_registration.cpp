@@ -158,6 +158,8 @@ private Q_SLOTS:
             fillForm(screen, kNewUser, kNewPassword, kNewPassword, kSmsCode);
             screen->getIdentifierCode(screen->identifyingCodeButton());
             QVERIFY(settle(phone));
+            // The code request's toast goes after its 0.7 s.
+            phone.clock().advance(1000);
             phone.fx.server().clearLog();
             screen->regist();
             QVERIFY(toastTexts(phone).contains(QStringLiteral("请稍后")));
@@ -200,6 +202,9 @@ private Q_SLOTS:
         QCOMPARE(grantAlert->message, QStringLiteral("恭喜您获得5000元体验金"));
         QCOMPARE(registedTasteCashInfo::shareManager()->money(), QJsonValue(QStringLiteral("5000")));
         QCOMPARE(registedTasteCashInfo::shareManager()->descriptions(), QJsonValue(QStringLiteral("恭喜您获得5000元体验金")));
+        // Both grants answered: no waiting toast is left over the referrer
+        // screen to hold off the user's taps.
+        QVERIFY2(toastTexts(phone).isEmpty(), qPrintable(toastTexts(phone).join(QLatin1Char('|'))));
     }
 
     // A grant refused with a text shows that text and stores nothing.
@@ -424,8 +429,7 @@ private Q_SLOTS:
         // A new user: the registration leaves its session and no trade
         // password.
         QVERIFY(registerNewUser(phone));
-        // The registration's toasts have gone (the second grant's waiting
-        // toast, which nothing hides, after its 10 s).
+        // The registration's toasts have gone.
         phone.clock().advance(11 * 1000);
         auto *screen = new VLKTransactionPasswordViewController;
         const QVariantMap dic{{QStringLiteral("userName"), kNewUser}, {QStringLiteral("userPassword"), kNewPassword}};
