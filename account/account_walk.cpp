@@ -1,10 +1,13 @@
 #include "account/account_walk.h"
 
 #include "account/account_names.h"
+#include "account/findback/vlk_find_back_view_controller.h"
+#include "account/findback/vlk_set_new_psw_view_controller.h"
 #include "account/login/vlk_login_table_view_controller.h"
 #include "account/personal/vlk_personal_information_table_view_controller.h"
 #include "account/regist/vlk_referrer_view_controller.h"
 #include "account/regist/vlk_regist_table_view_controller.h"
+#include "account/regist/vlk_transaction_password_view_controller.h"
 #include "account/views/filled_button.h"
 #include "app/shell/shell_names.h"
 #include "platform/kit/alert.h"
@@ -90,7 +93,36 @@ QList<launch::WalkStep> accountWalkSteps(const launch::WalkContext &walk)
                       return true;
                   },
                   false});
+    steps.append({QStringLiteral("password-recovery"), [walk] {
+                      if (!walk.segueFromTabRoot(shell::kAccountTab, latin(kLoginSegue))
+                          || !walk.segueFromTop(latin(kFindBackSegue)))
+                          return false;
+                      auto *recovery = top<VLKFindBackViewController>(walk);
+                      if (!recovery)
+                          return false;
+                      recovery->phoneNumberTextField()->setText(latin(kSeedUser));
+                      recovery->identifyCode(recovery->identifyButton());
+                      return true;
+                  }});
+    steps.append({QStringLiteral("password-recovery-new"), [walk] {
+                      auto *recovery = top<VLKFindBackViewController>(walk);
+                      if (!recovery)
+                          return false;
+                      recovery->identifyCodeTextField()->setText(latin(kTestSmsCode));
+                      recovery->confirm();
+                      return true;
+                  }});
+    steps.append({QStringLiteral("password-recovery-differ"), [walk] {
+                      auto *screen = top<VLKSetNewPSWViewController>(walk);
+                      if (!screen)
+                          return false;
+                      screen->passwordTextField()->setText(latin(kSeedPassword));
+                      screen->confirmPasswordTextField()->setText(latin(kNewPassword));
+                      screen->confirm();
+                      return true;
+                  }});
     steps.append({QStringLiteral("register"), [walk] {
+                      kit::AlertPresenter::instance().dismissAll();
                       if (!walk.segueFromTabRoot(shell::kAccountTab, latin(kLoginSegue))
                           || !walk.segueFromTop(latin(kRegistSegue)))
                           return false;
@@ -119,7 +151,17 @@ QList<launch::WalkStep> accountWalkSteps(const launch::WalkContext &walk)
                       referrer->registFinished();
                       return true;
                   }});
+    steps.append({QStringLiteral("registration-trade-password"), [walk] {
+                      auto *screen = new VLKTransactionPasswordViewController;
+                      if (!walk.pushOnTab(shell::kAccountTab, screen))
+                          return false;
+                      screen->transactionPasswordTextField()->setText(latin(kNewPassword));
+                      screen->reconfirmTransactionPSWTextField()->setText(latin(kSeedPassword));
+                      screen->registButton();
+                      return true;
+                  }});
     steps.append({QStringLiteral("account-done"), [walk] {
+                      kit::AlertPresenter::instance().dismissAll();
                       walk.signOut();
                       walk.resetToRoot();
                       return true;

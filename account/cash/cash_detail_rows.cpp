@@ -7,9 +7,9 @@ namespace account {
 namespace {
 
 enum class ValueRule {
-    Amount,        // "%@元" of the value
+    Amount,        // "%@元" of the value, "0" in place of none
     IntegerAmount, // "%d元" of its integer value
-    NullAsZeroes,  // "%@元", "0.00" in place of null
+    NullAsZeroes,  // "%@元", "0.00" in place of null (or none)
     MissingAsZero, // "%@元", "0" in place of a missing key
     VoucherCount,  // "%@张" of the count taken at load
 };
@@ -39,24 +39,30 @@ constexpr RowLayout kIncome[] = {
     {false, "体验金收益总计", "taste_earning", ValueRule::MissingAsZero},
 };
 
+// A value the reply (or the session) does not have, null or absent, reads
+// as `none` rather than as "<null>" or "(null)".
+QJsonValue orNone(const QJsonValue &value, const char *none)
+{
+    return value.isNull() || value.isUndefined() ? QJsonValue(QString::fromLatin1(none)) : value;
+}
+
 QString valueText(const RowLayout &layout, const QJsonObject &content, const QJsonValue &vouchersCount)
 {
     const QString yuan = QStringLiteral("%@元");
     if (layout.rule == ValueRule::VoucherCount)
-        return platform::format(QStringLiteral("%@张"), vouchersCount);
+        return platform::format(QStringLiteral("%@张"), orNone(vouchersCount, "0"));
     const QJsonValue value = content.value(QLatin1StringView(layout.key));
     switch (layout.rule) {
     case ValueRule::IntegerAmount:
         return platform::format(QStringLiteral("%d元"), platform::intValue(value));
     case ValueRule::NullAsZeroes:
-        return platform::format(yuan, value.isNull() ? QJsonValue(QStringLiteral("0.00")) : value);
+        return platform::format(yuan, orNone(value, "0.00"));
     case ValueRule::MissingAsZero:
-        return platform::format(yuan, value.isUndefined() ? QJsonValue(QStringLiteral("0")) : value);
     case ValueRule::Amount:
     case ValueRule::VoucherCount:
         break;
     }
-    return platform::format(yuan, value);
+    return platform::format(yuan, orNone(value, "0"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "app/shell/hud_toast.h"
 #include "app/views/table_view_controller.h"
 #include "platform/core/notification_center.h"
+#include "platform/kit/navigation_controller.h"
 #include "platform/kit/storyboard.h"
 #include "platform/kit/theme.h"
 #include "server/notification_names.h"
@@ -98,6 +99,12 @@ void VLKFindBackViewController::confirm()
 
 void VLKFindBackViewController::isOk()
 {
+    // A check confirmed again once the waiting toast had ended is answered
+    // twice: the answer that finds the next screen already above this one
+    // is not shown.
+    const kit::NavigationController *stack = navigationController();
+    if (stack && stack->topViewController() != this)
+        return;
     HudToast::hideHUD();
     const checkUpdatePwdSmsInformation *store = checkUpdatePwdSmsInformation::sharedManager();
     if (store->status() == 0) {

@@ -71,10 +71,20 @@ bool isSetupRefresh()
     return settings().boolForKey(QString::fromLatin1(account::kIsSetupRefreshKey));
 }
 
-// The end of a sign-out request, whatever became of it: the local session
-// ends, and so does the cookie that carried the server's.
-void endLocalSession()
+// When the signed-in session began (the settings' "lastTime").
+QString sessionStart()
 {
+    return settings().stringForKey(QString::fromLatin1(session_keys::kLastTime));
+}
+
+// The end of a sign-out request, whatever became of it: the local session
+// that began at `signedOutStart` ends, and so does the cookie that carried
+// the server's. A session begun since (the user signed in again while the
+// answer was on its way) is not the one signed out and stays.
+void endLocalSession(const QString &signedOutStart)
+{
+    if (VLKUser::shareUser()->isLoad() && sessionStart() != signedOutStart)
+        return;
     VLKUser::shareUser()->logOut();
     const QString host = QUrl(ApiBaseUrl()).host();
     if (!host.isEmpty())
@@ -360,9 +370,10 @@ void VLKPersonalInformationTableViewController::quiteButton()
     // Both ends of the request end the local session: a sign-out that could
     // not reach the server must not leave a signed-in user behind a tab that
     // shows nobody signed in.
+    const QString start = sessionStart();
     NetWorkAFNRequest::Post_parameters_success_failure(
-        ApiBaseUrl() + QStringLiteral("Sso/doLogout"), {}, [](const QJsonValue &) { endLocalSession(); },
-        [](const platform::HttpError &) { endLocalSession(); });
+        ApiBaseUrl() + QStringLiteral("Sso/doLogout"), {}, [start](const QJsonValue &) { endLocalSession(start); },
+        [start](const platform::HttpError &) { endLocalSession(start); });
     makePlaceholder();
     showPlaceholder(true);
     tableView()->removeRefreshHeader();

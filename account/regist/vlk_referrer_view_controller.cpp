@@ -5,6 +5,7 @@
 #include "account/views/filled_button.h"
 #include "app/views/table_view_controller.h"
 #include "platform/core/notification_center.h"
+#include "platform/kit/navigation_controller.h"
 #include "server/notification_names.h"
 #include "server/reply_stores_account.h"
 #include "server/reply_stores_sso.h"
@@ -53,8 +54,19 @@ void VLKReferrerViewController::staffOnlyButton()
     performSegueWithIdentifier_sender(QString::fromLatin1(account::kStaffOnlySegue));
 }
 
+bool VLKReferrerViewController::isOnTop() const
+{
+    const kit::NavigationController *stack = navigationController();
+    return stack && stack->topViewController() == this;
+}
+
 void VLKReferrerViewController::RegisterIsOk()
 {
+    // Replies meant for this screen find it on top: the referrer binding
+    // posts the same notification, and a second tap's replies come after
+    // the screen has moved on.
+    if (!isOnTop())
+        return;
     const introducerInformation *store = introducerInformation::sharedManager();
     if (store->status() == 0) {
         account::showOneButtonAlert(account::kErrorTitle, views::displayText(store->content()));
@@ -69,7 +81,7 @@ void VLKReferrerViewController::RegisterIsOk()
 
 void VLKReferrerViewController::loginIsOk()
 {
-    if (loginInformation::sharedManager()->status() == 0)
+    if (!isOnTop() || loginInformation::sharedManager()->status() == 0)
         return;
     // Registration from a web page never passes the sign-in screen, which
     // otherwise archives the session cookies; without them a restart would

@@ -39,6 +39,9 @@ public:
     void loginIsOk();
 
 private:
+    // This screen is the top of its navigation stack.
+    [[nodiscard]] bool isOnTop() const;
+
     QPointer<account::FieldRow> m_referrerRow;
     QVariantMap m_userDic;
 };

@@ -242,6 +242,8 @@ void VLKRegistTableViewController::regist()
         account::showOneButtonAlert(account::kKindTitle, account::registCheckMessage(check));
         return;
     }
+    // A form sent anew (back from the referrer screen) is a new registration.
+    m_registered = false;
     VLKUrlRequest::sharedManager()->checkRegisterSmsUserName_code(m_userName, m_identifyingCode);
     HudToast::showMessage(QString::fromUtf8(kWaitingText));
 }
@@ -256,6 +258,10 @@ void VLKRegistTableViewController::sendidentifyingCodeIsOk()
 
 void VLKRegistTableViewController::identifyingCodeIsOk()
 {
+    // Answers to a form sent again once the waiting toast had ended: the
+    // user is registered already.
+    if (m_registered)
+        return;
     const checkRegisterSmsInformation *store = checkRegisterSmsInformation::sharedManager();
     if (store->status() != 0) {
         // The waiting toast stays up through the registration.
@@ -268,12 +274,15 @@ void VLKRegistTableViewController::identifyingCodeIsOk()
 
 void VLKRegistTableViewController::registIsOK()
 {
+    if (m_registered)
+        return;
     HudToast::hideHUD();
     const doRegisterInformation *store = doRegisterInformation::sharedManager();
     if (store->status() == 0) {
         account::showOneButtonAlert(account::kErrorTitle, views::displayText(store->content()));
         return;
     }
+    m_registered = true;
     const QJsonObject dic = account::registUserDic(m_userName, m_userPassword, store->uid());
     VLKUser::shareUser()->initUserByDic_sender(dic, true);
 
@@ -295,8 +304,11 @@ void VLKRegistTableViewController::registIsOK()
                                                      info->setMoney(grant.value(QLatin1StringView("money")));
                                                      info->setDescriptions(grant.value(QLatin1StringView("description")));
                                                  });
+    // Each grant request shows its own waiting toast; the second's answer
+    // hides it as the first's does, so that no spinner holds off the user's
+    // taps once both have answered.
     VLKSafeCenterRequest().setTasteCash_complete({{position, QStringLiteral("2")}, {device, ios}},
-                                                 [](bool, const QJsonValue &) {});
+                                                 [](bool, const QJsonValue &) { HudToast::hideHUD(); });
     performSegueWithIdentifier_sender(QString::fromLatin1(account::kNextSegue), dic.toVariantMap());
 }
 

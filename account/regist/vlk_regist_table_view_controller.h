@@ -83,4 +83,7 @@ private:
     QString m_reconfirmPassword;
     QString m_identifyingCode;
     bool m_ButtonClickIsOK = true;
+    // The server has registered the form last sent: later answers to it
+    // change nothing.
+    bool m_registered = false;
 };

@@ -4,6 +4,7 @@
 #include "account/security/security_names.h"
 #include "account/views/filled_button.h"
 #include "account/views/styled_label.h"
+#include "platform/kit/application.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 #include "platform/ui/image_view.h"
@@ -12,9 +13,25 @@
 
 namespace {
 
-constexpr int kFontPixels = 15;
-constexpr int kTitleWidth = 95;
 const QColor kTitleColour(50, 50, 50);
+
+// Phones narrower than 375 points take the rows' texts a point smaller and
+// the titles' column narrower, so that every hint (the trade-password rule,
+// the code field's beside its button) shows whole next to its title.
+bool isNarrowScreen()
+{
+    return kit::Application::shared().screenSize().width() < 375;
+}
+
+int fontPixels()
+{
+    return isNarrowScreen() ? 14 : 15;
+}
+
+int titleWidth()
+{
+    return isNarrowScreen() ? 88 : 95;
+}
 
 QString myCell()
 {
@@ -30,8 +47,8 @@ void setPixelSize(QWidget *widget, int pixels)
 
 QLabel *titleLabel(QWidget *parent, const char *name)
 {
-    QLabel *label = account::styledLabel(parent, kFontPixels, kTitleColour, name, {}, Qt::AlignLeft | Qt::AlignVCenter);
-    label->setFixedWidth(kTitleWidth);
+    QLabel *label = account::styledLabel(parent, fontPixels(), kTitleColour, name, {}, Qt::AlignLeft | Qt::AlignVCenter);
+    label->setFixedWidth(titleWidth());
     return label;
 }
 
@@ -39,7 +56,7 @@ QLineEdit *textField(QWidget *parent, const char *name)
 {
     auto *field = new QLineEdit(parent);
     field->setObjectName(QString::fromLatin1(name));
-    setPixelSize(field, kFontPixels);
+    setPixelSize(field, fontPixels());
     field->setFrame(false);
     return field;
 }
@@ -73,7 +90,7 @@ TittleWithSingleButtonTableViewCell::TittleWithSingleButtonTableViewCell(QWidget
     tittleButton->setObjectName(QStringLiteral("tittleButton"));
     tittleButton->setFlat(true);
     tittleButton->setFocusPolicy(Qt::NoFocus);
-    setPixelSize(tittleButton, kFontPixels);
+    setPixelSize(tittleButton, fontPixels());
     tittleButton->setStyleSheet(QStringLiteral(
         "QPushButton { color: rgb(50,50,50); border: none; background: transparent; text-align: left; }"));
     QHBoxLayout *row = rowLayout(contentView());

@@ -13,6 +13,7 @@
 #include "account/regist/vlk_transaction_password_view_controller.h"
 #include "account/views/filled_button.h"
 #include "app/launch/session_restore.h"
+#include "app/web/vlk_user_agreement_view_controller.h"
 #include "app/shell/vlk_tabbar_view_controller.h"
 #include "platform/core/settings_store.h"
 #include "platform/kit/plain_text.h"
@@ -157,6 +158,8 @@ private Q_SLOTS:
             fillForm(screen, kNewUser, kNewPassword, kNewPassword, kSmsCode);
             screen->getIdentifierCode(screen->identifyingCodeButton());
             QVERIFY(settle(phone));
+            // The code request's toast goes after its 0.7 s.
+            phone.clock().advance(1000);
             phone.fx.server().clearLog();
             screen->regist();
             QVERIFY(toastTexts(phone).contains(QStringLiteral("请稍后")));
@@ -199,6 +202,9 @@ private Q_SLOTS:
         QCOMPARE(grantAlert->message, QStringLiteral("恭喜您获得5000元体验金"));
         QCOMPARE(registedTasteCashInfo::shareManager()->money(), QJsonValue(QStringLiteral("5000")));
         QCOMPARE(registedTasteCashInfo::shareManager()->descriptions(), QJsonValue(QStringLiteral("恭喜您获得5000元体验金")));
+        // Both grants answered: no waiting toast is left over the referrer
+        // screen to hold off the user's taps.
+        QVERIFY2(toastTexts(phone).isEmpty(), qPrintable(toastTexts(phone).join(QLatin1Char('|'))));
     }
 
     // A grant refused with a text shows that text and stores nothing.
@@ -219,6 +225,55 @@ private Q_SLOTS:
         QCOMPARE(grantAlert->message, QStringLiteral("活动已结束"));
         QVERIFY(registedTasteCashInfo::shareManager()->money().isUndefined());
         QVERIFY(registedTasteCashInfo::shareManager()->descriptions().isUndefined());
+    }
+
+    // A form sent twice (the waiting toast had ended) registers once: the
+    // second registration's refusal does not tell the registered user that
+    // registering failed, and the referrer screen opens once.
+    void registrationAnsweredTwice()
+    {
+        AppFixture phone;
+        VLKRegistTableViewController *screen = openRegistration(phone);
+        kit::NavigationController *stack = phone.tab(kHomeTab);
+        const qsizetype depth = stack->viewControllers().size();
+        fillForm(screen, kNewUser, kNewPassword, kNewPassword, kSmsCode);
+        screen->getIdentifierCode(screen->identifyingCodeButton());
+        QVERIFY(settle(phone));
+        phone.clock().advance(1000);
+        screen->regist();
+        phone.clock().advance(11 * 1000);
+        screen->regist();
+        QVERIFY(settle(phone));
+        QCOMPARE(requestCount(phone, "Sso/doRegister"), 2);
+        QCOMPARE(stack->viewControllers().size(), depth + 1);
+        QVERIFY(topOf<VLKReferrerViewController>(phone, kHomeTab));
+        for (const QString &alert : alertTexts())
+            QVERIFY2(!alert.startsWith(QStringLiteral("错误提示")), qPrintable(alert));
+        QVERIFY(VLKUser::shareUser()->isLoad());
+    }
+
+    // The agreement link opens the registration agreement over plain http
+    // under its title; the referrer screen's staff button opens the staff
+    // channel.
+    void agreementAndStaffLinks()
+    {
+        AppFixture phone;
+        VLKRegistTableViewController *screen = openRegistration(phone);
+        screen->userProtocol();
+        auto *page = topOf<VLKUserAgreementViewController>(phone, kHomeTab);
+        QVERIFY(page);
+        QCOMPARE(page->title(), QStringLiteral("注册协议"));
+        QVERIFY(page->webView());
+        QCOMPARE(page->webView()->url().scheme(), QStringLiteral("http"));
+        QCOMPARE(page->webView()->url().path(), QStringLiteral("/Front/User/agreement"));
+        phone.tab(kHomeTab)->popViewControllerAnimated(false);
+
+        VLKReferrerViewController *referrer = registerNewUser(phone);
+        QVERIFY(referrer);
+        referrer->staffOnlyButton();
+        kit::ViewController *staff = phone.tab(kHomeTab)->topViewController();
+        QVERIFY(staff != referrer);
+        QCOMPARE(staff->className(), QStringLiteral("VLKStaffOnlyViewController"));
     }
 
     // The referrer screen follows the registration reply at once, whatever
@@ -311,6 +366,36 @@ private Q_SLOTS:
         QCOMPARE(topOf<VLKReferrerViewController>(phone, kHomeTab), referrer);
     }
 
+    // Replies that find the referrer screen below another one are not its
+    // own: a second tap on finish opens the first step once, and a referrer
+    // set elsewhere signs nobody in again.
+    void referrerRepliesOnlyOnTop()
+    {
+        AppFixture phone;
+        VLKReferrerViewController *referrer = registerNewUser(phone);
+        QVERIFY(referrer);
+        kit::NavigationController *stack = phone.tab(kHomeTab);
+        const qsizetype depth = stack->viewControllers().size();
+        referrer->registFinished();
+        referrer->registFinished();
+        QVERIFY(settle(phone));
+        QCOMPARE(stack->viewControllers().size(), depth + 1);
+        QCOMPARE(stack->topViewController()->className(), QStringLiteral("VLKIDAuthenticationTableViewController"));
+
+        phone.fx.server().clearLog();
+        phone.fx.server().override(QStringLiteral("Sso/setRegisterInvite"),
+                                   devserver::Reply::envelope(0, test_support::text("推荐人不存在")));
+        VLKUrlRequest::sharedManager()->introducer(QStringLiteral("13711112222"));
+        QVERIFY(settle(phone));
+        QVERIFY(alertTexts().isEmpty());
+        phone.fx.server().override(QStringLiteral("Sso/setRegisterInvite"),
+                                   devserver::Reply::envelope(1, test_support::text("设置成功")));
+        VLKUrlRequest::sharedManager()->introducer(QStringLiteral("13711112222"));
+        QVERIFY(settle(phone));
+        QCOMPARE(requestCount(phone, "Sso/doLogin"), 0);
+        QCOMPARE(stack->viewControllers().size(), depth + 1);
+    }
+
     // Registered from a web page (no sign-in screen on the way), the user
     // still finds the server session after a restart.
     void restartAfterRegisteringFromAWebPage()
@@ -344,8 +429,7 @@ private Q_SLOTS:
         // A new user: the registration leaves its session and no trade
         // password.
         QVERIFY(registerNewUser(phone));
-        // The registration's toasts have gone (the second grant's waiting
-        // toast, which nothing hides, after its 10 s).
+        // The registration's toasts have gone.
         phone.clock().advance(11 * 1000);
         auto *screen = new VLKTransactionPasswordViewController;
         const QVariantMap dic{{QStringLiteral("userName"), kNewUser}, {QStringLiteral("userPassword"), kNewPassword}};
@@ -449,6 +533,73 @@ private Q_SLOTS:
         QCOMPARE(update.param(QStringLiteral("password")), QStringLiteral("newpass1"));
         QCOMPARE(alertTexts(), QStringList{QStringLiteral("温馨提示|密码修改成功")});
         QVERIFY(topOf<VLKPersonalInformationTableViewController>(phone, kAccountTab));
+    }
+
+    // A code check confirmed twice (the waiting toast had ended) opens the
+    // new-password screen once; the second answer finds the recovery screen
+    // below it and shows nothing there.
+    void recoveryCheckAnsweredTwice()
+    {
+        AppFixture phone;
+        auto *screen = new VLKFindBackViewController;
+        phone.pushOnTab(kHomeTab, screen);
+        kit::NavigationController *stack = phone.tab(kHomeTab);
+        const qsizetype depth = stack->viewControllers().size();
+        screen->phoneNumberTextField()->setText(kSeedUser);
+        screen->identifyCode(screen->identifyButton());
+        QVERIFY(settle(phone));
+        phone.clock().advance(1000);
+        screen->identifyCodeTextField()->setText(kSmsCode);
+        screen->confirm();
+        phone.clock().advance(11 * 1000);
+        screen->confirm();
+        QVERIFY(settle(phone));
+        QCOMPARE(requestCount(phone, "Sso/checkUpdatePwdSms"), 2);
+        QCOMPARE(stack->viewControllers().size(), depth + 1);
+        QVERIFY(topOf<VLKSetNewPSWViewController>(phone, kHomeTab));
+        QVERIFY(toastTexts(phone).isEmpty());
+    }
+
+    // Recovery's code button: the phone rule while no countdown runs, a
+    // refusal's message with the button ready again in the common red, and
+    // the same red when an accepted countdown ends.
+    void recoveryCodeButton()
+    {
+        AppFixture phone;
+        auto *screen = new VLKFindBackViewController;
+        phone.pushOnTab(kHomeTab, screen);
+        account::FilledButton *button = screen->identifyButton();
+        QVERIFY(!button->isEnabled());
+        screen->phoneNumberTextField()->setText(QStringLiteral("1380013800"));
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(button->backgroundColor(), kit::theme::kSystemLightGrey);
+        screen->phoneNumberTextField()->setText(kSeedUser);
+        QVERIFY(button->isEnabled());
+        QCOMPARE(button->backgroundColor(), kit::theme::kSmsCodeActive);
+
+        phone.fx.server().override(QStringLiteral("Sso/sendUpdatePwdSms"),
+                                   devserver::Reply::envelope(0, test_support::text("该手机号未注册")));
+        screen->identifyCode(button);
+        QVERIFY(!button->isEnabled());
+        QVERIFY(settle(phone));
+        QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("该手机号未注册")});
+        QVERIFY(button->isEnabled());
+        QCOMPARE(kit::buttonTitle(button), QStringLiteral("获取验证码"));
+        QCOMPARE(button->backgroundColor(), kit::theme::kSmsCodeActive);
+
+        phone.fx.server().clearOverrides();
+        phone.clock().advance(1000);
+        screen->identifyCode(button);
+        QVERIFY(settle(phone));
+        QCOMPARE(kit::buttonTitle(button), QStringLiteral("59秒"));
+        // Edits during the countdown leave the button alone.
+        screen->phoneNumberTextField()->setText(QStringLiteral("12"));
+        QCOMPARE(kit::buttonTitle(button), QStringLiteral("59秒"));
+        QCOMPARE(button->backgroundColor(), kit::theme::kSystemLightGrey);
+        phone.clock().advance(59 * 1000);
+        QVERIFY(button->isEnabled());
+        QCOMPARE(kit::buttonTitle(button), QStringLiteral("获取验证码"));
+        QCOMPARE(button->backgroundColor(), kit::theme::kSmsCodeActive);
     }
 
     // A new password for a number whose code was never checked is refused

@@ -345,7 +345,10 @@ private Q_SLOTS:
         QTest::newRow("earned") << full << 1 << 2 << "已收收益总计" << "120.50元";
         QTest::newRow("missing earning") << full << 1 << 3 << "待收收益总计" << "0元";
         QTest::newRow("missing taste") << full << 1 << 4 << "体验金收益总计" << "0元";
-        QTest::newRow("null earning stays null") << "{'earning':null}" << 1 << 3 << "待收收益总计" << "<null>元";
+        // A null amount reads as none, never as "<null>".
+        QTest::newRow("null earning") << "{'earning':null}" << 1 << 3 << "待收收益总计" << "0元";
+        QTest::newRow("null total") << "{'total':null}" << 0 << 1 << "账户总资产" << "0元";
+        QTest::newRow("missing cash") << "{'total':'1'}" << 0 << 2 << "可用现金" << "0元";
     }
     void cashDetailRows()
     {
@@ -369,6 +372,9 @@ private Q_SLOTS:
         QCOMPARE(cashDetailRowCount(1), 5);
         QCOMPARE(cashDetailRow(0, 0, {}, {}).image, QStringLiteral("house"));
         QCOMPARE(cashDetailRow(1, 0, {}, {}).image, QStringLiteral("bigs"));
+        // A voucher count the session never learned reads as none.
+        for (const QJsonValue &unknown : {QJsonValue(QJsonValue::Undefined), QJsonValue(QJsonValue::Null)})
+            QCOMPARE(cashDetailRow(0, 5, {}, unknown).value, QStringLiteral("0张"));
     }
 };
 

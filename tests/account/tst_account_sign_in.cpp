@@ -492,6 +492,35 @@ private Q_SLOTS:
         QVERIFY(!tab->tableView()->refreshHeader());
     }
 
+    // A sign-out whose answer comes after the user has signed in again from
+    // the placeholder leaves the new session alone.
+    void lateSignOutAnswer()
+    {
+        AppFixture phone;
+        signInLocally(phone);
+        VLKPersonalInformationTableViewController *tab = showAccountTab(phone);
+        QVERIFY(settle(phone));
+        devserver::Reply late = devserver::Reply::envelope(1, test_support::text("退出成功"));
+        late.delayMs = 1500;
+        phone.fx.server().override(QStringLiteral("Sso/doLogout"), late);
+        tab->quiteButton();
+        // Typing the account takes the user a few seconds.
+        phone.clock().advance(5000);
+        tab->login(nullptr);
+        VLKLoginTableViewController *screen = topOf<VLKLoginTableViewController>(phone, kAccountTab);
+        QVERIFY(screen);
+        typeAccount(screen, kSeedUser, kSeedPassword);
+        screen->loginNow(screen->loginButton());
+        QTRY_COMPARE(phone.fx.postedCount(QString::fromUtf8(kLoginNotification)), 1);
+        QCOMPARE(requestCount(phone, "Sso/doLogout"), 1);
+        QVERIFY(settle(phone));
+
+        QVERIFY(VLKUser::shareUser()->isLoad());
+        QVERIFY(settings().boolForKey(QStringLiteral("load")));
+        QVERIFY(!platform::CookieStore::shared().cookiesForUrl(QUrl(ApiBaseUrl())).isEmpty());
+        QVERIFY(!tab->isPlaceholderShown());
+    }
+
     // A summary refused with "请先登录" signs the user out without a word;
     // the next appearance shows the placeholder. Any other refusal shows
     // the server's message.

@@ -799,6 +799,52 @@ private Q_SLOTS:
         QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("正在提交请稍等")});
     }
 
+    // On every phone, each form field of the security screens shows its
+    // whole hint (the trade-password rule among them) and each title whole.
+    void formTextsFit_data()
+    {
+        QTest::addColumn<QSize>("screenSize");
+        QTest::addColumn<QString>("from");
+        for (const QSize size : {QSize(320, 568), QSize(375, 667), QSize(414, 736)}) {
+            for (const char *from : {account::security::kChangeLoginPassword, account::security::kChangeTradePassword,
+                                     account::security::kResetTradePassword, "changePhone", "verification"}) {
+                QTest::addRow("%dx%d %s", size.width(), size.height(), from) << size << QString::fromUtf8(from);
+            }
+        }
+    }
+    void formTextsFit()
+    {
+        QFETCH(QSize, screenSize);
+        QFETCH(QString, from);
+        AppFixture phone(screenSize);
+        QVERIFY(signIn(phone, kSeedUser));
+        kit::ViewController *screen = nullptr;
+        if (from == QLatin1String("changePhone"))
+            screen = open(phone, new VLKChangePhoneNumberTableViewController);
+        else if (from == QLatin1String("verification"))
+            screen = open(phone, new VLKIDAuthenticationTableViewController);
+        else
+            screen = openPassword(phone, from);
+        QVERIFY(screen);
+        kit::test::processEvents();
+        int fields = 0;
+        for (QLineEdit *field : screen->view()->findChildren<QLineEdit *>()) {
+            if (!field->isVisible() || field->placeholderText().isEmpty())
+                continue;
+            ++fields;
+            // The line edit keeps a 2-point margin on each side of its text.
+            const int room = field->contentsRect().width() - 4;
+            QVERIFY2(field->fontMetrics().horizontalAdvance(field->placeholderText()) <= room,
+                     qPrintable(field->placeholderText()));
+        }
+        QVERIFY(fields >= 2);
+        for (QLabel *label : screen->view()->findChildren<QLabel *>(QStringLiteral("vlkTittleLabel"))) {
+            if (label->isVisible())
+                QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                         qPrintable(label->text()));
+        }
+    }
+
     // The real screens under every source that leads to them, the funds
     // area's among them.
     void registrations_data()
