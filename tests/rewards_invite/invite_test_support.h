@@ -6,6 +6,7 @@
 #include "platform/kit/kit_test_support.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/progress_hud.h"
+#include "app/shell/vlk_tabbar_view_controller.h"
 #include "platform/kit/window.h"
 #include "server/vlk_user.h"
 #include "tests/support/app_fixture.h"

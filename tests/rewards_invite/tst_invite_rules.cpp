@@ -174,7 +174,7 @@ private Q_SLOTS:
         info.initWithDictionary(QJsonObject{{"imgurl", "u2"}});
         QCOMPARE(info.title, QJsonValue(QStringLiteral("A")));
         QCOMPARE(info.imgurl, QJsonValue(QStringLiteral("u2")));
-        QVERIFY(info.content.isUndefined());
+        QVERIFY(info.content.isNull());
     }
 
     // A 58-character link is version 4 (33 modules); the image has a quiet

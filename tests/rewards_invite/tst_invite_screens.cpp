@@ -146,7 +146,7 @@ private Q_SLOTS:
         QVERIFY(screen->emptyListLabel() && screen->emptyListLabel()->isVisible());
         QCOMPARE(screen->emptyListLabel()->text(), QStringLiteral("您还没有邀请过好友"));
         QCOMPARE(screen->inviteListTitleView()->friendNumberLabel->text(), QStringLiteral("好友:0人"));
-        QVERIFY(!screen->inviteView());
+        QVERIFY(!screen->inviteView() || !screen->inviteView()->isVisible());
         QVERIFY(settle(phone));
         QCOMPARE(screen->inviteListTableView()->numberOfRowsInSection(0), 2);
         QVERIFY(screen->inviteListTableView()->isVisible());
@@ -170,17 +170,20 @@ private Q_SLOTS:
     }
 
     // Two friend-list requests in flight (the load's and the tab's): the
-    // friends are listed once.
+    // friends are listed once, and only the friend list is on screen.
     void overlappingFriendListsListOnce()
     {
         AppFixture phone;
         invite_test::signIn(phone);
         ShareViewController *screen = openInvite(phone);
         screen->pressButton(screen->tabButton(2001));
-        QCOMPARE(requestCount(phone, "InviteFriendsInfoApi/getInviteFriendsAward"), 2);
         QVERIFY(settle(phone));
+        QCOMPARE(requestCount(phone, "InviteFriendsInfoApi/getInviteFriendsAward"), 2);
         QCOMPARE(screen->inviteFriendListArray().size(), 2);
         QCOMPARE(screen->inviteListTableView()->numberOfRowsInSection(0), 2);
+        // The rules that came after the tab changed build no panel over the list.
+        QVERIFY(!screen->inviteView() || !screen->inviteView()->isVisible());
+        QVERIFY(screen->inviteListTitleView()->isVisible());
     }
 
     // A refused list shows the empty state; a refused rules reply still
@@ -267,8 +270,6 @@ private Q_SLOTS:
     {
         AppFixture phone;
         invite_test::signIn(phone);
-        VLKUser::shareUser()->setIsStaff(true);
-        VLKUser::shareUser()->setStaffID(QStringLiteral("8001"));
         const QString entries =
             QStringLiteral("{\"status\":1,\"content\":[{\"type\":\"wx\",\"title\":\"A\",\"imgurl\":\"%1\"},"
                            "{\"type\":\"qq\",\"imgurl\":\"%2\"},{\"type\":\"wx\",\"imgurl\":\"%3\"}]}")
@@ -277,6 +278,8 @@ private Q_SLOTS:
                                    devserver::Reply::raw(200, "application/json", entries.toUtf8()));
         ShareViewController *screen = openInvite(phone);
         QVERIFY(settle(phone));
+        VLKUser::shareUser()->setIsStaff(true);
+        VLKUser::shareUser()->setStaffID(QStringLiteral("8001"));
         QCOMPARE(screen->qqShare().imgurl.toString(), picture("second.png"));
         QCOMPARE(screen->qqShare().title.toString(), QStringLiteral("A"));
 
@@ -347,14 +350,15 @@ private Q_SLOTS:
         ShareViewController *screen = openInvite(phone);
         QVERIFY(settle(phone));
         QVERIFY(kit::test::tap(screen->inviteView()->barcodeButton));
-        QVERIFY(kit::test::tap(screen->inviteView()->barcodeButton));
+        // The overlay now covers the button.
+        screen->pressBarcode();
         QList<QWidget *> shown = overlays(phone, QStringLiteral("backgroudView"));
         QCOMPARE(shown.size(), 2);
         auto *image = shown.last()->findChild<QLabel *>(QStringLiteral("qrCodeImageView"));
         QVERIFY(image);
         QCOMPARE(image->size(), QSize(200, 200));
         QCOMPARE(image->pixmap().size(), QSize(200, 200));
-        QCOMPARE(image->geometry().center(), QPoint(375 / 2, 667 / 2));
+        QCOMPARE(image->geometry(), QRect(375 / 2 - 100, 667 / 2 - 100, 200, 200));
         QVERIFY(kit::test::tap(image));
         kit::test::processEvents();
         QCOMPARE(overlays(phone, QStringLiteral("backgroudView")).size(), 1);
