@@ -168,8 +168,12 @@ InviteFriendAlertView::InviteFriendAlertView(QSize screen, QWidget *parent) : QW
 {
     setObjectName(QStringLiteral("inviteFriendAlertView"));
     resize(screen);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#inviteFriendAlertView{background:rgba(0,0,0,153);}"));
+    // A palette, not a style sheet: a sheet here would style the investments
+    // table too.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0, 0, 0, 153));
+    setPalette(palette);
+    setAutoFillBackground(true);
     const int bw = screen.width() - 20;
     const int bh = screen.height() - 100;
     backView = new QWidget(this);

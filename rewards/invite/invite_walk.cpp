@@ -55,9 +55,13 @@ bool withShareScreen(const launch::WalkContext &walk, const std::function<void(S
 QList<launch::WalkStep> walkSteps(const launch::WalkContext &walk)
 {
     QList<launch::WalkStep> steps;
-    steps.append({QStringLiteral("invite-friends"), [walk] {
+    steps.append({QStringLiteral("invite-sign-in"), [walk] {
                       walk.resetToRoot();
                       walk.signIn(QString::fromLatin1(kSeedUser), QString::fromLatin1(kSeedPassword));
+                      return true;
+                  },
+                  false});
+    steps.append({QStringLiteral("invite-friends"), [walk] {
                       return walk.segueFromTabRoot(shell::kAccountTab, QString::fromLatin1(kAccountFriendSegue));
                   }});
     steps.append({QStringLiteral("invite-share-panel"),

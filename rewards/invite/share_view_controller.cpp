@@ -61,9 +61,11 @@ void ShareViewController::viewDidLoad()
     platform::NotificationCenter::defaultCenter().addObserver(
         this, QString::fromUtf8(kResetStaffChannelNotification),
         [this](const platform::Notification &) { getInviteCountDataInformation(); });
-    view()->setObjectName(QStringLiteral("shareScreen"));
-    view()->setAttribute(Qt::WA_StyledBackground);
-    view()->setStyleSheet(QStringLiteral("#shareScreen{background:rgba(230,230,230,230);}"));
+    // A palette, not a style sheet: a sheet here would style the tables too.
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Window, QColor(230, 230, 230, 230));
+    view()->setPalette(palette);
+    view()->setAutoFillBackground(true);
     platform::NotificationCenter::defaultCenter().post(QString::fromUtf8(kHideNavigationBarNotification),
                                                        QStringLiteral("3"));
 
