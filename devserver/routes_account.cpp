@@ -183,6 +183,8 @@ Reply setRegisterInvite(const Request &request, DevServer &server, Account &acco
         return ok(u"未填写推荐人"_s);
     if (!accountById(server, invite).exists() && !accountByName(server, invite).exists())
         return fail(u"推荐人不存在"_s);
+    if (invite == account.uid() || invite == account.username() || invite == account.text(field::kInviteCode))
+        return fail(u"不能填写自己的邀请码"_s);
     account.setReferrer(invite);
     return ok(u"推荐人设置成功"_s);
 }

@@ -5,6 +5,8 @@
 #include "devserver/route_support.h"
 #include "devserver/routes.h"
 
+#include <QUrl>
+
 #include <algorithm>
 
 namespace devserver {
@@ -36,16 +38,39 @@ Reply searchCoupons(const Request &request, DevServer &, Account &account)
     return ok(rows);
 }
 
+// The share texts of every target ("wx" WeChat friends, "qq" QQ and WeChat
+// moments) for the device that asks ("type" "ios").
 Reply shareData(const Request &request, DevServer &server)
 {
-    QJsonArray rows;
-    for (const QJsonValue &row : stateArray(server, "share")) {
-        if (row.toObject().value(u"type"_s).toString() == request.param(u"type"_s))
-            rows.append(row);
-    }
-    if (rows.isEmpty())
+    if (request.param(u"type"_s) != u"ios"_s)
         return fail(u"暂无分享内容"_s);
-    return ok(rows);
+    return ok(stateArray(server, "share"));
+}
+
+// The experience-gold share page "Share/ShareList/tid/<id>/uid/<user>": its
+// button asks the application to share the page's "share/appshare" link.
+Reply shareListPage(const Request &request, DevServer &server)
+{
+    QString tid;
+    QString uid;
+    for (qsizetype i = 0; i + 1 < request.extra.size(); i += 2) {
+        if (request.extra.at(i) == u"tid"_s)
+            tid = request.extra.at(i + 1);
+        else if (request.extra.at(i) == u"uid"_s)
+            uid = request.extra.at(i + 1);
+    }
+    const QJsonObject taste = findRow(accountById(server, uid).list(field::kTasteList), "taste_id", tid);
+    const QString money = taste.isEmpty() ? u"0"_s : taste.value(u"money"_s).toString();
+    const QString link = server.baseUrl() + u"share/appshare?tid="_s + QString::fromLatin1(QUrl::toPercentEncoding(tid))
+                         + u"&uid="_s + QString::fromLatin1(QUrl::toPercentEncoding(uid));
+    const QString html =
+        u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\">"
+        "</head><body style=\"font-family:sans-serif;text-align:center;background:#fff6e8\">"
+        "<h2>体验金大放送</h2><p>我获得了 <b>%1</b> 元体验金，快来一起领取吧！</p>"
+        "<p><a id=\"share\" href=\"%2\" style=\"display:inline-block;padding:12px 40px;background:#f25a5a;"
+        "color:#fff;border-radius:6px;text-decoration:none\">分享给好友</a></p></body></html>"_s
+            .arg(money.toHtmlEscaped(), link.toHtmlEscaped());
+    return Reply::raw(200, "text/html; charset=utf-8", html.toUtf8());
 }
 
 // ---- Invitations and staff ----
@@ -175,6 +200,7 @@ void registerRewardsRoutes(DevServer &server)
                      [name](const Request &, DevServer &sv) { return ok(stateObject(sv, "rules").value(name)); });
     }
     server.route(u"GET"_s, u"Share/data"_s, shareData);
+    server.route(u"GET"_s, u"Share/ShareList"_s, shareListPage);
     server.route(u"FirstMyAccountApi/sendRedPackage"_s,
                  signedIn([](const Request &, DevServer &, Account &) { return ok(u"代金券已发放"_s); }));
 

@@ -5,6 +5,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-httpserver-dev qt6-websockets-dev
   libgl-dev libbenchmark-dev libsimdjson-dev
+  libqrencode-dev
   time
   qt6-webengine-dev
   fonts-wqy-microhei

@@ -4,6 +4,7 @@
 #include "app/app_scenes.h"
 #include "funds/funds_scenes.h"
 #include "invest/invest_scenes.h"
+#include "rewards/rewards_scenes.h"
 
 void registerAllScenes()
 {
@@ -11,6 +12,7 @@ void registerAllScenes()
     invest::registerScenes();
     account::registerScenes();
     funds::registerScenes();
+    rewards::registerScenes();
 }
 
 QList<launch::WalkStep> allWalkSteps(const launch::WalkContext &walk)
@@ -19,5 +21,6 @@ QList<launch::WalkStep> allWalkSteps(const launch::WalkContext &walk)
     steps += invest::walkSteps(walk);
     steps += account::walkSteps(walk);
     steps += funds::walkSteps(walk);
+    steps += rewards::walkSteps(walk);
     return steps;
 }

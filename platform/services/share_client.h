@@ -1,15 +1,27 @@
 #pragma once
-// The social-share client's configuration (its own key, WeChat and QQ) and
-// its handling of URLs the application is opened with. Posting shares comes
-// with the rewards area.
+// The social-share client's configuration (its own key, WeChat and QQ), its
+// handling of URLs the application is opened with, and posting: the title and
+// link of each target's next post are set first, then a post goes to one
+// target with its text and picture (no location, no resource link). The
+// result code of a post reaches the completion and nothing else.
 
 #include "platform/services/service_call_log.h"
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QUrl>
+#include <functional>
+
+class QObject;
 
 namespace platform {
+
+// Where a post goes.
+enum class ShareTarget { WechatSession, WechatTimeline, QQ };
+
+// What a finished post reports (success, cancel, failure); nobody reads it.
+using SharePostCompletion = std::function<void(int responseCode)>;
 
 class ShareClient
 {
@@ -28,6 +40,21 @@ public:
     virtual void setSupportWebView(bool support) = 0;
     // True when the URL was the share client's (the answer of a share).
     virtual bool handleOpenURL(const QUrl &url) = 0;
+
+    // The title and link the next post to a target carries. The timeline
+    // post has no title of its own; its text stands in for one.
+    virtual void setQQTitle(const QString &title) = 0;
+    virtual void setWechatSessionTitle(const QString &title) = 0;
+    virtual void setQQUrl(const QString &url) = 0;
+    virtual void setWechatSessionUrl(const QString &url) = 0;
+    virtual void setWechatTimelineUrl(const QString &url) = 0;
+    // The WeChat message kind (0: a link with text and picture).
+    virtual void setWechatMessageType(int type) = 0;
+    // Starts a post over `presenter` (the screen it is presented on); a null
+    // image posts without one.
+    virtual void postSNSWithTarget_content_image_presentedController_completion(
+        ShareTarget target, const QString &content, const QImage &image, QObject *presenter,
+        SharePostCompletion completion) = 0;
 };
 
 class RecordingShareClient final : public ShareClient, public RecordingService
@@ -73,6 +100,49 @@ public:
     [[nodiscard]] const QList<QUrl> &openedUrls() const { return m_openedUrls; }
     void setHandlesUrls(bool handles) { m_handles = handles; }
 
+    void setQQTitle(const QString &title) override { m_qqTitle = title; }
+    void setWechatSessionTitle(const QString &title) override { m_sessionTitle = title; }
+    void setQQUrl(const QString &url) override { m_qqUrl = url; }
+    void setWechatSessionUrl(const QString &url) override { m_sessionUrl = url; }
+    void setWechatTimelineUrl(const QString &url) override { m_timelineUrl = url; }
+    void setWechatMessageType(int type) override { m_messageType = type; }
+
+    // One post as it went out: the target's title and link at that moment.
+    struct Post
+    {
+        ShareTarget target = ShareTarget::WechatSession;
+        QString title; // empty for the timeline
+        QString url;
+        QString content;
+        QImage image;
+        int wechatMessageType = -1; // -1: never set
+        QObject *presenter = nullptr;
+    };
+    void postSNSWithTarget_content_image_presentedController_completion(
+        ShareTarget target, const QString &content, const QImage &image, QObject *presenter,
+        SharePostCompletion completion) override
+    {
+        Post post{target, {}, {}, content, image, m_messageType, presenter};
+        switch (target) {
+        case ShareTarget::WechatSession:
+            post.title = m_sessionTitle;
+            post.url = m_sessionUrl;
+            break;
+        case ShareTarget::WechatTimeline:
+            post.url = m_timelineUrl;
+            break;
+        case ShareTarget::QQ:
+            post.title = m_qqTitle;
+            post.url = m_qqUrl;
+            break;
+        }
+        m_posts.append(post);
+        record(QStringLiteral("share.post"));
+        if (completion)
+            completion(0);
+    }
+    [[nodiscard]] const QList<Post> &posts() const { return m_posts; }
+
 private:
     QString m_appKey;
     Account m_weChat;
@@ -80,6 +150,13 @@ private:
     bool m_webView = false;
     QList<QUrl> m_openedUrls;
     bool m_handles = false;
+    QString m_qqTitle;
+    QString m_sessionTitle;
+    QString m_qqUrl;
+    QString m_sessionUrl;
+    QString m_timelineUrl;
+    int m_messageType = -1;
+    QList<Post> m_posts;
 };
 
 } // namespace platform

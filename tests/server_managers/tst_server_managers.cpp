@@ -767,12 +767,12 @@ private slots:
         // A referrer bound through the sign-in module is the one the
         // referrer check reports.
         NetWorkAFNRequest::Post_parameters_success_failure(ApiBaseUrl() + QStringLiteral("Sso/setRegisterInvite"),
-                                                           {{"invite_uid", "1001"}}, {}, {});
+                                                           {{"invite_uid", "1000"}}, {}, {});
         waitIdle();
         QJsonValue invite;
         InviteCheckManager().getInvestChecksuccess([&invite](const QJsonValue &v) { invite = v; });
         waitIdle();
-        QCOMPARE(invite.toObject().value("invite_uid"), QJsonValue("1001"));
+        QCOMPARE(invite.toObject().value("invite_uid"), QJsonValue("1000"));
 
         // The sign-in reply's bank card follows the bound cards.
         const auto post = [](const char *path, const Params &params) {

@@ -1,0 +1,61 @@
+#include "rewards/invite/invite_images.h"
+
+#include "platform/kit/image_named.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+
+namespace rewards::invite {
+
+namespace {
+
+struct Icon
+{
+    const char *name;
+    QColor colour;
+    const char *glyph;
+};
+
+const Icon kIcons[] = {
+    {"addFriend", QColor(242, 113, 109), "邀"}, {"QRcode", QColor(66, 118, 186), "码"},
+    {"inviteCode", QColor(255, 159, 0), ""},    {"rulesInfo", QColor(82, 148, 232), "i"},
+    {"friend", QColor(82, 148, 232), "人"},     {"voucher", QColor(245, 66, 88), "券"},
+    {"cash", QColor(255, 159, 0), "¥"},         {"wechat", QColor(26, 173, 25), "微"},
+    {"friendCircle", QColor(40, 190, 120), "圈"}, {"QQ", QColor(30, 150, 230), "Q"},
+};
+
+QPixmap painted(const Icon &icon)
+{
+    constexpr int kSide = 120;
+    QPixmap pixmap(kSide, kSide);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(icon.colour);
+    painter.drawEllipse(QRectF(2, 2, kSide - 4, kSide - 4));
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(kSide / 2);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(0, 0, kSide, kSide), Qt::AlignCenter, QString::fromUtf8(icon.glyph));
+    return pixmap;
+}
+
+} // namespace
+
+QPixmap inviteImage(const QString &name)
+{
+    const QPixmap named = kit::imageNamed(name);
+    if (!named.isNull())
+        return named;
+    for (const Icon &icon : kIcons) {
+        if (name == QLatin1String(icon.name))
+            return painted(icon);
+    }
+    return {};
+}
+
+} // namespace rewards::invite

@@ -1,0 +1,246 @@
+#include "rewards/invite/invite_views.h"
+
+#include "platform/kit/plain_text.h"
+#include "platform/kit/theme.h"
+#include "rewards/invite/invite_images.h"
+
+#include <QFrame>
+#include <algorithm>
+#include <QResizeEvent>
+
+namespace {
+
+const QColor kGreyText(150, 150, 150);
+const QColor kLine(200, 200, 200);
+
+QString rgb(const QColor &c)
+{
+    return QStringLiteral("rgb(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
+}
+
+QWidget *line(QWidget *parent, const QRectF &frame, const QColor &colour)
+{
+    auto *view = new QWidget(parent);
+    view->setGeometry(frame.toAlignedRect());
+    view->setAttribute(Qt::WA_StyledBackground);
+    view->setStyleSheet(QStringLiteral("background:%1;").arg(rgb(colour)));
+    return view;
+}
+
+QLabel *label(QWidget *parent, const QString &text, const QRect &frame, int fontSize,
+              Qt::Alignment alignment = Qt::AlignCenter, const QColor &colour = Qt::black)
+{
+    QLabel *view = kit::plainLabel(text, parent);
+    view->setGeometry(frame);
+    view->setAlignment(alignment);
+    QFont font = view->font();
+    font.setPixelSize(fontSize);
+    view->setFont(font);
+    kit::setTextColor(view, colour);
+    return view;
+}
+
+QPushButton *imageButton(QWidget *parent, const QString &name, const QString &image, QPoint centre, int side)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setGeometry(centre.x() - side / 2, centre.y() - side / 2, side, side);
+    button->setFlat(true);
+    button->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;}"));
+    button->setIcon(QIcon(rewards::invite::inviteImage(image)));
+    button->setIconSize(QSize(side, side));
+    return button;
+}
+
+void whiteBackground(QWidget *view)
+{
+    view->setAttribute(Qt::WA_StyledBackground);
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view->setPalette(palette);
+}
+
+} // namespace
+
+InviteView::InviteView(QSize screen, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("inviteView"));
+    whiteBackground(this);
+    const int w = screen.width();
+    const int h = screen.height();
+    const int row = w / 3;
+    const int side = w / 3 - 50;
+    const int y = w / 8;
+    inviteButton = imageButton(this, QStringLiteral("inviteButton"), QStringLiteral("addFriend"), {w / 6, y}, side);
+    barcodeButton = imageButton(this, QStringLiteral("barcodeButton"), QStringLiteral("QRcode"), {w / 2, y}, side);
+    auto *codeImage = new QLabel(this);
+    codeImage->setObjectName(QStringLiteral("inviteCodeImage"));
+    codeImage->setGeometry(5 * w / 6 - side / 2, y - side / 2, side, side);
+    codeImage->setPixmap(rewards::invite::inviteImage(QStringLiteral("inviteCode")));
+    codeImage->setScaledContents(true);
+
+    const int codeSide = w / 3 - 40;
+    inviteNumberUIButton = new QPushButton(this);
+    inviteNumberUIButton->setObjectName(QStringLiteral("inviteNumberUIButton"));
+    inviteNumberUIButton->setGeometry(5 * w / 6 - codeSide / 2, y - codeSide / 2, codeSide, codeSide);
+    inviteNumberUIButton->setFlat(true);
+    inviteNumberUIButton->setStyleSheet(
+        QStringLiteral("QPushButton{border:none;background:transparent;color:white;font-size:14px;}"));
+
+    const char *const captions[] = {"邀请好友", "我的二维码", "我的邀请码"};
+    for (int k = 0; k < 3; ++k)
+        label(this, QString::fromUtf8(captions[k]), QRect((2 * k + 1) * w / 6 - 40, row - 20, 80, 20), 14);
+    line(this, QRectF(0, row - 1, w, 1), kLine);
+
+    auto *rulesIcon = new QLabel(this);
+    rulesIcon->setGeometry(15, row + 10, 15, 15);
+    rulesIcon->setPixmap(rewards::invite::inviteImage(QStringLiteral("rulesInfo")));
+    rulesIcon->setScaledContents(true);
+    label(this, QStringLiteral("规则说明"), QRect(40, row + 5, 80, 30), 17, Qt::AlignLeft | Qt::AlignVCenter);
+    line(this, QRectF(0, row + 39, w, 1), kLine);
+
+    deatilTextView = new QPlainTextEdit(this);
+    deatilTextView->setObjectName(QStringLiteral("deatilTextView"));
+    deatilTextView->setReadOnly(true);
+    deatilTextView->setFrameShape(QFrame::NoFrame);
+    deatilTextView->setGeometry(10, row + 50, w - 20, h - row - 50);
+    QFont font = deatilTextView->font();
+    font.setPixelSize(h == 667 ? 14 : h == 568 ? 13 : 17);
+    deatilTextView->setFont(font);
+    deatilTextView->setStyleSheet(QStringLiteral("QPlainTextEdit{color:%1;background:white;}").arg(rgb(kGreyText)));
+}
+
+InviteListTitleView::InviteListTitleView(QSize screen, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("inviteListTitleView"));
+    whiteBackground(this);
+    const int w = screen.width();
+    const char *const icons[] = {"friend", "voucher", "cash"};
+    QLabel *counters[3] = {};
+    for (int k = 0; k < 3; ++k) {
+        auto *cell = new QWidget(this);
+        cell->setGeometry(k * w / 3, 5, w / 3, 20);
+        auto *icon = new QLabel(cell);
+        icon->setGeometry(10, 2, 15, 15);
+        icon->setPixmap(rewards::invite::inviteImage(QString::fromLatin1(icons[k])));
+        icon->setScaledContents(true);
+        counters[k] = label(cell, {}, QRect(35, 0, w / 4, 20), 12, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    friendNumberLabel = counters[0];
+    friendNumberLabel->setObjectName(QStringLiteral("friendNumberLabel"));
+    registerAwardNumberLabel = counters[1];
+    registerAwardNumberLabel->setObjectName(QStringLiteral("registerAwardNumberLabel"));
+    investAwardNumberLabel = counters[2];
+    investAwardNumberLabel->setObjectName(QStringLiteral("investAwardNumberLabel"));
+
+    auto *header = new QWidget(this);
+    header->setGeometry(10, 35, w - 20, 40);
+    const int width = (w - 20) / 5;
+    const char *const titles[] = {"好友用户名", "注册时间", "代金券(元)", "现金(元)", "投资详情"};
+    for (int k = 0; k < 5; ++k) {
+        QLabel *title = label(header, QString::fromUtf8(titles[k]), QRect(k * width - k, 0, width, 30), 12);
+        title->setStyleSheet(QStringLiteral("border:0.5px solid rgb(211,211,211);"));
+    }
+}
+
+InvitListTableViewCell::InvitListTableViewCell(int screenWidth, QWidget *parent)
+    : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
+{
+    setSelectionStyle(SelectionStyle::None);
+    const int width = (screenWidth - 20) / 5;
+    QLabel *columns[5] = {};
+    for (int k = 0; k < 5; ++k) {
+        columns[k] = label(contentView(), {}, QRect(k * width, 0, width, 40), 10, Qt::AlignCenter, kGreyText);
+        if (k > 0)
+            line(contentView(), QRectF(k * width, 0, 0.5, 40), QColor(211, 211, 211));
+    }
+    userfriend_nameLabel = columns[0];
+    addtimeLable = columns[1];
+    register_awardLabel = columns[2];
+    invest_awardLabel = columns[3];
+    pressButton = columns[4];
+    kit::setPlainText(pressButton, QStringLiteral("【点击查看】"));
+    kit::setTextColor(pressButton, Qt::red);
+}
+
+InviteFriendAlertView::InviteFriendAlertView(QSize screen, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("inviteFriendAlertView"));
+    resize(screen);
+    // A palette, not a style sheet: a sheet here would style the investments
+    // table too.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0, 0, 0, 153));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    const int bw = screen.width() - 20;
+    const int bh = screen.height() - 100;
+    backView = new QWidget(this);
+    backView->setObjectName(QStringLiteral("backView"));
+    backView->setGeometry(10, 50, bw, bh);
+    backView->setAttribute(Qt::WA_StyledBackground);
+    backView->setStyleSheet(QStringLiteral("#backView{background:white;border-radius:5px;}"));
+    auto *icon = new QLabel(backView);
+    icon->setGeometry(20, 20, 20, 20);
+    icon->setPixmap(rewards::invite::inviteImage(QStringLiteral("friend")));
+    icon->setScaledContents(true);
+    titleLable = label(backView, {}, QRect(50, 20, bw - 50, 20), 15, Qt::AlignLeft | Qt::AlignVCenter);
+    titleLable->setObjectName(QStringLiteral("titleLable"));
+    line(backView, QRectF(0, 55, bw, 1), QColor(230, 230, 230));
+    titleView = new QWidget(backView);
+    titleView->setGeometry(10, 70, bw - 20, 30);
+    const char *const titles[] = {"投资项目", "投资时间", "投资金额（元）"};
+    const int third = (bw - 20) / 3;
+    for (int k = 0; k < 3; ++k) {
+        QLabel *title = label(titleView, QString::fromUtf8(titles[k]), QRect(k * third, 0, third, 30), 13);
+        title->setStyleSheet(QStringLiteral("background:rgb(235,235,235);"));
+    }
+    enterButton = new QPushButton(QStringLiteral("确定"), backView);
+    enterButton->setObjectName(QStringLiteral("enterButton"));
+    enterButton->setGeometry(10, bh - 55, bw - 20, 50);
+    enterButton->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:5px;"
+                                              "font-size:17px;}")
+                                   .arg(rgb(kit::theme::kPrimary)));
+}
+
+FriendBorrowDetialListTableViewCell::FriendBorrowDetialListTableViewCell(int screenWidth, QWidget *parent)
+    : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent), m_width(screenWidth)
+{
+    setSelectionStyle(SelectionStyle::None);
+    borrowTitleLabel = label(contentView(), {}, {}, 12, Qt::AlignLeft | Qt::AlignVCenter, kGreyText);
+    borrowTimeLabel = label(contentView(), {}, {}, 12, Qt::AlignCenter, kGreyText);
+    borrowMoneyLabel = label(contentView(), {}, {}, 12, Qt::AlignCenter, kGreyText);
+}
+
+void FriendBorrowDetialListTableViewCell::resizeEvent(QResizeEvent *event)
+{
+    platform::TableViewCell::resizeEvent(event);
+    const int third = (m_width - 40) / 3;
+    const int height = std::max(0, event->size().height() - 1);
+    borrowTitleLabel->setGeometry(5, 0, third - 5, height);
+    borrowTimeLabel->setGeometry(third, 0, third, height);
+    borrowMoneyLabel->setGeometry(2 * third, 0, third, height);
+}
+
+namespace rewards::invite {
+
+QWidget *investmentsHeader(int tableWidth)
+{
+    auto *header = new QWidget;
+    header->resize(tableWidth, 30);
+    whiteBackground(header);
+    const char *const titles[] = {"投资项目", "投资时间", "投资金额(元)"};
+    const int third = tableWidth / 3;
+    const QPixmap border = inviteImage(QStringLiteral("tittleBorder"));
+    for (int k = 0; k < 3; ++k) {
+        auto *frame = new QLabel(header);
+        frame->setGeometry(k * third, 0, third, 30);
+        frame->setPixmap(border);
+        frame->setScaledContents(true);
+        label(frame, QString::fromUtf8(titles[k]), QRect(5, 5, third - 10, 20), 14, Qt::AlignCenter, QColor(50, 50, 50));
+    }
+    return header;
+}
+
+} // namespace rewards::invite

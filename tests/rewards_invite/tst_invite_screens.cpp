@@ -1,0 +1,440 @@
+// The invite-friends screen (code, rules, friend list, a friend's
+// investments, the staff offer), its share panel, posts and QR code, and the
+// experience-gold share page, against the fake server.
+
+#include "invite_test_support.h"
+
+#include "platform/core/notification_center.h"
+#include "platform/kit/alert.h"
+#include "platform/kit/plain_text.h"
+#include "platform/kit/storyboard.h"
+#include "platform/ui/fake_web_view.h"
+#include "rewards/invite/experience_share_view_controller.h"
+#include "rewards/invite/invite_names.h"
+#include "rewards/invite/invite_views.h"
+#include "rewards/invite/share_panel.h"
+#include "rewards/invite/share_view_controller.h"
+#include "rewards/invite/staff_view_controllers.h"
+#include "server/api_base_url.h"
+#include "server/vlk_user.h"
+
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTest>
+
+using invite_test::kAccountTab;
+using invite_test::requestCount;
+using invite_test::settle;
+using invite_test::toastTexts;
+using invite_test::topOf;
+using platform::RecordingShareClient;
+using platform::ShareTarget;
+using test_support::AppFixture;
+
+namespace {
+
+// The account tab opens the screen by its segue.
+ShareViewController *openInvite(AppFixture &phone)
+{
+    phone.showRoot();
+    phone.root()->setSelectedIndex(kAccountTab);
+    phone.tab(kAccountTab)->topViewController()->performSegueWithIdentifier_sender(
+        QString::fromLatin1(rewards::invite::kAccountFriendSegue));
+    return topOf<ShareViewController>(phone);
+}
+
+QString codeTitle(ShareViewController *screen)
+{
+    return screen->inviteView() ? kit::buttonTitle(screen->inviteView()->inviteNumberUIButton) : QString();
+}
+
+QList<QWidget *> overlays(AppFixture &phone, const QString &name)
+{
+    QList<QWidget *> found;
+    for (QWidget *child : phone.kit.window().findChildren<QWidget *>(name, Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible())
+            found.append(child);
+    }
+    return found;
+}
+
+QString picture(const char *name)
+{
+    return test_support::server().baseUrl() + QStringLiteral("static/") + QString::fromLatin1(name);
+}
+
+QList<QPair<QString, QString>> friendRow(ShareViewController *screen, int row)
+{
+    auto *cell = qobject_cast<InvitListTableViewCell *>(screen->inviteListTableView()->cellForRowAtIndexPath({0, row}));
+    if (!cell)
+        return {};
+    return {{cell->userfriend_nameLabel->text(), cell->addtimeLable->text()},
+            {cell->register_awardLabel->text(), cell->invest_awardLabel->text()}};
+}
+
+} // namespace
+
+class TestInviteScreens : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The screen asks for the counters, share texts, rules and friends;
+    // the code button shows the user id, the rules their blank lines.
+    void opensWithCodeAndRules()
+    {
+        AppFixture phone;
+        invite_test::signIn(phone);
+        phone.fx.server().clearLog();
+        ShareViewController *screen = openInvite(phone);
+        QVERIFY(screen);
+        QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("正在加载")});
+        QVERIFY(settle(phone));
+        QVERIFY(toastTexts(phone).isEmpty());
+        QCOMPARE(phone.fx.postedCount(QString::fromUtf8(rewards::invite::kHideNavigationBarNotification)), 2);
+        for (const char *path : {"InviteFriendsInfoApi/getCountData", "AboutRule/rule",
+                                 "InviteFriendsInfoApi/getInviteFriendsAward", "Share/data"})
+            QCOMPARE(requestCount(phone, path), 1);
+        QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("Share/data")).first().param(QStringLiteral("type")),
+                 QStringLiteral("ios"));
+        QCOMPARE(codeTitle(screen), QStringLiteral("1001"));
+        QVERIFY(screen->inviteView()->deatilTextView->toPlainText().contains(
+            QStringLiteral("奖励\n\n2. 好友首次投资")));
+        QCOMPARE(screen->currentButton(), screen->tabButton(2000));
+        QVERIFY(screen->currentButton()->isChecked());
+    }
+
+    // The code follows "重置员工通道"; a staff user's tap offers nothing, any
+    // other user is offered the staff channel.
+    void staffCodeAndOffer()
+    {
+        AppFixture phone;
+        invite_test::signIn(phone);
+        ShareViewController *screen = openInvite(phone);
+        QVERIFY(settle(phone));
+        VLKUser::shareUser()->initEmployeeNumber(QJsonObject{{"is_staff", 1}, {"staff_id", "8001"}});
+        QCOMPARE(codeTitle(screen), QStringLiteral("8001"));
+        QVERIFY(kit::test::tap(screen->inviteView()->inviteNumberUIButton));
+        QVERIFY(kit::test::alerts().isEmpty());
+
+        VLKUser::shareUser()->initEmployeeNumber(QJsonObject{{"is_staff", 0}});
+        QCOMPARE(codeTitle(screen), QStringLiteral("1001"));
+        QVERIFY(kit::test::tap(screen->inviteView()->inviteNumberUIButton));
+        const std::optional<kit::ShownAlert> offer = kit::test::topAlert();
+        QVERIFY(offer);
+        QCOMPARE(offer->title, QStringLiteral("温馨提示"));
+        QCOMPARE(offer->message, QStringLiteral("此功能为内部员工专用，是否前往？"));
+        QCOMPARE(offer->buttonTitles, (QStringList{QStringLiteral("取消"), QStringLiteral("确定")}));
+        QVERIFY(kit::test::pressAlertButton(QStringLiteral("取消")));
+        QCOMPARE(topOf<ShareViewController>(phone), screen);
+        QVERIFY(kit::test::tap(screen->inviteView()->inviteNumberUIButton));
+        QVERIFY(kit::test::pressAlertButton(QStringLiteral("确定")));
+        QVERIFY(topOf<VLKTieUserViewController>(phone));
+    }
+
+    // Tab 2001 shows the empty state at once and the friends with their
+    // counters once the list comes; cash and vouchers as whole numbers.
+    void friendList()
+    {
+        AppFixture phone;
+        invite_test::signIn(phone);
+        ShareViewController *screen = openInvite(phone);
+        QVERIFY(settle(phone));
+        phone.fx.server().clearLog();
+        QVERIFY(kit::test::tap(screen->tabButton(2001)));
+        QVERIFY(screen->emptyListLabel() && screen->emptyListLabel()->isVisible());
+        QCOMPARE(screen->emptyListLabel()->text(), QStringLiteral("您还没有邀请过好友"));
+        QCOMPARE(screen->inviteListTitleView()->friendNumberLabel->text(), QStringLiteral("好友:0人"));
+        QVERIFY(!screen->inviteView() || !screen->inviteView()->isVisible());
+        QVERIFY(settle(phone));
+        QCOMPARE(screen->inviteListTableView()->numberOfRowsInSection(0), 2);
+        QVERIFY(screen->inviteListTableView()->isVisible());
+        const auto *title = screen->inviteListTitleView();
+        QCOMPARE(title->friendNumberLabel->text(), QStringLiteral("好友:2人"));
+        QCOMPARE(title->registerAwardNumberLabel->text(), QStringLiteral("代金券:2张"));
+        QCOMPARE(title->investAwardNumberLabel->text(), QStringLiteral("现金:35元"));
+        QCOMPARE(friendRow(screen, 0), (QList<QPair<QString, QString>>{{"139****1234", "1464743100"}, {"1", "20"}}));
+        // The pull-down header refreshes the account summary, not the list.
+        QVERIFY(requestCount(phone, "MyAccountApi/showMyAccount") >= 1);
+        QCOMPARE(requestCount(phone, "InviteFriendsInfoApi/getInviteFriendsAward"), 1);
+        QVERIFY(toastTexts(phone).isEmpty());
+
+        // Back to the invite panel, and leaving drops the list.
+        QVERIFY(kit::test::tap(screen->tabButton(2000)));
+        QVERIFY(settle(phone));
+        QVERIFY(screen->inviteView());
+        QVERIFY(!screen->inviteListTitleView() || !screen->inviteListTitleView()->isVisible());
+        screen->viewWillDisappear(false);
+        QVERIFY(screen->inviteFriendListArray().isEmpty());
+    }
+
+    // Two friend-list requests in flight (the load's and the tab's): the
+    // friends are listed once, and only the friend list is on screen.
+    void overlappingFriendListsListOnce()
+    {
+        AppFixture phone;
+        invite_test::signIn(phone);
+        ShareViewController *screen = openInvite(phone);
+        screen->pressButton(screen->tabButton(2001));
+        QVERIFY(settle(phone));
+        QCOMPARE(requestCount(phone, "InviteFriendsInfoApi/getInviteFriendsAward"), 2);
+        QCOMPARE(screen->inviteFriendListArray().size(), 2);
+        QCOMPARE(screen->inviteListTableView()->numberOfRowsInSection(0), 2);
+        // The rules that came after the tab changed build no panel over the list.
+        QVERIFY(!screen->inviteView() || !screen->inviteView()->isVisible());
+        QVERIFY(screen->inviteListTitleView()->isVisible());
+    }
+
+    // A refused list shows the empty state; a refused rules reply still
+    // builds the panel with the server's text.
+    void refusedReplies()
+    {
+        AppFixture phone;
+        invite_test::signIn(phone);
+        phone.fx.server().override(QStringLiteral("AboutRule/rule"),
+                                   test_support::jsonReply("{'status':0,'content':'规则暂缺'}"));
+        phone.fx.server().override(QStringLiteral("InviteFriendsInfoApi/getInviteFriendsAward"),
+                                   test_support::jsonReply("{'status':0,'content':'请稍后'}"));
+        ShareViewController *screen = openInvite(phone);
+        QVERIFY(settle(phone));
+        QCOMPARE(screen->inviteView()->deatilTextView->toPlainText(), QStringLiteral("规则暂缺"));
+        screen->pressButton(screen->tabButton(2001));
+        QVERIFY(settle(phone));
+        QVERIFY(screen->emptyListLabel() && screen->emptyListLabel()->isVisible());
+        QCOMPARE(screen->inviteListTitleView()->investAwardNumberLabel->text(), QStringLiteral("现金:0元"));
+    }
+
+    void friendInvestments_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("investments");
+        QTest::newRow("with investments") << 0 << QByteArray() << "139****1234" << 1;
+        QTest::newRow("none") << 1 << QByteArray() << "137****5678" << 0;
+        QTest::newRow("refused") << 0 << QByteArray("{'status':0,'content':[{'product_name':'x'}]}") << "139****1234"
+                                 << 0;
+    }
+
+    // A tap on a friend asks for that friend's investments and shows them in
+    // the pop-up, or "您的好友没有投资"; "确定" takes the pop-up away.
+    void friendInvestments()
+    {
+        QFETCH(int, row);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, name);
+        QFETCH(int, investments);
+        AppFixture phone;
+        invite_test::signIn(phone);
+        if (!reply.isEmpty())
+            phone.fx.server().override(QStringLiteral("FriendsInvestDetailApi/getFriendsInvestDetail"),
+                                       test_support::jsonReply(reply.constData()));
+        ShareViewController *screen = openInvite(phone);
+        screen->pressButton(screen->tabButton(2001));
+        QVERIFY(settle(phone));
+        screen->inviteListTableView()->tapRowAtIndexPath({0, row});
+        QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("正在加载...")});
+        QVERIFY(settle(phone));
+        const QList<devserver::Request> asked =
+            phone.fx.server().requestsTo(QStringLiteral("FriendsInvestDetailApi/getFriendsInvestDetail"));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().param(QStringLiteral("userfriend_id")), row == 0 ? QStringLiteral("1002")
+                                                                              : QStringLiteral("1003"));
+        InviteFriendAlertView *popup = screen->inviteFriendAlertView();
+        QVERIFY(popup->isVisible());
+        QCOMPARE(popup->parentWidget(), &phone.kit.window());
+        QCOMPARE(popup->titleLable->text(), QStringLiteral("您的好友【%1】的投资记录").arg(name));
+        if (investments > 0) {
+            QCOMPARE(screen->borrowListTableView()->numberOfRowsInSection(0), investments);
+            auto *cell = qobject_cast<FriendBorrowDetialListTableViewCell *>(
+                screen->borrowListTableView()->cellForRowAtIndexPath({0, 0}));
+            QVERIFY(cell);
+            QCOMPARE(cell->borrowTitleLabel->text(), QStringLiteral("车辆周转借款"));
+            QCOMPARE(cell->borrowMoneyLabel->text(), QStringLiteral("40000"));
+            QVERIFY(!screen->testLabel()->isVisible());
+        } else {
+            QVERIFY(!screen->borrowListTableView());
+            QVERIFY(screen->testLabel()->isVisible());
+            QCOMPARE(screen->testLabel()->text(), QStringLiteral("您的好友没有投资"));
+        }
+        QVERIFY(kit::test::tap(popup->enterButton));
+        QVERIFY(!popup->isVisible());
+        QVERIFY(!screen->borrowListTableView());
+    }
+
+    // The panel fades in over the window; each target posts the registration
+    // link with the staff code and the picture of the last "wx" entry, and
+    // the panel stays; a tap above the bar closes it after the fade.
+    void sharePanelPosts()
+    {
+        AppFixture phone;
+        invite_test::signIn(phone);
+        const QString entries =
+            QStringLiteral("{\"status\":1,\"content\":[{\"type\":\"wx\",\"title\":\"A\",\"imgurl\":\"%1\"},"
+                           "{\"type\":\"qq\",\"imgurl\":\"%2\"},{\"type\":\"wx\",\"imgurl\":\"%3\"}]}")
+                .arg(picture("first.png"), picture("qq.png"), picture("second.png"));
+        phone.fx.server().override(QStringLiteral("Share/data"),
+                                   devserver::Reply::raw(200, "application/json", entries.toUtf8()));
+        ShareViewController *screen = openInvite(phone);
+        QVERIFY(settle(phone));
+        VLKUser::shareUser()->setIsStaff(true);
+        VLKUser::shareUser()->setStaffID(QStringLiteral("8001"));
+        QCOMPARE(screen->qqShare().imgurl.toString(), picture("second.png"));
+        QCOMPARE(screen->qqShare().title.toString(), QStringLiteral("A"));
+
+        QVERIFY(kit::test::tap(screen->inviteView()->inviteButton));
+        ShareBaseView *panel = screen->shareView();
+        QVERIFY(panel && panel->isVisible());
+        QCOMPARE(panel->alpha(), 0.0);
+        kit::test::advance(ShareBaseView::kFadeMs);
+        QCOMPARE(panel->alpha(), 1.0);
+
+        phone.fx.server().clearLog();
+        for (QPushButton *button : {panel->QQButton, panel->weiXInButton, panel->weiXInFriendsButton}) {
+            QVERIFY(kit::test::tap(button));
+            QVERIFY(settle(phone));
+        }
+        QStringList pictures;
+        for (const devserver::Request &request : phone.fx.server().requestsTo(QStringLiteral("static")))
+            pictures.append(request.extra.join(u'/'));
+        QCOMPARE(pictures, QStringList{QStringLiteral("second.png")});
+        const QList<RecordingShareClient::Post> &posts = phone.share.posts();
+        QCOMPARE(posts.size(), 3);
+        const QString link = QStringLiteral("https://www.vlicai.example/WebSpread/wapRegister?code=8001");
+        const QString title = QStringLiteral("岚舟汇 稳健理财，收益看得见");
+        QCOMPARE(posts.at(0).target, ShareTarget::QQ);
+        QCOMPARE(posts.at(0).title, title);
+        QCOMPARE(posts.at(0).content, QStringLiteral("我的邀请码是8001"));
+        QCOMPARE(posts.at(1).target, ShareTarget::WechatSession);
+        QCOMPARE(posts.at(1).title, title);
+        QCOMPARE(posts.at(2).target, ShareTarget::WechatTimeline);
+        QCOMPARE(posts.at(2).content, title + QStringLiteral(" \n 我的邀请码是8001"));
+        QCOMPARE(posts.at(2).wechatMessageType, 0);
+        for (const RecordingShareClient::Post &post : posts) {
+            QCOMPARE(post.url, link);
+            QVERIFY(!post.image.isNull());
+            QCOMPARE(post.presenter, screen);
+        }
+
+        QVERIFY(panel->isVisible());
+        QVERIFY(kit::test::tap(panel->tapView, QPoint(10, 10)));
+        QVERIFY(screen->shareView());
+        kit::test::advance(ShareBaseView::kFadeMs);
+        QVERIFY(!screen->shareView());
+    }
+
+    // Without share content the posts go without a picture.
+    void postWithoutShareContent()
+    {
+        AppFixture phone;
+        invite_test::signIn(phone);
+        phone.fx.server().override(QStringLiteral("Share/data"),
+                                   test_support::jsonReply("{'status':0,'content':'暂无分享内容'}"));
+        ShareViewController *screen = openInvite(phone);
+        QVERIFY(settle(phone));
+        screen->qqFriend();
+        QVERIFY(settle(phone));
+        QCOMPARE(phone.share.posts().size(), 1);
+        QVERIFY(phone.share.posts().first().image.isNull());
+        QCOMPARE(phone.share.posts().first().url,
+                 QStringLiteral("https://www.vlicai.example/WebSpread/wapRegister?code=1001"));
+    }
+
+    // Each tap on the QR button lays one more overlay with the link's code;
+    // a tap on an overlay, the picture included, takes the top one away.
+    void qrOverlaysStack()
+    {
+        AppFixture phone;
+        invite_test::signIn(phone);
+        ShareViewController *screen = openInvite(phone);
+        QVERIFY(settle(phone));
+        QVERIFY(kit::test::tap(screen->inviteView()->barcodeButton));
+        // The overlay now covers the button.
+        screen->pressBarcode();
+        QList<QWidget *> shown = overlays(phone, QStringLiteral("backgroudView"));
+        QCOMPARE(shown.size(), 2);
+        auto *image = shown.last()->findChild<QLabel *>(QStringLiteral("qrCodeImageView"));
+        QVERIFY(image);
+        QCOMPARE(image->size(), QSize(200, 200));
+        QCOMPARE(image->pixmap().size(), QSize(200, 200));
+        QCOMPARE(image->geometry(), QRect(375 / 2 - 100, 667 / 2 - 100, 200, 200));
+        QVERIFY(kit::test::tap(image));
+        kit::test::processEvents();
+        QCOMPARE(overlays(phone, QStringLiteral("backgroudView")).size(), 1);
+        QVERIFY(kit::test::tap(overlays(phone, QStringLiteral("backgroudView")).first(), QPoint(5, 5)));
+        kit::test::processEvents();
+        QVERIFY(overlays(phone, QStringLiteral("backgroudView")).isEmpty());
+    }
+
+    // The share page loads the item's page; only a "share/appshare" address
+    // is taken over: it opens the panel and becomes the posts' link, with the
+    // "wx" entry for WeChat friends and the last other entry for QQ and
+    // moments.
+    void experienceSharePage()
+    {
+        AppFixture phone;
+        invite_test::signIn(phone);
+        phone.fx.server().override(
+            QStringLiteral("Share/data"),
+            test_support::jsonReply("{'status':1,'content':[{'type':'qq','title':'Q'},{'type':'wb','title':'B',"
+                                    "'content':'b'},{'type':'wx','title':'W','content':'w'}]}"));
+        phone.showRoot();
+        const std::optional<kit::SegueDefinition> segue =
+            kit::Storyboard::segue(QStringLiteral("ExperienceGoldTableViewController"), QStringLiteral("shareExperience"));
+        QVERIFY(segue && !segue->placeholder);
+        kit::ViewController *made = segue->factory();
+        made->setProperty("experienceID", QStringLiteral("301"));
+        made->setProperty("userID", QStringLiteral("1001"));
+        phone.pushOnTab(kAccountTab, made);
+        auto *page = topOf<ExperienceShareViewController>(phone);
+        QVERIFY(page);
+        QCOMPARE(page->title(), QStringLiteral("分享体验金"));
+        QVERIFY(settle(phone));
+        auto *web = qobject_cast<platform::FakeWebView *>(page->webView());
+        QVERIFY(web);
+        QCOMPARE(web->loads().first().url, QUrl(ApiBaseUrl() + QStringLiteral("Share/ShareList/tid/301/uid/1001")));
+        QCOMPARE(page->qqShare().title.toString(), QStringLiteral("B"));
+
+        QVERIFY(web->navigate(QUrl(QStringLiteral("https://m.example/Share/AppShare?x=1"))));
+        QVERIFY(!page->shareView());
+        const QUrl share(QStringLiteral("https://m.example/share/appshare?x=1"));
+        QVERIFY(!web->navigate(share));
+        QCOMPARE(page->shareUrl(), share.toString());
+        QVERIFY(page->shareView() && page->shareView()->isVisible());
+
+        for (QPushButton *button : {page->shareView()->weiXInButton, page->shareView()->QQButton,
+                                    page->shareView()->weiXInFriendsButton}) {
+            QVERIFY(kit::test::tap(button));
+            QVERIFY(settle(phone));
+        }
+        const QList<RecordingShareClient::Post> &posts = phone.share.posts();
+        QCOMPARE(posts.size(), 3);
+        QCOMPARE(posts.at(0).title, QStringLiteral("W"));
+        QCOMPARE(posts.at(0).content, QStringLiteral("w"));
+        QCOMPARE(posts.at(1).title, QStringLiteral("B"));
+        QCOMPARE(posts.at(1).content, QStringLiteral("  "));
+        QCOMPARE(posts.at(2).content, QStringLiteral("B"));
+        QCOMPARE(posts.at(2).wechatMessageType, 0);
+        for (const RecordingShareClient::Post &post : posts)
+            QCOMPARE(post.url, share.toString());
+    }
+
+    // The fake server's share page asks to share its item's link.
+    void fakeSharePageLinksToShare()
+    {
+        AppFixture phone;
+        invite_test::signIn(phone);
+        const QUrl page(ApiBaseUrl() + QStringLiteral("Share/ShareList/tid/301/uid/1001"));
+        QNetworkAccessManager manager;
+        QNetworkReply *reply = manager.get(QNetworkRequest(page));
+        QVERIFY(QTest::qWaitFor([reply] { return reply->isFinished(); }, 30000));
+        const QString html = QString::fromUtf8(reply->readAll());
+        delete reply;
+        QVERIFY(html.contains(QStringLiteral("3000")));
+        QVERIFY(html.contains(QStringLiteral("share/appshare?tid=301&amp;uid=1001")));
+    }
+};
+
+QTEST_MAIN(TestInviteScreens)
+#include "tst_invite_screens.moc"
