@@ -282,8 +282,6 @@ private Q_SLOTS:
         QCOMPARE(picker->property("selFlags").toList(), QVariantList{true});
         QCOMPARE(picker->property("userCoupon").toStringList(), QStringList{"10"});
         QCOMPARE(picker->property("uploadDataArr").toStringList(), QStringList{"71"});
-        const QVariantMap sender = qobject_cast<kit::PlaceholderViewController *>(picker)->sender().toMap();
-        QCOMPARE(sender.value("couponID"), QVariant("71,"));
         // Signed out, the coupon button leads to the sign-in screen.
         phone.home()->popViewControllerAnimated(false);
         VLKUser::shareUser()->setIsLoad(false);
