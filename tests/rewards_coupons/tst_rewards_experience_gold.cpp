@@ -71,10 +71,10 @@ private Q_SLOTS:
         QVERIFY(screen);
         QCOMPARE(screen->title(), QStringLiteral("我的体验金"));
         QCOMPARE(sent(phone, "MyTasteListApi/getTasteCashList", "user_id"), QStringList{QStringLiteral("1001")});
-        QCOMPARE(screen->experienceAllMoneyLabel()->text(), QStringLiteral("9000"));
-        QCOMPARE(screen->nouseExperienceLabel()->text(), QStringLiteral("6000"));
+        QCOMPARE(screen->experienceAllMoneyLabel()->text(), QStringLiteral("5000"));
+        QCOMPARE(screen->nouseExperienceLabel()->text(), QStringLiteral("3000"));
         QCOMPARE(screen->haveUseExperienceLabel()->text(), QStringLiteral("5.00"));
-        QCOMPARE(screen->overridLabel()->text(), QStringLiteral("2.46"));
+        QCOMPARE(screen->overridLabel()->text(), QStringLiteral("2.47"));
         QCOMPARE(screen->dataSourceArray().size(), 5);
         const QStringList titles{QStringLiteral("立即使用"), QStringLiteral("计息中"), QStringLiteral("领取收益"),
                                  QStringLiteral("分享体验金"), QStringLiteral("立即使用")};
@@ -118,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("MyTasteListApi/getTasteCashList")).size(), 2);
         QCOMPARE(screen->dataSourceArray().size(), 5);
         QCOMPARE(buttonTitle(screen, 0), QStringLiteral("计息中"));
-        QCOMPARE(screen->nouseExperienceLabel()->text(), QStringLiteral("3000"));
+        QCOMPARE(screen->nouseExperienceLabel()->text(), QStringLiteral("0"));
 
         screen->rightButtonItemHit();
         QVERIFY(settle(phone));

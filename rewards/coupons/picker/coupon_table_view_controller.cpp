@@ -128,7 +128,9 @@ void CouponTableViewController::viewDidLoad()
     m_segmentedControl->setSelectedSegmentIndex(m_investType == QLatin1String("1") ? kRedPacketSegment : kVoucherSegment);
     connect(m_segmentedControl, &SegmentedControl::valueChanged, this,
             &CouponTableViewController::didClicksegmentedControlAction);
-    m_headerView = new QWidget;
+    // Owned by the table from the start, whether or not it is ever shown.
+    m_headerView = new QWidget(table);
+    m_headerView->hide();
     m_headerView->setAutoFillBackground(true);
     QPalette grey = m_headerView->palette();
     grey.setColor(QPalette::Window, kBackground);
