@@ -32,6 +32,18 @@ void SegmentedControl::setTintColor(const QColor &color)
     update();
 }
 
+void SegmentedControl::setBackgroundColor(const QColor &color)
+{
+    m_background = color;
+    update();
+}
+
+void SegmentedControl::setSelectedTitleColor(const QColor &color)
+{
+    m_selectedTitle = color;
+    update();
+}
+
 void SegmentedControl::tapSegment(int index)
 {
     if (!m_acceptsTouches || index < 0 || index >= m_items.size() || index == m_selected)
@@ -55,7 +67,7 @@ void SegmentedControl::paintEvent(QPaintEvent *)
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath outline;
     outline.addRoundedRect(frame, 4, 4);
-    p.fillPath(outline, Qt::white);
+    p.fillPath(outline, m_background);
     const int count = int(m_items.size());
     if (count == 0)
         return;
@@ -72,7 +84,7 @@ void SegmentedControl::paintEvent(QPaintEvent *)
     f.setPixelSize(13);
     p.setFont(f);
     for (int i = 0; i < count; ++i) {
-        p.setPen(i == m_selected ? QColor(Qt::white) : m_tint);
+        p.setPen(i == m_selected ? m_selectedTitle : m_tint);
         p.drawText(QRectF(frame.left() + segment * i, frame.top(), segment, frame.height()), Qt::AlignCenter,
                    m_items.at(i));
     }

@@ -21,6 +21,10 @@ public:
     [[nodiscard]] QString titleForSegmentAtIndex(int index) const { return m_items.value(index); }
     void setTitle_forSegmentAtIndex(const QString &title, int index);
     void setTintColor(const QColor &color);
+    // Behind the segments that are not selected (white by default), and the
+    // selected segment's title (white by default).
+    void setBackgroundColor(const QColor &color);
+    void setSelectedTitleColor(const QColor &color);
     [[nodiscard]] bool acceptsTouches() const { return m_acceptsTouches; }
     void setAcceptsTouches(bool accepts) { m_acceptsTouches = accepts; }
 
@@ -38,5 +42,7 @@ private:
     QStringList m_items;
     int m_selected = 0;
     QColor m_tint{82, 148, 232};
+    QColor m_background{Qt::white};
+    QColor m_selectedTitle{Qt::white};
     bool m_acceptsTouches = true;
 };

@@ -116,6 +116,8 @@ void VouchersViewController::viewDidLoad()
     m_titleControl->setObjectName(QStringLiteral("titleControl"));
     m_titleControl->setFixedSize(160, 29);
     m_titleControl->setTintColor(Qt::white);
+    m_titleControl->setBackgroundColor(Qt::transparent);
+    m_titleControl->setSelectedTitleColor(kit::theme::kPrimary);
     connect(m_titleControl, &SegmentedControl::valueChanged, this, &VouchersViewController::buttonHit);
     navigationItem()->setTitleView(m_titleControl);
     buildVoucherPage();
