@@ -198,7 +198,7 @@ QWidget *ExperienceGoldTableViewController::tableView_viewForHeaderInSection(pla
     link->setObjectName(QStringLiteral("userDetailButton"));
     kit::setButtonTitle(link, QStringLiteral("体验金获取及使用说明"));
     link->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: rgb(66,118,186);"
-                                       " font-size: 14px; text-align: right; padding-right: 10px; }"));
+                                       " font-size: 14px; text-align: right; padding-right: 16px; }"));
     link->setGeometry(w - 180, 180, 180, 18);
     connect(link, &QPushButton::clicked, this, &ExperienceGoldTableViewController::userDetailBtnHit);
     m_header = header;
