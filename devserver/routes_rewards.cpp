@@ -144,49 +144,84 @@ Handler ownList(const char *key)
     });
 }
 
+// ---- Experience-gold movements ----
+
+// One movement of the usage detail: "img_url" "1" for income received, "0"
+// for experience gold put to use; "time" in Unix seconds.
+void addTasteMovement(Account &account, const QJsonValue &title, const QJsonValue &amount, bool received)
+{
+    QJsonArray used = account.list(field::kTasteUsed);
+    used.prepend(QJsonObject{{u"title"_s, title},
+                             {u"amount"_s, amount},
+                             {u"img_url"_s, received ? u"1"_s : u"0"_s},
+                             {u"time"_s, QString::fromLatin1(kFixtureTime)},
+                             {u"date"_s, u"2016-06-04"_s}});
+    account.set(field::kTasteUsed, used);
+}
+
+// The item `taste_id` of the list and its index; -1 when there is none.
+qsizetype tasteIndex(const QJsonArray &list, const QString &id)
+{
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i).toObject().value(u"taste_id"_s).toString() == id)
+            return i;
+    }
+    return -1;
+}
+
 // Using a grant turns its "taste_status" to "1": its money is no longer
-// available and it moves to the used list.
+// available and it shows in the usage detail.
 Reply toUseTaste(const Request &request, DevServer &, Account &account)
 {
     if (!namesAccount(request, account))
         return wrongUser();
     QJsonArray list = account.list(field::kTasteList);
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        QJsonObject taste = list.at(i).toObject();
-        if (taste.value(u"taste_id"_s).toString() != request.param(u"taste_id"_s))
-            continue;
-        if (taste.value(u"taste_status"_s).toString() == u"1"_s)
-            return fail(u"该体验金已使用"_s);
-        taste.insert(u"taste_status"_s, u"1"_s);
-        list.replace(i, taste);
-        account.set(field::kTasteList, list);
+    const qsizetype i = tasteIndex(list, request.param(u"taste_id"_s));
+    if (i < 0)
+        return fail(u"体验金不存在"_s);
+    QJsonObject taste = list.at(i).toObject();
+    if (taste.value(u"taste_status"_s).toString() != u"0"_s)
+        return fail(u"该体验金暂不可使用"_s);
+    taste.insert(u"taste_status"_s, u"1"_s);
+    list.replace(i, taste);
+    account.set(field::kTasteList, list);
 
-        QJsonObject summary = account.object(field::kTaste);
-        const double available = moneyValue(summary.value(u"avaliable_money"_s)) - moneyValue(taste.value(u"money"_s));
-        summary.insert(u"avaliable_money"_s, QString::number(std::max(0.0, available)));
-        account.set(field::kTaste, summary);
-        QJsonArray used = account.list(field::kTasteUsed);
-        used.prepend(QJsonObject{{u"title"_s, taste.value(u"title"_s)},
-                                 {u"amount"_s, taste.value(u"money"_s)},
-                                 {u"img_url"_s, u"https://static.vlicai.example/taste/used.png"_s},
-                                 {u"time"_s, taste.value(u"time_limit"_s).toString() + u"天"_s},
-                                 {u"date"_s, u"2016-06-04"_s}});
-        account.set(field::kTasteUsed, used);
-        return ok(QJsonObject{{u"taste_status"_s, u"1"_s}});
-    }
-    return fail(u"体验金不存在"_s);
+    QJsonObject summary = account.object(field::kTaste);
+    const double available = moneyValue(summary.value(u"avaliable_money"_s)) - moneyValue(taste.value(u"money"_s));
+    summary.insert(u"avaliable_money"_s, QString::number(std::max(0.0, available)));
+    account.set(field::kTaste, summary);
+    addTasteMovement(account, taste.value(u"title"_s), taste.value(u"money"_s), false);
+    return ok(QJsonObject{{u"taste_status"_s, u"1"_s}});
 }
 
+// Collecting the income of a grant whose term is over ("taste_status" "2"):
+// only after an investment ("invest_status" 0 otherwise); the income joins
+// the usable balance and the collected income, and the grant turns "3".
 Reply useTasteCashDetail(const Request &request, DevServer &, Account &account)
 {
     if (!namesAccount(request, account))
         return wrongUser();
-    const QJsonObject taste = findRow(account.list(field::kTasteList), "taste_id", request.param(u"taste_id"_s));
-    if (taste.isEmpty())
+    QJsonArray list = account.list(field::kTasteList);
+    const qsizetype i = tasteIndex(list, request.param(u"taste_id"_s));
+    if (i < 0)
         return fail(u"体验金不存在"_s);
-    return ok(QJsonObject{{u"invest_status"_s, taste.value(u"taste_status"_s)},
-                          {u"money"_s, taste.value(u"money"_s)},
-                          {u"interest"_s, taste.value(u"interest"_s)}});
+    QJsonObject taste = list.at(i).toObject();
+    if (taste.value(u"taste_status"_s).toString() != u"2"_s)
+        return fail(u"该体验金暂无可领取收益"_s);
+    if (account.list(field::kInvestments).isEmpty())
+        return ok(QJsonObject{{u"invest_status"_s, 0}});
+    const double interest = moneyValue(taste.value(u"interest"_s));
+    taste.insert(u"taste_status"_s, u"3"_s);
+    list.replace(i, taste);
+    account.set(field::kTasteList, list);
+    account.set(field::kUseMoney, moneyText(moneyValue(account.value(field::kUseMoney)) + interest));
+    QJsonObject summary = account.object(field::kTaste);
+    summary.insert(u"getted_interest"_s, moneyText(moneyValue(summary.value(u"getted_interest"_s)) + interest));
+    summary.insert(u"will_interest"_s,
+                   moneyText(std::max(0.0, moneyValue(summary.value(u"will_interest"_s)) - interest)));
+    account.set(field::kTaste, summary);
+    addTasteMovement(account, taste.value(u"title"_s), taste.value(u"interest"_s), true);
+    return ok(QJsonObject{{u"invest_status"_s, 1}});
 }
 
 } // namespace

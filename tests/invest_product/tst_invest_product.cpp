@@ -254,7 +254,7 @@ private Q_SLOTS:
         QCOMPARE(screenName(phone.top()), QStringLiteral("CouponTableViewController"));
         QCOMPARE(phone.top()->property("investMoney"), QVariant("300"));
         QCOMPARE(phone.top()->property("investType"), QVariant("0"));
-        QVERIFY(!phone.top()->property("selFlags").isValid());
+        QVERIFY(phone.top()->property("selFlags").toList().isEmpty());
         // A red packet: the picker pops, then answers.
         phone.home()->popViewControllerAnimated(false);
         platform::NotificationCenter::defaultCenter().post(QStringLiteral("红包"), QStringLiteral("20"));
@@ -284,10 +284,10 @@ private Q_SLOTS:
         QCOMPARE(picker->property("selFlags").toList(), QVariantList{true});
         QCOMPARE(picker->property("userCoupon").toStringList(), QStringList{"10"});
         QCOMPARE(picker->property("uploadDataArr").toStringList(), QStringList{"71"});
-        const QVariantMap sender = qobject_cast<kit::PlaceholderViewController *>(picker)->sender().toMap();
-        QCOMPARE(sender.value("couponID"), QVariant("71,"));
-        // Signed out, the coupon button leads to the sign-in screen.
+        // Signed out, the coupon button leads to the sign-in screen (once
+        // the picker's loading toast has gone).
         phone.home()->popViewControllerAnimated(false);
+        phone.settle();
         VLKUser::shareUser()->setIsLoad(false);
         QVERIFY(kit::test::tap(InvestPhone::amountCell(page)->voucherButton));
         QCOMPARE(screenName(phone.top()), QStringLiteral("VLKLoginTableViewController"));

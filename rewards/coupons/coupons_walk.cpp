@@ -1,0 +1,171 @@
+// The seed user's coupon picker for an investment of 1000 (a voucher ticked,
+// then the red-packet segment with an amount and the voucher rules), the
+// voucher screen's tabs and red-packet page, and the experience gold with its
+// rules, a use and the usage detail.
+
+#include "rewards/coupons/coupons_walk.h"
+
+#include "app/shell/shell_names.h"
+#include "platform/kit/alert.h"
+#include "rewards/coupons/coupons_names.h"
+#include "rewards/coupons/picker/coupon_table_view_controller.h"
+#include "rewards/coupons/picker/invest_redpaper_table_view_cell.h"
+#include "rewards/coupons/taste/experience_detail_table_view_controller.h"
+#include "rewards/coupons/taste/experience_gold_table_view_controller.h"
+#include "rewards/coupons/views/rules_overlay.h"
+#include "rewards/coupons/views/segmented_control.h"
+#include "rewards/coupons/vouchers/vouchers_view_controller.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace rewards::coupons {
+
+namespace {
+
+constexpr char kSeedUser[] = "13800138000";
+constexpr char kSeedPassword[] = "abc123";
+
+template <typename Screen>
+Screen *top(const launch::WalkContext &walk)
+{
+    return qobject_cast<Screen *>(walk.topScreen());
+}
+
+bool closeOverlay(RulesOverlay *overlay)
+{
+    if (!overlay)
+        return false;
+    overlay->iknowButton()->click();
+    return true;
+}
+
+} // namespace
+
+QList<launch::WalkStep> walkSteps(const launch::WalkContext &walk)
+{
+    QList<launch::WalkStep> steps;
+    steps.append({QStringLiteral("coupons-sign-in"), [walk] {
+                      walk.resetToRoot();
+                      walk.signIn(QString::fromLatin1(kSeedUser), QString::fromLatin1(kSeedPassword));
+                      return true;
+                  },
+                  false});
+    steps.append({QStringLiteral("coupon-picker"), [walk] {
+                      // As the product page opens it for an amount of 1000.
+                      auto *picker = new CouponTableViewController;
+                      picker->setInvestMoney(QStringLiteral("1000"));
+                      picker->setInvestType(QStringLiteral("0"));
+                      return walk.pushOnTab(shell::kHomeTab, picker);
+                  }});
+    steps.append({QStringLiteral("coupon-picker-ticked"), [walk] {
+                      auto *picker = top<CouponTableViewController>(walk);
+                      if (!picker || picker->dataArr().isEmpty())
+                          return false;
+                      picker->tableView()->tapRowAtIndexPath({0, 0});
+                      return true;
+                  }});
+    steps.append({QStringLiteral("coupon-picker-red-packet"), [walk] {
+                      auto *picker = top<CouponTableViewController>(walk);
+                      if (!picker)
+                          return false;
+                      picker->segmentedControl()->tapSegment(CouponTableViewController::kRedPacketSegment);
+                      return true;
+                  },
+                  false});
+    steps.append({QStringLiteral("coupon-picker-red-packet"), [walk] {
+                      auto *picker = top<CouponTableViewController>(walk);
+                      auto *cell = picker ? qobject_cast<InvestRedpaperTableViewCell *>(
+                                                picker->tableView()->cellForRowAtIndexPath({0, 0}))
+                                          : nullptr;
+                      if (!cell)
+                          return false;
+                      cell->MoneyTextField->setText(QStringLiteral("20"));
+                      picker->moneyTextFieldEditingChanged(cell->MoneyTextField);
+                      return true;
+                  }});
+    steps.append({QStringLiteral("coupon-rules"), [walk] {
+                      auto *picker = top<CouponTableViewController>(walk);
+                      if (!picker)
+                          return false;
+                      picker->rightButtonItem();
+                      return true;
+                  }});
+    steps.append({QStringLiteral("vouchers-unused"), [walk] {
+                      if (auto *picker = top<CouponTableViewController>(walk))
+                          closeOverlay(picker->backView());
+                      walk.resetToRoot();
+                      return walk.segueFromTabRoot(shell::kAccountTab, QString::fromLatin1(kVouchersSegue))
+                          && top<VouchersViewController>(walk);
+                  }});
+    steps.append({QStringLiteral("vouchers-overdue"), [walk] {
+                      auto *screen = top<VouchersViewController>(walk);
+                      if (!screen || !screen->segView())
+                          return false;
+                      screen->segView()->tapSegment(2);
+                      return true;
+                  }});
+    steps.append({QStringLiteral("vouchers-red-packet"), [walk] {
+                      auto *screen = top<VouchersViewController>(walk);
+                      if (!screen)
+                          return false;
+                      screen->titleControl()->tapSegment(VouchersViewController::kRedPacketPage);
+                      return true;
+                  }});
+    steps.append({QStringLiteral("vouchers-rules"), [walk] {
+                      auto *screen = top<VouchersViewController>(walk);
+                      if (!screen)
+                          return false;
+                      screen->rightButtonItem();
+                      return true;
+                  }});
+    steps.append({QStringLiteral("experience-gold"), [walk] {
+                      if (auto *screen = top<VouchersViewController>(walk))
+                          closeOverlay(screen->backView());
+                      return walk.segueFromTabRoot(shell::kAccountTab, QString::fromLatin1(kExperienceGoldSegue))
+                          && top<ExperienceGoldTableViewController>(walk);
+                  }});
+    steps.append({QStringLiteral("experience-gold-rules"), [walk] {
+                      auto *screen = top<ExperienceGoldTableViewController>(walk);
+                      if (!screen)
+                          return false;
+                      screen->userDetailBtnHit();
+                      return true;
+                  }});
+    steps.append({QStringLiteral("experience-gold-used"), [walk] {
+                      auto *screen = top<ExperienceGoldTableViewController>(walk);
+                      if (!screen || !closeOverlay(screen->backView()))
+                          return false;
+                      for (int row = 0; row < screen->dataSourceArray().size(); ++row) {
+                          if (screen->dataSourceArray().at(row).taste_status == QLatin1String("0")) {
+                              screen->userButtonHit(row);
+                              return true;
+                          }
+                      }
+                      return false;
+                  }});
+    steps.append({QStringLiteral("experience-gold-reloaded"), [walk] {
+                      // "确定" on the success alert loads the list again.
+                      kit::AlertPresenter &alerts = kit::AlertPresenter::instance();
+                      const std::optional<kit::ShownAlert> alert =
+                          alerts.alertWithTag(ExperienceGoldTableViewController::kUsedAlert);
+                      return alert && alerts.pressButton(alert->id, 0)
+                          && top<ExperienceGoldTableViewController>(walk) != nullptr;
+                  }});
+    steps.append({QStringLiteral("experience-detail"), [walk] {
+                      auto *screen = top<ExperienceGoldTableViewController>(walk);
+                      if (!screen)
+                          return false;
+                      screen->rightButtonItemHit();
+                      return top<ExperienceDetailTableViewController>(walk) != nullptr;
+                  }});
+    steps.append({QStringLiteral("coupons-done"), [walk] {
+                      walk.resetToRoot();
+                      walk.signOut();
+                      return true;
+                  },
+                  false});
+    return steps;
+}
+
+} // namespace rewards::coupons

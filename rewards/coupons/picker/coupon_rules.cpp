@@ -1,0 +1,168 @@
+#include "rewards/coupons/picker/coupon_rules.h"
+
+#include "platform/core/format.h"
+#include "platform/core/values.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+
+namespace {
+
+QString fieldText(const QJsonObject &element, const char *key)
+{
+    const QJsonValue value = element.value(QLatin1StringView(key));
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return platform::describe(value);
+    return {};
+}
+
+QString dayOf(const QString &seconds)
+{
+    const auto stamp = float(platform::doubleValueOfText(seconds));
+    return QDateTime::fromSecsSinceEpoch(qint64(stamp)).toString(QStringLiteral("yyyy.MM.dd"));
+}
+
+int integerOf(const QString &text)
+{
+    return platform::intValueOfText(text);
+}
+
+} // namespace
+
+InvestCouponInformation InvestCouponInformation::fromJson(const QJsonObject &element)
+{
+    InvestCouponInformation coupon;
+    coupon.award_id = fieldText(element, "id");
+    coupon.award_value = fieldText(element, "award_value");
+    coupon.content = fieldText(element, "content");
+    coupon.voucher_remark = fieldText(element, "voucher_remark");
+    coupon.addtime = fieldText(element, "addtime");
+    coupon.endtime = fieldText(element, "endtime");
+    coupon.activity_id = fieldText(element, "activity_id");
+    coupon.deltime = fieldText(element, "deltime");
+    coupon.status = fieldText(element, "status");
+    coupon.user_id = fieldText(element, "user_id");
+    coupon.userfriend_id = fieldText(element, "userfriend_id");
+    return coupon;
+}
+
+QList<InvestCouponInformation> InvestCouponInformation::listFromJson(const QJsonValue &content)
+{
+    QList<InvestCouponInformation> list;
+    for (const QJsonValue &element : content.toArray())
+        list.append(fromJson(element.toObject()));
+    return list;
+}
+
+QString InvestCouponInformation::faceValueText() const
+{
+    return platform::format(QStringLiteral("%d"), integerOf(award_value));
+}
+
+QString InvestCouponInformation::validityText() const
+{
+    return platform::format(QStringLiteral("%@-%@"), dayOf(addtime), dayOf(endtime));
+}
+
+VoucherCap::VoucherCap(const QString &investMoney)
+{
+    const float amount = float(platform::doubleValueOfText(investMoney));
+    const float cap = amount / 1000.0f * 20.0f;
+    m_text = platform::format(QStringLiteral("%.f"), double(cap));
+    m_limit = platform::intValueOfText(m_text);
+}
+
+QVariantMap CouponChoiceInfo::toMap() const
+{
+    return {{QStringLiteral("couponID"), couponID},
+            {QStringLiteral("coupon"), coupon},
+            {QStringLiteral("selFlags"), selFlags},
+            {QStringLiteral("userCoupon"), userCoupon},
+            {QStringLiteral("uploadDataArr"), uploadDataArr}};
+}
+
+void CouponSelection::takeList(const QList<InvestCouponInformation> &vouchers)
+{
+    QStringList ids;
+    QStringList values;
+    for (const QString &id : std::as_const(uploadDataArr)) {
+        for (const InvestCouponInformation &voucher : vouchers) {
+            if (voucher.award_id == id && !ids.contains(id)) {
+                ids.append(id);
+                values.append(voucher.award_value);
+                break;
+            }
+        }
+    }
+    uploadDataArr = ids;
+    userCoupon = values;
+    selFlags.clear();
+    for (const InvestCouponInformation &voucher : vouchers)
+        selFlags.append(uploadDataArr.contains(voucher.award_id));
+}
+
+bool CouponSelection::isTicked(int row) const
+{
+    return row >= 0 && row < selFlags.size() && selFlags.at(row).toBool();
+}
+
+CouponSelection::Tick CouponSelection::toggle(const QList<InvestCouponInformation> &vouchers, int row,
+                                              const VoucherCap &cap)
+{
+    if (row < 0 || row >= vouchers.size() || row >= selFlags.size())
+        return Tick::NoRow;
+    const InvestCouponInformation &voucher = vouchers.at(row);
+    if (isTicked(row)) {
+        selFlags[row] = false;
+        uploadDataArr.removeOne(voucher.award_id);
+        userCoupon.removeOne(voucher.award_value);
+        return Tick::Unticked;
+    }
+    qint64 sum = 0;
+    for (const QString &value : std::as_const(userCoupon))
+        sum += integerOf(value);
+    if (sum + integerOf(voucher.award_value) > cap.limit())
+        return Tick::OverCap;
+    selFlags[row] = true;
+    uploadDataArr.append(voucher.award_id);
+    userCoupon.append(voucher.award_value);
+    return Tick::Ticked;
+}
+
+CouponChoiceInfo CouponSelection::choice(const QList<InvestCouponInformation> &vouchers) const
+{
+    qint64 sum = 0;
+    for (const QString &id : uploadDataArr) {
+        for (const InvestCouponInformation &voucher : vouchers) {
+            if (voucher.award_id == id)
+                sum += integerOf(voucher.award_value);
+        }
+    }
+    CouponChoiceInfo info;
+    info.couponID = uploadDataArr.join(QLatin1Char(',')) + QLatin1Char(',');
+    info.coupon = platform::format(QStringLiteral("%d"), sum);
+    info.selFlags = selFlags;
+    info.userCoupon = userCoupon;
+    info.uploadDataArr = uploadDataArr;
+    return info;
+}
+
+RedPacketAmount RedPacketAmount::check(const QString &typed, const QJsonValue &balance)
+{
+    RedPacketAmount result;
+    if (platform::doubleValueOfText(typed) > platform::doubleValue(balance)) {
+        result.overBalance = true;
+        result.money = platform::format(QStringLiteral("%d"), platform::intValue(balance));
+    } else {
+        result.money = typed;
+    }
+    return result;
+}
+
+QString rulesText(const QJsonValue &content, const QString &lineBreak)
+{
+    QString text = content.isString() ? content.toString() : QString();
+    return text.replace(QStringLiteral("<br>"), lineBreak);
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The coupon picker ("优惠券"): the product page opens it by the segue
+// "Coupon" with the amount about to be invested and the earlier choice, and
+// learns the new choice from the notifications "红包" (the red-packet amount,
+// or no object to withdraw one) and "代金券" (CouponChoiceInfo). Two
+// segments: the user's unused vouchers for this amount, several of which can
+// be ticked within the VoucherCap, and one red-packet amount typed against
+// the red-packet balance.
+
+#include "app/views/table_view_controller.h"
+#include "rewards/coupons/picker/coupon_rules.h"
+
+#include "rewards/coupons/views/rules_overlay.h"
+#include "rewards/coupons/views/segmented_control.h"
+
+#include <QPointer>
+#include <QVariant>
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+
+class CouponTableViewController final : public views::TableViewController
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CouponTableViewController)
+    // Set by the product page before the screen loads. The lists and `money`
+    // read as invalid while unset.
+    Q_PROPERTY(QString investMoney READ investMoney WRITE setInvestMoney)
+    Q_PROPERTY(QString investType READ investType WRITE setInvestType)
+    Q_PROPERTY(QVariant money READ money WRITE setMoney)
+    Q_PROPERTY(QVariant selFlags READ selFlags WRITE setSelFlags)
+    Q_PROPERTY(QVariant uploadDataArr READ uploadDataArr WRITE setUploadDataArr)
+    Q_PROPERTY(QVariant userCoupon READ userCoupon WRITE setUserCoupon)
+public:
+    static inline constexpr char kTitle[] = "优惠券";
+    static inline constexpr char kPromptText[] = "您暂时没有可用代金券哦!";
+    static constexpr int kPromptTag = 10;
+    enum Segment : int { kVoucherSegment = 0, kRedPacketSegment = 1 };
+
+    explicit CouponTableViewController(QObject *parent = nullptr);
+    ~CouponTableViewController() override;
+
+    [[nodiscard]] QString investMoney() const { return m_investMoney; }
+    void setInvestMoney(const QString &money) { m_investMoney = money; }
+    [[nodiscard]] QString investType() const { return m_investType; }
+    void setInvestType(const QString &type) { m_investType = type; }
+    [[nodiscard]] QVariant money() const;
+    void setMoney(const QVariant &money);
+    [[nodiscard]] QVariant selFlags() const;
+    void setSelFlags(const QVariant &flags);
+    [[nodiscard]] QVariant uploadDataArr() const;
+    void setUploadDataArr(const QVariant &ids);
+    [[nodiscard]] QVariant userCoupon() const;
+    void setUserCoupon(const QVariant &values);
+
+    [[nodiscard]] const QList<InvestCouponInformation> &dataArr() const { return m_dataArr; }
+    [[nodiscard]] QString packNote() const { return m_packNote; }
+    [[nodiscard]] SegmentedControl *segmentedControl() const { return m_segmentedControl; }
+    // The empty-list prompt on the window while shown.
+    [[nodiscard]] QWidget *promptView() const { return m_promptView.data(); }
+    [[nodiscard]] RulesOverlay *backView() const { return m_backView.data(); }
+    // The voucher footer's "确定" while shown.
+    [[nodiscard]] QPushButton *defineFooterButton() const { return m_footerButton.data(); }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // Actions.
+    void rightButtonItem();
+    void iknowButtonHit();
+    void didClicksegmentedControlAction();
+    void define();
+    void moneyTextFieldEditingChanged(QLineEdit *field);
+    void defineButtonClick();
+
+    int tableView_numberOfRowsInSection(platform::TableView *tableView, int section) override;
+    platform::TableViewCell *tableView_cellForRowAtIndexPath(platform::TableView *tableView,
+                                                            const platform::IndexPath &indexPath) override;
+    double tableView_heightForRowAtIndexPath(platform::TableView *, const platform::IndexPath &) override;
+    double tableView_heightForHeaderInSection(platform::TableView *, int) override { return 50; }
+    double tableView_heightForFooterInSection(platform::TableView *, int) override;
+    QWidget *tableView_viewForHeaderInSection(platform::TableView *, int) override;
+    QWidget *tableView_viewForFooterInSection(platform::TableView *, int) override;
+    void tableView_didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
+
+private:
+    [[nodiscard]] bool onVoucherSegment() const;
+    void makeListsWhenUnset();
+    void requestVoucherList();
+    void requestPackNote();
+    void showPrompt();
+    void removePrompt();
+
+    QString m_investMoney;
+    QString m_investType;
+    std::optional<QString> m_money;
+    bool m_listsSet = false;
+    CouponSelection m_selection;
+    QList<InvestCouponInformation> m_dataArr;
+    QString m_packNote;
+    QPointer<SegmentedControl> m_segmentedControl;
+    QPointer<QWidget> m_headerView;
+    QPointer<QPushButton> m_footerButton;
+    QPointer<QWidget> m_promptView;
+    QPointer<RulesOverlay> m_backView;
+};

@@ -1,0 +1,62 @@
+#include "rewards/coupons/picker/invest_redpaper_table_view_cell.h"
+
+#include "platform/kit/plain_text.h"
+#include "platform/kit/theme.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QLabel *label(QWidget *parent, const char *name, int pixels, const QColor &colour, const QString &text = {})
+{
+    QLabel *l = kit::plainLabel(text, parent);
+    if (name)
+        l->setObjectName(QString::fromLatin1(name));
+    QFont f = l->font();
+    f.setPixelSize(pixels);
+    l->setFont(f);
+    kit::setTextColor(l, colour);
+    return l;
+}
+
+} // namespace
+
+InvestRedpaperTableViewCell::InvestRedpaperTableViewCell(QWidget *parent)
+    : platform::TableViewCell(Style::Default, QString::fromLatin1(kNibName), parent)
+{
+    setSelectionStyle(SelectionStyle::None);
+    QWidget *content = contentView();
+    m_balanceCaption = label(content, nullptr, 15, QColor(50, 50, 50), QStringLiteral("红包余额(元)"));
+    RedEnvelopeMoneyLabel = label(content, "RedEnvelopeMoneyLabel", 28, QColor(237, 40, 57));
+    m_amountCaption = label(content, nullptr, 15, QColor(50, 50, 50), QStringLiteral("使用金额"));
+    MoneyTextField = new QLineEdit(content);
+    MoneyTextField->setObjectName(QStringLiteral("MoneyTextField"));
+    MoneyTextField->setPlaceholderText(QStringLiteral("请输入红包金额"));
+    MoneyTextField->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    MoneyTextField->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid rgb(220,220,220); border-radius: 4px;"
+                                                 " padding: 0 8px; font-size: 15px; background: white; }"));
+    defineButton = new QPushButton(content);
+    defineButton->setObjectName(QStringLiteral("defineButton"));
+    kit::setButtonTitle(defineButton, QStringLiteral("确定"));
+    defineButton->setStyleSheet(QStringLiteral("QPushButton { background: rgb(66,118,186); color: white; border: none;"
+                                               " border-radius: 5px; font-size: 15px; }"));
+    m_rulesCaption = label(content, nullptr, 14, QColor(150, 150, 150), QStringLiteral("红包使用说明:"));
+    messageLabel = label(content, "messageLabel", 13, QColor(150, 150, 150));
+    messageLabel->setWordWrap(true);
+    messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void InvestRedpaperTableViewCell::resizeEvent(QResizeEvent *event)
+{
+    platform::TableViewCell::resizeEvent(event);
+    const int w = width();
+    m_balanceCaption->setGeometry(20, 20, w - 40, 20);
+    RedEnvelopeMoneyLabel->setGeometry(20, 44, w - 40, 36);
+    m_amountCaption->setGeometry(20, 96, 80, 40);
+    MoneyTextField->setGeometry(100, 96, w - 120, 40);
+    defineButton->setGeometry(20, 152, w - 40, 44);
+    m_rulesCaption->setGeometry(20, 216, w - 40, 20);
+    messageLabel->setGeometry(20, 240, w - 40, qMax(40, height() - 250));
+}

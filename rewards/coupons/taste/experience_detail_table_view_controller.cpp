@@ -1,0 +1,133 @@
+#include "rewards/coupons/taste/experience_detail_table_view_controller.h"
+
+#include "app/shell/hud_toast.h"
+#include "platform/kit/application.h"
+#include "platform/kit/plain_text.h"
+#include "platform/kit/theme.h"
+#include "platform/ui/image_view.h"
+#include "rewards/coupons/views/rewards_images.h"
+#include "server/vlk_safe_center_request.h"
+#include "server/vlk_user.h"
+
+namespace {
+
+QLabel *label(QWidget *parent, const char *name, int pixels, const QColor &colour, Qt::Alignment alignment)
+{
+    QLabel *l = kit::plainLabel({}, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    QFont f = l->font();
+    f.setPixelSize(pixels);
+    l->setFont(f);
+    kit::setTextColor(l, colour);
+    l->setAlignment(alignment);
+    return l;
+}
+
+} // namespace
+
+ExperuenceDetailTableViewControllerCell::ExperuenceDetailTableViewControllerCell(QWidget *parent)
+    : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
+{
+    setSelectionStyle(SelectionStyle::None);
+    QWidget *content = contentView();
+    grayView = new QWidget(content);
+    grayView->setAutoFillBackground(true);
+    QPalette grey = grayView->palette();
+    grey.setColor(QPalette::Window, QColor(247, 247, 247));
+    grayView->setPalette(grey);
+    dayLabel = label(grayView, "dayLabel", 13, QColor(99, 99, 99), Qt::AlignCenter);
+    timeLabel = label(grayView, "timeLabel", 12, QColor(153, 153, 153), Qt::AlignCenter);
+    RMBImageView = new platform::ImageView(content);
+    RMBImageView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
+    changeCashCount = label(content, "changeCashCount", 17, QColor(50, 50, 50), Qt::AlignLeft | Qt::AlignVCenter);
+    useCashDescription = label(content, "useCashDescription", 13, kAmountColour, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void ExperuenceDetailTableViewControllerCell::resizeEvent(QResizeEvent *event)
+{
+    platform::TableViewCell::resizeEvent(event);
+    const int h = height();
+    grayView->setGeometry(0, 0, 80, h);
+    dayLabel->setGeometry(0, h / 2 - 20, 80, 20);
+    timeLabel->setGeometry(0, h / 2 + 2, 80, 18);
+    RMBImageView->setGeometry(92, h / 2 - 12, 24, 24);
+    changeCashCount->setGeometry(126, h / 2 - 26, width() - 140, 24);
+    useCashDescription->setGeometry(126, h / 2 + 4, width() - 140, 20);
+}
+
+ExperienceDetailTableViewController::ExperienceDetailTableViewController(QObject *parent)
+    : views::TableViewController(platform::TableView::Style::Plain, parent)
+{
+    setHidesBottomBarWhenPushed(true);
+    setExtendsUnderTopBar(false);
+}
+
+void ExperienceDetailTableViewController::viewDidLoad()
+{
+    setTitle(QString::fromUtf8(kTitle));
+    platform::TableView *table = tableView();
+    table->setSeparatorStyle(platform::TableView::SeparatorStyle::SingleLine);
+    table->setSeparatorColor(QColor(204, 204, 204));
+    table->registerClass_forCellReuseIdentifier([](const QString &) { return new ExperuenceDetailTableViewControllerCell; },
+                                               QString::fromLatin1(ExperuenceDetailTableViewControllerCell::kReuseIdentifier));
+    if (!m_dataModels)
+        HudToast::showMessage(QStringLiteral("正在加载..."));
+    QPointer<ExperienceDetailTableViewController> self(this);
+    VLKSafeCenterRequest::sharedManager().getTasteCashUsedInfo_complete(
+        {{QStringLiteral("user_id"), views::displayText(VLKUser::shareUser()->user_id())}},
+        [self](bool ok, const QJsonValue &content) {
+            HudToast::hideHUD();
+            if (!self)
+                return;
+            platform::TableView *table = self->tableView();
+            if (ok) {
+                self->m_dataModels = ExperienceCashUsedInfoModel::listFromJson(content);
+                table->reloadData();
+                return;
+            }
+            if (self->m_emptyLabel)
+                return;
+            QLabel *empty = kit::plainLabel(QString::fromUtf8(kEmptyText), table);
+            empty->setObjectName(QStringLiteral("emptyLabel"));
+            empty->setAlignment(Qt::AlignCenter);
+            kit::setTextColor(empty, QColor(153, 153, 153));
+            empty->setGeometry(0, 50, kit::Application::shared().screenSize().width(), 30);
+            empty->show();
+            self->m_emptyLabel = empty;
+        });
+}
+
+int ExperienceDetailTableViewController::tableView_numberOfRowsInSection(platform::TableView *, int)
+{
+    return m_dataModels ? int(m_dataModels->size()) : 0;
+}
+
+platform::TableViewCell *ExperienceDetailTableViewController::tableView_cellForRowAtIndexPath(
+    platform::TableView *tableView, const platform::IndexPath &indexPath)
+{
+    auto *cell = qobject_cast<ExperuenceDetailTableViewControllerCell *>(tableView->dequeueReusableCellWithIdentifier(
+        QString::fromLatin1(ExperuenceDetailTableViewControllerCell::kReuseIdentifier)));
+    const ExperienceUsedRow row = ExperienceUsedRow::of(m_dataModels->at(indexPath.row));
+    kit::setPlainText(cell->dayLabel, row.dayLabel);
+    kit::setPlainText(cell->timeLabel, row.timeLabel);
+    kit::setPlainText(cell->useCashDescription, row.useCashDescription);
+    kit::setPlainText(cell->changeCashCount, row.changeCashCount);
+    switch (row.kind) {
+    case ExperienceUsedRow::Kind::Received:
+        kit::setTextColor(cell->changeCashCount, QColor(255, 18, 0));
+        cell->RMBImageView->setImage(rewardsImage(QStringLiteral("getexperience")));
+        cell->rmbImageName = QStringLiteral("getexperience");
+        break;
+    case ExperienceUsedRow::Kind::Used:
+        kit::setTextColor(cell->changeCashCount, QColor(46, 199, 16));
+        cell->RMBImageView->setImage(rewardsImage(QStringLiteral("overexperience")));
+        cell->rmbImageName = QStringLiteral("overexperience");
+        break;
+    case ExperienceUsedRow::Kind::Other:
+        kit::setTextColor(cell->changeCashCount, QColor(50, 50, 50));
+        cell->RMBImageView->setImage({});
+        cell->rmbImageName.clear();
+        break;
+    }
+    return cell;
+}

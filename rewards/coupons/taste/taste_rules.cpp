@@ -1,0 +1,123 @@
+#include "rewards/coupons/taste/taste_rules.h"
+
+#include "platform/core/format.h"
+#include "platform/core/values.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTimeZone>
+#include <cmath>
+
+namespace {
+
+QString fieldText(const QJsonObject &element, const char *key)
+{
+    const QJsonValue value = element.value(QLatin1StringView(key));
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return platform::describe(value);
+    return {};
+}
+
+} // namespace
+
+TasteHeaderInformation TasteHeaderInformation::fromJson(const QJsonObject &content)
+{
+    TasteHeaderInformation header;
+    header.total = content.value(QLatin1StringView("total"));
+    header.avaliable_money = content.value(QLatin1StringView("avaliable_money"));
+    header.getted_interest = content.value(QLatin1StringView("getted_interest"));
+    header.will_interest = content.value(QLatin1StringView("will_interest"));
+    return header;
+}
+
+TasteCashListInformation TasteCashListInformation::fromJson(const QJsonObject &element)
+{
+    TasteCashListInformation item;
+    item.taste_id = fieldText(element, "taste_id");
+    item.title = fieldText(element, "title");
+    item.time_limit = fieldText(element, "time_limit");
+    item.money = fieldText(element, "money");
+    item.rate = fieldText(element, "rate");
+    item.interest = fieldText(element, "interest");
+    item.taste_status = fieldText(element, "taste_status");
+    return item;
+}
+
+QList<TasteCashListInformation> TasteCashListInformation::listFromJson(const QJsonValue &content)
+{
+    QList<TasteCashListInformation> list;
+    for (const QJsonValue &element : content.toArray())
+        list.append(fromJson(element.toObject()));
+    return list;
+}
+
+QString TasteCashListInformation::moneyText() const
+{
+    return platform::format(QStringLiteral("%d"), platform::intValueOfText(money));
+}
+
+TasteButton TasteButton::forStatus(const QString &tasteStatus)
+{
+    const QColor blue(66, 118, 186);
+    const QColor grey(153, 153, 153);
+    using A = Action;
+    switch (platform::intValueOfText(tasteStatus)) {
+    case 0: return {QStringLiteral("立即使用"), blue, A::Use, false};
+    case 1: return {QStringLiteral("计息中"), grey, A::None, false};
+    case 2: return {QStringLiteral("领取收益"), QColor(237, 40, 57), A::Collect, false};
+    case 3: return {QStringLiteral("已领取"), grey, A::None, true};
+    case 4: return {QStringLiteral("已过期"), grey, A::None, false};
+    case 5: return {QStringLiteral("不存在"), QColor(), A::None, false};
+    case 6: return {QStringLiteral("分享体验金"), blue, A::Share, false};
+    case 7: return {QStringLiteral("立即使用"), blue, A::Locked, false};
+    default: return {};
+    }
+}
+
+std::optional<int> tasteHeaderInset(int y)
+{
+    if (y < 0)
+        return std::nullopt;
+    return y <= 200 ? -y : -200;
+}
+
+QJsonObject contentObject(const QJsonValue &content)
+{
+    if (content.isObject())
+        return content.toObject();
+    if (content.isString())
+        return QJsonDocument::fromJson(content.toString().toUtf8()).object();
+    return {};
+}
+
+QList<ExperienceCashUsedInfoModel> ExperienceCashUsedInfoModel::listFromJson(const QJsonValue &content)
+{
+    QList<ExperienceCashUsedInfoModel> list;
+    for (const QJsonValue &value : content.toArray()) {
+        const QJsonObject element = value.toObject();
+        list.append({fieldText(element, "title"), fieldText(element, "amount"), fieldText(element, "img_url"),
+                     fieldText(element, "time"), fieldText(element, "date")});
+    }
+    return list;
+}
+
+ExperienceUsedRow ExperienceUsedRow::of(const ExperienceCashUsedInfoModel &model)
+{
+    const double seconds = std::trunc(platform::doubleValueOfText(model.time));
+    const QDateTime moment = QDateTime::fromSecsSinceEpoch(qint64(seconds), QTimeZone(8 * 3600));
+    const QStringList parts = moment.toString(QStringLiteral("yyyy-MM-dd/HH:mm")).split(QLatin1Char('/'));
+    ExperienceUsedRow row;
+    row.dayLabel = model.date;
+    row.timeLabel = parts.value(1);
+    row.useCashDescription = parts.value(0) + model.title;
+    row.changeCashCount = model.amount;
+    switch (platform::intValueOfText(model.img_url)) {
+    case 1: row.kind = Kind::Received; break;
+    case 0: row.kind = Kind::Used; break;
+    default: row.kind = Kind::Other; break;
+    }
+    return row;
+}

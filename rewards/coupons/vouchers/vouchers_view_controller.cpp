@@ -1,0 +1,295 @@
+#include "rewards/coupons/vouchers/vouchers_view_controller.h"
+
+#include "app/shell/hud_toast.h"
+#include "invest/browse/vouchers/invest_vouchers_table_view_cell.h"
+#include "platform/core/format.h"
+#include "platform/kit/application.h"
+#include "platform/kit/image_named.h"
+#include "platform/kit/plain_text.h"
+#include "platform/kit/theme.h"
+#include "platform/ui/image_view.h"
+#include "rewards/coupons/coupons_names.h"
+#include "rewards/coupons/views/rewards_images.h"
+#include "rewards/coupons/views/rules_overlay.h"
+#include "rewards/coupons/views/segmented_control.h"
+#include "server/vlk_safe_center_request.h"
+#include "server/vlk_url_request.h"
+#include "server/vlk_user.h"
+
+#include <QLabel>
+
+namespace {
+
+const QColor kBackground(239, 239, 244);
+const QColor kGreyText(170, 170, 170);
+
+struct VoucherTab
+{
+    const char *title;
+    const char *status;
+    const char *image;
+    bool grey;
+    const char *noData;
+};
+
+constexpr VoucherTab kTabs[] = {
+    {"未使用", "notUse", "Available", false, "你暂时还没有可用代金券!"},
+    {"已使用", "use", "Disable", true, "你暂时还没有已使用代金券!"},
+    {"已过期", "overdue", "Disable", true, "你暂时还没有已过期代金券!"},
+};
+
+QSize phoneScreen()
+{
+    return kit::Application::shared().screenSize();
+}
+
+void fill(QWidget *widget, const QColor &colour)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
+
+QLabel *label(QWidget *parent, const QString &text, int pixels, const QColor &colour)
+{
+    QLabel *l = kit::plainLabel(text, parent);
+    QFont f = l->font();
+    f.setPixelSize(pixels);
+    l->setFont(f);
+    kit::setTextColor(l, colour);
+    return l;
+}
+
+} // namespace
+
+RedPackbage::RedPackbage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("redPackbage"));
+    fill(this, QColor(220, 220, 220));
+    const int w = phoneScreen().width();
+    label(this, QStringLiteral("红包余额："), 16, QColor(50, 50, 50))->setGeometry(20, 20, 200, 30);
+    redValueLabel = label(this, QStringLiteral("0元"), 20, QColor(239, 40, 57));
+    redValueLabel->setObjectName(QStringLiteral("redValueLabel"));
+    redValueLabel->setAlignment(Qt::AlignCenter);
+    redValueLabel->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid rgb(220,220,220); }"));
+    redValueLabel->setGeometry(20, 55, w - 40, 80);
+    label(this, QStringLiteral("红包使用说明:"), 14, QColor(150, 150, 150))->setGeometry(20, 150, w * 3 / 4, 20);
+    detailTextView = label(this, {}, 14, QColor(150, 150, 150));
+    detailTextView->setObjectName(QStringLiteral("detailTextView"));
+    detailTextView->setWordWrap(true);
+    detailTextView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    detailTextView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    detailTextView->setGeometry(20, 180, w - 40, phoneScreen().height() / 3);
+}
+
+VouchersViewController::VouchersViewController(QObject *parent) : kit::ViewController(parent)
+{
+    setHidesBottomBarWhenPushed(true);
+    setExtendsUnderTopBar(false);
+    for (const VoucherTab &tab : kTabs)
+        m_titleArr.append(QString::fromUtf8(tab.title));
+}
+
+VouchersViewController::~VouchersViewController()
+{
+    if (m_detailTableView) {
+        m_detailTableView->setDataSource(nullptr);
+        m_detailTableView->setDelegate(nullptr);
+    }
+}
+
+QWidget *VouchersViewController::loadView()
+{
+    auto *view = new QWidget;
+    fill(view, kBackground);
+    return view;
+}
+
+void VouchersViewController::viewDidLoad()
+{
+    m_redPackbage = new RedPackbage(view());
+    m_redPackbage->setGeometry(0, 0, phoneScreen().width(), phoneScreen().height());
+    m_redPackbage->hide();
+    m_titleControl = new SegmentedControl({QString::fromUtf8(rewards::kVoucherSegmentTitle),
+                                           QString::fromUtf8(rewards::kRedPacketSegmentTitle)});
+    m_titleControl->setObjectName(QStringLiteral("titleControl"));
+    m_titleControl->setFixedSize(160, 29);
+    m_titleControl->setTintColor(Qt::white);
+    m_titleControl->setBackgroundColor(Qt::transparent);
+    m_titleControl->setSelectedTitleColor(kit::theme::kPrimary);
+    connect(m_titleControl, &SegmentedControl::valueChanged, this, &VouchersViewController::buttonHit);
+    navigationItem()->setTitleView(m_titleControl);
+    buildVoucherPage();
+    setRulesButton();
+}
+
+void VouchersViewController::setRulesButton()
+{
+    navigationItem()->setRightBarButtonItem(
+        kit::BarButtonItem::withTitle(QString::fromUtf8(rewards::kRulesButtonTitle), [this] { rightButtonItem(); }));
+}
+
+void VouchersViewController::buildVoucherPage()
+{
+    const int w = phoneScreen().width();
+    const int h = phoneScreen().height();
+    if (m_baseView) {
+        m_baseView->hide();
+        m_baseView->deleteLater();
+    }
+    auto *base = new QWidget(view());
+    base->setObjectName(QStringLiteral("baseView"));
+    fill(base, kBackground);
+    base->setGeometry(0, 0, w, h - 10);
+    m_baseView = base;
+
+    m_segView = new SegmentedControl(m_titleArr, base);
+    m_segView->setObjectName(QStringLiteral("segView"));
+    m_segView->setGeometry(5, 5, w - 10, 35);
+    m_segView->setTintColor(kit::theme::kTabTint);
+    connect(m_segView, &SegmentedControl::valueChanged, this, &VouchersViewController::changeList);
+
+    if (m_detailTableView) {
+        m_detailTableView->setDataSource(nullptr);
+        m_detailTableView->setDelegate(nullptr);
+    }
+    auto *table = new platform::TableView(platform::TableView::Style::Grouped, base);
+    table->setObjectName(QStringLiteral("detailTableView"));
+    table->setGeometry(0, 45, w, h - 64);
+    table->setBackgroundColor(kBackground);
+    table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
+    table->setDataSource(this);
+    table->setDelegate(this);
+    m_detailTableView = table;
+
+    auto *noData = new QWidget(base);
+    noData->setObjectName(QStringLiteral("backNotView"));
+    fill(noData, kBackground);
+    noData->setGeometry(0, 45, w, h - 64);
+    const int vh = noData->height();
+    auto *image = new platform::ImageView(rewardsImage(QStringLiteral("nothing")), noData);
+    image->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
+    image->setGeometry(w / 2 - 50, vh / 2 - 160, 100, 99);
+    m_titleLabel = label(noData, {}, 15, QColor(153, 153, 153));
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    m_titleLabel->setGeometry(w / 6, vh / 2 - 30, w * 2 / 3, 30);
+    m_backNotView = noData;
+    base->show();
+    base->raise();
+    changeList();
+}
+
+void VouchersViewController::changeList()
+{
+    if (!m_segView)
+        return;
+    const int tab = qBound(0, m_segView->selectedSegmentIndex(), 2);
+    m_dataSource.clear();
+    m_detailTableView->reloadData();
+    const int request = ++m_listRequest;
+    QPointer<VouchersViewController> self(this);
+    VLKSafeCenterRequest().getCouponList_complete(
+        {{QStringLiteral("status"), QString::fromLatin1(kTabs[tab].status)}},
+        [self, request, tab](bool ok, const QJsonValue &content) {
+            if (!self || request != self->m_listRequest || !self->m_detailTableView)
+                return;
+            if (ok) {
+                self->m_dataSource += InvestCouponInformation::listFromJson(content);
+                self->m_backNotView->hide();
+                self->m_detailTableView->show();
+                self->m_detailTableView->reloadData();
+                if (tab == 0)
+                    VLKUrlRequest::sharedManager()->GetUserAccountIndex();
+            } else {
+                self->m_detailTableView->hide();
+                self->m_backNotView->show();
+                self->m_backNotView->raise();
+                kit::setPlainText(self->m_titleLabel, QString::fromUtf8(kTabs[tab].noData));
+            }
+        });
+}
+
+void VouchersViewController::buttonHit()
+{
+    setRulesButton();
+    if (m_titleControl->selectedSegmentIndex() == kRedPacketPage) {
+        if (m_baseView) {
+            m_baseView->hide();
+            m_baseView->deleteLater();
+        }
+        // A list still on its way belongs to the page just removed.
+        ++m_listRequest;
+        HudToast::showMessage(QStringLiteral("正在加载"));
+        const int request = ++m_packRequest;
+        QPointer<VouchersViewController> self(this);
+        VLKSafeCenterRequest().getpackNote_complete({}, [self, request](bool, const QJsonValue &content) {
+            HudToast::hideHUD();
+            if (!self || request != self->m_packRequest || !self->m_redPackbage)
+                return;
+            RedPackbage *page = self->m_redPackbage;
+            kit::setPlainText(page->detailTextView, rulesText(content, QStringLiteral("\n\n")));
+            kit::setPlainText(page->redValueLabel,
+                              platform::format(QStringLiteral("%d元"), platform::intValue(VLKUser::shareUser()->djj_mony_total())));
+            page->show();
+            page->raise();
+        });
+    } else {
+        // Red-packet rules still on their way are no longer wanted.
+        ++m_packRequest;
+        buildVoucherPage();
+        m_redPackbage->hide();
+    }
+}
+
+void VouchersViewController::rightButtonItem()
+{
+    RulesOverlay *overlay = RulesOverlay::show(QString::fromUtf8(rewards::kVoucherRulesTitle), view());
+    m_backView = overlay;
+    HudToast::showMessage(QStringLiteral("正在加载..."));
+    QPointer<RulesOverlay> target(overlay);
+    VLKSafeCenterRequest().getvoucherNote_complete({}, [target](bool, const QJsonValue &content) {
+        HudToast::hideHUD();
+        if (target)
+            target->setContent(rulesTextView(rulesText(content, QStringLiteral("\n\n"))));
+    });
+}
+
+void VouchersViewController::iknowButtonHit()
+{
+    if (m_backView)
+        m_backView->iknowButton()->click();
+}
+
+int VouchersViewController::tableView_numberOfRowsInSection(platform::TableView *, int)
+{
+    return int(m_dataSource.size());
+}
+
+platform::TableViewCell *VouchersViewController::tableView_cellForRowAtIndexPath(platform::TableView *,
+                                                                                const platform::IndexPath &indexPath)
+{
+    const int tab = m_segView ? qBound(0, m_segView->selectedSegmentIndex(), 2) : 0;
+    const InvestCouponInformation &voucher = m_dataSource.at(indexPath.row);
+    InvestVouchersTableViewCell *cell = InvestVouchersTableViewCell::fromNib();
+    cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
+    kit::setPlainText(cell->moneyLabel, voucher.faceValueText());
+    kit::setPlainText(cell->usePlatformsLabel, voucher.content);
+    kit::setPlainText(cell->timeLabel, voucher.validityText());
+    kit::setPlainText(cell->useConditionLabel, voucher.voucher_remark);
+    cell->vouchersImage->setImage(rewardsImage(QString::fromLatin1(kTabs[tab].image)));
+    cell->vouchersImage->setProperty("imageName", QString::fromLatin1(kTabs[tab].image));
+    if (kTabs[tab].grey) {
+        for (QLabel *grey : {cell->moneyLabel.data(), cell->yuanLabel.data(), cell->useConditionLabel.data()})
+            kit::setTextColor(grey, kGreyText);
+    }
+    cell->setBackgroundColor(Qt::transparent);
+    return cell;
+}
+
+void VouchersViewController::tableView_didSelectRowAtIndexPath(platform::TableView *tableView,
+                                                               const platform::IndexPath &indexPath)
+{
+    tableView->deselectRowAtIndexPath_animated(indexPath, true);
+}

@@ -1,0 +1,227 @@
+// The coupon and experience-gold rules without widgets: the voucher cap, the
+// selection and its choice, the red-packet amount, the item buttons, the
+// header's scrolling and the usage rows.
+
+#include "rewards/coupons/picker/coupon_rules.h"
+#include "rewards/coupons/taste/taste_rules.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+namespace {
+
+InvestCouponInformation voucher(const char *id, const char *value)
+{
+    InvestCouponInformation v;
+    v.award_id = QString::fromLatin1(id);
+    v.award_value = QString::fromLatin1(value);
+    return v;
+}
+
+} // namespace
+
+class TestCouponRules : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void voucherCap_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("cap");
+        QTest::newRow("1000") << "1000" << "20";
+        QTest::newRow("1250") << "1250" << "25";
+        QTest::newRow("99") << "99" << "2";
+        QTest::newRow("125: a half rounds to even") << "125" << "2";
+        QTest::newRow("175") << "175" << "4";
+        QTest::newRow("25") << "25" << "0";
+        QTest::newRow("1025") << "1025" << "20";
+        QTest::newRow("5025") << "5025" << "100";
+        QTest::newRow("12345.67") << "12345.67" << "247";
+        QTest::newRow("empty") << "" << "0";
+    }
+    void voucherCap()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, cap);
+        const VoucherCap voucherCap(amount);
+        QCOMPARE(voucherCap.text(), cap);
+        QCOMPARE(voucherCap.limit(), cap.toInt());
+    }
+
+    void voucherFromReply()
+    {
+        const QJsonObject element = QJsonDocument::fromJson(
+            R"({"id":71,"award_value":"10","content":"10元代金券","voucher_remark":"满1000可用",
+                "addtime":"1464743100","endtime":"1467335100","status":"notUse","min_money":"1000"})").object();
+        const InvestCouponInformation v = InvestCouponInformation::fromJson(element);
+        QCOMPARE(v.award_id, QStringLiteral("71"));
+        QCOMPARE(v.faceValueText(), QStringLiteral("10"));
+        QCOMPARE(v.status, QStringLiteral("notUse"));
+        QVERIFY(v.validityText().contains(QLatin1Char('-')));
+        QCOMPARE(v.validityText().size(), 21);
+    }
+
+    // Ticking within the cap, refusing beyond it, unticking always; two
+    // vouchers of one face value leave one entry when one is unticked.
+    void tickingWithinTheCap()
+    {
+        const QList<InvestCouponInformation> list{voucher("1", "20"), voucher("2", "5"), voucher("3", "5")};
+        const VoucherCap cap(QStringLiteral("1000"));
+        CouponSelection selection;
+        selection.takeList(list);
+        QCOMPARE(selection.toggle(list, 0, cap), CouponSelection::Tick::Ticked);
+        QCOMPARE(selection.toggle(list, 1, cap), CouponSelection::Tick::OverCap);
+        QCOMPARE(selection.uploadDataArr, QStringList{QStringLiteral("1")});
+        QCOMPARE(selection.selFlags, (QVariantList{true, false, false}));
+        QCOMPARE(selection.toggle(list, 0, cap), CouponSelection::Tick::Unticked);
+        QCOMPARE(selection.toggle(list, 1, cap), CouponSelection::Tick::Ticked);
+        QCOMPARE(selection.toggle(list, 2, cap), CouponSelection::Tick::Ticked);
+        QCOMPARE(selection.userCoupon, (QStringList{QStringLiteral("5"), QStringLiteral("5")}));
+        QCOMPARE(selection.toggle(list, 1, cap), CouponSelection::Tick::Unticked);
+        QCOMPARE(selection.userCoupon, QStringList{QStringLiteral("5")});
+        QCOMPARE(selection.uploadDataArr, QStringList{QStringLiteral("3")});
+        QCOMPARE(selection.toggle(list, 7, cap), CouponSelection::Tick::NoRow);
+
+        const CouponChoiceInfo info = selection.choice(list);
+        QCOMPARE(info.couponID, QStringLiteral("3,"));
+        QCOMPARE(info.coupon, QStringLiteral("5"));
+        const QVariantMap map = info.toMap();
+        QCOMPARE(map.value(QStringLiteral("selFlags")).toList(), (QVariantList{false, false, true}));
+    }
+
+    void nothingTicked()
+    {
+        CouponSelection selection;
+        selection.takeList({voucher("1", "20")});
+        const CouponChoiceInfo info = selection.choice({voucher("1", "20")});
+        QCOMPARE(info.couponID, QStringLiteral(","));
+        QCOMPARE(info.coupon, QStringLiteral("0"));
+    }
+
+    // A handed-back choice on a changed list: ticks follow the ids, and an
+    // id the list no longer holds leaves the choice with its value.
+    void handedBackChoiceFollowsTheIds()
+    {
+        CouponSelection selection;
+        selection.selFlags = {true, true};
+        selection.uploadDataArr = {QStringLiteral("1"), QStringLiteral("2")};
+        selection.userCoupon = {QStringLiteral("10"), QStringLiteral("5")};
+        const QList<InvestCouponInformation> list{voucher("2", "5"), voucher("3", "20")};
+        selection.takeList(list);
+        QCOMPARE(selection.selFlags, (QVariantList{true, false}));
+        QCOMPARE(selection.uploadDataArr, QStringList{QStringLiteral("2")});
+        QCOMPARE(selection.userCoupon, QStringList{QStringLiteral("5")});
+        const CouponChoiceInfo info = selection.choice(list);
+        QCOMPARE(info.couponID, QStringLiteral("2,"));
+        QCOMPARE(info.coupon, QStringLiteral("5"));
+    }
+
+    void redPacketAmount_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<QString>("money");
+        QTest::addColumn<bool>("over");
+        QTest::newRow("over the balance") << "12.5" << 12.0 << "12" << true;
+        QTest::newRow("the balance") << "12" << 12.0 << "12" << false;
+        QTest::newRow("over a fractional balance") << "13" << 12.8 << "12" << true;
+        QTest::newRow("empty") << "" << 12.0 << "" << false;
+    }
+    void redPacketAmount()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, balance);
+        QFETCH(QString, money);
+        QFETCH(bool, over);
+        const RedPacketAmount amount = RedPacketAmount::check(typed, QJsonValue(QString::number(balance)));
+        QCOMPARE(amount.money, money);
+        QCOMPARE(amount.overBalance, over);
+    }
+
+    void rulesTextBreaks()
+    {
+        QCOMPARE(rulesText(QStringLiteral("a<br>b"), QStringLiteral("\n\n")), QStringLiteral("a\n\nb"));
+        QCOMPARE(rulesText(QJsonValue(), QStringLiteral("\n")), QString());
+    }
+
+    void tasteButton_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<bool>("ignores");
+        using A = TasteButton::Action;
+        QTest::newRow("0") << "0" << "立即使用" << int(A::Use) << false;
+        QTest::newRow("1") << "1" << "计息中" << int(A::None) << false;
+        QTest::newRow("2") << "2" << "领取收益" << int(A::Collect) << false;
+        QTest::newRow("3") << "3" << "已领取" << int(A::None) << true;
+        QTest::newRow("4") << "4" << "已过期" << int(A::None) << false;
+        QTest::newRow("5") << "5" << "不存在" << int(A::None) << false;
+        QTest::newRow("6") << "6" << "分享体验金" << int(A::Share) << false;
+        QTest::newRow("7: locked") << "7" << "立即使用" << int(A::Locked) << false;
+        QTest::newRow("8: the row's own") << "8" << "" << int(A::None) << false;
+        QTest::newRow("missing reads 0") << "" << "立即使用" << int(A::Use) << false;
+        QTest::newRow("not a number reads 0") << "x" << "立即使用" << int(A::Use) << false;
+    }
+    void tasteButton()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, title);
+        QFETCH(int, action);
+        QFETCH(bool, ignores);
+        const TasteButton button = TasteButton::forStatus(status);
+        QCOMPARE(button.title, title);
+        QCOMPARE(int(button.action), action);
+        QCOMPARE(button.ignoresTouches, ignores);
+        QCOMPARE(button.background.isValid(), status != QLatin1String("5") && status != QLatin1String("8"));
+    }
+
+    void headerInset()
+    {
+        QCOMPARE(tasteHeaderInset(120), std::optional<int>(-120));
+        QCOMPARE(tasteHeaderInset(200), std::optional<int>(-200));
+        QCOMPARE(tasteHeaderInset(300), std::optional<int>(-200));
+        QCOMPARE(tasteHeaderInset(-30), std::nullopt);
+    }
+
+    void contentAsObjectOrText()
+    {
+        QCOMPARE(contentObject(QStringLiteral("{\"taste_status\":1}")).value(QStringLiteral("taste_status")).toInt(), 1);
+        QCOMPARE(contentObject(QJsonObject{{"invest_status", 0}}).value(QStringLiteral("invest_status")).toInt(), 0);
+        QVERIFY(contentObject(QStringLiteral("成功")).isEmpty());
+    }
+
+    // 02:00 UTC on 9 March 2016 is 10:00 in UTC+8 whatever the device's
+    // zone; fractions of seconds are dropped; "img_url" picks the kind.
+    void usageRows_data()
+    {
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("imgUrl");
+        QTest::addColumn<QString>("clock");
+        QTest::addColumn<int>("kind");
+        using K = ExperienceUsedRow::Kind;
+        QTest::newRow("received") << "1457488800" << "1" << "10:00" << int(K::Received);
+        QTest::newRow("fraction dropped") << "1457488859.9" << "0" << "10:00" << int(K::Used);
+        QTest::newRow("other") << "1457488800" << "2" << "10:00" << int(K::Other);
+        QTest::newRow("missing reads used") << "1457488800" << "" << "10:00" << int(K::Used);
+    }
+    void usageRows()
+    {
+        QFETCH(QString, time);
+        QFETCH(QString, imgUrl);
+        QFETCH(QString, clock);
+        QFETCH(int, kind);
+        qputenv("TZ", "America/New_York");
+        const ExperienceUsedRow row = ExperienceUsedRow::of({QStringLiteral("注册体验金"), QStringLiteral("3000"), imgUrl,
+                                                             time, QStringLiteral("03-09")});
+        QCOMPARE(row.timeLabel, clock);
+        QCOMPARE(row.useCashDescription, QStringLiteral("2016-03-09注册体验金"));
+        QCOMPARE(row.dayLabel, QStringLiteral("03-09"));
+        QCOMPARE(row.changeCashCount, QStringLiteral("3000"));
+        QCOMPARE(int(row.kind), kind);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCouponRules)
+#include "tst_rewards_coupon_rules.moc"

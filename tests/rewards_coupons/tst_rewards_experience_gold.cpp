@@ -1,0 +1,227 @@
+// Experience gold and its usage detail against the fake server: the summary
+// and the items' buttons, using and collecting with the server's state
+// following, the alerts' roads, the share page's hand-over and the detail's
+// rows.
+
+#include "rewards_test_support.h"
+
+#include "platform/core/notification_center.h"
+#include "platform/kit/plain_text.h"
+#include "platform/kit/tab_bar_controller.h"
+#include "app/shell/vlk_tabbar_view_controller.h"
+#include "rewards/coupons/taste/experience_detail_table_view_controller.h"
+#include "rewards/coupons/taste/experience_gold_table_view_controller.h"
+#include "rewards/coupons/views/rules_overlay.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+
+using rewards_test::alertTexts;
+using rewards_test::pressAlert;
+using rewards_test::sent;
+using rewards_test::settle;
+using rewards_test::topOf;
+using test_support::AppFixture;
+
+namespace {
+
+constexpr int kAccountTab = 2;
+
+ExperienceGoldTableViewController *openExperienceGold(AppFixture &phone)
+{
+    phone.root()->setSelectedIndex(kAccountTab);
+    phone.tab(kAccountTab)->topViewController()->performSegueWithIdentifier_sender(QStringLiteral("experiencegold"));
+    settle(phone);
+    return topOf<ExperienceGoldTableViewController>(phone, kAccountTab);
+}
+
+ExperienceGoldListTableViewCell *itemRow(ExperienceGoldTableViewController *screen, int row)
+{
+    screen->tableView()->scrollToRowAtIndexPath({0, row});
+    return qobject_cast<ExperienceGoldListTableViewCell *>(screen->tableView()->cellForRowAtIndexPath({0, row}));
+}
+
+QString buttonTitle(ExperienceGoldTableViewController *screen, int row)
+{
+    return kit::buttonTitle(itemRow(screen, row)->comitButton);
+}
+
+QJsonObject tasteItem(AppFixture &phone, const char *id)
+{
+    for (const QJsonValue &item : rewards_test::account(phone).value(QStringLiteral("taste_list")).toArray()) {
+        if (item.toObject().value(QStringLiteral("taste_id")).toString() == QLatin1String(id))
+            return item.toObject();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestRewardsExperienceGold : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // The summary and one button per item state from the seed.
+    void summaryAndItems()
+    {
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        ExperienceGoldTableViewController *screen = openExperienceGold(phone);
+        QVERIFY(screen);
+        QCOMPARE(screen->title(), QStringLiteral("我的体验金"));
+        QCOMPARE(sent(phone, "MyTasteListApi/getTasteCashList", "user_id"), QStringList{QStringLiteral("1001")});
+        QCOMPARE(screen->experienceAllMoneyLabel()->text(), QStringLiteral("5000"));
+        QCOMPARE(screen->nouseExperienceLabel()->text(), QStringLiteral("3000"));
+        QCOMPARE(screen->haveUseExperienceLabel()->text(), QStringLiteral("5.00"));
+        QCOMPARE(screen->overridLabel()->text(), QStringLiteral("2.47"));
+        QCOMPARE(screen->dataSourceArray().size(), 5);
+        const QStringList titles{QStringLiteral("立即使用"), QStringLiteral("计息中"), QStringLiteral("领取收益"),
+                                 QStringLiteral("分享体验金"), QStringLiteral("立即使用")};
+        for (int row = 0; row < titles.size(); ++row)
+            QCOMPARE(buttonTitle(screen, row), titles.at(row));
+        ExperienceGoldListTableViewCell *first = itemRow(screen, 0);
+        QCOMPARE(first->amountMoney->text(), QStringLiteral("3000"));
+        QCOMPARE(first->dateLabel->text(), QStringLiteral("3天"));
+
+        // The locked item asks for an investment first; "确定" shows the
+        // product list with the screen left where it is.
+        itemRow(screen, 4)->comitButton->click();
+        QCOMPARE(alertTexts(), QStringList{QStringLiteral("温馨提示|投资一笔普通产品(不含新手标)后，才可使用体验金，是否去投资？")});
+        QVERIFY(pressAlert(ExperienceGoldTableViewController::kLockedAlert, 1));
+        QCOMPARE(phone.root()->selectedIndex(), 1);
+        QCOMPARE(topOf<ExperienceGoldTableViewController>(phone, kAccountTab), screen);
+
+        // The rules overlay is fixed text.
+        screen->userDetailBtnHit();
+        QVERIFY(screen->backView());
+        QCOMPARE(screen->backView()->title(), QStringLiteral("体验金使用说明"));
+        QVERIFY(screen->backView()->content()->findChild<QLabel *>());
+        screen->iknowButtonHit();
+    }
+
+    // Using an item: the server marks it, the success alert reloads the
+    // list, and the usage detail shows the movement.
+    void useThenDetail()
+    {
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        ExperienceGoldTableViewController *screen = openExperienceGold(phone);
+        itemRow(screen, 0)->comitButton->click();
+        QVERIFY(settle(phone));
+        const devserver::Request use = phone.fx.server().requestsTo(QStringLiteral("MyTasteApi/toUseTaste")).last();
+        QCOMPARE(use.param(QStringLiteral("taste_id")), QStringLiteral("301"));
+        QCOMPARE(use.param(QStringLiteral("divce")), QStringLiteral("ios"));
+        QCOMPARE(tasteItem(phone, "301").value(QStringLiteral("taste_status")).toString(), QStringLiteral("1"));
+        QVERIFY(pressAlert(ExperienceGoldTableViewController::kUsedAlert, 0));
+        QVERIFY(settle(phone));
+        QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("MyTasteListApi/getTasteCashList")).size(), 2);
+        QCOMPARE(screen->dataSourceArray().size(), 5);
+        QCOMPARE(buttonTitle(screen, 0), QStringLiteral("计息中"));
+        QCOMPARE(screen->nouseExperienceLabel()->text(), QStringLiteral("0"));
+
+        screen->rightButtonItemHit();
+        QVERIFY(settle(phone));
+        auto *detail = topOf<ExperienceDetailTableViewController>(phone, kAccountTab);
+        QVERIFY(detail);
+        QCOMPARE(detail->title(), QStringLiteral("体验金明细"));
+        QCOMPARE(screen->navigationItem()->backBarButtonItem()->title, QStringLiteral("返回"));
+        QCOMPARE(detail->dataModels()->size(), 3);
+        auto *cell = qobject_cast<ExperuenceDetailTableViewControllerCell *>(
+            detail->tableView()->cellForRowAtIndexPath({0, 0}));
+        // The fixture's clock, 1465000000, is 2016-06-04 08:26:40 in UTC+8.
+        QCOMPARE(cell->useCashDescription->text(), QStringLiteral("2016-06-04注册体验金"));
+        QCOMPARE(cell->timeLabel->text(), QStringLiteral("08:26"));
+        QCOMPARE(cell->changeCashCount->text(), QStringLiteral("3000"));
+        QCOMPARE(cell->rmbImageName, QStringLiteral("overexperience"));
+        QCOMPARE(cell->changeCashCount->palette().color(QPalette::WindowText), QColor(46, 199, 16));
+    }
+
+    // Collecting after an investment moves the income into the balance;
+    // without one, "确定" returns the tab to its root and shows the products.
+    void collect()
+    {
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        ExperienceGoldTableViewController *screen = openExperienceGold(phone);
+        const double before = rewards_test::account(phone).value(QStringLiteral("use_money")).toString().toDouble();
+        itemRow(screen, 2)->comitButton->click();
+        QVERIFY(settle(phone));
+        QCOMPARE(sent(phone, "MyTasteApi/useTasteCashDetail", "taste_id"), QStringList{QStringLiteral("303")});
+        QCOMPARE(alertTexts(), QStringList{QStringLiteral("|恭喜你，收益领取成功\n请到“账户/可用现金”中查看")});
+        QCOMPARE(rewards_test::account(phone).value(QStringLiteral("use_money")).toString().toDouble(), before + 0.82);
+        QCOMPARE(tasteItem(phone, "303").value(QStringLiteral("taste_status")).toString(), QStringLiteral("3"));
+        QVERIFY(pressAlert(ExperienceGoldTableViewController::kCollectedAlert, 0));
+        QVERIFY(settle(phone));
+        QCOMPARE(buttonTitle(screen, 2), QStringLiteral("已领取"));
+        QVERIFY(itemRow(screen, 2)->comitButton->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+        phone.fx.server().override(QStringLiteral("MyTasteApi/useTasteCashDetail"),
+                                   devserver::Reply::json(QJsonObject{{"status", 1},
+                                                                      {"content", QStringLiteral("{\"invest_status\":0}")}}));
+        phone.fx.server().override(
+            QStringLiteral("MyTasteListApi/getTasteCashList"),
+            test_support::jsonReply("{'status':1,'content':[{'taste_id':'9','title':'甲','money':'100','taste_status':'2'}]}"));
+        phone.tab(kAccountTab)->popToRootViewControllerAnimated(false);
+        screen = openExperienceGold(phone);
+        itemRow(screen, 0)->comitButton->click();
+        QVERIFY(settle(phone));
+        QCOMPARE(alertTexts(), QStringList{QStringLiteral("|投任意资产品后,\n才可领取体验金收益,是否去投资？")});
+        phone.fx.clearPosted();
+        QVERIFY(pressAlert(ExperienceGoldTableViewController::kInvestFirstAlert, 1));
+        QCOMPARE(phone.tab(kAccountTab)->viewControllers().size(), 1);
+        QCOMPARE(phone.fx.postedCount(QStringLiteral("先去逛逛")), 1);
+        QCOMPARE(phone.root()->selectedIndex(), 1);
+    }
+
+    // Two usable items: each button uses its own; a refused use shows
+    // nothing; the share button hands the item and the user over.
+    void eachButtonActsOnItsItem()
+    {
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        phone.fx.server().override(
+            QStringLiteral("MyTasteListApi/getTasteCashList"),
+            test_support::jsonReply("{'status':1,'content':[{'taste_id':'A','title':'甲','money':'100','taste_status':'0'},"
+                                    "{'taste_id':'B','title':'乙','money':'200'},"
+                                    "{'taste_id':'C','title':'丙','money':'300','taste_status':'6'}]}"));
+        phone.fx.server().override(QStringLiteral("MyTasteApi/toUseTaste"),
+                                   test_support::jsonReply("{'status':0,'content':'失败'}"));
+        ExperienceGoldTableViewController *screen = openExperienceGold(phone);
+        QCOMPARE(buttonTitle(screen, 1), QStringLiteral("立即使用"));
+        itemRow(screen, 1)->comitButton->click();
+        itemRow(screen, 0)->comitButton->click();
+        QVERIFY(settle(phone));
+        QCOMPARE(sent(phone, "MyTasteApi/toUseTaste", "taste_id"), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
+        QVERIFY(alertTexts().isEmpty());
+
+        itemRow(screen, 2)->comitButton->click();
+        kit::ViewController *share = phone.tab(kAccountTab)->topViewController();
+        QCOMPARE(share->className(), QStringLiteral("ExperienceShareViewController"));
+        QCOMPARE(share->property("experienceID").toString(), QStringLiteral("C"));
+        QCOMPARE(share->property("userID").toString(), QStringLiteral("1001"));
+    }
+
+    // No items: the empty row; a refused detail: "暂无记录".
+    void emptyStates()
+    {
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        phone.fx.server().override(QStringLiteral("MyTasteListApi/getTasteCashList"),
+                                   test_support::jsonReply("{'status':0,'content':'失败'}"));
+        phone.fx.server().override(QStringLiteral("MyTasteApi/showTasteCashList"),
+                                   test_support::jsonReply("{'status':0,'content':'失败'}"));
+        ExperienceGoldTableViewController *screen = openExperienceGold(phone);
+        QCOMPARE(screen->tableView()->numberOfRowsInSection(0), 1);
+        QVERIFY(screen->tableView()->cellForRowAtIndexPath({0, 0})->findChild<QLabel *>());
+        screen->rightButtonItemHit();
+        QVERIFY(settle(phone));
+        auto *detail = topOf<ExperienceDetailTableViewController>(phone, kAccountTab);
+        QVERIFY(detail->emptyLabel());
+        QCOMPARE(detail->emptyLabel()->text(), QStringLiteral("暂无记录"));
+        QCOMPARE(detail->tableView()->numberOfRowsInSection(0), 0);
+    }
+};
+
+QTEST_MAIN(TestRewardsExperienceGold)
+#include "tst_rewards_experience_gold.moc"

@@ -1,0 +1,300 @@
+// The coupon picker against the fake server: the whole road from the product
+// page and back, ticking within the cap, the two notifications, the
+// red-packet amount and confirmation, the empty list and the rules overlay.
+
+#include "rewards_test_support.h"
+
+#include "invest/product/invest_helper_table_view_cell.h"
+#include "invest/product/ui_invest_product_view_controller.h"
+#include "invest/browse/vouchers/invest_vouchers_table_view_cell.h"
+#include "platform/kit/plain_text.h"
+#include "rewards/coupons/picker/coupon_table_view_controller.h"
+#include "rewards/coupons/picker/invest_redpaper_table_view_cell.h"
+#include "rewards/coupons/views/rules_overlay.h"
+#include "rewards/coupons/views/segmented_control.h"
+#include "tests/invest_product/invest_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using rewards_test::alertTexts;
+using rewards_test::sent;
+using rewards_test::settle;
+using rewards_test::toastTexts;
+using test_support::AppFixture;
+
+namespace {
+
+// Two vouchers of 20 and 5 yuan, whatever the amount.
+const char kTwoVouchers[] = "{'status':1,'content':["
+                            "{'id':'1','award_value':'20','content':'全场通用','voucher_remark':'满1000可用',"
+                            "'addtime':'1464743100','endtime':'1467335100'},"
+                            "{'id':'2','award_value':'5','content':'全场通用','voucher_remark':'满100可用',"
+                            "'addtime':'1464743100','endtime':'1467335100'}]}";
+
+// The picker as the product page opens it: pushed on the home tab with the
+// amount, the segment and any earlier voucher choice as properties.
+CouponTableViewController *openPicker(AppFixture &phone, const QString &amount, const QString &type = QStringLiteral("0"),
+                                      const QVariantMap &handedBack = {})
+{
+    auto *picker = new CouponTableViewController;
+    picker->setProperty("investMoney", amount);
+    picker->setProperty("investType", type);
+    for (auto it = handedBack.begin(); it != handedBack.end(); ++it)
+        picker->setProperty(it.key().toLatin1().constData(), it.value());
+    phone.pushOnTab(0, picker);
+    settle(phone);
+    return picker;
+}
+
+InvestVouchersTableViewCell *voucherRow(CouponTableViewController *picker, int row)
+{
+    return qobject_cast<InvestVouchersTableViewCell *>(picker->tableView()->cellForRowAtIndexPath({0, row}));
+}
+
+InvestRedpaperTableViewCell *redPacketRow(CouponTableViewController *picker)
+{
+    return qobject_cast<InvestRedpaperTableViewCell *>(picker->tableView()->cellForRowAtIndexPath({0, 0}));
+}
+
+void typeRedPacket(CouponTableViewController *picker, const QString &amount)
+{
+    QLineEdit *field = redPacketRow(picker)->MoneyTextField;
+    field->clear();
+    kit::test::typeText(field, amount);
+}
+
+QList<test_support::Posted> choices(AppFixture &phone)
+{
+    QList<test_support::Posted> found;
+    for (const test_support::Posted &posted : phone.fx.posted()) {
+        if (posted.name == QStringLiteral("红包") || posted.name == QStringLiteral("代金券"))
+            found.append(posted);
+    }
+    return found;
+}
+
+} // namespace
+
+class TestRewardsPicker : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // Product page -> picker -> a voucher -> the page shows it; opened
+    // again, the picker shows the same voucher ticked; a red packet then
+    // replaces the vouchers.
+    void theProductPageRoad()
+    {
+        InvestPhone phone;
+        phone.signIn();
+        phone.serve(QStringLiteral("1"), {"100000", "25000", "100"});
+        UIInvestProductViewController *page = phone.open(QStringLiteral("1"));
+        InvestPhone::typeAmount(page, QStringLiteral("1000"));
+        phone.settle();
+
+        QVERIFY(kit::test::tap(InvestPhone::amountCell(page)->voucherButton));
+        QVERIFY(settle(phone.phone));
+        auto *picker = qobject_cast<CouponTableViewController *>(phone.top());
+        QVERIFY(picker);
+        QCOMPARE(sent(phone.phone, "AwardApi/search", "money"), QStringList{QStringLiteral("1000")});
+        QCOMPARE(sent(phone.phone, "AwardApi/search", "status"), QStringList{QStringLiteral("notUse")});
+        // The seed's 10-yuan voucher needs 1000, the 50-yuan one 5000.
+        QCOMPARE(picker->dataArr().size(), 1);
+        QCOMPARE(picker->dataArr().first().award_id, QStringLiteral("71"));
+        picker->tableView()->tapRowAtIndexPath({0, 0});
+        QVERIFY(voucherRow(picker, 0)->isSelect());
+        QVERIFY(picker->defineFooterButton());
+        picker->defineFooterButton()->click();
+        phone.settle();
+        QCOMPARE(phone.top(), page);
+        QCOMPARE(kit::buttonTitle(InvestPhone::amountCell(page)->voucherButton), QStringLiteral("  10"));
+
+        QVERIFY(kit::test::tap(InvestPhone::amountCell(page)->voucherButton));
+        QVERIFY(settle(phone.phone));
+        picker = qobject_cast<CouponTableViewController *>(phone.top());
+        QVERIFY(picker);
+        QVERIFY(voucherRow(picker, 0)->isSelect());
+        QCOMPARE(picker->uploadDataArr().toStringList(), QStringList{QStringLiteral("71")});
+
+        picker->segmentedControl()->tapSegment(CouponTableViewController::kRedPacketSegment);
+        QVERIFY(settle(phone.phone));
+        QVERIFY(!picker->uploadDataArr().isValid());
+        QCOMPARE(redPacketRow(picker)->RedEnvelopeMoneyLabel->text(), QStringLiteral("88"));
+        typeRedPacket(picker, QStringLiteral("20"));
+        redPacketRow(picker)->defineButton->click();
+        QVERIFY(settle(phone.phone));
+        QCOMPARE(phone.top(), page);
+        QCOMPARE(kit::buttonTitle(InvestPhone::amountCell(page)->voucherButton), QStringLiteral("  20"));
+    }
+
+    // Within the cap of 20 for 1000: the 20-yuan voucher, then the 5-yuan
+    // one is refused with the cap; confirming posts "红包" without object,
+    // then "代金券", and pops.
+    void vouchersWithinTheCap()
+    {
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        phone.fx.server().override(QStringLiteral("AwardApi/search"), test_support::jsonReply(kTwoVouchers));
+        CouponTableViewController *picker = openPicker(phone, QStringLiteral("1000"));
+        QCOMPARE(picker->title(), QStringLiteral("优惠券"));
+        QCOMPARE(picker->segmentedControl()->titleForSegmentAtIndex(0), QStringLiteral("代金券(2)"));
+        QCOMPARE(voucherRow(picker, 0)->moneyLabel->text(), QStringLiteral("20"));
+        QCOMPARE(voucherRow(picker, 0)->timeLabel->text().size(), 21);
+
+        picker->tableView()->tapRowAtIndexPath({0, 0});
+        picker->tableView()->tapRowAtIndexPath({0, 1});
+        QVERIFY(toastTexts(phone).contains(QStringLiteral("您当前投资金额最多可用20元代金券")));
+        QVERIFY(voucherRow(picker, 0)->isSelect());
+        QVERIFY(!voucherRow(picker, 1)->isSelect());
+        QCOMPARE(picker->userCoupon().toStringList(), QStringList{QStringLiteral("20")});
+
+        phone.fx.clearPosted();
+        picker->define();
+        const QList<test_support::Posted> posted = choices(phone);
+        QCOMPARE(posted.size(), 2);
+        QCOMPARE(posted.at(0).name, QStringLiteral("红包"));
+        QVERIFY(!posted.at(0).object.isValid());
+        QCOMPARE(posted.at(1).name, QStringLiteral("代金券"));
+        const QVariantMap info = posted.at(1).object.toMap();
+        QCOMPARE(info.value("couponID").toString(), QStringLiteral("1,"));
+        QCOMPARE(info.value("coupon").toString(), QStringLiteral("20"));
+        QCOMPARE(info.value("selFlags").toList(), (QVariantList{true, false}));
+        QCOMPARE(info.value("uploadDataArr").toStringList(), QStringList{QStringLiteral("1")});
+        QCOMPARE(info.value("userCoupon").toStringList(), QStringList{QStringLiteral("20")});
+        QVERIFY(!phone.tab(0)->viewControllers().contains(picker));
+    }
+
+    // A handed-back choice whose voucher has gone (spent by an order since)
+    // is not reported again, and its flag does not tick another row.
+    void handedBackChoiceOfAVoucherGone()
+    {
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        CouponTableViewController *picker = openPicker(
+            phone, QStringLiteral("1000"), QStringLiteral("0"),
+            {{"money", "50"}, {"selFlags", QVariantList{true}}, {"uploadDataArr", QStringList{"72"}},
+             {"userCoupon", QStringList{"50"}}});
+        QCOMPARE(picker->dataArr().size(), 1);
+        QVERIFY(!voucherRow(picker, 0)->isSelect());
+        phone.fx.clearPosted();
+        picker->define();
+        const QVariantMap info = choices(phone).last().object.toMap();
+        QCOMPARE(info.value("couponID").toString(), QStringLiteral(","));
+        QCOMPARE(info.value("coupon").toString(), QStringLiteral("0"));
+        QVERIFY(info.value("userCoupon").toStringList().isEmpty());
+    }
+
+    // A refused list shows the prompt; an ok empty list removes it and has
+    // no "确定".
+    void emptyAndRefusedLists()
+    {
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        phone.fx.server().override(QStringLiteral("AwardApi/search"),
+                                   test_support::jsonReply("{'status':0,'content':'请先登录'}"));
+        CouponTableViewController *picker = openPicker(phone, QStringLiteral("1000"));
+        QVERIFY(picker->promptView());
+        QCOMPARE(picker->promptView()->findChild<QLabel *>(QStringLiteral("titleLabel"))->text(),
+                 QStringLiteral("您暂时没有可用代金券哦!"));
+
+        phone.fx.server().override(QStringLiteral("AwardApi/search"), test_support::jsonReply("{'status':1,'content':[]}"));
+        picker->segmentedControl()->tapSegment(CouponTableViewController::kRedPacketSegment);
+        QVERIFY(settle(phone));
+        QVERIFY(!picker->promptView());
+        picker->segmentedControl()->tapSegment(CouponTableViewController::kVoucherSegment);
+        QVERIFY(settle(phone));
+        QVERIFY(!picker->promptView());
+        QCOMPARE(picker->tableView()->numberOfRowsInSection(0), 0);
+        QVERIFY(!picker->defineFooterButton());
+        phone.tab(0)->popViewControllerAnimated(false);
+        QVERIFY(!picker->promptView());
+    }
+
+    // Opened on the red packet: no voucher list until the switch; the
+    // amount is held to the balance; an untouched field posts "0" right
+    // after opening and the empty text after a switch.
+    void redPacketAmounts()
+    {
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        phone.fx.server().override(QStringLiteral("AboutRule/packNote"),
+                                   test_support::jsonReply("{'status':1,'content':'第一条<br>第二条'}"));
+        CouponTableViewController *picker = openPicker(phone, QStringLiteral("1000"), QStringLiteral("1"));
+        QCOMPARE(sent(phone, "AwardApi/search", "status").size(), 0);
+        QCOMPARE(redPacketRow(picker)->messageLabel->text(), QStringLiteral("第一条\n第二条"));
+        typeRedPacket(picker, QStringLiteral("100"));
+        QVERIFY(toastTexts(phone).contains(QStringLiteral("红包余额不足")));
+        QCOMPARE(redPacketRow(picker)->MoneyTextField->text(), QStringLiteral("88"));
+        QCOMPARE(picker->money().toString(), QStringLiteral("88"));
+        typeRedPacket(picker, QStringLiteral("88"));
+        QCOMPARE(picker->money().toString(), QStringLiteral("88"));
+
+        picker->segmentedControl()->tapSegment(CouponTableViewController::kVoucherSegment);
+        QVERIFY(!picker->segmentedControl()->acceptsTouches());
+        QVERIFY(settle(phone));
+        QVERIFY(picker->segmentedControl()->acceptsTouches());
+        QCOMPARE(sent(phone, "AwardApi/search", "status").size(), 1);
+
+        const struct
+        {
+            bool switched;
+            QString posted;
+        } cases[] = {{false, QStringLiteral("0")}, {true, QString(QLatin1String(""))}};
+        for (const auto &c : cases) {
+            CouponTableViewController *fresh = openPicker(phone, QStringLiteral("1000"), QStringLiteral("1"));
+            if (c.switched) {
+                fresh->segmentedControl()->tapSegment(CouponTableViewController::kVoucherSegment);
+                QVERIFY(settle(phone));
+                fresh->segmentedControl()->tapSegment(CouponTableViewController::kRedPacketSegment);
+                QVERIFY(settle(phone));
+            }
+            phone.fx.clearPosted();
+            redPacketRow(fresh)->defineButton->click();
+            QVERIFY(settle(phone));
+            QCOMPARE(choices(phone).size(), 1);
+            QCOMPARE(choices(phone).first().object.toString(), c.posted);
+            QVERIFY(choices(phone).first().object.isValid());
+        }
+    }
+
+    // A confirmation the server refuses stays on the screen with its text.
+    void refusedRedPacket()
+    {
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        phone.fx.server().override(QStringLiteral("InviteFriendsInfoApi/getCountData"),
+                                   test_support::jsonReply("{'status':0,'content':'红包暂不可用'}"));
+        CouponTableViewController *picker = openPicker(phone, QStringLiteral("1000"), QStringLiteral("1"));
+        typeRedPacket(picker, QStringLiteral("10"));
+        phone.fx.clearPosted();
+        redPacketRow(picker)->defineButton->click();
+        QVERIFY(settle(phone));
+        QCOMPARE(alertTexts(), QStringList{QStringLiteral("温馨提示|红包暂不可用")});
+        QVERIFY(choices(phone).isEmpty());
+        QCOMPARE(phone.tab(0)->topViewController(), picker);
+    }
+
+    // "使用说明": the voucher rules with "<br>" as paragraph breaks, closed
+    // by "我知道了".
+    void voucherRules()
+    {
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        phone.fx.server().override(QStringLiteral("AboutRule/voucherNote"),
+                                   test_support::jsonReply("{'status':0,'content':'一<br>二'}"));
+        CouponTableViewController *picker = openPicker(phone, QStringLiteral("1000"));
+        picker->navigationItem()->rightBarButtonItem()->action();
+        QVERIFY(settle(phone));
+        RulesOverlay *overlay = picker->backView();
+        QVERIFY(overlay);
+        QCOMPARE(overlay->title(), QStringLiteral("代金券使用说明"));
+        QCOMPARE(rulesTextOf(overlay->content()), QStringLiteral("一\n\n二"));
+        overlay->iknowButton()->click();
+        kit::test::processEvents();
+        QVERIFY(!picker->backView() || !picker->backView()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestRewardsPicker)
+#include "tst_rewards_picker.moc"

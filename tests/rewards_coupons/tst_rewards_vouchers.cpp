@@ -1,0 +1,152 @@
+// The voucher and red-packet screen against the fake server: the three tabs
+// with their statuses and rows, the account summary after "未使用", the
+// red-packet page, the return to "未使用" and replies that come too late.
+
+#include "rewards_test_support.h"
+
+#include "invest/browse/vouchers/invest_vouchers_table_view_cell.h"
+#include "platform/ui/image_view.h"
+#include "rewards/coupons/views/rules_overlay.h"
+#include "rewards/coupons/views/segmented_control.h"
+#include "rewards/coupons/vouchers/vouchers_view_controller.h"
+
+#include <QLabel>
+
+using rewards_test::sent;
+using rewards_test::settle;
+using rewards_test::topOf;
+using test_support::AppFixture;
+
+namespace {
+
+constexpr int kAccountTab = 2;
+
+VouchersViewController *openVouchers(AppFixture &phone)
+{
+    phone.root()->setSelectedIndex(kAccountTab);
+    settle(phone);
+    // Only what the voucher screen sends from here.
+    phone.fx.server().clearLog();
+    phone.tab(kAccountTab)->topViewController()->performSegueWithIdentifier_sender(QStringLiteral("vouchers"));
+    settle(phone);
+    return topOf<VouchersViewController>(phone, kAccountTab);
+}
+
+InvestVouchersTableViewCell *row(VouchersViewController *screen, int index)
+{
+    return qobject_cast<InvestVouchersTableViewCell *>(screen->detailTableView()->cellForRowAtIndexPath({0, index}));
+}
+
+QColor textColour(QLabel *label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+} // namespace
+
+class TestRewardsVouchers : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // "未使用" loads at once and then asks for the account summary; the
+    // other tabs send their statuses and grey their rows, without it.
+    void tabs()
+    {
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        VouchersViewController *screen = openVouchers(phone);
+        QVERIFY(screen);
+        QCOMPARE(sent(phone, "AwardApi/search", "status"), QStringList{QStringLiteral("notUse")});
+        QVERIFY(!phone.fx.server().requestsTo(QStringLiteral("AwardApi/search")).first().has(QStringLiteral("money")));
+        QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("MyAccountApi/showMyAccount")).size(), 1);
+        QCOMPARE(screen->dataSource().size(), 2);
+        QVERIFY(!screen->backNotView()->isVisible());
+        QCOMPARE(row(screen, 0)->vouchersImage->property("imageName").toString(), QStringLiteral("Available"));
+        QCOMPARE(row(screen, 0)->moneyLabel->text(), QStringLiteral("10"));
+
+        const struct
+        {
+            int tab;
+            const char *status;
+        } tabs[] = {{1, "use"}, {2, "overdue"}};
+        for (const auto &tab : tabs) {
+            screen->segView()->tapSegment(tab.tab);
+            QVERIFY(settle(phone));
+            QCOMPARE(sent(phone, "AwardApi/search", "status").last(), QString::fromLatin1(tab.status));
+            QCOMPARE(screen->dataSource().size(), 1);
+            InvestVouchersTableViewCell *cell = row(screen, 0);
+            QCOMPARE(cell->vouchersImage->property("imageName").toString(), QStringLiteral("Disable"));
+            QCOMPARE(textColour(cell->moneyLabel), QColor(170, 170, 170));
+            QCOMPARE(textColour(cell->useConditionLabel), QColor(170, 170, 170));
+            QVERIFY(textColour(cell->timeLabel) != QColor(170, 170, 170));
+        }
+        QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("MyAccountApi/showMyAccount")).size(), 1);
+
+        phone.fx.server().override(QStringLiteral("AwardApi/search"),
+                                   test_support::jsonReply("{'status':0,'content':'查询失败'}"));
+        screen->segView()->tapSegment(1);
+        QVERIFY(settle(phone));
+        QVERIFY(screen->backNotView()->isVisible());
+        QVERIFY(!screen->detailTableView()->isVisible());
+        QCOMPARE(screen->titleLabel()->text(), QStringLiteral("你暂时还没有已使用代金券!"));
+    }
+
+    // The red-packet page shows the whole yuan of the balance and the rules;
+    // back on "代金券" the list starts again on "未使用".
+    void redPacketPage()
+    {
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        phone.fx.server().override(QStringLiteral("AboutRule/packNote"),
+                                   test_support::jsonReply("{'status':1,'content':'一<br>二'}"));
+        VouchersViewController *screen = openVouchers(phone);
+        // After the summary that "未使用" asked for.
+        VLKUser::shareUser()->setDjj_mony_total(QStringLiteral("12.8"));
+        screen->segView()->tapSegment(2);
+        QVERIFY(settle(phone));
+        screen->titleControl()->tapSegment(VouchersViewController::kRedPacketPage);
+        QVERIFY(settle(phone));
+        QVERIFY(screen->redPackbage()->isVisible());
+        QCOMPARE(screen->redPackbage()->redValueLabel->text(), QStringLiteral("12元"));
+        QCOMPARE(screen->redPackbage()->detailTextView->text(), QStringLiteral("一\n\n二"));
+        QVERIFY(!screen->baseView() || !screen->baseView()->isVisible());
+
+        phone.fx.server().clearLog();
+        screen->titleControl()->tapSegment(VouchersViewController::kVoucherPage);
+        QVERIFY(settle(phone));
+        QVERIFY(!screen->redPackbage()->isVisible());
+        QCOMPARE(screen->segView()->selectedSegmentIndex(), 0);
+        QCOMPARE(sent(phone, "AwardApi/search", "status"), QStringList{QStringLiteral("notUse")});
+        QCOMPARE(screen->dataSource().size(), 2);
+
+        screen->navigationItem()->rightBarButtonItem()->action();
+        QVERIFY(settle(phone));
+        QVERIFY(screen->backView());
+        QCOMPARE(screen->backView()->title(), QStringLiteral("代金券使用说明"));
+    }
+
+    // Quick taps: the list of an earlier tab does not join the tab shown,
+    // and red-packet rules arriving after the return to the vouchers do not
+    // cover them.
+    void lateRepliesAreDropped()
+    {
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        VouchersViewController *screen = openVouchers(phone);
+        screen->segView()->tapSegment(1);
+        screen->segView()->tapSegment(2);
+        QVERIFY(settle(phone));
+        QCOMPARE(screen->dataSource().size(), 1);
+        QCOMPARE(screen->dataSource().first().status, QStringLiteral("overdue"));
+
+        screen->titleControl()->tapSegment(VouchersViewController::kRedPacketPage);
+        screen->titleControl()->tapSegment(VouchersViewController::kVoucherPage);
+        QVERIFY(settle(phone));
+        QVERIFY(!screen->redPackbage()->isVisible());
+        QVERIFY(screen->baseView()->isVisible());
+        QCOMPARE(screen->dataSource().size(), 2);
+    }
+};
+
+QTEST_MAIN(TestRewardsVouchers)
+#include "tst_rewards_vouchers.moc"
