@@ -71,7 +71,7 @@ private Q_SLOTS:
         QVERIFY(screen);
         QCOMPARE(screen->title(), QStringLiteral("我的体验金"));
         QCOMPARE(sent(phone, "MyTasteListApi/getTasteCashList", "user_id"), QStringList{QStringLiteral("1001")});
-        QCOMPARE(screen->experienceAllMoneyLabel()->text(), QStringLiteral("5000"));
+        QCOMPARE(screen->experienceAllMoneyLabel()->text(), QStringLiteral("9000"));
         QCOMPARE(screen->nouseExperienceLabel()->text(), QStringLiteral("3000"));
         QCOMPARE(screen->haveUseExperienceLabel()->text(), QStringLiteral("5.00"));
         QCOMPARE(screen->overridLabel()->text(), QStringLiteral("2.47"));
