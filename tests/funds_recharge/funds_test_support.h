@@ -11,6 +11,7 @@
 #include "platform/kit/window.h"
 #include "server/vlk_user.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/screen_probes.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -19,6 +20,15 @@ namespace funds_test {
 
 inline constexpr int kAccountTab = 2;
 inline constexpr char kSeedUid[] = "1001";
+
+using test_support::toastTexts;
+using test_support::alertTexts;
+
+// The funds screens set off longer chains (order, gateway, summary).
+inline bool settle(test_support::AppFixture &phone)
+{
+    return test_support::settle(phone, 6);
+}
 
 // The seed user as sign-in and the account summary leave the session.
 inline void signInLocally(test_support::AppFixture &phone, int step = 3)
@@ -30,18 +40,6 @@ inline void signInLocally(test_support::AppFixture &phone, int step = 3)
         true);
     user->setAbleCount(QStringLiteral("12580.50"));
     user->setStep(step);
-}
-
-// Lets every request and what its reply sets off run to the end.
-inline bool settle(test_support::AppFixture &phone)
-{
-    for (int round = 0; round < 6; ++round) {
-        if (!test_support::ServerFixture::waitIdle())
-            return false;
-        phone.clock().runPending();
-        kit::test::processEvents();
-    }
-    return test_support::ServerFixture::waitIdle();
 }
 
 // Opens `segue` from the account tab's root and waits for its requests.
@@ -60,25 +58,6 @@ Screen *open(test_support::AppFixture &phone, const char *segue)
 inline kit::ViewController *topOfAccountTab(test_support::AppFixture &phone)
 {
     return phone.tab(kAccountTab)->topViewController();
-}
-
-// Title and message of each alert on screen, "title|message".
-inline QStringList alertTexts()
-{
-    QStringList texts;
-    for (const kit::ShownAlert &alert : kit::test::alerts())
-        texts.append(alert.title + QLatin1Char('|') + alert.message);
-    return texts;
-}
-
-inline QStringList toastTexts(test_support::AppFixture &phone)
-{
-    QStringList texts;
-    for (kit::ProgressHud *hud : kit::ProgressHud::allHUDsForView(&phone.kit.window())) {
-        if (hud->isShowing())
-            texts.append(hud->labelText());
-    }
-    return texts;
 }
 
 // The fake server's requests to `path`.

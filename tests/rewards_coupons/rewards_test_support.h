@@ -13,6 +13,7 @@
 #include "server/vlk_url_request.h"
 #include "server/vlk_user.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/screen_probes.h"
 
 #include <QJsonObject>
 #include <QStringList>
@@ -20,17 +21,10 @@
 
 namespace rewards_test {
 
-// Lets every request and what its reply sets off run to the end.
-inline bool settle(test_support::AppFixture &phone)
-{
-    for (int round = 0; round < 4; ++round) {
-        if (!test_support::ServerFixture::waitIdle())
-            return false;
-        phone.clock().runPending();
-        kit::test::processEvents();
-    }
-    return test_support::ServerFixture::waitIdle();
-}
+using test_support::toastTexts;
+using test_support::alertTexts;
+using test_support::topOf;
+using test_support::settle;
 
 // The seed user signed in on the server and locally, with the balances of
 // the account summary (red packet 88.00).
@@ -43,32 +37,6 @@ inline void signIn(test_support::AppFixture &phone)
     user->setStep(3);
     VLKUrlRequest::sharedManager()->GetUserAccountIndex();
     settle(phone);
-}
-
-template <typename Screen>
-Screen *topOf(test_support::AppFixture &phone, int tab)
-{
-    kit::NavigationController *stack = phone.tab(tab);
-    return stack ? qobject_cast<Screen *>(stack->topViewController()) : nullptr;
-}
-
-inline QStringList toastTexts(test_support::AppFixture &phone)
-{
-    QStringList texts;
-    for (kit::ProgressHud *hud : kit::ProgressHud::allHUDsForView(&phone.kit.window())) {
-        if (hud->isShowing())
-            texts.append(hud->labelText());
-    }
-    return texts;
-}
-
-// "title|message" of each alert on screen.
-inline QStringList alertTexts()
-{
-    QStringList texts;
-    for (const kit::ShownAlert &alert : kit::test::alerts())
-        texts.append(alert.title + QLatin1Char('|') + alert.message);
-    return texts;
 }
 
 inline bool pressAlert(int tag, int button)
