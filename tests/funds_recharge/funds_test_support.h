@@ -23,12 +23,7 @@ inline constexpr char kSeedUid[] = "1001";
 
 using test_support::toastTexts;
 using test_support::alertTexts;
-
-// The funds screens set off longer chains (order, gateway, summary).
-inline bool settle(test_support::AppFixture &phone)
-{
-    return test_support::settle(phone, 6);
-}
+using test_support::settle;
 
 // The seed user as sign-in and the account summary leave the session.
 inline void signInLocally(test_support::AppFixture &phone, int step = 3)
