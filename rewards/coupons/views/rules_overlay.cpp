@@ -1,9 +1,13 @@
 #include "rewards/coupons/views/rules_overlay.h"
 
+#include "app/shell/hud_toast.h"
 #include "platform/kit/application.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 #include "platform/kit/window.h"
+#include "rewards/coupons/coupons_names.h"
+#include "rewards/coupons/picker/coupon_rules.h"
+#include "server/vlk_safe_center_request.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -120,4 +124,17 @@ QString rulesTextOf(const QWidget *view)
 {
     const auto *edit = qobject_cast<const QPlainTextEdit *>(view);
     return edit ? edit->toPlainText() : QString();
+}
+
+RulesOverlay *showVoucherRules(QWidget *window)
+{
+    RulesOverlay *overlay = RulesOverlay::show(QString::fromUtf8(rewards::kVoucherRulesTitle), window);
+    HudToast::showMessage(QStringLiteral("正在加载..."));
+    QPointer<RulesOverlay> target(overlay);
+    VLKSafeCenterRequest().getvoucherNote_complete({}, [target](bool, const QJsonValue &content) {
+        HudToast::hideHUD();
+        if (target)
+            target->setContent(rulesTextView(rulesText(content, QStringLiteral("\n\n"))));
+    });
+    return overlay;
 }

@@ -46,6 +46,10 @@ private:
     QPointer<QWidget> m_content;
 };
 
+// The voucher rules: an overlay titled "代金券使用说明" over `window`, filled
+// with the server's rules text once it arrives.
+RulesOverlay *showVoucherRules(QWidget *window);
+
 // A read-only text view of the overlays (system font 14, RGB(100,100,100)).
 [[nodiscard]] QWidget *rulesTextView(const QString &text, QWidget *parent = nullptr);
 // The text a rules text view shows.

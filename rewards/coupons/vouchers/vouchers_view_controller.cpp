@@ -245,15 +245,7 @@ void VouchersViewController::buttonHit()
 
 void VouchersViewController::rightButtonItem()
 {
-    RulesOverlay *overlay = RulesOverlay::show(QString::fromUtf8(rewards::kVoucherRulesTitle), view());
-    m_backView = overlay;
-    HudToast::showMessage(QStringLiteral("正在加载..."));
-    QPointer<RulesOverlay> target(overlay);
-    VLKSafeCenterRequest().getvoucherNote_complete({}, [target](bool, const QJsonValue &content) {
-        HudToast::hideHUD();
-        if (target)
-            target->setContent(rulesTextView(rulesText(content, QStringLiteral("\n\n"))));
-    });
+    m_backView = showVoucherRules(view());
 }
 
 void VouchersViewController::iknowButtonHit()
