@@ -19,20 +19,10 @@ namespace account {
 
 namespace {
 
-// The fake platform server's seed user and its fixed test SMS code.
-constexpr char kSeedUser[] = "13800138000";
-constexpr char kSeedPassword[] = "abc123";
-constexpr char kTestSmsCode[] = "123456";
 // The walk's new user.
 constexpr char kNewUser[] = "13912345678";
 constexpr char kNewPassword[] = "walk2016";
 constexpr int kWrongPasswords = 5;
-
-template <typename Screen>
-Screen *top(const launch::WalkContext &walk)
-{
-    return qobject_cast<Screen *>(walk.topScreen());
-}
 
 QString latin(const char *text)
 {
@@ -42,10 +32,10 @@ QString latin(const char *text)
 bool tryPassword(const launch::WalkContext &walk, const QString &password)
 {
     kit::AlertPresenter::instance().dismissAll();
-    auto *signIn = top<VLKLoginTableViewController>(walk);
+    auto *signIn = walk.topScreenAs<VLKLoginTableViewController>();
     if (!signIn)
         return false;
-    signIn->userNameTextField()->setText(latin(kSeedUser));
+    signIn->userNameTextField()->setText(latin(launch::kSeedUser));
     signIn->userPasswordTextField()->setText(password);
     signIn->loginNow(signIn->loginButton());
     return true;
@@ -68,25 +58,25 @@ QList<launch::WalkStep> accountWalkSteps(const launch::WalkContext &walk)
     }
     steps.append({QStringLiteral("sign-in-code-row"), [walk] {
                       kit::AlertPresenter::instance().dismissAll();
-                      auto *signIn = top<VLKLoginTableViewController>(walk);
+                      auto *signIn = walk.topScreenAs<VLKLoginTableViewController>();
                       if (!signIn || !signIn->isCodeRowShown())
                           return false;
                       signIn->identifyCodeButton(signIn->identifyCodeButton());
                       return true;
                   }});
     steps.append({QStringLiteral("account-signed-in"), [walk] {
-                      auto *signIn = top<VLKLoginTableViewController>(walk);
+                      auto *signIn = walk.topScreenAs<VLKLoginTableViewController>();
                       if (!signIn)
                           return false;
-                      signIn->identifyCodeTextField()->setText(latin(kTestSmsCode));
-                      return tryPassword(walk, latin(kSeedPassword));
+                      signIn->identifyCodeTextField()->setText(latin(launch::kSmsCode));
+                      return tryPassword(walk, latin(launch::kSeedPassword));
                   }});
     steps.append({QStringLiteral("fund-overview"),
                   [walk] { return walk.segueFromTabRoot(shell::kAccountTab, latin(kCashDetailSegue)); }});
     steps.append({QStringLiteral("account-sign-out"), [walk] {
                       walk.resetToRoot();
                       walk.selectTab(shell::kAccountTab);
-                      auto *tab = top<VLKPersonalInformationTableViewController>(walk);
+                      auto *tab = walk.topScreenAs<VLKPersonalInformationTableViewController>();
                       if (!tab)
                           return false;
                       tab->quiteButton();
@@ -97,26 +87,26 @@ QList<launch::WalkStep> accountWalkSteps(const launch::WalkContext &walk)
                       if (!walk.segueFromTabRoot(shell::kAccountTab, latin(kLoginSegue))
                           || !walk.segueFromTop(latin(kFindBackSegue)))
                           return false;
-                      auto *recovery = top<VLKFindBackViewController>(walk);
+                      auto *recovery = walk.topScreenAs<VLKFindBackViewController>();
                       if (!recovery)
                           return false;
-                      recovery->phoneNumberTextField()->setText(latin(kSeedUser));
+                      recovery->phoneNumberTextField()->setText(latin(launch::kSeedUser));
                       recovery->identifyCode(recovery->identifyButton());
                       return true;
                   }});
     steps.append({QStringLiteral("password-recovery-new"), [walk] {
-                      auto *recovery = top<VLKFindBackViewController>(walk);
+                      auto *recovery = walk.topScreenAs<VLKFindBackViewController>();
                       if (!recovery)
                           return false;
-                      recovery->identifyCodeTextField()->setText(latin(kTestSmsCode));
+                      recovery->identifyCodeTextField()->setText(latin(launch::kSmsCode));
                       recovery->confirm();
                       return true;
                   }});
     steps.append({QStringLiteral("password-recovery-differ"), [walk] {
-                      auto *screen = top<VLKSetNewPSWViewController>(walk);
+                      auto *screen = walk.topScreenAs<VLKSetNewPSWViewController>();
                       if (!screen)
                           return false;
-                      screen->passwordTextField()->setText(latin(kSeedPassword));
+                      screen->passwordTextField()->setText(latin(launch::kSeedPassword));
                       screen->confirmPasswordTextField()->setText(latin(kNewPassword));
                       screen->confirm();
                       return true;
@@ -126,18 +116,18 @@ QList<launch::WalkStep> accountWalkSteps(const launch::WalkContext &walk)
                       if (!walk.segueFromTabRoot(shell::kAccountTab, latin(kLoginSegue))
                           || !walk.segueFromTop(latin(kRegistSegue)))
                           return false;
-                      auto *regist = top<VLKRegistTableViewController>(walk);
+                      auto *regist = walk.topScreenAs<VLKRegistTableViewController>();
                       if (!regist)
                           return false;
                       regist->fieldAt(0)->setText(latin(kNewUser));
                       regist->fieldAt(1)->setText(latin(kNewPassword));
                       regist->fieldAt(2)->setText(latin(kNewPassword));
                       regist->getIdentifierCode(regist->identifyingCodeButton());
-                      regist->fieldAt(3)->setText(latin(kTestSmsCode));
+                      regist->fieldAt(3)->setText(latin(launch::kSmsCode));
                       return true;
                   }});
     steps.append({QStringLiteral("referrer"), [walk] {
-                      auto *regist = top<VLKRegistTableViewController>(walk);
+                      auto *regist = walk.topScreenAs<VLKRegistTableViewController>();
                       if (!regist)
                           return false;
                       regist->regist();
@@ -145,7 +135,7 @@ QList<launch::WalkStep> accountWalkSteps(const launch::WalkContext &walk)
                   }});
     steps.append({QStringLiteral("first-step"), [walk] {
                       kit::AlertPresenter::instance().dismissAll();
-                      auto *referrer = top<VLKReferrerViewController>(walk);
+                      auto *referrer = walk.topScreenAs<VLKReferrerViewController>();
                       if (!referrer)
                           return false;
                       referrer->registFinished();
@@ -156,7 +146,7 @@ QList<launch::WalkStep> accountWalkSteps(const launch::WalkContext &walk)
                       if (!walk.pushOnTab(shell::kAccountTab, screen))
                           return false;
                       screen->transactionPasswordTextField()->setText(latin(kNewPassword));
-                      screen->reconfirmTransactionPSWTextField()->setText(latin(kSeedPassword));
+                      screen->reconfirmTransactionPSWTextField()->setText(latin(launch::kSeedPassword));
                       screen->registButton();
                       return true;
                   }});

@@ -25,19 +25,10 @@ namespace {
 
 using namespace security;
 
-// Users of the fake platform server's seed: the complete one, and the one
-// who stops before the trade password.
-constexpr char kSeedUser[] = "13800138000";
+// The fake platform server's seed user who stops before the trade password.
 constexpr char kStepTwoUser[] = "13700137000";
-constexpr char kSeedPassword[] = "abc123";
 constexpr char kWalkNewPhone[] = "13912345670";
 constexpr char kWalkTradePassword[] = "walk2016";
-
-template <typename Screen>
-Screen *top(const launch::WalkContext &walk)
-{
-    return qobject_cast<Screen *>(walk.topScreen());
-}
 
 QString latin(const char *text)
 {
@@ -47,7 +38,7 @@ QString latin(const char *text)
 bool openSecurityList(const launch::WalkContext &walk)
 {
     return walk.segueFromTabRoot(shell::kAccountTab, latin(kPersonalSegue))
-        && top<VLKPersonalTableViewController>(walk);
+        && walk.topScreenAs<VLKPersonalTableViewController>();
 }
 
 // A password function opened from the list as its row would.
@@ -55,15 +46,7 @@ bool openPasswordScreen(const launch::WalkContext &walk, const char *function)
 {
     if (!openSecurityList(walk) || !walk.segueFromTop(latin(kPasswordSegue), QString::fromUtf8(function)))
         return false;
-    return top<VLKChangePasswordTableViewController>(walk) != nullptr;
-}
-
-bool type(QLineEdit *field, const QString &text)
-{
-    if (!field)
-        return false;
-    field->setText(text);
-    return true;
+    return walk.topScreenAs<VLKChangePasswordTableViewController>() != nullptr;
 }
 
 } // namespace
@@ -72,26 +55,26 @@ QList<launch::WalkStep> securityWalkSteps(const launch::WalkContext &walk)
 {
     QList<launch::WalkStep> steps;
     steps.append({QStringLiteral("security-sign-in"), [walk] {
-                      walk.signIn(latin(kSeedUser), latin(kSeedPassword));
+                      walk.signInSeedUser();
                       return true;
                   },
                   false});
     steps.append({QStringLiteral("security-list"), [walk] { return openSecurityList(walk); }});
     steps.append({QStringLiteral("security-change-phone"), [walk] {
-                      auto *list = top<VLKPersonalTableViewController>(walk);
+                      auto *list = walk.topScreenAs<VLKPersonalTableViewController>();
                       if (!list)
                           return false;
                       list->phoneNumber();
-                      auto *screen = top<VLKChangePhoneNumberTableViewController>(walk);
-                      return screen && type(screen->fieldAt(1), latin(kWalkNewPhone));
+                      auto *screen = walk.topScreenAs<VLKChangePhoneNumberTableViewController>();
+                      return screen && launch::WalkContext::type(screen->fieldAt(1), latin(kWalkNewPhone));
                   }});
     steps.append({QStringLiteral("security-login-password"), [walk] {
                       if (!openPasswordScreen(walk, kChangeLoginPassword))
                           return false;
-                      auto *screen = top<VLKChangePasswordTableViewController>(walk);
-                      return type(screen->fieldFor(PasswordRow::Current), latin(kSeedPassword))
-                          && type(screen->fieldFor(PasswordRow::New), latin(kWalkTradePassword))
-                          && type(screen->fieldFor(PasswordRow::Repeat), latin(kWalkTradePassword));
+                      auto *screen = walk.topScreenAs<VLKChangePasswordTableViewController>();
+                      return launch::WalkContext::type(screen->fieldFor(PasswordRow::Current), latin(launch::kSeedPassword))
+                          && launch::WalkContext::type(screen->fieldFor(PasswordRow::New), latin(kWalkTradePassword))
+                          && launch::WalkContext::type(screen->fieldFor(PasswordRow::Repeat), latin(kWalkTradePassword));
                   }});
     steps.append({QStringLiteral("security-trade-password"),
                   [walk] { return openPasswordScreen(walk, kChangeTradePassword); }});
@@ -100,14 +83,14 @@ QList<launch::WalkStep> securityWalkSteps(const launch::WalkContext &walk)
     steps.append({QStringLiteral("security-step-two-sign-in"), [walk] {
                       walk.resetToRoot();
                       walk.signOut();
-                      walk.signIn(latin(kStepTwoUser), latin(kSeedPassword));
+                      walk.signIn(latin(kStepTwoUser), latin(launch::kSeedPassword));
                       return true;
                   },
                   false});
     steps.append({QStringLiteral("completion-gate"), [walk] {
                       if (!walk.selectTab(shell::kAccountTab))
                           return false;
-                      auto *tab = top<VLKPersonalInformationTableViewController>(walk);
+                      auto *tab = walk.topScreenAs<VLKPersonalInformationTableViewController>();
                       if (!tab)
                           return false;
                       tab->recharge();
@@ -118,12 +101,12 @@ QList<launch::WalkStep> securityWalkSteps(const launch::WalkContext &walk)
                       const auto gate = alerts.alertWithTag(AccountStepGate::kAlertTag);
                       if (!gate || !alerts.pressButton(gate->id, AccountStepGate::kConfirmButtonIndex))
                           return false;
-                      auto *screen = top<VLKSetTradePasswordTableViewController>(walk);
-                      return screen && type(screen->passwordTextField(), latin(kWalkTradePassword))
-                          && type(screen->passwordAgainTextField(), latin(kWalkTradePassword));
+                      auto *screen = walk.topScreenAs<VLKSetTradePasswordTableViewController>();
+                      return screen && launch::WalkContext::type(screen->passwordTextField(), latin(kWalkTradePassword))
+                          && launch::WalkContext::type(screen->passwordAgainTextField(), latin(kWalkTradePassword));
                   }});
     steps.append({QStringLiteral("completion-recharge-offer"), [walk] {
-                      auto *screen = top<VLKSetTradePasswordTableViewController>(walk);
+                      auto *screen = walk.topScreenAs<VLKSetTradePasswordTableViewController>();
                       if (!screen)
                           return false;
                       screen->confirmButton(screen->confirmButton());

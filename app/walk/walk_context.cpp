@@ -14,6 +14,7 @@
 #include "server/vlk_url_request.h"
 #include "server/vlk_user.h"
 
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QObject>
@@ -155,6 +156,19 @@ void WalkContext::signIn(const QString &userName, const QString &password) const
             once->deleteLater();
         });
     VLKUrlRequest::sharedManager()->LoginUserName_password_code_sender(userName, password, std::nullopt, 0);
+}
+
+void WalkContext::signInSeedUser() const
+{
+    signIn(QString::fromLatin1(kSeedUser), QString::fromLatin1(kSeedPassword));
+}
+
+bool WalkContext::type(QLineEdit *field, const QString &text)
+{
+    if (!field)
+        return false;
+    field->setText(text);
+    return true;
 }
 
 void WalkContext::signOut() const

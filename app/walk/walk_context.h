@@ -12,12 +12,14 @@
 // signed in, and leave the application that way (resetToRoot(), signOut()).
 
 #include <QList>
+#include <QObject>
 #include <QPoint>
 #include <QString>
 #include <QVariant>
 #include <functional>
 
 class AppDelegate;
+class QLineEdit;
 class QWidget;
 
 namespace kit {
@@ -28,6 +30,12 @@ class Window;
 } // namespace kit
 
 namespace launch {
+
+// The fake platform server's seed user, whom the walk signs in, and the
+// SMS code the fake server accepts.
+inline constexpr char kSeedUser[] = "13800138000";
+inline constexpr char kSeedPassword[] = "abc123";
+inline constexpr char kSmsCode[] = "123456";
 
 struct WalkStep
 {
@@ -47,6 +55,12 @@ public:
     [[nodiscard]] kit::NavigationController *tabStack(int index) const;
     // The screen on top of the selected tab, or the screen it presents.
     [[nodiscard]] kit::ViewController *topScreen() const;
+    // topScreen() when it is a `Screen`, else null.
+    template <typename Screen>
+    [[nodiscard]] Screen *topScreenAs() const
+    {
+        return qobject_cast<Screen *>(topScreen());
+    }
 
     bool selectTab(int index) const;
     // Runs a segue from the root of tab `index` (popped to its root first);
@@ -62,6 +76,8 @@ public:
     // A finger's drag across `target` (the widget under it) from one window
     // point to another, as the platform delivers it: press, moves, release.
     static void dragAcross(QWidget *target, QPoint from, QPoint to);
+    // Types `text` into `field`; false when the screen has no such field.
+    static bool type(QLineEdit *field, const QString &text);
 
     // Closes alerts, modal screens and the guide, pops every tab to its root
     // and selects the home tab.
@@ -69,6 +85,8 @@ public:
     // Signs `userName` in through the request catalogue and asks for the
     // account summary once the sign-in succeeds (as the sign-in screen does).
     void signIn(const QString &userName, const QString &password) const;
+    // signIn() with the seed user.
+    void signInSeedUser() const;
     // Ends the server session and the local one.
     void signOut() const;
 

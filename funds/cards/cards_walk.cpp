@@ -19,17 +19,8 @@ namespace funds {
 
 namespace {
 
-constexpr char kSeedUser[] = "13800138000";
-constexpr char kSeedPassword[] = "abc123";
 constexpr char kWalkCardNumber[] = "6225880123456789";
 constexpr char kWalkBranch[] = "广州天河支行";
-constexpr char kSmsCode[] = "123456";
-
-template <typename Screen>
-Screen *top(const launch::WalkContext &walk)
-{
-    return qobject_cast<Screen *>(walk.topScreen());
-}
 
 QString latin(const char *text)
 {
@@ -47,19 +38,11 @@ bool openRecords(const launch::WalkContext &walk, const char *from)
 // Picks row `row` of the open wheel and confirms it.
 bool pick(const launch::WalkContext &walk, int row)
 {
-    auto *form = top<VLKAddBankCardViewController>(walk);
+    auto *form = walk.topScreenAs<VLKAddBankCardViewController>();
     if (!form || !form->isPickerShown())
         return false;
     form->picker()->pickerView_didSelectRow(row);
     form->getPickerViewData();
-    return true;
-}
-
-bool type(QLineEdit *field, const QString &text)
-{
-    if (!field)
-        return false;
-    field->setText(text);
     return true;
 }
 
@@ -69,7 +52,7 @@ QList<launch::WalkStep> cardsWalkSteps(const launch::WalkContext &walk)
 {
     QList<launch::WalkStep> steps;
     steps.append({QStringLiteral("cards-sign-in"), [walk] {
-                      walk.signIn(latin(kSeedUser), latin(kSeedPassword));
+                      walk.signInSeedUser();
                       return true;
                   },
                   false});
@@ -80,7 +63,7 @@ QList<launch::WalkStep> cardsWalkSteps(const launch::WalkContext &walk)
                       walk.resetToRoot();
                       return walk.segueFromTabRoot(shell::kAccountTab, QStringLiteral("cashDetail"))
                           && walk.segueFromTop(QStringLiteral("cashDetail"))
-                          && top<VLKRechargeRecordTableViewController>(walk);
+                          && walk.topScreenAs<VLKRechargeRecordTableViewController>();
                   }});
     steps.append({QStringLiteral("cards-recharge-records"),
                   [walk] { return openRecords(walk, cards::kRechargeRecords); }});
@@ -89,22 +72,22 @@ QList<launch::WalkStep> cardsWalkSteps(const launch::WalkContext &walk)
     steps.append({QStringLiteral("cards-list"), [walk] {
                       walk.resetToRoot();
                       return walk.segueFromTabRoot(shell::kAccountTab, QStringLiteral("bankcard"))
-                          && top<VLKBankCardTableViewController>(walk);
+                          && walk.topScreenAs<VLKBankCardTableViewController>();
                   }});
     steps.append({QStringLiteral("cards-rules"), [walk] {
-                      auto *list = top<VLKBankCardTableViewController>(walk);
+                      auto *list = walk.topScreenAs<VLKBankCardTableViewController>();
                       if (!list)
                           return false;
                       list->hitRightButton();
                       return list->backView() != nullptr;
                   }});
     steps.append({QStringLiteral("cards-add-bank-wheel"), [walk] {
-                      auto *list = top<VLKBankCardTableViewController>(walk);
+                      auto *list = walk.topScreenAs<VLKBankCardTableViewController>();
                       if (!list)
                           return false;
                       list->iknowButtonHit();
                       list->addBankCard();
-                      auto *form = top<VLKAddBankCardViewController>(walk);
+                      auto *form = walk.topScreenAs<VLKAddBankCardViewController>();
                       if (!form)
                           return false;
                       form->subBankButton();
@@ -112,7 +95,7 @@ QList<launch::WalkStep> cardsWalkSteps(const launch::WalkContext &walk)
                   }});
     // The bank, then province, city and district, each from its own list.
     steps.append({QStringLiteral("cards-add-province"), [walk] {
-                      auto *form = top<VLKAddBankCardViewController>(walk);
+                      auto *form = walk.topScreenAs<VLKAddBankCardViewController>();
                       if (!form || !pick(walk, 2))
                           return false;
                       form->provinceButtonTapped();
@@ -120,7 +103,7 @@ QList<launch::WalkStep> cardsWalkSteps(const launch::WalkContext &walk)
                   },
                   false});
     steps.append({QStringLiteral("cards-add-city"), [walk] {
-                      auto *form = top<VLKAddBankCardViewController>(walk);
+                      auto *form = walk.topScreenAs<VLKAddBankCardViewController>();
                       if (!form || !pick(walk, 1))
                           return false;
                       form->cityButtonTapped();
@@ -128,7 +111,7 @@ QList<launch::WalkStep> cardsWalkSteps(const launch::WalkContext &walk)
                   },
                   false});
     steps.append({QStringLiteral("cards-add-district"), [walk] {
-                      auto *form = top<VLKAddBankCardViewController>(walk);
+                      auto *form = walk.topScreenAs<VLKAddBankCardViewController>();
                       if (!form || !pick(walk, 0))
                           return false;
                       form->area();
@@ -136,35 +119,35 @@ QList<launch::WalkStep> cardsWalkSteps(const launch::WalkContext &walk)
                   },
                   false});
     steps.append({QStringLiteral("cards-add-form"), [walk] {
-                      auto *form = top<VLKAddBankCardViewController>(walk);
+                      auto *form = walk.topScreenAs<VLKAddBankCardViewController>();
                       if (!form || !pick(walk, 0))
                           return false;
-                      if (!type(form->cardNumberTextField(), latin(kWalkCardNumber))
-                          || !type(form->subBankTextField(), QString::fromUtf8(kWalkBranch)))
+                      if (!launch::WalkContext::type(form->cardNumberTextField(), latin(kWalkCardNumber))
+                          || !launch::WalkContext::type(form->subBankTextField(), QString::fromUtf8(kWalkBranch)))
                           return false;
                       form->bankCard(form->cardNumberTextField()->text());
                       return true;
                   }});
     steps.append({QStringLiteral("cards-add-code"), [walk] {
-                      auto *form = top<VLKAddBankCardViewController>(walk);
+                      auto *form = walk.topScreenAs<VLKAddBankCardViewController>();
                       if (!form)
                           return false;
                       form->getIdentifyCode();
-                      return type(form->checkPhoneNumberTextField(), latin(kSmsCode));
+                      return launch::WalkContext::type(form->checkPhoneNumberTextField(), latin(launch::kSmsCode));
                   }});
     steps.append({QStringLiteral("cards-list-added"), [walk] {
-                      auto *form = top<VLKAddBankCardViewController>(walk);
+                      auto *form = walk.topScreenAs<VLKAddBankCardViewController>();
                       if (!form)
                           return false;
                       form->comit();
                       return true;
                   }});
     steps.append({QStringLiteral("cards-change"), [walk] {
-                      auto *list = top<VLKBankCardTableViewController>(walk);
+                      auto *list = walk.topScreenAs<VLKBankCardTableViewController>();
                       if (!list || list->cards().size() < 2)
                           return false;
                       list->change(int(list->cards().size()) - 1);
-                      return top<VLKAddBankCardViewController>(walk) != nullptr;
+                      return walk.topScreenAs<VLKAddBankCardViewController>() != nullptr;
                   }});
     steps.append({QStringLiteral("cards-list-again"), [walk] {
                       walk.resetToRoot();
@@ -174,7 +157,7 @@ QList<launch::WalkStep> cardsWalkSteps(const launch::WalkContext &walk)
                   },
                   false});
     steps.append({QStringLiteral("cards-delete-alert"), [walk] {
-                      auto *list = top<VLKBankCardTableViewController>(walk);
+                      auto *list = walk.topScreenAs<VLKBankCardTableViewController>();
                       if (!list || list->cards().size() < 2)
                           return false;
                       list->deleteCard(int(list->cards().size()) - 1);
@@ -192,7 +175,7 @@ QList<launch::WalkStep> cardsWalkSteps(const launch::WalkContext &walk)
                       walk.resetToRoot();
                       return walk.segueFromTabRoot(shell::kAccountTab, QStringLiteral("personal"))
                           && walk.segueFromTop(QStringLiteral("bankCardFirst"))
-                          && top<VLKAddBankCardViewController>(walk);
+                          && walk.topScreenAs<VLKAddBankCardViewController>();
                   }});
     steps.append({QStringLiteral("cards-done"), [walk] {
                       kit::AlertPresenter::instance().dismissAll();

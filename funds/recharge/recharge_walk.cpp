@@ -19,22 +19,11 @@ namespace funds {
 
 namespace {
 
-// The seed user of the fake platform server.
-constexpr char kSeedUser[] = "13800138000";
-constexpr char kSeedPassword[] = "abc123";
-constexpr char kSmsCode[] = "123456";
-
-template <typename Screen>
-Screen *top(const launch::WalkContext &walk)
-{
-    return qobject_cast<Screen *>(walk.topScreen());
-}
-
 VLKRechargeViewController *openRecharge(const launch::WalkContext &walk)
 {
     if (!walk.segueFromTabRoot(shell::kAccountTab, QString::fromLatin1(kRechargeSegue)))
         return nullptr;
-    return top<VLKRechargeViewController>(walk);
+    return walk.topScreenAs<VLKRechargeViewController>();
 }
 
 // Types an amount, picks channel `row` and commits on the recharge screen
@@ -42,7 +31,7 @@ VLKRechargeViewController *openRecharge(const launch::WalkContext &walk)
 bool commitRecharge(const launch::WalkContext &walk, int row, const char *amount)
 {
     kit::AlertPresenter::instance().dismissAll();
-    auto *screen = top<VLKRechargeViewController>(walk);
+    auto *screen = walk.topScreenAs<VLKRechargeViewController>();
     if (!screen || screen->payMethodLists().size() <= row)
         return false;
     if (screen->pickView())
@@ -60,20 +49,20 @@ QList<launch::WalkStep> rechargeWalkSteps(const launch::WalkContext &walk)
     QList<launch::WalkStep> steps;
     steps.append({QStringLiteral("funds-sign-in"), [walk] {
                       walk.resetToRoot();
-                      walk.signIn(QString::fromLatin1(kSeedUser), QString::fromLatin1(kSeedPassword));
+                      walk.signInSeedUser();
                       return true;
                   },
                   false});
     steps.append({QStringLiteral("recharge"), [walk] { return openRecharge(walk) != nullptr; }});
     steps.append({QStringLiteral("recharge-channels"), [walk] {
-                      auto *screen = top<VLKRechargeViewController>(walk);
+                      auto *screen = walk.topScreenAs<VLKRechargeViewController>();
                       if (!screen || !screen->payMethodView())
                           return false;
                       screen->choosePayMethodAction(nullptr);
                       return true;
                   }});
     steps.append({QStringLiteral("recharge-card-picker"), [walk] {
-                      auto *screen = top<VLKRechargeViewController>(walk);
+                      auto *screen = walk.topScreenAs<VLKRechargeViewController>();
                       if (!screen)
                           return false;
                       screen->choosePayMethodAction(nullptr);
@@ -83,7 +72,7 @@ QList<launch::WalkStep> rechargeWalkSteps(const launch::WalkContext &walk)
     steps.append({QStringLiteral("recharge-bank-card-payment"),
                   [walk] { return commitRecharge(walk, 0, "100"); }});
     steps.append({QStringLiteral("recharge-bank-card-result"), [walk] {
-                      auto *flow = top<platform::BankCardPaymentViewController>(walk);
+                      auto *flow = walk.topScreenAs<platform::BankCardPaymentViewController>();
                       if (!flow)
                           return false;
                       flow->pay();
@@ -91,7 +80,7 @@ QList<launch::WalkStep> rechargeWalkSteps(const launch::WalkContext &walk)
                   }});
     steps.append({QStringLiteral("recharge-web-cashier"), [walk] { return commitRecharge(walk, 1, "50"); }});
     steps.append({QStringLiteral("recharge-web-cashier-result"), [walk] {
-                      auto *cashier = top<platform::WebCashierViewController>(walk);
+                      auto *cashier = walk.topScreenAs<platform::WebCashierViewController>();
                       if (!cashier)
                           return false;
                       cashier->pay();
@@ -101,27 +90,27 @@ QList<launch::WalkStep> rechargeWalkSteps(const launch::WalkContext &walk)
                       walk.resetToRoot();
                       if (!walk.segueFromTabRoot(shell::kAccountTab, QString::fromLatin1(kWithdrawSegue)))
                           return false;
-                      auto *screen = top<VLKWithdrawViewController>(walk);
+                      auto *screen = walk.topScreenAs<VLKWithdrawViewController>();
                       if (!screen)
                           return false;
                       screen->withdrawCashTextField()->setText(QStringLiteral("200"));
                       return true;
                   }});
     steps.append({QStringLiteral("withdraw-card-picker"), [walk] {
-                      auto *screen = top<VLKWithdrawViewController>(walk);
+                      auto *screen = walk.topScreenAs<VLKWithdrawViewController>();
                       if (!screen)
                           return false;
                       screen->chooseCard(nullptr);
                       return screen->pickView() != nullptr;
                   }});
     steps.append({QStringLiteral("withdraw-fee-notice"), [walk] {
-                      auto *screen = top<VLKWithdrawViewController>(walk);
+                      auto *screen = walk.topScreenAs<VLKWithdrawViewController>();
                       if (!screen || !screen->pickView())
                           return false;
                       screen->didConfirm(screen->pickView());
                       screen->getIdentifyCode(nullptr);
                       screen->didRequestPhoneCode();
-                      screen->identifyCodeTextField()->setText(QString::fromLatin1(kSmsCode));
+                      screen->identifyCodeTextField()->setText(QString::fromLatin1(launch::kSmsCode));
                       screen->confirm(nullptr);
                       return kit::AlertPresenter::instance().alertWithTag(kResultAlertTag).has_value();
                   }});

@@ -126,12 +126,6 @@ VLKInvestViewController *productList(const launch::WalkContext &walk)
     return stack ? qobject_cast<VLKInvestViewController *>(stack->topViewController()) : nullptr;
 }
 
-template <typename Screen>
-Screen *top(const launch::WalkContext &walk)
-{
-    return qobject_cast<Screen *>(walk.topScreen());
-}
-
 // The home page after the first-launch guide: the teaching overlay, the
 // pop-up advert it allows, then the deck.
 void addHomeSteps(QList<launch::WalkStep> &steps, const launch::WalkContext &walk)
@@ -224,7 +218,7 @@ void addListSteps(QList<launch::WalkStep> &steps, const launch::WalkContext &wal
 void addRecordSteps(QList<launch::WalkStep> &steps, const launch::WalkContext &walk)
 {
     steps.append({QStringLiteral("records-sign-in"), [walk] {
-                      walk.signIn(QStringLiteral("13800138000"), QStringLiteral("abc123"));
+                      walk.signInSeedUser();
                       return true;
                   },
                   false});
@@ -232,31 +226,31 @@ void addRecordSteps(QList<launch::WalkStep> &steps, const launch::WalkContext &w
                       return walk.segueFromTabRoot(shell::kAccountTab, latin(kInvestmentSegue));
                   }});
     steps.append({QStringLiteral("records-finished"), [walk] {
-                      auto *records = top<VLKInvestmentViewController>(walk);
+                      auto *records = walk.topScreenAs<VLKInvestmentViewController>();
                       if (!records || !records->slip)
                           return false;
                       records->slip->selectAtIndex(1);
                       return true;
                   }});
     steps.append({QStringLiteral("investment-detail"), [walk] {
-                      auto *records = top<VLKInvestmentViewController>(walk);
+                      auto *records = walk.topScreenAs<VLKInvestmentViewController>();
                       if (!records || !records->slip || !records->doingTabview)
                           return false;
                       records->slip->selectAtIndex(0);
                       if (records->doingTabview->numberOfRowsInSection(0) == 0)
                           return false;
                       records->tableView_didSelectRowAtIndexPath(records->doingTabview, {0, 0});
-                      return top<VLKInvestmentItemDetailController>(walk) != nullptr;
+                      return walk.topScreenAs<VLKInvestmentItemDetailController>() != nullptr;
                   }});
     steps.append({QStringLiteral("investment-detail-figures"), [walk] {
-                      auto *detail = top<VLKInvestmentItemDetailController>(walk);
+                      auto *detail = walk.topScreenAs<VLKInvestmentItemDetailController>();
                       if (!detail || detail->tableView()->numberOfSections() < 2)
                           return false;
                       detail->tableView()->scrollToRowAtIndexPath({1, 5});
                       return true;
                   }});
     steps.append({QStringLiteral("borrower-panel"), [walk] {
-                      auto *detail = top<VLKInvestmentItemDetailController>(walk);
+                      auto *detail = walk.topScreenAs<VLKInvestmentItemDetailController>();
                       if (!detail || detail->fenpeiArray().isEmpty())
                           return false;
                       detail->showAlert(detail->fenpeiArray().first()->borrow_id);

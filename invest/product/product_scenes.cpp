@@ -53,9 +53,7 @@ void registerPlaceholders(const QString &source, const auto &placeholders)
     }
 }
 
-// The seed user of the fake server, whom the walk signs in.
-constexpr char kWalkUser[] = "13800138000";
-constexpr char kWalkPassword[] = "abc123";
+// The seed user's trade password on the fake server.
 constexpr char kWalkTradePassword[] = "1";
 constexpr char kWalkProduct[] = "1";
 constexpr char kWalkAmount[] = "1000";
@@ -96,7 +94,7 @@ QList<launch::WalkStep> productWalkSteps(const launch::WalkContext &walk)
     QList<launch::WalkStep> steps;
     steps.append({QStringLiteral("invest-sign-in"), [walk] {
                       walk.resetToRoot();
-                      walk.signIn(QString::fromLatin1(kWalkUser), QString::fromLatin1(kWalkPassword));
+                      walk.signInSeedUser();
                       return true;
                   },
                   false});

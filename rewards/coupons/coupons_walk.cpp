@@ -23,15 +23,6 @@ namespace rewards::coupons {
 
 namespace {
 
-constexpr char kSeedUser[] = "13800138000";
-constexpr char kSeedPassword[] = "abc123";
-
-template <typename Screen>
-Screen *top(const launch::WalkContext &walk)
-{
-    return qobject_cast<Screen *>(walk.topScreen());
-}
-
 bool closeOverlay(RulesOverlay *overlay)
 {
     if (!overlay)
@@ -47,7 +38,7 @@ QList<launch::WalkStep> walkSteps(const launch::WalkContext &walk)
     QList<launch::WalkStep> steps;
     steps.append({QStringLiteral("coupons-sign-in"), [walk] {
                       walk.resetToRoot();
-                      walk.signIn(QString::fromLatin1(kSeedUser), QString::fromLatin1(kSeedPassword));
+                      walk.signInSeedUser();
                       return true;
                   },
                   false});
@@ -59,14 +50,14 @@ QList<launch::WalkStep> walkSteps(const launch::WalkContext &walk)
                       return walk.pushOnTab(shell::kHomeTab, picker);
                   }});
     steps.append({QStringLiteral("coupon-picker-ticked"), [walk] {
-                      auto *picker = top<CouponTableViewController>(walk);
+                      auto *picker = walk.topScreenAs<CouponTableViewController>();
                       if (!picker || picker->dataArr().isEmpty())
                           return false;
                       picker->tableView()->tapRowAtIndexPath({0, 0});
                       return true;
                   }});
     steps.append({QStringLiteral("coupon-picker-red-packet"), [walk] {
-                      auto *picker = top<CouponTableViewController>(walk);
+                      auto *picker = walk.topScreenAs<CouponTableViewController>();
                       if (!picker)
                           return false;
                       picker->segmentedControl()->tapSegment(CouponTableViewController::kRedPacketSegment);
@@ -74,7 +65,7 @@ QList<launch::WalkStep> walkSteps(const launch::WalkContext &walk)
                   },
                   false});
     steps.append({QStringLiteral("coupon-picker-red-packet"), [walk] {
-                      auto *picker = top<CouponTableViewController>(walk);
+                      auto *picker = walk.topScreenAs<CouponTableViewController>();
                       auto *cell = picker ? qobject_cast<InvestRedpaperTableViewCell *>(
                                                 picker->tableView()->cellForRowAtIndexPath({0, 0}))
                                           : nullptr;
@@ -85,55 +76,55 @@ QList<launch::WalkStep> walkSteps(const launch::WalkContext &walk)
                       return true;
                   }});
     steps.append({QStringLiteral("coupon-rules"), [walk] {
-                      auto *picker = top<CouponTableViewController>(walk);
+                      auto *picker = walk.topScreenAs<CouponTableViewController>();
                       if (!picker)
                           return false;
                       picker->rightButtonItem();
                       return true;
                   }});
     steps.append({QStringLiteral("vouchers-unused"), [walk] {
-                      if (auto *picker = top<CouponTableViewController>(walk))
+                      if (auto *picker = walk.topScreenAs<CouponTableViewController>())
                           closeOverlay(picker->backView());
                       walk.resetToRoot();
                       return walk.segueFromTabRoot(shell::kAccountTab, QString::fromLatin1(kVouchersSegue))
-                          && top<VouchersViewController>(walk);
+                          && walk.topScreenAs<VouchersViewController>();
                   }});
     steps.append({QStringLiteral("vouchers-overdue"), [walk] {
-                      auto *screen = top<VouchersViewController>(walk);
+                      auto *screen = walk.topScreenAs<VouchersViewController>();
                       if (!screen || !screen->segView())
                           return false;
                       screen->segView()->tapSegment(2);
                       return true;
                   }});
     steps.append({QStringLiteral("vouchers-red-packet"), [walk] {
-                      auto *screen = top<VouchersViewController>(walk);
+                      auto *screen = walk.topScreenAs<VouchersViewController>();
                       if (!screen)
                           return false;
                       screen->titleControl()->tapSegment(VouchersViewController::kRedPacketPage);
                       return true;
                   }});
     steps.append({QStringLiteral("vouchers-rules"), [walk] {
-                      auto *screen = top<VouchersViewController>(walk);
+                      auto *screen = walk.topScreenAs<VouchersViewController>();
                       if (!screen)
                           return false;
                       screen->rightButtonItem();
                       return true;
                   }});
     steps.append({QStringLiteral("experience-gold"), [walk] {
-                      if (auto *screen = top<VouchersViewController>(walk))
+                      if (auto *screen = walk.topScreenAs<VouchersViewController>())
                           closeOverlay(screen->backView());
                       return walk.segueFromTabRoot(shell::kAccountTab, QString::fromLatin1(kExperienceGoldSegue))
-                          && top<ExperienceGoldTableViewController>(walk);
+                          && walk.topScreenAs<ExperienceGoldTableViewController>();
                   }});
     steps.append({QStringLiteral("experience-gold-rules"), [walk] {
-                      auto *screen = top<ExperienceGoldTableViewController>(walk);
+                      auto *screen = walk.topScreenAs<ExperienceGoldTableViewController>();
                       if (!screen)
                           return false;
                       screen->userDetailBtnHit();
                       return true;
                   }});
     steps.append({QStringLiteral("experience-gold-used"), [walk] {
-                      auto *screen = top<ExperienceGoldTableViewController>(walk);
+                      auto *screen = walk.topScreenAs<ExperienceGoldTableViewController>();
                       if (!screen || !closeOverlay(screen->backView()))
                           return false;
                       for (int row = 0; row < screen->dataSourceArray().size(); ++row) {
@@ -150,14 +141,14 @@ QList<launch::WalkStep> walkSteps(const launch::WalkContext &walk)
                       const std::optional<kit::ShownAlert> alert =
                           alerts.alertWithTag(ExperienceGoldTableViewController::kUsedAlert);
                       return alert && alerts.pressButton(alert->id, 0)
-                          && top<ExperienceGoldTableViewController>(walk) != nullptr;
+                          && walk.topScreenAs<ExperienceGoldTableViewController>() != nullptr;
                   }});
     steps.append({QStringLiteral("experience-detail"), [walk] {
-                      auto *screen = top<ExperienceGoldTableViewController>(walk);
+                      auto *screen = walk.topScreenAs<ExperienceGoldTableViewController>();
                       if (!screen)
                           return false;
                       screen->rightButtonItemHit();
-                      return top<ExperienceDetailTableViewController>(walk) != nullptr;
+                      return walk.topScreenAs<ExperienceDetailTableViewController>() != nullptr;
                   }});
     steps.append({QStringLiteral("coupons-done"), [walk] {
                       walk.resetToRoot();

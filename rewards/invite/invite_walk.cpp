@@ -17,17 +17,9 @@ namespace rewards::invite {
 
 namespace {
 
-// The fake platform server's seed user and one of its experience-gold items.
-constexpr char kSeedUser[] = "13800138000";
-constexpr char kSeedPassword[] = "abc123";
+// The fake platform server's seed user's id and one of its experience-gold items.
 constexpr char kSeedUserId[] = "1001";
 constexpr char kSeedTasteId[] = "301";
-
-template <typename Screen>
-Screen *top(const launch::WalkContext &walk)
-{
-    return qobject_cast<Screen *>(walk.topScreen());
-}
 
 // Takes the overlays the invite-friends screen laid on the window away.
 void clearOverlays(const launch::WalkContext &walk)
@@ -43,7 +35,7 @@ void clearOverlays(const launch::WalkContext &walk)
 
 bool withShareScreen(const launch::WalkContext &walk, const std::function<void(ShareViewController *)> &action)
 {
-    auto *screen = top<ShareViewController>(walk);
+    auto *screen = walk.topScreenAs<ShareViewController>();
     if (!screen)
         return false;
     action(screen);
@@ -57,7 +49,7 @@ QList<launch::WalkStep> walkSteps(const launch::WalkContext &walk)
     QList<launch::WalkStep> steps;
     steps.append({QStringLiteral("invite-sign-in"), [walk] {
                       walk.resetToRoot();
-                      walk.signIn(QString::fromLatin1(kSeedUser), QString::fromLatin1(kSeedPassword));
+                      walk.signInSeedUser();
                       return true;
                   },
                   false});
@@ -76,7 +68,7 @@ QList<launch::WalkStep> walkSteps(const launch::WalkContext &walk)
                           walk, [](ShareViewController *s) { s->pressButton(s->tabButton(kFriendListTabTag)); });
                   }});
     steps.append({QStringLiteral("invite-friend-investments"), [walk] {
-                      auto *screen = top<ShareViewController>(walk);
+                      auto *screen = walk.topScreenAs<ShareViewController>();
                       if (!screen || !screen->inviteListTableView()
                           || screen->inviteListTableView()->numberOfRowsInSection(0) == 0)
                           return false;
@@ -96,7 +88,7 @@ QList<launch::WalkStep> walkSteps(const launch::WalkContext &walk)
                       if (!kit::AlertPresenter::instance().topAlert())
                           return false;
                       kit::AlertPresenter::instance().pressButton(kit::AlertPresenter::instance().topAlert()->id, 1);
-                      auto *bind = top<VLKTieUserViewController>(walk);
+                      auto *bind = walk.topScreenAs<VLKTieUserViewController>();
                       if (!bind || !bind->rowField(0))
                           return false;
                       bind->rowField(0)->setText(QStringLiteral("李四"));
@@ -114,7 +106,7 @@ QList<launch::WalkStep> walkSteps(const launch::WalkContext &walk)
                       return walk.pushOnTab(shell::kAccountTab, page);
                   }});
     steps.append({QStringLiteral("experience-share-panel"), [walk] {
-                      auto *page = top<ExperienceShareViewController>(walk);
+                      auto *page = walk.topScreenAs<ExperienceShareViewController>();
                       if (!page)
                           return false;
                       page->webView_shouldStartLoadWithRequest(
