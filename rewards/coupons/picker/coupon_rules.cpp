@@ -2,21 +2,14 @@
 
 #include "platform/core/format.h"
 #include "platform/core/values.h"
+#include "rewards/coupons/reply_fields.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 
 namespace {
 
-QString fieldText(const QJsonObject &element, const char *key)
-{
-    const QJsonValue value = element.value(QLatin1StringView(key));
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return platform::describe(value);
-    return {};
-}
+using rewards::fieldText;
 
 QString dayOf(const QString &seconds)
 {

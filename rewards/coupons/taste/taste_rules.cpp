@@ -2,6 +2,7 @@
 
 #include "platform/core/format.h"
 #include "platform/core/values.h"
+#include "rewards/coupons/reply_fields.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -9,19 +10,7 @@
 #include <QTimeZone>
 #include <cmath>
 
-namespace {
-
-QString fieldText(const QJsonObject &element, const char *key)
-{
-    const QJsonValue value = element.value(QLatin1StringView(key));
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return platform::describe(value);
-    return {};
-}
-
-} // namespace
+using rewards::fieldText;
 
 TasteHeaderInformation TasteHeaderInformation::fromJson(const QJsonObject &content)
 {
