@@ -154,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(title->friendNumberLabel->text(), QStringLiteral("好友:2人"));
         QCOMPARE(title->registerAwardNumberLabel->text(), QStringLiteral("代金券:2张"));
         QCOMPARE(title->investAwardNumberLabel->text(), QStringLiteral("现金:35元"));
-        QCOMPARE(friendRow(screen, 0), (QList<QPair<QString, QString>>{{"139****1234", "1464743100"}, {"1", "20"}}));
+        QCOMPARE(friendRow(screen, 0), (QList<QPair<QString, QString>>{{"139****1234", "2016-06-01"}, {"1", "20"}}));
         // The pull-down header refreshes the account summary, not the list.
         QVERIFY(requestCount(phone, "MyAccountApi/showMyAccount") >= 1);
         QCOMPARE(requestCount(phone, "InviteFriendsInfoApi/getInviteFriendsAward"), 1);
