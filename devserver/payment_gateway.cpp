@@ -26,12 +26,17 @@ constexpr char kOpen[] = "open";
 constexpr char kProcessing[] = "processing";
 constexpr char kPaid[] = "paid";
 
+// A payment needs the one-time token the gateway issued when it showed the
+// order (card/verify, cashier/trade) to the session of the order's owner.
+constexpr char kTokenKey[] = "token";
+
 // The gateway's answer codes.
 constexpr char kOk[] = "0000";
 constexpr char kBadSignature[] = "1001";
 constexpr char kNoSuchOrder[] = "1002";
 constexpr char kAlreadyPaid[] = "1003";
 constexpr char kRefused[] = "2001";
+constexpr char kBadToken[] = "1004";
 
 QString gatewayPath(const char *action)
 {
@@ -55,6 +60,54 @@ void storeOrder(DevServer &server, const QString &number, const QJsonObject &ord
     setState(server, kOrdersKey, all);
 }
 
+// The order shown to its owner's session: a fresh one-time token for the
+// payment that may follow; empty when the session is not the owner's.
+QString issueToken(DevServer &server, const Request &request, const QString &number, QJsonObject order)
+{
+    if (server.sessionUser(request).isEmpty() || server.sessionUser(request) != order.value(u"uid"_s).toString())
+        return {};
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    const QString token = QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof(words)).toHex());
+    order.insert(QLatin1StringView(kTokenKey), token);
+    storeOrder(server, number, order);
+    return token;
+}
+
+// Whether the request carries the token issued for this order, from its
+// owner's session; a valid token is spent.
+bool spendToken(DevServer &server, const Request &request, const QString &number, QJsonObject &order)
+{
+    const QString issued = order.value(QLatin1StringView(kTokenKey)).toString();
+    const bool valid = !issued.isEmpty() && request.param(QString::fromLatin1(kTokenKey)) == issued
+        && server.sessionUser(request) == order.value(u"uid"_s).toString();
+    if (valid) {
+        order.remove(QLatin1StringView(kTokenKey));
+        storeOrder(server, number, order);
+    }
+    return valid;
+}
+
+// The card of the user's first paid recharge becomes the quick-pay card
+// ("status" "2"); once there is one, nothing changes.
+void markQuickPayCard(Account &account, const QString &cardNumber)
+{
+    QJsonArray cards = account.cards();
+    for (const QJsonValue &card : cards) {
+        if (card.toObject().value(u"status"_s).toString() == u"2"_s)
+            return;
+    }
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        QJsonObject card = cards.at(i).toObject();
+        if (card.value(u"bankcard"_s).toString() != cardNumber)
+            continue;
+        card.insert(u"status"_s, u"2"_s);
+        cards.replace(i, card);
+        account.setCards(cards);
+        return;
+    }
+}
+
 // The payment lands: the order's recharge record turns "到账", the balance
 // and the total rise and the fund details show it. Only once per order.
 void credit(DevServer &server, const QString &number, QJsonObject order)
@@ -65,6 +118,7 @@ void credit(DevServer &server, const QString &number, QJsonObject order)
     const double amount = moneyValue(order.value(u"amount"_s));
     QJsonArray records = account.list(field::kRechargeList);
     QString remark;
+    QString cardNumber;
     for (qsizetype i = 0; i < records.size(); ++i) {
         QJsonObject row = records.at(i).toObject();
         if (row.value(u"order_no"_s).toString() != number)
@@ -72,9 +126,11 @@ void credit(DevServer &server, const QString &number, QJsonObject order)
         row.insert(u"payment_status"_s, u"1"_s);
         row.insert(u"verifyremark"_s, u"到账"_s);
         remark = row.value(u"remark"_s).toString();
+        cardNumber = row.value(u"bankcard"_s).toString();
         records.replace(i, row);
     }
     account.set(field::kRechargeList, records);
+    markQuickPayCard(account, cardNumber);
     account.addMoney(field::kUseMoney, amount);
     account.addMoney(field::kTotal, amount);
     account.addMoneyRecord(u"充值"_s, amount, remark);
@@ -133,18 +189,24 @@ Reply verifyCardOrder(const Request &request, DevServer &server)
         return cardAnswer(QString::fromLatin1(kBadSignature), u"订单金额不符"_s);
     if (order.value(u"state"_s).toString() == QLatin1StringView(kPaid))
         return cardAnswer(QString::fromLatin1(kAlreadyPaid), u"订单已支付"_s);
+    const QString token = issueToken(server, request, number, order);
+    if (token.isEmpty())
+        return cardAnswer(QString::fromLatin1(kNoSuchOrder), u"订单不存在"_s);
     return cardAnswer(QString::fromLatin1(kOk), u"订单有效"_s,
                       QJsonObject{{u"no_order"_s, number},
                                   {u"money_order"_s, order.value(u"amount"_s)},
-                                  {u"name_goods"_s, order.value(u"goods"_s)}});
+                                  {u"name_goods"_s, order.value(u"goods"_s)},
+                                  {QString::fromLatin1(kTokenKey), token}});
 }
 
 Reply payCardOrder(const Request &request, DevServer &server)
 {
     const QString number = request.param(u"no_order"_s);
-    const QJsonObject order = findOrder(server, number);
+    QJsonObject order = findOrder(server, number);
     if (order.isEmpty() || order.value(u"kind"_s).toString() != u"card"_s)
         return cardAnswer(QString::fromLatin1(kNoSuchOrder), u"订单不存在"_s);
+    if (!spendToken(server, request, number, order))
+        return cardAnswer(QString::fromLatin1(kBadToken), u"订单未经验证"_s);
     const Outcome outcome = settle(server, number, order, request.param(u"outcome"_s));
     QJsonObject extra{{u"no_order"_s, number}, {u"money_order"_s, order.value(u"amount"_s)}};
     if (!outcome.resultPay.isEmpty())
@@ -156,24 +218,32 @@ Reply cashierTrade(const Request &request, DevServer &server)
 {
     const QString number = request.param(u"tradeNo"_s);
     const QJsonObject order = findOrder(server, number);
-    if (order.isEmpty() || order.value(u"kind"_s).toString() != u"cashier"_s)
+    const QString token = order.value(u"kind"_s).toString() == u"cashier"_s
+                              ? issueToken(server, request, number, order)
+                              : QString();
+    if (token.isEmpty())
         return Reply::json(QJsonObject{{u"retCode"_s, QString::fromLatin1(kNoSuchOrder)}, {u"retMsg"_s, u"交易不存在"_s}});
     return Reply::json(QJsonObject{{u"retCode"_s, QString::fromLatin1(kOk)},
                                    {u"retMsg"_s, u"交易有效"_s},
                                    {u"tradeNo"_s, number},
                                    {u"amount"_s, order.value(u"amount"_s)},
                                    {u"goods"_s, order.value(u"goods"_s)},
-                                   {u"state"_s, order.value(u"state"_s)}});
+                                   {u"state"_s, order.value(u"state"_s)},
+                                   {QString::fromLatin1(kTokenKey), token}});
 }
 
 Reply cashierPay(const Request &request, DevServer &server)
 {
     const QString number = request.param(u"tradeNo"_s);
-    const QJsonObject order = findOrder(server, number);
+    QJsonObject order = findOrder(server, number);
     if (order.isEmpty() || order.value(u"kind"_s).toString() != u"cashier"_s)
         return Reply::json(QJsonObject{{u"retCode"_s, QString::fromLatin1(kNoSuchOrder)},
                                        {u"retMsg"_s, u"交易不存在"_s},
                                        {u"result"_s, u"交易不存在"_s}});
+    if (!spendToken(server, request, number, order))
+        return Reply::json(QJsonObject{{u"retCode"_s, QString::fromLatin1(kBadToken)},
+                                       {u"retMsg"_s, u"交易未经验证"_s},
+                                       {u"result"_s, u"交易未经验证"_s}});
     const Outcome outcome = settle(server, number, order, request.param(u"outcome"_s));
     return Reply::json(QJsonObject{{u"retCode"_s, outcome.code},
                                    {u"retMsg"_s, outcome.message},

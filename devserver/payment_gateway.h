@@ -4,10 +4,15 @@
 //
 //   card/verify  POST the signed bank-card order (every field but "key");
 //                the gateway checks its MD5 signature with the key the API
-//                issued with that order, and answers the order's summary.
-//   card/pay     POST "no_order" and "outcome"; the payment's result.
-//   cashier/trade GET "tradeNo": the web cashier's trade.
-//   cashier/pay   POST "tradeNo" and "outcome": the payment's result text.
+//                issued with that order, and answers the order's summary
+//                with a one-time "token".
+//   card/pay     POST "no_order", "token" and "outcome"; the payment's result.
+//   cashier/trade GET "tradeNo": the web cashier's trade, with a "token".
+//   cashier/pay   POST "tradeNo", "token" and "outcome": the result text.
+//
+// A token is issued only to the session of the order's owner and pays only
+// that order, from that session, once: nobody pays an order that was not
+// shown to its owner, whatever number they guess.
 //
 // A payment that succeeds credits the user's account record once: the
 // balance rises and the order's recharge record turns "到账". "outcome"

@@ -228,7 +228,7 @@ void Account::addMoneyRecord(const QString &typeName, double amount, const QStri
     QJsonArray rows = list(field::kMingxi);
     rows.prepend(QJsonObject{{u"typename"_s, typeName},
                              {u"money"_s, moneyText(amount)},
-                             {u"created_time"_s, QString::fromLatin1(kFixtureTime)},
+                             {u"created_time"_s, QString::fromLatin1(kFixtureTimeText)},
                              {u"remark"_s, remark}});
     set(field::kMingxi, rows);
 }

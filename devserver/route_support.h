@@ -67,6 +67,8 @@ inline constexpr char kSeedPagesRoute[] = "www";
 // The fake's clock: the time stamp of every record it makes (2016-06-04,
 // the day before this fixture's first earnings).
 inline constexpr char kFixtureTime[] = "1465000000";
+// The same moment as the fund details show it (the platform's time zone).
+inline constexpr char kFixtureTimeText[] = "2016-06-04 08:26:40";
 
 // State keys shared by more than one area.
 inline constexpr char kAccountsKey[] = "accounts";

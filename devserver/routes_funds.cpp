@@ -6,6 +6,8 @@
 #include "devserver/route_support.h"
 #include "devserver/routes.h"
 
+#include <QRegularExpression>
+#include <cmath>
 #include <optional>
 
 namespace devserver {
@@ -47,14 +49,32 @@ QString nextOrderNumber(DevServer &server, const QString &prefix, const Account 
     return u"%1%2%3"_s.arg(prefix, account.uid()).arg(serial, 6, 10, QLatin1Char('0'));
 }
 
-// The five order parameters both gateways take; the amount, or a negative
-// one when they are incomplete or the amount is not a positive number.
-double orderAmount(const Request &request)
+// A money amount as the API takes it: a plain decimal with at most two
+// places ("100", "0.5", "12.34"); no sign, exponent, blank or third place.
+std::optional<double> plainAmount(const QString &text)
+{
+    static const QRegularExpression form(u"^[0-9]{1,9}(\\.[0-9]{1,2})?$"_s);
+    if (!form.match(text).hasMatch())
+        return std::nullopt;
+    return text.toDouble();
+}
+
+// What refuses an order of either gateway: missing parameters, an amount
+// that is not a plain decimal above 0, or one past the channel's limit
+// (its "top_money" in the seed).
+std::optional<Reply> refuseOrder(const Request &request, DevServer &server)
 {
     if (missing(request, {"payment_type", "recharge_money", "realname", "usercardid", "bankcard"}))
-        return -1;
-    const double amount = amountParam(request, u"recharge_money"_s);
-    return amount > 0 ? amount : 0;
+        return fail(u"充值信息不完整"_s);
+    const std::optional<double> amount = plainAmount(request.param(u"recharge_money"_s));
+    if (!amount || *amount <= 0)
+        return fail(u"充值金额错误"_s);
+    const QJsonObject channel = findRow(stateArray(server, "pay_types"), "id", request.param(u"payment_type"_s));
+    if (channel.isEmpty())
+        return fail(u"不支持的支付方式"_s);
+    if (*amount > moneyValue(channel.value(u"top_money"_s)))
+        return fail(u"充值金额超过单笔限额"_s);
+    return std::nullopt;
 }
 
 // A payment order in both client forms: the main catalogue reads a top-level
@@ -63,11 +83,9 @@ double orderAmount(const Request &request)
 // gateway checks the order's signature with.
 Reply onlinePay(const Request &request, DevServer &server, Account &account)
 {
-    const double amount = orderAmount(request);
-    if (amount < 0)
-        return fail(u"充值信息不完整"_s);
-    if (amount == 0)
-        return fail(u"充值金额错误"_s);
+    if (auto refused = refuseOrder(request, server))
+        return *refused;
+    const double amount = request.param(u"recharge_money"_s).toDouble();
     const QString orderNo = nextOrderNumber(server, u"R"_s, account);
     const QJsonObject parameter{{u"busi_partner"_s, u"101001"_s},
                                 {u"dt_order"_s, u"20160604120000"_s},
@@ -101,11 +119,9 @@ Reply onlinePay(const Request &request, DevServer &server, Account &account)
 // The web cashier's trade number.
 Reply onlinePayBaofoo(const Request &request, DevServer &server, Account &account)
 {
-    const double amount = orderAmount(request);
-    if (amount < 0)
-        return fail(u"充值信息不完整"_s);
-    if (amount == 0)
-        return fail(u"充值金额错误"_s);
+    if (auto refused = refuseOrder(request, server))
+        return *refused;
+    const double amount = request.param(u"recharge_money"_s).toDouble();
     const QString tradeNo = nextOrderNumber(server, u"BF"_s, account);
     openRechargeRecord(account, request, amount, tradeNo);
     openGatewayOrder(server, {GatewayKind::WebCashier, tradeNo, account.uid(), request.param(u"recharge_money"_s), {},
@@ -137,23 +153,33 @@ Reply getRechargeUserInfo(const Request &, DevServer &, Account &account)
 
 // ---- Withdrawal ----
 
+// The withdrawal fee of a user who has not invested, as the fee notice
+// announces it: 0.5% of the amount, in whole fen.
+constexpr double kUninvestedFeeRate = 0.005;
+
 // The amount leaves the balance and stays frozen while the application is
-// under review; it shows in the withdrawal records with the card's bank.
+// under review; it shows in the withdrawal records with the card's bank,
+// less the fee when the user has not invested.
 Reply cashAction(const Request &request, DevServer &server, Account &account)
 {
     if (missing(request, {"cash_money", "phonecode", "bank"}))
         return fail(u"参数错误"_s);
     if (!hasSmsCode(server, request, "phonecode"))
         return wrongSmsCode();
-    const double money = amountParam(request, u"cash_money"_s);
-    if (money <= 0 || money > account.money(field::kUseMoney))
+    const std::optional<double> amount = plainAmount(request.param(u"cash_money"_s));
+    if (!amount || *amount <= 0)
+        return fail(u"提现金额格式错误"_s);
+    const double money = *amount;
+    if (money > account.money(field::kUseMoney))
         return fail(u"可用余额不足"_s);
     const QJsonObject card = account.card(request.param(u"bank"_s));
     if (card.isEmpty())
         return fail(u"请选择提现银行卡"_s);
+    const bool invested = !account.list(field::kInvestments).isEmpty();
+    const double fee = invested ? 0 : std::round(money * kUninvestedFeeRate * 100) / 100;
     account.addMoney(field::kUseMoney, -money);
     account.addMoney(field::kNoUseMoney, money);
-    account.addMoneyRecord(u"提现"_s, -money, u"提现申请"_s);
+    account.addMoneyRecord(u"提现"_s, -money, fee > 0 ? u"提现申请(含手续费%1元)"_s.arg(moneyText(fee)) : u"提现申请"_s);
 
     QJsonArray records = account.list(field::kCashList);
     const QString id = nextId(records, "id", 41);
@@ -161,8 +187,8 @@ Reply cashAction(const Request &request, DevServer &server, Account &account)
                        {u"user_id"_s, account.uid()},
                        {u"status"_s, u"0"_s},
                        {u"total"_s, moneyText(money)},
-                       {u"credied"_s, moneyText(money)},
-                       {u"fee"_s, u"0.00"_s},
+                       {u"credied"_s, moneyText(money - fee)},
+                       {u"fee"_s, moneyText(fee)},
                        {u"addtime"_s, QString::fromLatin1(kFixtureTime)},
                        {u"addip"_s, u"127.0.0.1"_s},
                        {u"order_no"_s, u"C"_s + id},
@@ -190,12 +216,16 @@ QString areaName(DevServer &server, const QJsonValue &id)
     return findRow(stateArray(server, "bank_areas"), "id", id.toString()).value(u"name"_s).toString();
 }
 
-// What refuses the add and edit forms: a missing field or a wrong SMS code.
+// What refuses the add and edit forms: a missing field, a card number that
+// is not 1 to 20 ASCII digits, or a wrong SMS code.
 std::optional<Reply> refuseCardForm(const Request &request, DevServer &server,
                                     std::initializer_list<const char *> keys)
 {
     if (missing(request, keys))
         return fail(u"请填写完整的银行卡信息"_s);
+    static const QRegularExpression cardNumber(u"^[0-9]{1,20}$"_s);
+    if (!cardNumber.match(request.param(u"bankcard"_s)).hasMatch())
+        return fail(u"银行卡号格式错误"_s);
     if (!hasSmsCode(server, request, "phoneCode"))
         return wrongSmsCode();
     return std::nullopt;
@@ -208,12 +238,13 @@ Reply addBankCard(const Request &request, DevServer &server, Account &account)
     QJsonArray cards = account.cards();
     if (!account.card(request.param(u"bankcard"_s)).isEmpty())
         return fail(u"该银行卡已绑定"_s);
-    // The first card is the quick-pay card ("status" "2").
+    // The card of the first paid recharge becomes the quick-pay card
+    // ("status" "2", marked by the payment gateway); a new card is plain.
     QJsonObject card{{u"id"_s, nextId(cards, "id", 31)},
                      {u"user_id"_s, account.uid()},
                      {u"addtime"_s, QString::fromLatin1(kFixtureTime)},
                      {u"addip"_s, u"127.0.0.1"_s},
-                     {u"status"_s, cards.isEmpty() ? u"2"_s : u"1"_s},
+                     {u"status"_s, u"1"_s},
                      {u"redline"_s, u"50000"_s},
                      {u"bankname"_s, bankName(server, request.param(u"bank"_s))}};
     for (const char *key : {"bankcard", "bank", "branch", "pid", "cid", "xid"})

@@ -12,10 +12,19 @@ const QString kData = QStringLiteral("data");
 // Records per page of the fund-record lists.
 constexpr int kRecordsPerPage = 8;
 
-void send(HttpMethod verb, const char *path, const Parameters &parameters, vlk_reply::ReplyHandler onReply)
+void send(HttpMethod verb, const char *path, const Parameters &parameters, vlk_reply::ReplyHandler onReply,
+          FailureCallback failure = {})
 {
-    vlk_reply::send(verb, QString::fromUtf8(path), parameters, std::move(onReply));
+    vlk_reply::FailureHandler onFailure;
+    if (failure)
+        onFailure = [failure = std::move(failure)](const platform::HttpError &) { failure(); };
+    vlk_reply::send(verb, QString::fromUtf8(path), parameters, std::move(onReply), std::move(onFailure));
 }
+
+// A page of records: `success` with the records `rowsOf` reads; given
+// `failure`, a refused page calls it instead.
+void sendPage(const char *path, qint64 page, const std::function<QJsonValue(const QJsonValue &)> &rowsOf,
+              RecordsCallback success, FailureCallback failure);
 
 // The whole reply, every reply.
 void sendHandingReply(HttpMethod verb, const char *path, const Parameters &parameters, ReplyCallback success)
@@ -50,24 +59,37 @@ Parameters pageParameters(qint64 page)
             {QStringLiteral("pageNum"), QString::number(kRecordsPerPage)}};
 }
 
-} // namespace
-
-void VLKRecordManager::rechargeListWithPage_Seccess(qint64 page, RecordsCallback success) const
+void sendPage(const char *path, qint64 page, const std::function<QJsonValue(const QJsonValue &)> &rowsOf,
+              RecordsCallback success, FailureCallback failure)
 {
-    send(HttpMethod::Post, "Recharge/rechargeList", pageParameters(page),
-         [success = std::move(success)](const QJsonValue &reply) {
-             if (success)
-                 success(VLKRecordMode::listFromJson(vlk_reply::field(vlk_reply::field(reply, kData), kData)));
-         });
+    const bool refusalFails = bool(failure);
+    send(
+        HttpMethod::Post, path, pageParameters(page),
+        [success = std::move(success), failure, rowsOf, refusalFails](const QJsonValue &reply) {
+            if (refusalFails && !vlk_reply::statusIsOne(reply)) {
+                failure();
+                return;
+            }
+            if (success)
+                success(VLKRecordMode::listFromJson(rowsOf(reply)));
+        },
+        failure);
 }
 
-void VLKRecordManager::cashListWithPage_Seccess(qint64 page, RecordsCallback success) const
+} // namespace
+
+void VLKRecordManager::rechargeListWithPage_Seccess(qint64 page, RecordsCallback success,
+                                                   FailureCallback failure) const
 {
-    send(HttpMethod::Post, "Cash/cashList", pageParameters(page),
-         [success = std::move(success)](const QJsonValue &reply) {
-             if (success)
-                 success(VLKRecordMode::listFromJson(vlk_reply::field(reply, kData)));
-         });
+    sendPage("Recharge/rechargeList", page,
+             [](const QJsonValue &reply) { return vlk_reply::field(vlk_reply::field(reply, kData), kData); },
+             std::move(success), std::move(failure));
+}
+
+void VLKRecordManager::cashListWithPage_Seccess(qint64 page, RecordsCallback success, FailureCallback failure) const
+{
+    sendPage("Cash/cashList", page, [](const QJsonValue &reply) { return vlk_reply::field(reply, kData); },
+             std::move(success), std::move(failure));
 }
 
 void VLKRecordManager::mingXiListSeccess(RecordsCallback success) const
@@ -144,7 +166,14 @@ void VLKRechargeModeManager::getPhoneCodecomplete(FlagCallback complete) const
 }
 
 void VLKRechargeModeManager::authenticationPhoneCodeWithDic_success(const Parameters &parameters,
-                                                                    ReplyCallback success) const
+                                                                    ReplyCallback success,
+                                                                    FailureCallback failure) const
 {
-    sendHandingReply(HttpMethod::Post, "Cash/cashAction", parameters, std::move(success));
+    send(
+        HttpMethod::Post, "Cash/cashAction", parameters,
+        [success = std::move(success)](const QJsonValue &reply) {
+            if (success)
+                success(reply);
+        },
+        std::move(failure));
 }

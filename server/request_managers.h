@@ -19,16 +19,23 @@ using ReplyCallback = std::function<void(const QJsonValue &value)>;
 using FlagCallback = std::function<void(bool ok)>;
 using RecordsCallback = std::function<void(const QList<VLKRecordMode> &records)>;
 using CardsCallback = std::function<void(const QList<VLKRechargeCardMode> &cards)>;
+// Told that a request came to nothing: a transport failure (the client's
+// time-out included) or, where the operation says so, a refused reply.
+using FailureCallback = std::function<void()>;
 } // namespace request_managers
 
 // Fund records, eight to a page.
 class VLKRecordManager final
 {
 public:
-    // Records from the "data" list inside the reply's "data" object; every reply.
-    void rechargeListWithPage_Seccess(qint64 page, request_managers::RecordsCallback success) const;
-    // Records from the reply's "data" list; every reply.
-    void cashListWithPage_Seccess(qint64 page, request_managers::RecordsCallback success) const;
+    // Records from the "data" list inside the reply's "data" object; every
+    // reply. Given `failure`, a page that does not come (a transport failure
+    // or a status other than 1) calls it instead of `success`.
+    void rechargeListWithPage_Seccess(qint64 page, request_managers::RecordsCallback success,
+                                      request_managers::FailureCallback failure = {}) const;
+    // Records from the reply's "data" list; every reply; `failure` as above.
+    void cashListWithPage_Seccess(qint64 page, request_managers::RecordsCallback success,
+                                  request_managers::FailureCallback failure = {}) const;
     // Records from the reply's "content" list; only when the reply carries a
     // "status" key (whatever its value).
     void mingXiListSeccess(request_managers::RecordsCallback success) const;
@@ -87,7 +94,9 @@ public:
                                         request_managers::ReplyCallback success) const;
     // True when the status is 1, false otherwise; every reply.
     void getPhoneCodecomplete(request_managers::FlagCallback complete) const;
-    // The withdrawal result: the whole reply, every reply.
+    // The withdrawal result: the whole reply, every reply; a transport
+    // failure calls `failure` when given.
     void authenticationPhoneCodeWithDic_success(const request_managers::Parameters &parameters,
-                                                request_managers::ReplyCallback success) const;
+                                                request_managers::ReplyCallback success,
+                                                request_managers::FailureCallback failure = {}) const;
 };

@@ -20,7 +20,8 @@ void send(const Endpoint &endpoint, const platform::Params &params, Handler hand
         {});
 }
 
-void sendReading(const Endpoint &endpoint, const platform::Params &params, ReadHandler handler)
+void sendReading(const Endpoint &endpoint, const platform::Params &params, ReadHandler handler,
+                 FailureHandler failure)
 {
     const QString url = ApiBaseUrl() + QLatin1StringView(endpoint.path);
     platform::HttpClient::shared().sendReading(
@@ -34,15 +35,19 @@ void sendReading(const Endpoint &endpoint, const platform::Params &params, ReadH
             handler(root.isObject() ? root : ReplyNode(QJsonValue(QJsonObject())));
             return true;
         },
-        // A transport failure leaves the store and its observers as they were.
-        {});
+        // A transport failure leaves the store and its observers as they
+        // were; only the caller's own failure handler hears of it.
+        [failure = std::move(failure)](const platform::HttpError &) {
+            if (failure)
+                failure();
+        });
 }
 
-void request(const Endpoint &endpoint, const platform::Params &params)
+void request(const Endpoint &endpoint, const platform::Params &params, FailureHandler failure)
 {
-    sendReading(endpoint, params, [endpoint](const ReplyNode &reply) {
-        handle(endpoint, *endpoint.store(), reply);
-    });
+    sendReading(
+        endpoint, params, [endpoint](const ReplyNode &reply) { handle(endpoint, *endpoint.store(), reply); },
+        std::move(failure));
 }
 
 int statusOf(const QJsonObject &reply)

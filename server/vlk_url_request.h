@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -95,13 +96,17 @@ public:
     // Fills `info`, which the request keeps alive until its reply is handled.
     void OpeningBankAreaListPid_info(const QString &pid, std::shared_ptr<openingBankAreaInformation> info);
     void SendBankCardSms();
+    // The card add and change also tell `failure`, when given, of a
+    // transport failure (the client's time-out included), after which
+    // their notification is not posted.
     void addBankCardBankcard_bank_branch_pid_cid_xid_phoneCode(
         const QString &bankcard, const QString &bank, const QString &branch, const QString &pid,
-        const QString &cid, const QString &xid, const QString &phoneCode);
+        const QString &cid, const QString &xid, const QString &phoneCode, std::function<void()> failure = {});
     // "bank" goes out only when given and not empty.
     void editBankCardBankcard_bank_branch_pid_cid_xid_phoneCode__id(
         const QString &bankcard, const OptionalText &bank, const QString &branch, const QString &pid,
-        const QString &cid, const QString &xid, const QString &phoneCode, const QString &_id);
+        const QString &cid, const QString &xid, const QString &phoneCode, const QString &_id,
+        std::function<void()> failure = {});
     void DeleteBankCardId(const QString &_id);
 
     // The reply handling of one endpoint without the transport, for the

@@ -138,27 +138,30 @@ void VLKUrlRequest::SendBankCardSms()
 
 void VLKUrlRequest::addBankCardBankcard_bank_branch_pid_cid_xid_phoneCode(
     const QString &bankcard, const QString &bank, const QString &branch, const QString &pid, const QString &cid,
-    const QString &xid, const QString &phoneCode)
+    const QString &xid, const QString &phoneCode, std::function<void()> failure)
 {
-    request(kAddBankCard, {{k("bankcard"), bankcard},
-                           {k("bank"), bank},
-                           {k("branch"), branch},
-                           {k("pid"), pid},
-                           {k("cid"), cid},
-                           {k("xid"), xid},
-                           {k("phoneCode"), phoneCode}});
+    request(kAddBankCard,
+            {{k("bankcard"), bankcard},
+             {k("bank"), bank},
+             {k("branch"), branch},
+             {k("pid"), pid},
+             {k("cid"), cid},
+             {k("xid"), xid},
+             {k("phoneCode"), phoneCode}},
+            std::move(failure));
 }
 
 void VLKUrlRequest::editBankCardBankcard_bank_branch_pid_cid_xid_phoneCode__id(
     const QString &bankcard, const OptionalText &bank, const QString &branch, const QString &pid,
-    const QString &cid, const QString &xid, const QString &phoneCode, const QString &_id)
+    const QString &cid, const QString &xid, const QString &phoneCode, const QString &_id,
+    std::function<void()> failure)
 {
     platform::Params params{{k("bankcard"), bankcard}, {k("branch"), branch}, {k("pid"), pid},
                             {k("cid"), cid},           {k("xid"), xid},       {k("id"), _id},
                             {k("phoneCode"), phoneCode}};
     if (bank && !bank->isEmpty())
         params.insert(k("bank"), *bank);
-    request(kEditBankCard, params);
+    request(kEditBankCard, params, std::move(failure));
 }
 
 void VLKUrlRequest::DeleteBankCardId(const QString &_id)

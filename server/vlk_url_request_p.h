@@ -47,6 +47,8 @@ ReplyStore *storeOf()
 
 using Handler = std::function<void(const QJsonObject &reply)>;
 using ReadHandler = std::function<void(const ReplyNode &reply)>;
+// Told of a transport failure (the client's time-out included).
+using FailureHandler = std::function<void()>;
 
 // Sends the request; on a reply calls `handler` on the main thread with the
 // reply (a reply that is not an object reads as an empty one). A transport
@@ -54,9 +56,11 @@ using ReadHandler = std::function<void(const ReplyNode &reply)>;
 void send(const Endpoint &endpoint, const platform::Params &params, Handler handler);
 // The same for the handlers of list replies: the reply is read from its bytes
 // (ParsedReply), its values stay compact in the stores until read.
-void sendReading(const Endpoint &endpoint, const platform::Params &params, ReadHandler handler);
-// Sends and handles the reply by the endpoint's table entry.
-void request(const Endpoint &endpoint, const platform::Params &params = {});
+void sendReading(const Endpoint &endpoint, const platform::Params &params, ReadHandler handler,
+                 FailureHandler failure = {});
+// Sends and handles the reply by the endpoint's table entry; a transport
+// failure calls `failure` when given, and stores and posts nothing.
+void request(const Endpoint &endpoint, const platform::Params &params = {}, FailureHandler failure = {});
 
 // The integer value of "status"; absent, null or not numeric gives 0.
 [[nodiscard]] int statusOf(const QJsonObject &reply);

@@ -170,7 +170,7 @@ bool cardFieldAccepts(int currentLength, int replacedLength, int replacementLeng
     return currentLength + replacementLength - replacedLength <= kCardNumberMaxLength;
 }
 
-bool cardFieldAcceptsEdit(const QString &before, const QString &after)
+std::optional<QString> cardFieldEdit(const QString &before, const QString &after)
 {
     // The edited range: what lies between the common start and end.
     const qsizetype shorter = std::min(before.size(), after.size());
@@ -181,8 +181,30 @@ bool cardFieldAcceptsEdit(const QString &before, const QString &after)
     while (suffix < shorter - prefix && before.at(before.size() - 1 - suffix) == after.at(after.size() - 1 - suffix))
         ++suffix;
     const qsizetype replaced = before.size() - prefix - suffix;
-    const qsizetype replacement = after.size() - prefix - suffix;
-    return cardFieldAccepts(int(before.size()), int(replaced), int(replacement));
+    const QString inserted = after.mid(prefix, after.size() - prefix - suffix);
+    if (inserted.isEmpty())
+        return after;
+    // What was typed or pasted, as ASCII digits: blanks dropped, full-width
+    // digits converted; anything else refuses the edit whole.
+    QString digits;
+    for (const QChar c : inserted) {
+        if (c.isSpace())
+            continue;
+        if (c >= u'0' && c <= u'9')
+            digits.append(c);
+        else if (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19)
+            digits.append(QChar(u'0' + (c.unicode() - 0xFF10)));
+        else
+            return std::nullopt;
+    }
+    if (!cardFieldAccepts(int(before.size()), int(replaced), int(digits.size())))
+        return std::nullopt;
+    return before.left(prefix) + digits + before.right(suffix);
+}
+
+bool cardFieldAcceptsEdit(const QString &before, const QString &after)
+{
+    return cardFieldEdit(before, after).has_value();
 }
 
 } // namespace funds::cards

@@ -87,8 +87,14 @@ struct CardForm
 // Whether the card field takes an edit that replaces `replacedLength`
 // characters of a text `currentLength` long by `replacementLength` ones.
 [[nodiscard]] bool cardFieldAccepts(int currentLength, int replacedLength, int replacementLength);
-// The same for an edit that turns `before` into `after` (one range of
-// `before` replaced).
+// The text the card field shows after an edit that turns `before` into
+// `after` (one range of `before` replaced), or nothing when the edit is
+// refused whole. The field holds ASCII digits only: what is typed or pasted
+// loses its blanks and has full-width digits made ASCII; any other
+// character, or a result past 20 characters, refuses it. Deleting is always
+// possible.
+[[nodiscard]] std::optional<QString> cardFieldEdit(const QString &before, const QString &after);
+// Whether the card field takes that edit.
 [[nodiscard]] bool cardFieldAcceptsEdit(const QString &before, const QString &after);
 
 } // namespace funds::cards

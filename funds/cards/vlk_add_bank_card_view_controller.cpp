@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QValidator>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using account::FilledButton;
 using namespace funds::cards;
@@ -48,8 +49,9 @@ void showAlert(const char *title, const QString &message)
     kit::AlertView(utf8(title), message, nullptr, utf8(kOkButton)).show();
 }
 
-// The card field's rule: an edit that would make the text longer than 20
-// characters is refused whole; deleting is always possible.
+// The card field's rule (cardFieldEdit): ASCII digits only, at most 20; a
+// paste loses its blanks and has full-width digits made ASCII, or is refused
+// whole; deleting is always possible.
 class CardNumberValidator final : public QValidator
 {
 public:
@@ -59,9 +61,16 @@ public:
     {
         connect(field, &QLineEdit::textChanged, this, [this](const QString &text) { m_shown = text; });
     }
-    State validate(QString &input, int &) const override
+    State validate(QString &input, int &pos) const override
     {
-        return cardFieldAcceptsEdit(m_shown, input) ? Acceptable : Invalid;
+        const std::optional<QString> edited = cardFieldEdit(m_shown, input);
+        if (!edited)
+            return Invalid;
+        if (*edited != input) {
+            pos = int(std::clamp<qsizetype>(pos - (input.size() - edited->size()), 0, edited->size()));
+            input = *edited;
+        }
+        return Acceptable;
     }
 
 private:
@@ -337,6 +346,9 @@ void VLKAddBankCardViewController::getOpeningBankList()
     QStringList names;
     for (const QJsonValue &name : banks->name())
         names.append(views::displayText(name));
+    // A list without banks has nothing to choose.
+    if (names.isEmpty())
+        return;
     m_picker->setMutableData(names);
     showPicker();
 }
@@ -416,7 +428,9 @@ void VLKAddBankCardViewController::getPickerViewData()
     if (hasRow) {
         switch (m_picker->tag()) {
         case VLKPickerViewController::kBankTag:
+            // The bank sent is the bank confirmed here, row 0 included.
             setChoiceTitle(m_bankButton, chosen);
+            m_bankId = views::displayText(openingBankInformation::sharedManager()->bankId().at(row));
             break;
         case VLKPickerViewController::kProvinceTag:
             setChoiceTitle(m_provinceButton, chosen);
@@ -495,6 +509,9 @@ void VLKAddBankCardViewController::getIdentifyCode()
 
 void VLKAddBankCardViewController::comit()
 {
+    // One add or change per tap: the form waits for the reply.
+    if (m_submitting)
+        return;
     HudToast::showMessage(utf8(kLoadingText));
     const CardForm f = form();
     if (!formComplete(f)) {
@@ -502,11 +519,6 @@ void VLKAddBankCardViewController::comit()
         showAlert(kNoticeTitle, utf8(kIncompleteText));
         return;
     }
-    openingBankInformation *banks = openingBankInformation::sharedManager();
-    const auto chosenBank = [banks]() -> QString {
-        const QJsonValue id = banks->bank_Id();
-        return id.isUndefined() || id.isNull() ? QString() : views::displayText(id);
-    };
     const QString pid = QString::number(m_pid);
     const QString cid = QString::number(m_cid);
     const QString aid = QString::number(m_aid);
@@ -515,20 +527,46 @@ void VLKAddBankCardViewController::comit()
         // store left by an earlier screen names another card.
         if (m_cardRecordId.isEmpty()) {
             HudToast::hideHUD();
-            showAlert(kNoticeTitle, utf8(kIncompleteText));
+            HudToast::showError(QStringLiteral("获取银行卡信息失败"));
             return;
         }
-        if (chosenBank().isEmpty())
-            banks->setBank_Id(m_cardBankId);
+        // The card keeps its bank unless another was confirmed on the wheel.
+        const QString bank = m_bankId.isEmpty() ? m_cardBankId : m_bankId;
+        setSubmitting(true);
+        QPointer<VLKAddBankCardViewController> screen(this);
         VLKUrlRequest::sharedManager()->editBankCardBankcard_bank_branch_pid_cid_xid_phoneCode__id(
-            f.cardNumber, chosenBank(), f.branch, pid, cid, aid, f.code, m_cardRecordId);
-        banks->setBank_Id(QJsonValue());
+            f.cardNumber, bank, f.branch, pid, cid, aid, f.code, m_cardRecordId, [screen] {
+                if (screen)
+                    screen->sendFailed();
+            });
+        openingBankInformation::sharedManager()->setBank_Id(QJsonValue());
         return;
     }
-    if (chosenBank().isEmpty())
-        banks->setBank_Id(QString::fromLatin1(kDefaultBankId));
+    if (m_bankId.isEmpty()) {
+        HudToast::hideHUD();
+        showAlert(kNoticeTitle, utf8(kIncompleteText));
+        return;
+    }
+    setSubmitting(true);
+    QPointer<VLKAddBankCardViewController> screen(this);
     VLKUrlRequest::sharedManager()->addBankCardBankcard_bank_branch_pid_cid_xid_phoneCode(
-        f.cardNumber, chosenBank(), f.branch, pid, cid, aid, f.code);
+        f.cardNumber, m_bankId, f.branch, pid, cid, aid, f.code, [screen] {
+            if (screen)
+                screen->sendFailed();
+        });
+}
+
+void VLKAddBankCardViewController::setSubmitting(bool submitting)
+{
+    m_submitting = submitting;
+    if (m_comitButton)
+        m_comitButton->setEnabled(!submitting);
+}
+
+void VLKAddBankCardViewController::sendFailed()
+{
+    HudToast::hideHUD();
+    setSubmitting(false);
 }
 
 void VLKAddBankCardViewController::updateInfomation()
@@ -555,6 +593,7 @@ void VLKAddBankCardViewController::updateInfomation()
 void VLKAddBankCardViewController::commitedData()
 {
     HudToast::hideHUD();
+    setSubmitting(false);
     const addBankCardInformation *reply = addBankCardInformation::sharedManager();
     const QString message = views::displayText(reply->content());
     if (isFromList()) {
@@ -570,21 +609,26 @@ void VLKAddBankCardViewController::commitedData()
         HudToast::showError(message);
         return;
     }
-    // Account completion: the card is step 2; the trade password follows.
+    // Account completion: the card is step 2; the trade password follows
+    // (the form takes no second add meanwhile).
+    setSubmitting(true);
     HudToast::showMessage(QStringLiteral("设置成功"));
     VLKUser::shareUser()->initUserByDic_sender(QJsonObject{{QStringLiteral("bankcard"), m_cardNumberTextField->text()}},
                                                true);
     QPointer<VLKAddBankCardViewController> screen(this);
     platform::Scheduler::instance().after(kSegueDelayMs, nullptr, [screen] {
         HudToast::hideHUD();
-        if (screen)
-            screen->performSegueWithIdentifier_sender(QString::fromLatin1(kTradePasswordSegue));
+        if (!screen)
+            return;
+        screen->setSubmitting(false);
+        screen->performSegueWithIdentifier_sender(QString::fromLatin1(kTradePasswordSegue));
     });
 }
 
 void VLKAddBankCardViewController::updateBankCardInfo()
 {
     HudToast::hideHUD();
+    setSubmitting(false);
     const editBankCardInformation *reply = editBankCardInformation::sharedManager();
     if (reply->status() != 0) {
         HudToast::showSuccess(QStringLiteral("银行卡修改成功"));

@@ -33,8 +33,6 @@ public:
     static inline constexpr char kAddedNotification[] = "ADDED_BANK_CARD_NOTIFICATION";
     static inline constexpr char kTradePasswordSegue[] = "tradePassword";
     static inline constexpr char kIncompleteText[] = "请填写所有信息";
-    // The bank an add is sent with when none was picked on the wheel.
-    static inline constexpr char kDefaultBankId[] = "300";
     static constexpr qint64 kSegueDelayMs = 1000;
 
     explicit VLKAddBankCardViewController(QObject *parent = nullptr);
@@ -73,6 +71,8 @@ public:
     [[nodiscard]] qint64 cid() const { return m_cid; }
     [[nodiscard]] qint64 aid() const { return m_aid; }
     [[nodiscard]] bool buttonClickIsOK() const { return m_buttonClickIsOK; }
+    // The bank the next add or change sends (empty: none confirmed).
+    [[nodiscard]] QString chosenBankId() const { return m_bankId; }
 
     // Actions.
     void subBankButton();
@@ -108,6 +108,9 @@ private:
     void requestArea(int tag, const QString &parentId, const std::shared_ptr<openingBankAreaInformation> &level);
     void observe(const char *name, void (VLKAddBankCardViewController::*handler)());
     void setChoiceTitle(QPushButton *button, const QString &title);
+    // While an add or change is out the commit button takes no touches.
+    void setSubmitting(bool submitting);
+    void sendFailed();
 
     QString m_from;
     QString m_fromPush;
@@ -135,6 +138,10 @@ private:
     // screen: its record id and its bank id; empty until they arrive.
     QString m_cardRecordId;
     QString m_cardBankId;
+    // The id of the bank last confirmed on the wheel; empty until then. It
+    // stays when the screen leaves the display and comes back.
+    QString m_bankId;
+    bool m_submitting = false;
     // Names observed so far: each reply is handled once however often the
     // screen appears.
     QStringList m_observed;

@@ -137,26 +137,31 @@ void VLKRechargeRecordTableViewController::setupRefreshView()
 {
     QPointer<VLKRechargeRecordTableViewController> screen(this);
     tableView()->addLoadMoreFooter([screen] {
-        if (!screen)
-            return;
-        ++screen->m_pageNum;
-        screen->requestData();
+        if (screen)
+            screen->requestData();
     });
 }
 
 void VLKRechargeRecordTableViewController::requestData()
 {
+    // The page after the last one that arrived: a page refused or lost is
+    // asked for again at the next pull.
+    const qint64 page = m_pageNum + 1;
     QPointer<VLKRechargeRecordTableViewController> screen(this);
-    const auto appendPage = [screen](const QList<VLKRecordMode> &records) {
+    const auto appendPage = [screen, page](const QList<VLKRecordMode> &records) {
         if (screen)
-            screen->appendPage(records);
+            screen->appendPage(page, records);
+    };
+    const auto pageFailed = [screen] {
+        if (screen)
+            screen->tableView()->loadMoreFooter()->endRefreshing();
     };
     switch (funds::cards::recordListFor(m_from)) {
     case RecordList::Recharge:
-        m_manager.rechargeListWithPage_Seccess(m_pageNum, appendPage);
+        m_manager.rechargeListWithPage_Seccess(page, appendPage, pageFailed);
         break;
     case RecordList::Withdrawal:
-        m_manager.cashListWithPage_Seccess(m_pageNum, appendPage);
+        m_manager.cashListWithPage_Seccess(page, appendPage, pageFailed);
         break;
     case RecordList::FundDetails:
         m_manager.mingXiListSeccess([screen](const QList<VLKRecordMode> &records) {
@@ -172,8 +177,12 @@ void VLKRechargeRecordTableViewController::requestData()
     }
 }
 
-void VLKRechargeRecordTableViewController::appendPage(const QList<VLKRecordMode> &records)
+void VLKRechargeRecordTableViewController::appendPage(qint64 page, const QList<VLKRecordMode> &records)
 {
+    // A page that arrives twice, or after a later one, adds nothing again.
+    if (page != m_pageNum + 1)
+        return;
+    m_pageNum = page;
     m_dataArray += records;
     tableView()->reloadData();
     tableView()->loadMoreFooter()->endRefreshing();

@@ -3,7 +3,8 @@
 // the opening screen sets: "充值记录" (recharge records, page by page),
 // "提现记录" (withdrawal records, page by page) and "资金明细" (the fund
 // details, in one list). Four column titles sit above the table; each
-// later pull on the load-more footer asks for the next page.
+// later pull on the load-more footer asks for the page after the last one
+// that arrived, so a refused or lost page is asked for again.
 
 #include "app/views/table_view_controller.h"
 #include "funds/cards/cards_rules.h"
@@ -76,7 +77,7 @@ public:
 
 private:
     void fill(VLKRechargeRecordTableViewCell *cell, const VLKRecordMode &record) const;
-    void appendPage(const QList<VLKRecordMode> &records);
+    void appendPage(qint64 page, const QList<VLKRecordMode> &records);
 
     QString m_from;
     QList<VLKRecordMode> m_dataArray;

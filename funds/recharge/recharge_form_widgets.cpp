@@ -3,6 +3,7 @@
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +35,24 @@ QLineEdit *addFieldRow(QWidget *panel, int y, int width, int titleWidth, const Q
     field->setGeometry(titleWidth, y, width - titleWidth - 12, kFormRowHeight);
     field->setStyleSheet(QStringLiteral("QLineEdit{background:white}"));
     return field;
+}
+
+void setFittedText(QLineEdit *field, const QString &text)
+{
+    constexpr int kFieldPixels = 15;
+    constexpr int kSmallestPixels = 13;
+    // The line edit's own inner margins.
+    const int room = field->contentsRect().width() - 2 * 3;
+    QFont font = field->font();
+    int pixels = kFieldPixels;
+    font.setPixelSize(pixels);
+    while (pixels > kSmallestPixels && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPixelSize(--pixels);
+    field->setFont(font);
+    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, room);
+    field->setText(shown);
+    field->setToolTip(shown == text ? QString() : text);
+    field->setCursorPosition(0);
 }
 
 void addSeparator(QWidget *panel, int y, int width)

@@ -48,6 +48,8 @@ inline constexpr char kCancelButton[] = "取消";
 // Waiting toasts.
 inline constexpr char kLoadingText[] = "正在加载";
 inline constexpr char kSubmittingText[] = "正在提交,请稍后";
+// The withdrawal code request was refused (the reply carries no text).
+inline constexpr char kCodeRefusedText[] = "获取验证码失败";
 
 // Payment channels (RechargeChannelCode).
 inline constexpr char kBankCardChannel[] = "1";

@@ -48,6 +48,15 @@ QList<VLKRechargeCardMode> offeredRechargeCards(const QList<VLKRechargeCardMode>
     return cards;
 }
 
+qsizetype cardRowOf(const QList<VLKRechargeCardMode> &cards, const QString &cardNumber)
+{
+    for (qsizetype row = 0; row < cards.size(); ++row) {
+        if (!cardNumber.isEmpty() && cards.at(row).bankcard() == cardNumber)
+            return row;
+    }
+    return -1;
+}
+
 RechargeCheck checkRecharge(const RechargeForm &form)
 {
     if (!form.signedIn)

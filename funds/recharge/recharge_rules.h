@@ -31,6 +31,8 @@ namespace funds {
 // The recharge screen's cards: the first quick-pay card (status "2") alone
 // when there is one, else every card in reply order.
 [[nodiscard]] QList<VLKRechargeCardMode> offeredRechargeCards(const QList<VLKRechargeCardMode> &cards);
+// The row of the card with that number among `cards`; -1 when none has it.
+[[nodiscard]] qsizetype cardRowOf(const QList<VLKRechargeCardMode> &cards, const QString &cardNumber);
 
 // ---- The recharge form ----
 
@@ -123,6 +125,8 @@ public:
     // One tick: true while the countdown goes on (the label shows
     // "%ld秒" of seconds()), false at its end (back to rest).
     bool tick();
+    // Back to rest at once, as the last tick leaves it.
+    void reset() { m_scend = kSeconds; }
     [[nodiscard]] int seconds() const { return m_scend; }
     [[nodiscard]] QString labelText() const;
 

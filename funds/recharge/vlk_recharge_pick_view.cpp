@@ -97,7 +97,7 @@ void VLKRechargePickView::selectRow(int row)
 
 namespace funds {
 
-void showPickView(QPointer<VLKRechargePickView> &pickView, QWidget *screenView, DataPickerDelegate *delegate)
+void showPickView(QPointer<VLKRechargePickView> &pickView, QWidget *screenView, DataPickerDelegate *delegate, int row)
 {
     const int half = kit::Application::shared().screenSize().height() / 2;
     if (!pickView) {
@@ -110,7 +110,7 @@ void showPickView(QPointer<VLKRechargePickView> &pickView, QWidget *screenView, 
     pickView->move(0, screenView->height() - half);
     pickView->show();
     pickView->raise();
-    pickView->selectRow(0);
+    pickView->selectRow(row);
 }
 
 void hidePickView(VLKRechargePickView *pickView, QWidget *screenView)

@@ -60,8 +60,10 @@ namespace funds {
 
 // Shows the picker of `screen` (made on first use as `pickView`, below the
 // visible area, half the screen high): ends editing, reloads the wheel,
-// moves the panel up and scrolls the wheel to row 0.
-void showPickView(QPointer<VLKRechargePickView> &pickView, QWidget *screenView, DataPickerDelegate *delegate);
+// moves the panel up and scrolls the wheel to `row` (the row of the card
+// the screen's field shows), where "完成" takes it from unless moved.
+void showPickView(QPointer<VLKRechargePickView> &pickView, QWidget *screenView, DataPickerDelegate *delegate,
+                  int row);
 // Moves it back below the visible area and scrolls to row 0.
 void hidePickView(VLKRechargePickView *pickView, QWidget *screenView);
 

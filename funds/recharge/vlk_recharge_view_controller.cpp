@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <algorithm>
 
 using namespace funds;
 
@@ -253,7 +254,7 @@ void VLKRechargeViewController::cardListArrived(const QList<VLKRechargeCardMode>
 void VLKRechargeViewController::showCard(const VLKRechargeCardMode &card)
 {
     m_cardNumber = card.bankcard();
-    m_cardNumberLabel->setText(maskedCardText(card.bankcard(), card.bankname()));
+    setFittedText(m_cardNumberLabel, maskedCardText(card.bankcard(), card.bankname()));
 }
 
 void VLKRechargeViewController::requestPayMethodList()
@@ -378,7 +379,10 @@ void VLKRechargeViewController::showPackView(QAbstractButton *)
 {
     if (!m_pickArray)
         return;
-    showPickView(m_pickView, view(), this);
+    // The wheel opens at the card the field shows; "完成" takes the row the
+    // wheel shows.
+    m_selectionRow = std::max<qsizetype>(0, cardRowOf(*m_pickArray, m_cardNumber));
+    showPickView(m_pickView, view(), this, int(m_selectionRow));
 }
 
 int VLKRechargeViewController::pickerView_numberOfRowsInComponent(QListWidget *, int)

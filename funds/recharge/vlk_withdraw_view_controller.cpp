@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 using namespace funds;
 
@@ -163,7 +164,7 @@ void VLKWithdrawViewController::cardListArrived(const QList<VLKRechargeCardMode>
 void VLKWithdrawViewController::showCard(const VLKRechargeCardMode &card)
 {
     m_cardNumber = card.bankcard();
-    m_cardNumberTextField->setText(maskedCardText(card.bankcard(), card.bankname()));
+    setFittedText(m_cardNumberTextField, maskedCardText(card.bankcard(), card.bankname()));
 }
 
 void VLKWithdrawViewController::viewWillAppear(bool)
@@ -208,8 +209,16 @@ void VLKWithdrawViewController::getIdentifyCode(QAbstractButton *)
         return;
     m_identifyCodeButton->setEnabled(false);
     m_timer = platform::Scheduler::instance().every(kTickMs, this, [this] { didRequestPhoneCode(); });
-    // The countdown runs whatever the server answers.
-    m_manager.getPhoneCodecomplete([](bool) {});
+    const platform::Scheduler::TimerId countdown = m_timer;
+    // A refusal ends this countdown at once: no code is on its way.
+    QPointer<VLKWithdrawViewController> self(this);
+    m_manager.getPhoneCodecomplete([self, countdown](bool ok) {
+        if (ok || !self)
+            return;
+        HudToast::showError(QString::fromUtf8(kCodeRefusedText));
+        if (self->m_timer == countdown)
+            self->endCountdown();
+    });
 }
 
 void VLKWithdrawViewController::didRequestPhoneCode()
@@ -221,6 +230,12 @@ void VLKWithdrawViewController::didRequestPhoneCode()
         m_identifyCodeButton->setText(QString());
         return;
     }
+    endCountdown();
+}
+
+void VLKWithdrawViewController::endCountdown()
+{
+    m_countdown.reset();
     m_scendLabel->hide();
     m_identifyCodeButton->setText(QStringLiteral("获取验证码"));
     platform::Scheduler::instance().cancel(m_timer);
@@ -233,7 +248,10 @@ void VLKWithdrawViewController::chooseCard(QAbstractButton *)
 {
     if (m_pickArray.isEmpty())
         return;
-    showPickView(m_pickView, view(), this);
+    // The wheel opens at the card the field shows; "完成" takes the row the
+    // wheel shows.
+    m_selectionRow = std::max<qsizetype>(0, cardRowOf(m_pickArray, m_cardNumber));
+    showPickView(m_pickView, view(), this, int(m_selectionRow));
 }
 
 int VLKWithdrawViewController::pickerView_numberOfRowsInComponent(QListWidget *, int)
@@ -278,6 +296,9 @@ void VLKWithdrawViewController::record(QAbstractButton *)
 
 void VLKWithdrawViewController::submit()
 {
+    // A withdrawal is out: a second fee notice answered meanwhile sends none.
+    if (!m_comitButton->isEnabled())
+        return;
     WithdrawForm form;
     form.amount = m_withdrawCashTextField->text();
     form.balance = m_usedMoneyLabel->text();
@@ -295,18 +316,24 @@ void VLKWithdrawViewController::submit()
                                                   {QStringLiteral("phonecode"), form.code},
                                                   {QStringLiteral("bank"), m_cardNumber}};
     HudToast::showMessage(QString::fromUtf8(kSubmittingText));
+    // One withdrawal per tap: the button waits for the reply or a transport
+    // failure, however long the waiting toast has been gone.
     m_comitButton->setEnabled(false);
-    QPointer<account::FilledButton> button = m_comitButton;
-    platform::Scheduler::instance().after(kCommitPauseMs, this, [button] {
-        if (button)
-            button->setEnabled(true);
-    });
     QPointer<VLKWithdrawViewController> self(this);
-    m_manager.authenticationPhoneCodeWithDic_success(parameters, [self](const QJsonValue &reply) {
-        HudToast::hideHUD();
-        if (self)
+    m_manager.authenticationPhoneCodeWithDic_success(
+        parameters,
+        [self](const QJsonValue &reply) {
+            HudToast::hideHUD();
+            if (!self)
+                return;
+            self->m_comitButton->setEnabled(true);
             self->withdrawReply(reply);
-    });
+        },
+        [self] {
+            HudToast::hideHUD();
+            if (self)
+                self->m_comitButton->setEnabled(true);
+        });
 }
 
 void VLKWithdrawViewController::withdrawReply(const QJsonValue &value)

@@ -4,8 +4,10 @@
 // asks for an SMS code and commits; the fee notice comes first, then the
 // form is checked in order and the application goes to the server. The
 // SMS-code button has a countdown of its own: a one-second timer started at
-// the tap, whatever the server answers, shown as "59秒" ... "1秒" on a label
-// that covers the button.
+// the tap, shown as "59秒" ... "1秒" on a label that covers the button; a
+// refused code request ends it at once ("获取验证码失败"). The commit button
+// waits for the withdrawal's reply (or a transport failure): one request
+// per tap.
 //
 // The account-completion gate runs at every appearance; "取消" returns to
 // the root of the navigation stack.
@@ -36,7 +38,6 @@ class VLKWithdrawViewController final : public kit::ViewController,
 public:
     static inline constexpr char kTitle[] = "提现";
     static constexpr qint64 kTickMs = 1000;
-    static constexpr qint64 kCommitPauseMs = 3000;
 
     explicit VLKWithdrawViewController(QObject *parent = nullptr);
     ~VLKWithdrawViewController() override;
@@ -89,6 +90,7 @@ private:
     void cardListArrived(const QList<VLKRechargeCardMode> &cards);
     void showCard(const VLKRechargeCardMode &card);
     void submit();
+    void endCountdown();
     void withdrawReply(const QJsonValue &reply);
 
     QPointer<QLabel> m_usedMoneyLabel;

@@ -51,7 +51,7 @@ void BankCardPaymentViewController::viewDidLoad()
 {
     setTitle(QStringLiteral("银行卡快捷支付"));
     m_sheet->setRows({{QStringLiteral("商品"), m_order.value(QStringLiteral("name_goods"))},
-                      {QStringLiteral("金额"), m_order.value(QStringLiteral("money_order")) + QStringLiteral(" 元")},
+                      {QStringLiteral("金额"), PaymentSheet::amountText(m_order.value(QStringLiteral("money_order")))},
                       {QStringLiteral("订单号"), m_order.value(QStringLiteral("no_order"))}});
     m_sheet->setStatus(QStringLiteral("正在验证订单…"));
     verify();
@@ -70,6 +70,8 @@ void BankCardPaymentViewController::verify()
                 self->finish(kBankCardPayRefused, resultOf(reply));
                 return;
             }
+            // The gateway pays only with the token it issued for this order.
+            self->m_token = reply.value(QStringLiteral("token")).toString();
             self->m_sheet->setStatus(QStringLiteral("请确认支付"));
             self->m_sheet->setPayable(true);
         },
@@ -84,10 +86,13 @@ void BankCardPaymentViewController::pay(const QString &outcome)
     if (m_done || !m_sheet->payButton()->isEnabled())
         return;
     m_sheet->setPayable(false);
+    // Once asked, the payment is the gateway's: no cancel can hide its answer.
+    m_sheet->setCancellable(false);
     m_sheet->setStatus(QStringLiteral("正在支付…"));
     QPointer<BankCardPaymentViewController> self(this);
     HttpClient::shared().post(
         gateway("card/pay"), {{QStringLiteral("no_order"), m_order.value(QStringLiteral("no_order"))},
+                              {QStringLiteral("token"), m_token},
                               {QStringLiteral("outcome"), outcome}},
         [self](const QJsonValue &value) {
             if (!self)
@@ -111,6 +116,8 @@ void BankCardPaymentViewController::pay(const QString &outcome)
 
 void BankCardPaymentViewController::cancel()
 {
+    if (m_sheet && !m_sheet->cancelButton()->isEnabled())
+        return;
     finish(kBankCardPayCancel, {{QStringLiteral("ret_msg"), QStringLiteral("用户取消支付")}});
 }
 

@@ -9,7 +9,8 @@
 //   0  the gateway took the payment; "result_pay" says how it stands
 //      ("SUCCESS", "PROCESSING", ...)
 //   1  the payment failed (the card was refused)
-//   2  the payer cancelled
+//   2  the payer cancelled (possible only until the payment is asked for;
+//      from then on the flow ends with the gateway's answer)
 //   3  the flow could not start (the gateway could not be reached)
 //   4  the gateway refused the order; "ret_msg" says why
 //  -1  anything else (an answer the client does not understand)
@@ -76,6 +77,7 @@ private:
     void finish(int code, const QVariantMap &result);
 
     PaymentOrder m_order;
+    QString m_token; // issued by the gateway with the verified order
     Finished m_finished;
     QPointer<PaymentSheet> m_sheet;
     bool m_done = false;

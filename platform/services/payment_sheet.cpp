@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace platform {
@@ -108,6 +109,37 @@ PaymentSheet::PaymentSheet(const QString &title, QWidget *parent) : QWidget(pare
     column->addLayout(buttons);
     column->addStretch(1);
     setPayable(false);
+    // The sheet takes the keyboard when shown, so that Esc reaches it.
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void PaymentSheet::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void PaymentSheet::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        // click() does nothing on a disabled button.
+        m_cancel->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PaymentSheet::setCancellable(bool cancellable)
+{
+    m_cancel->setEnabled(cancellable);
+}
+
+QString PaymentSheet::amountText(const QString &amount)
+{
+    bool ok = false;
+    const double value = amount.trimmed().toDouble(&ok);
+    return (ok ? QString::number(value, 'f', 2) : amount) + QStringLiteral(" 元");
 }
 
 void PaymentSheet::setRows(const QList<QPair<QString, QString>> &rows)

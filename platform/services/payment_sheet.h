@@ -2,7 +2,8 @@
 // The page both payment flows show: a bar with the gateway's name, the
 // order's rows, a status line, the pay and cancel buttons and, under a
 // dividing line, the outcomes a tester can ask the gateway for ("处理中",
-// "支付失败"). Every widget is named after its role for tests.
+// "支付失败"). Every widget is named after its role for tests. Esc is the
+// cancel button, and does nothing while that button takes no touches.
 
 #include <QList>
 #include <QPair>
@@ -25,15 +26,26 @@ public:
     void setRows(const QList<QPair<QString, QString>> &rows);
     void setStatus(const QString &text);
     // The pay and outcome buttons take touches only while the order may be
-    // paid; cancel always does.
+    // paid.
     void setPayable(bool payable);
+    // Cancel takes touches until a payment is asked for: from then on only
+    // the gateway's answer ends the flow.
+    void setCancellable(bool cancellable);
     // A line under the title (the web cashier's test mode).
     void setNote(const QString &text);
+
+    // An amount as the payer reads it: two decimals and "元" ("100" ->
+    // "100.00 元"); a text that is no number stays as it is.
+    [[nodiscard]] static QString amountText(const QString &amount);
 
     [[nodiscard]] QPushButton *payButton() const { return m_pay; }
     [[nodiscard]] QPushButton *cancelButton() const { return m_cancel; }
     [[nodiscard]] QPushButton *processingButton() const { return m_processing; }
     [[nodiscard]] QPushButton *failureButton() const { return m_failure; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QLabel *m_note;

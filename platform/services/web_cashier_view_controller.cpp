@@ -57,8 +57,10 @@ void WebCashierViewController::viewDidLoad()
             }
             self->m_sheet->setRows({{QStringLiteral("商品"), reply.value(QStringLiteral("goods")).toString()},
                                     {QStringLiteral("金额"),
-                                     reply.value(QStringLiteral("amount")).toString() + QStringLiteral(" 元")},
+                                     PaymentSheet::amountText(reply.value(QStringLiteral("amount")).toString())},
                                     {QStringLiteral("交易号"), self->m_tradeNo}});
+            // The gateway pays only with the token it issued for this trade.
+            self->m_token = reply.value(QStringLiteral("token")).toString();
             self->m_sheet->setStatus(QStringLiteral("请确认支付"));
             self->m_sheet->setPayable(true);
         },
@@ -73,11 +75,14 @@ void WebCashierViewController::pay(const QString &outcome)
     if (m_done || !m_sheet || !m_sheet->payButton()->isEnabled())
         return;
     m_sheet->setPayable(false);
+    // Once asked, the payment is the gateway's: no cancel can hide its answer.
+    m_sheet->setCancellable(false);
     m_sheet->setStatus(QStringLiteral("正在支付…"));
     QPointer<WebCashierViewController> self(this);
     HttpClient::shared().post(
         gateway("cashier/pay"),
         {{QStringLiteral("tradeNo"), m_tradeNo},
+         {QStringLiteral("token"), m_token},
          {QStringLiteral("outcome"), outcome},
          {QStringLiteral("env"), isTestMode() ? QStringLiteral("test") : QStringLiteral("production")}},
         [self](const QJsonValue &value) {
@@ -97,6 +102,8 @@ void WebCashierViewController::pay(const QString &outcome)
 
 void WebCashierViewController::cancel()
 {
+    if (m_sheet && !m_sheet->cancelButton()->isEnabled())
+        return;
     finish(QString::fromUtf8(kCancelledResult));
 }
 

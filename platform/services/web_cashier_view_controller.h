@@ -4,8 +4,8 @@
 // presents. It shows the trade as the gateway knows it, lets the payer pay
 // or cancel, then dismisses itself and reports one result text to its
 // delegate: the gateway's own text for a payment ("支付成功", "支付处理中",
-// "银行卡余额不足", ...), "支付已取消" for a cancel, "网络异常" when the
-// gateway cannot be reached.
+// "银行卡余额不足", ...), "支付已取消" for a cancel (possible only until the
+// payment is asked for), "网络异常" when the gateway cannot be reached.
 //
 // The switch is the text "true" for the production environment; any other
 // text (the platform passes "fals") runs the cashier in test mode, which
@@ -60,6 +60,7 @@ private:
     void finish(const QString &result);
 
     QString m_tradeNo;
+    QString m_token; // issued by the gateway with the trade
     QString m_switch;
     WebCashierDelegate *m_delegate = nullptr;
     QPointer<QObject> m_owner;

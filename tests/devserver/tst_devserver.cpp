@@ -358,24 +358,152 @@ private slots:
                 query.addQueryItem(it.key(), QString::fromLatin1(QUrl::toPercentEncoding(it.value())));
             return query.toString(QUrl::FullyEncoded).toUtf8();
         };
-        const auto retCode = [&](const char *path, const QByteArray &form) {
-            return call("POST", path, form, {}).value("ret_code").toString();
+        const auto retCode = [&](const char *path, const QByteArray &form, const QByteArray &cookie) {
+            return call("POST", path, form, cookie).value("ret_code").toString();
         };
-        QCOMPARE(retCode("paygate/card/verify", signedForm(otherKey, QStringLiteral("100"))), "1001");
-        QCOMPARE(retCode("paygate/card/verify", signedForm(key, QStringLiteral("10000"))), "1001");
-        QCOMPARE(retCode("paygate/card/verify", signedForm(key, QStringLiteral("100"))), "0000");
+        QCOMPARE(retCode("paygate/card/verify", signedForm(otherKey, QStringLiteral("100")), me), "1001");
+        QCOMPARE(retCode("paygate/card/verify", signedForm(key, QStringLiteral("10000")), me), "1001");
+        // Shown to a session that is not the owner's, the order is not there.
+        QCOMPARE(retCode("paygate/card/verify", signedForm(key, QStringLiteral("100")), {}), "1002");
+        QCOMPARE(retCode("paygate/card/verify", signedForm(key, QStringLiteral("100")), session(QStringLiteral("1000"))),
+                 "1002");
+        const auto token = [&] {
+            const QJsonObject shown = call("POST", "paygate/card/verify", signedForm(key, QStringLiteral("100")), me);
+            return shown.value("ret_code").toString() == QLatin1StringView("0000") ? shown.value("token").toString().toUtf8()
+                                                                  : QByteArray();
+        };
 
         const QByteArray pay = "no_order=" + parameter.value("no_order").toString().toUtf8();
         const auto balance = [&] {
             return call("GET", "MyAccountApi/showMyAccount", {}, me).value("content").toObject().value("use_money").toString();
         };
-        QCOMPARE(retCode("paygate/card/pay", pay + "&outcome=failure"), "2001");
+        // Without the token the order was shown with, from another session or
+        // with a token already spent, nothing is paid.
+        QByteArray issued = token();
+        QCOMPARE(issued.size(), 32);
+        QCOMPARE(retCode("paygate/card/pay", pay, me), "1004");
+        QCOMPARE(retCode("paygate/card/pay", pay + "&token=" + issued, {}), "1004");
+        QCOMPARE(retCode("paygate/card/pay", pay + "&token=" + issued + "&outcome=failure", me), "2001");
+        QCOMPARE(retCode("paygate/card/pay", pay + "&token=" + issued, me), "1004");
         QCOMPARE(balance(), "12580.50");
-        QCOMPARE(retCode("paygate/card/pay", pay), "0000");
+        issued = token();
+        QCOMPARE(retCode("paygate/card/pay", pay + "&token=" + issued, me), "0000");
         QCOMPARE(balance(), "12680.50");
-        QCOMPARE(retCode("paygate/card/pay", pay), "1003");
+        QCOMPARE(retCode("paygate/card/verify", signedForm(key, QStringLiteral("100")), me), "1003");
+        QCOMPARE(retCode("paygate/card/pay", pay + "&token=" + issued, me), "1004");
         QCOMPARE(balance(), "12680.50");
-        QCOMPARE(retCode("paygate/card/pay", "no_order=R0"), "1002");
+        QCOMPARE(retCode("paygate/card/pay", "no_order=R0", me), "1002");
+    }
+
+    // The web cashier likewise pays a trade only with the token its page
+    // was shown with, from the owner's session.
+    void cashierPaysOnlyAShownTrade()
+    {
+        const QByteArray me = session(QStringLiteral("1001"));
+        const QByteArray tradeNo = call("POST", "Recharge/onlinePayBaofoo",
+                                        "payment_type=8&recharge_money=200&realname=a&usercardid=1&bankcard=6222021234567890123",
+                                        me).value("content").toObject().value("tradeNo").toString().toUtf8();
+        QCOMPARE(call("GET", "paygate/cashier/trade", "tradeNo=" + tradeNo, {}).value("retCode").toString(), "1002");
+        const QByteArray issued =
+            call("GET", "paygate/cashier/trade", "tradeNo=" + tradeNo, me).value("token").toString().toUtf8();
+        QCOMPARE(issued.size(), 32);
+        QCOMPARE(call("POST", "paygate/cashier/pay", "tradeNo=" + tradeNo, me).value("retCode").toString(), "1004");
+        QCOMPARE(call("POST", "paygate/cashier/pay", "tradeNo=" + tradeNo + "&token=" + issued, {}).value("retCode")
+                     .toString(), "1004");
+        QCOMPARE(call("POST", "paygate/cashier/pay", "tradeNo=" + tradeNo + "&token=" + issued, me).value("retCode")
+                     .toString(), "0000");
+        QCOMPARE(call("GET", "MyAccountApi/showMyAccount", {}, me).value("content").toObject().value("use_money")
+                     .toString(), "12780.50");
+    }
+
+    void orderAmounts_data()
+    {
+        QTest::addColumn<QByteArray>("channel");
+        QTest::addColumn<QByteArray>("amount");
+        QTest::addColumn<QString>("refusal"); // empty: the order is made
+        for (const char *amount : {"1e3", "1e308", "0.001", "100.005", "-5", "0", "0.00", " 100", "100.", "0x10", "abc"})
+            QTest::newRow(amount) << QByteArray("1") << QByteArray(amount) << QStringLiteral("充值金额错误");
+        QTest::newRow("past the channel's limit") << QByteArray("1") << QByteArray("50000.01")
+                                                  << QStringLiteral("充值金额超过单笔限额");
+        QTest::newRow("at the limit") << QByteArray("1") << QByteArray("50000") << QString();
+        QTest::newRow("one fen") << QByteArray("8") << QByteArray("0.01") << QString();
+        QTest::newRow("the other channel's limit") << QByteArray("8") << QByteArray("100000.00") << QString();
+        QTest::newRow("no such channel") << QByteArray("5") << QByteArray("100") << QStringLiteral("不支持的支付方式");
+    }
+    // Both gateways' orders take plain decimals with at most two places,
+    // above 0 and within the channel's limit; nothing else is opened.
+    void orderAmounts()
+    {
+        QFETCH(QByteArray, channel);
+        QFETCH(QByteArray, amount);
+        QFETCH(QString, refusal);
+        const QByteArray me = session(QStringLiteral("1001"));
+        const QByteArray form = "payment_type=" + channel + "&recharge_money=" + QUrl::toPercentEncoding(QString::fromLatin1(amount))
+                                + "&realname=a&usercardid=1&bankcard=6222021234567890123";
+        for (const char *path : {"Recharge/onlinePay", "Recharge/onlinePayBaofoo"}) {
+            const QJsonObject reply = call("POST", path, form, me);
+            QCOMPARE(reply.value("status").toInt(), refusal.isEmpty() ? 1 : 0);
+            if (!refusal.isEmpty())
+                QCOMPARE(reply.value("content").toString(), refusal);
+        }
+        const int opened = int(call("POST", "Recharge/rechargeList", "page=1&pageNum=50", me).value("data").toObject()
+                                   .value("data").toArray().size());
+        QCOMPARE(opened, refusal.isEmpty() ? 3 : 1);
+    }
+
+    // A withdrawal: the amount as a plain decimal within the balance; the
+    // fee notice's 0.5% is booked for a user who has not invested; the
+    // first paid recharge's card becomes the quick-pay card.
+    void withdrawalAmountsAndFee()
+    {
+        const QByteArray me = session(QStringLiteral("1000"));
+        const auto withdraw = [&](const char *money) {
+            return call("POST", "Cash/cashAction",
+                        "cash_money=" + QByteArray(money) + "&phonecode=123456&bank=6228481234567890128", me);
+        };
+        QCOMPARE(withdraw("abc").value("content").toString(), QStringLiteral("提现金额格式错误"));
+        QCOMPARE(withdraw("1e2").value("content").toString(), QStringLiteral("提现金额格式错误"));
+        QCOMPARE(withdraw("100").value("content").toString(), QStringLiteral("可用余额不足"));
+
+        const QByteArray tradeNo = call("POST", "Recharge/onlinePayBaofoo",
+                                        "payment_type=8&recharge_money=200&realname=a&usercardid=1&bankcard=6228481234567890128",
+                                        me).value("content").toObject().value("tradeNo").toString().toUtf8();
+        QCOMPARE(firstRow(call("POST", "UserBank/bankList", "user_id=1000", me).value("data")).value("status").toString(),
+                 "1");
+        const QByteArray issued =
+            call("GET", "paygate/cashier/trade", "tradeNo=" + tradeNo, me).value("token").toString().toUtf8();
+        QCOMPARE(call("POST", "paygate/cashier/pay", "tradeNo=" + tradeNo + "&token=" + issued, me).value("retCode")
+                     .toString(), "0000");
+        QCOMPARE(firstRow(call("POST", "UserBank/bankList", "user_id=1000", me).value("data")).value("status").toString(),
+                 "2");
+
+        QCOMPARE(withdraw("200.01").value("content").toString(), QStringLiteral("可用余额不足"));
+        QCOMPARE(withdraw("100").value("status").toInt(), 1);
+        const QJsonObject record = firstRow(call("POST", "Cash/cashList", "page=1", me).value("data"));
+        QCOMPARE(record.value("total").toString(), "100.00");
+        QCOMPARE(record.value("fee").toString(), "0.50");
+        QCOMPARE(record.value("credied").toString(), "99.50");
+        QCOMPARE(record.value("bankname").toString(), QStringLiteral("招商银行"));
+        const QJsonObject detail = firstRow(call("GET", "MoneyMingxiApi/getMingxi", {}, me));
+        QCOMPARE(detail.value("money").toString(), "-100.00");
+        QCOMPARE(detail.value("created_time").toString(), QStringLiteral("2016-06-04 08:26:40"));
+    }
+
+    // A card number is 1 to 20 ASCII digits, when added and when changed.
+    void cardNumbersAreDigits()
+    {
+        const QByteArray me = session(QStringLiteral("1001"));
+        const QByteArray rest = "&bank=3&branch=b&pid=2&cid=22&xid=221&phoneCode=123456";
+        for (const QString &number : {QStringLiteral("6225 8801"), QStringLiteral("6225abc"), QStringLiteral("６２２５"),
+                                      QString(21, u'6')}) {
+            const QByteArray card = "bankcard=" + QUrl::toPercentEncoding(number);
+            QCOMPARE(call("POST", "BankCard/addBankCard", card + rest, me).value("content").toString(),
+                     QStringLiteral("银行卡号格式错误"));
+            QCOMPARE(call("POST", "BankCard/editBankCard", card + rest + "&id=31", me).value("content").toString(),
+                     QStringLiteral("银行卡号格式错误"));
+        }
+        QCOMPARE(call("POST", "BankCard/addBankCard", "bankcard=" + QByteArray(20, '6') + rest, me).value("status")
+                     .toInt(), 1);
     }
 
     // One account record is what every endpoint reads: an order with a
@@ -415,7 +543,10 @@ private slots:
         };
         QCOMPARE(lastRecharge().value("recharge_money").toString(), "200.00");
         QCOMPARE(lastRecharge().value("payment_status").toString(), "0");
-        QCOMPARE(call("POST", "paygate/cashier/pay", "tradeNo=" + trade.value("tradeNo").toString().toUtf8(), {})
+        const QByteArray tradeNo = trade.value("tradeNo").toString().toUtf8();
+        const QByteArray issued =
+            call("GET", "paygate/cashier/trade", "tradeNo=" + tradeNo, me).value("token").toString().toUtf8();
+        QCOMPARE(call("POST", "paygate/cashier/pay", "tradeNo=" + tradeNo + "&token=" + issued, me)
                      .value("retCode").toString(), "0000");
         QCOMPARE(lastRecharge().value("payment_status").toString(), "1");
 
@@ -429,7 +560,7 @@ private slots:
                  overview.value("use_money"));
         const QJsonObject withdrawal = firstRow(call("POST", "Cash/cashList", "page=1", me).value("data"));
         QCOMPARE(withdrawal.value("status").toString(), "0");
-        QCOMPARE(withdrawal.value("bankname").toString(), QStringLiteral("中国工商银行"));
+        QCOMPARE(withdrawal.value("bankname").toString(), QStringLiteral("工商银行"));
 
         // A red packet adds to an order from its own total.
         QCOMPARE(call("POST", "product/doTrade", "product_id=3&money=100&moneys_0=8", me).value("status").toInt(), 1);

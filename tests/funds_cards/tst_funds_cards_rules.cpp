@@ -93,23 +93,39 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("shown"); // null: the edit is refused
         const QString twenty(20, u'6');
         const QString nineteen(19, u'6');
-        QTest::newRow("typing up to 20") << nineteen << twenty << true;
-        QTest::newRow("typing past 20") << twenty << twenty + u'1' << false;
-        QTest::newRow("paste past 20 refused whole") << nineteen << nineteen + QStringLiteral("12") << false;
-        QTest::newRow("deleting") << twenty << nineteen << true;
-        QTest::newRow("deleting above 20") << QString(25, u'6') << QString(24, u'6') << true;
-        QTest::newRow("replacing above 20") << QString(25, u'6') << QString(22, u'6') + u'1' << false;
-        QTest::newRow("replacing within 20") << QStringLiteral("1234") << QStringLiteral("1984") << true;
+        QTest::newRow("typing up to 20") << nineteen << twenty << twenty;
+        QTest::newRow("typing past 20") << twenty << twenty + u'1' << QString();
+        QTest::newRow("paste past 20 refused whole") << nineteen << nineteen + QStringLiteral("12") << QString();
+        QTest::newRow("deleting") << twenty << nineteen << nineteen;
+        QTest::newRow("deleting above 20") << QString(25, u'6') << QString(24, u'6') << QString(24, u'6');
+        QTest::newRow("replacing above 20") << QString(25, u'6') << QString(22, u'6') + u'1' << QString();
+        QTest::newRow("replacing within 20") << QStringLiteral("1234") << QStringLiteral("1984") << QStringLiteral("1984");
+        QTest::newRow("a letter") << QStringLiteral("6222") << QStringLiteral("6222a") << QString();
+        QTest::newRow("a typed blank changes nothing") << QStringLiteral("6222") << QStringLiteral("6222 ")
+                                                       << QStringLiteral("6222");
+        QTest::newRow("paste with blanks and full-width digits")
+            << QString() << QStringLiteral("6222 ０２１２\u30003456") << QStringLiteral("622202123456");
+        QTest::newRow("paste with a dash refused whole") << QStringLiteral("1") << QStringLiteral("16222-0212")
+                                                         << QString();
+        QTest::newRow("paste whose digits pass 20") << QString() << QStringLiteral("6222 0212 3456 7890 1234 5")
+                                                    << QString();
+        QTest::newRow("paste whose digits fit in 20") << QString() << QStringLiteral("6222 0212 3456 7890 1234")
+                                                      << QStringLiteral("62220212345678901234");
+        QTest::newRow("an Arabic-Indic digit") << QString() << QStringLiteral("\u0661") << QString();
     }
     void cardFieldEdits()
     {
         QFETCH(QString, before);
         QFETCH(QString, after);
-        QFETCH(bool, accepted);
-        QCOMPARE(cardFieldAcceptsEdit(before, after), accepted);
+        QFETCH(QString, shown);
+        const std::optional<QString> edited = cardFieldEdit(before, after);
+        QCOMPARE(edited.has_value(), !shown.isNull());
+        if (edited)
+            QCOMPARE(*edited, shown);
+        QCOMPARE(cardFieldAcceptsEdit(before, after), !shown.isNull());
     }
 
     // The code button looks at ids and the bank title; the commit at every

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <memory>
 
 using account_test::alertTexts;
 using account_test::requestCount;
@@ -89,7 +90,7 @@ VLKRechargeRecordTableViewController *openRecords(AppFixture &phone, const QStri
     return open(phone, screen);
 }
 
-devserver::Reply records(int count, int first)
+QJsonArray recordRows(int count, int first)
 {
     QJsonArray rows;
     for (int i = 0; i < count; ++i) {
@@ -97,7 +98,12 @@ devserver::Reply records(int count, int first)
                                 {"recharge_money", QStringLiteral("%1.00").arg(first + i)}, {"addtime", "0"},
                                 {"payment_status", i == 0 ? "1" : "0"}});
     }
-    return devserver::Reply::json(QJsonObject{{"status", 1}, {"data", QJsonObject{{"data", rows}}}});
+    return rows;
+}
+
+devserver::Reply records(int count, int first)
+{
+    return devserver::Reply::json(QJsonObject{{"status", 1}, {"data", QJsonObject{{"data", recordRows(count, first)}}}});
 }
 
 VLKNormalBankCardTableViewCell *cardCell(VLKBankCardTableViewController *list, int section)
@@ -242,6 +248,54 @@ private Q_SLOTS:
         QCOMPARE(screen->dataArray().size(), 10);
     }
 
+    void failedPageAskedAgain_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("lost"); // else refused
+        QTest::newRow("recharge page refused") << "充值记录" << "Recharge/rechargeList" << false;
+        QTest::newRow("recharge page lost") << "充值记录" << "Recharge/rechargeList" << true;
+        QTest::newRow("withdrawal page refused") << "提现记录" << "Cash/cashList" << false;
+    }
+    // A page refused or lost ends the footer's spinner; the next pull asks
+    // for the same page, so no records are skipped.
+    void failedPageAskedAgain()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, path);
+        QFETCH(bool, lost);
+        AppFixture phone;
+        QVERIFY(signIn(phone));
+        auto failures = std::make_shared<int>(1);
+        const bool cash = path.startsWith(QLatin1String("Cash"));
+        phone.fx.server().override(path, [failures, lost, cash](const devserver::Request &r, devserver::DevServer &) {
+            const int page = r.param(QStringLiteral("page")).toInt();
+            if (page == 2 && (*failures)-- > 0)
+                return lost ? devserver::Reply::dropped()
+                            : test_support::jsonReply("{'status':0,'content':'系统繁忙'}");
+            const QJsonArray rows = recordRows(8, 8 * (page - 1) + 1);
+            return devserver::Reply::json(QJsonObject{
+                {"status", 1}, {"data", cash ? QJsonValue(rows) : QJsonValue(QJsonObject{{"data", rows}})}});
+        });
+        auto *screen = openRecords(phone, from);
+        QCOMPARE(screen->dataArray().size(), 8);
+        platform::LoadMoreFooter *footer = screen->tableView()->loadMoreFooter();
+        footer->beginRefreshing();
+        QVERIFY(settle(phone));
+        QCOMPARE(footer->state(), platform::LoadMoreFooter::State::Idle);
+        QCOMPARE(screen->dataArray().size(), 8);
+        footer->beginRefreshing();
+        QVERIFY(settle(phone));
+        const QList<devserver::Request> asked = phone.fx.server().requestsTo(path);
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked.at(2).param(QStringLiteral("page")), QStringLiteral("2"));
+        QCOMPARE(screen->dataArray().size(), 16);
+        QCOMPARE(screen->dataArray().at(8).recharge_money(), QStringLiteral("9.00"));
+        footer->beginRefreshing();
+        QVERIFY(settle(phone));
+        QCOMPARE(phone.fx.server().requestsTo(path).value(3).param(QStringLiteral("page")), QStringLiteral("3"));
+    }
+
     // Withdrawals show the card's bank and the review state on as many lines
     // as it needs; the seed account's record comes from the fake server.
     void withdrawalRecords()
@@ -250,7 +304,7 @@ private Q_SLOTS:
         QVERIFY(signIn(phone));
         auto *screen = openRecords(phone, QStringLiteral("提现记录"));
         QCOMPARE(titles(screen), (QStringList{"提现银行", "提现金额", "提现时间", "提现状态"}));
-        QCOMPARE(recordRow(screen, 0).mid(0, 2), (QStringList{"中国工商银行", "1000.00"}));
+        QCOMPARE(recordRow(screen, 0).mid(0, 2), (QStringList{"工商银行", "1000.00"}));
         QCOMPARE(recordRow(screen, 0).value(3), QStringLiteral("提现成功"));
 
         phone.fx.server().override(
@@ -270,7 +324,7 @@ private Q_SLOTS:
         QVERIFY(signIn(phone));
         auto *screen = openRecords(phone, QStringLiteral("资金明细"));
         QCOMPARE(titles(screen), (QStringList{"类型", "操作金额(元)", "交易时间", "备注"}));
-        QCOMPARE(recordRow(screen, 1), (QStringList{"投资", "-2000.00", "1464829500", "投资车辆周转借款"}));
+        QCOMPARE(recordRow(screen, 1), (QStringList{"投资", "-2000.00", "2016-06-02 09:05:00", "投资车辆周转借款"}));
         platform::LoadMoreFooter *footer = screen->tableView()->loadMoreFooter();
         QCOMPARE(footer->state(), platform::LoadMoreFooter::State::NoMoreData);
         QCOMPARE(footer->text(), QStringLiteral("已经全部加载完毕"));
@@ -316,12 +370,13 @@ private Q_SLOTS:
         QCOMPARE(sentParam(phone, "UserBank/bankList", "user_id"), QStringLiteral("1001"));
         QCOMPARE(list->tableView()->numberOfSections(), 1);
         VLKNormalBankCardTableViewCell *quick = cardCell(list, 0);
-        QCOMPARE(quick->tittleNameLabel->text(), QStringLiteral("中国工商银行"));
+        QCOMPARE(quick->tittleNameLabel->text(), QStringLiteral("工商银行"));
         QCOMPARE(quick->tailNumberLabel->text(), QStringLiteral("0123"));
         QVERIFY(!kit::test::visibleTexts().contains(kSeedCard));
         QVERIFY(quick->quickWayLabel->isVisibleTo(quick));
         QVERIFY(!quick->changeButton->isVisibleTo(quick) && !quick->deleteButton->isVisibleTo(quick));
-        QVERIFY(quick->backGroundImageViewStr().isEmpty());
+        QCOMPARE(quick->backGroundImageViewStr(), QStringLiteral("gongshangbg"));
+        QCOMPARE(quick->tittleImageViewStr(), QStringLiteral("gongshang"));
 
         phone.fx.server().override(QStringLiteral("UserBank/bankList"),
                                    cardList({card("40", "6225880123456789", "浙商银行", "1"),
@@ -456,8 +511,9 @@ private Q_SLOTS:
         QVERIFY(list->navigationItem()->rightBarButtonItem().has_value());
     }
 
-    // Adding from the list: the picked bank and areas are sent, the list is
-    // told and shows the new card from the server.
+    // Adding from the list: the picked bank and areas and the typed fields
+    // (the last one not ended) are sent, the list is told and shows the new
+    // card from the server.
     void addFromTheList()
     {
         AppFixture phone;
@@ -480,7 +536,9 @@ private Q_SLOTS:
         QVERIFY(form->identifyCodeButton()->isEnabled());
         QCOMPARE(form->identifyCodeButton()->backgroundColor(), kit::theme::kSmsCodeActive);
 
-        form->comit();
+        // The code typed last is still being edited when the button is tapped.
+        QVERIFY(form->checkPhoneNumberTextField()->hasFocus());
+        QVERIFY(kit::test::tap(form->comitButton()));
         QVERIFY(settle(phone));
         const devserver::Request sent = phone.fx.server().requestsTo(QStringLiteral("BankCard/addBankCard")).value(0);
         QCOMPARE(sent.params(), (QMap<QString, QString>{{"bankcard", "6225880123456789"},
@@ -511,9 +569,9 @@ private Q_SLOTS:
         QCOMPARE(requestCount(phone, "BankInfo/openingBankArea"), 0);
         kit::AlertPresenter::instance().dismissAll();
 
-        // Confirming the bank wheel as shown picks no bank id: "300" is sent.
+        // Confirming the bank wheel as shown picks its first bank.
         chooseBankAndArea(phone, form, false);
-        QCOMPARE(kit::buttonTitle(form->bankButton()), QStringLiteral("中国工商银行"));
+        QCOMPARE(kit::buttonTitle(form->bankButton()), QStringLiteral("工商银行"));
         fillFields(form, QStringLiteral("6225880123456789"));
 
         // A new province resets the titles below it but not their ids.
@@ -540,7 +598,7 @@ private Q_SLOTS:
                                    test_support::jsonReply("{'status':0,'content':'该银行卡已绑定'}"));
         form->comit();
         QVERIFY(settle(phone));
-        QCOMPARE(sentParam(phone, "BankCard/addBankCard", "bank"), QStringLiteral("300"));
+        QCOMPARE(sentParam(phone, "BankCard/addBankCard", "bank"), QStringLiteral("1"));
         QCOMPARE(alertTexts(), QStringList{QStringLiteral("提示|该银行卡已绑定")});
         QCOMPARE(topScreen(phone), form);
         QCOMPARE(form->cardNumberTextField()->text(), QStringLiteral("6225880123456789"));
@@ -553,10 +611,104 @@ private Q_SLOTS:
         QVERIFY(settle(phone));
         QCOMPARE(alertTexts(), QStringList{QStringLiteral("错误提示|银行列表维护中")});
         QVERIFY(!form->isPickerShown());
+
+        // A bank list without banks opens no wheel.
+        kit::AlertPresenter::instance().dismissAll();
+        phone.fx.server().override(QStringLiteral("BankInfo/openingBank"),
+                                   test_support::jsonReply("{'status':1,'content':'成功','data':[]}"));
+        form->subBankButton();
+        QVERIFY(settle(phone));
+        QVERIFY(!form->isPickerShown());
+        QVERIFY(alertTexts().isEmpty());
+        QCOMPARE(kit::buttonTitle(form->bankButton()), QStringLiteral("工商银行"));
     }
 
-    // The card field takes at most 20 characters, a paste past that not at
-    // all; deleting always works.
+    // The bank sent is the bank the button shows: the row confirmed on the
+    // wheel (row 0 too), not a row moved to and dismissed, kept when the
+    // screen comes back; a change sends the card's bank unless another was
+    // confirmed. The shared store's id is still cleared on leaving.
+    void bankSentIsTheBankShown()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone));
+        phone.fx.server().override(QStringLiteral("BankCard/addBankCard"),
+                                   test_support::jsonReply("{'status':0,'content':'该银行卡已绑定'}"));
+        auto *form = openForm(phone, QStringLiteral("1"));
+        chooseBankAndArea(phone, form);
+        fillFields(form, QStringLiteral("6225880123456789"));
+        QCOMPARE(form->chosenBankId(), QStringLiteral("3"));
+
+        // Moved to another bank, then closed by the background.
+        form->subBankButton();
+        QVERIFY(settle(phone));
+        form->picker()->pickerView_didSelectRow(1);
+        QVERIFY(kit::test::tap(form->picker()->backgroundButton()));
+        QVERIFY(!form->isPickerShown());
+        QCOMPARE(kit::buttonTitle(form->bankButton()), QStringLiteral("招商银行"));
+        form->comit();
+        QVERIFY(settle(phone));
+        QCOMPARE(sentParam(phone, "BankCard/addBankCard", "bank"), QStringLiteral("3"));
+        kit::AlertPresenter::instance().dismissAll();
+
+        // Away and back: the same bank.
+        phone.pushOnTab(kAccountTab, new BankListViewController);
+        QVERIFY(settle(phone));
+        phone.tab(kAccountTab)->popViewControllerAnimated(false);
+        QVERIFY(settle(phone));
+        QVERIFY(openingBankInformation::sharedManager()->bank_Id().isNull()
+                || openingBankInformation::sharedManager()->bank_Id().isUndefined());
+        form->comit();
+        QVERIFY(settle(phone));
+        QCOMPARE(sentParam(phone, "BankCard/addBankCard", "bank", 1), QStringLiteral("3"));
+        kit::AlertPresenter::instance().dismissAll();
+
+        // A change with another bank confirmed sends that bank.
+        auto *change = openForm(phone, QStringLiteral("1"), kSeedCard);
+        change->subBankButton();
+        QVERIFY(settle(phone));
+        pick(change, 2);
+        kit::test::typeText(change->checkPhoneNumberTextField(), kSmsCode);
+        change->comit();
+        QVERIFY(settle(phone));
+        QCOMPARE(sentParam(phone, "BankCard/editBankCard", "bank"), QStringLiteral("3"));
+    }
+
+    // One add or change per tap: the commit button waits for the reply, a
+    // lost reply gives it back.
+    void oneCardRequestPerTap()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone));
+        phone.fx.server().override(QStringLiteral("BankCard/addBankCard"), [](const devserver::Request &, devserver::DevServer &) {
+            devserver::Reply slow = test_support::jsonReply("{'status':0,'content':'该银行卡已绑定'}");
+            slow.delayMs = 700;
+            return slow;
+        });
+        auto *form = openForm(phone, QStringLiteral("1"));
+        chooseBankAndArea(phone, form);
+        fillFields(form, QStringLiteral("6225880123456789"));
+        QVERIFY(kit::test::tap(form->comitButton()));
+        phone.clock().advance(10000);
+        QVERIFY(!form->comitButton()->isEnabled());
+        form->comit();
+        QVERIFY(settle(phone));
+        QCOMPARE(requestCount(phone, "BankCard/addBankCard"), 1);
+        QCOMPARE(alertTexts(), QStringList{QStringLiteral("提示|该银行卡已绑定")});
+        QVERIFY(form->comitButton()->isEnabled());
+        kit::AlertPresenter::instance().dismissAll();
+
+        phone.fx.server().override(QStringLiteral("BankCard/addBankCard"), devserver::Reply::dropped());
+        QVERIFY(kit::test::tap(form->comitButton()));
+        QVERIFY(!form->comitButton()->isEnabled());
+        QVERIFY(settle(phone));
+        QVERIFY(form->comitButton()->isEnabled());
+        QVERIFY(toastTexts(phone).isEmpty());
+        QCOMPARE(requestCount(phone, "BankCard/addBankCard"), 2);
+    }
+
+    // The card field takes ASCII digits, at most 20, a paste past that or
+    // with other characters not at all (blanks and full-width digits are
+    // made plain); deleting always works.
     void cardNumberLength()
     {
         AppFixture phone;
@@ -570,6 +722,14 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QString(19, u'6'));
         field->backspace();
         QCOMPARE(field->text(), QString(18, u'6'));
+
+        field->clear();
+        kit::test::typeText(field, QStringLiteral("62a2 2"));
+        QCOMPARE(field->text(), QStringLiteral("6222"));
+        field->insert(QStringLiteral(" ０２１２ 3456"));
+        QCOMPARE(field->text(), QStringLiteral("62220212345 6").remove(u' '));
+        field->insert(QStringLiteral("78-90"));
+        QCOMPARE(field->text(), QStringLiteral("622202123456"));
     }
 
     // The code request: a refusal makes the button usable at once, an
@@ -618,7 +778,7 @@ private Q_SLOTS:
         QCOMPARE(kit::buttonTitle(form->comitButton()), QStringLiteral("确认修改"));
         QCOMPARE(sentParam(phone, "UserBank/userBankInfo", "bank_card"), kSeedCard);
         QCOMPARE(form->cardNumberTextField()->text(), kSeedCard);
-        QCOMPARE(kit::buttonTitle(form->bankButton()), QStringLiteral("中国工商银行"));
+        QCOMPARE(kit::buttonTitle(form->bankButton()), QStringLiteral("工商银行"));
         QCOMPARE(kit::buttonTitle(form->provinceButton()), QStringLiteral("北京市"));
         QCOMPARE(kit::buttonTitle(form->areaButton()), QStringLiteral("东城区"));
         QCOMPARE((QList<qint64>{form->pid(), form->cid(), form->aid()}), (QList<qint64>{1, 21, 211}));
@@ -649,7 +809,8 @@ private Q_SLOTS:
     }
 
     // A change whose card details never arrived sends nothing, even though
-    // the shared store still names a card from an earlier screen.
+    // the shared store still names a card from an earlier screen, and says
+    // that the details are missing.
     void changeWithoutDetailsSendsNothing()
     {
         AppFixture phone;
@@ -669,13 +830,13 @@ private Q_SLOTS:
         form->comit();
         QVERIFY(settle(phone));
         QCOMPARE(requestCount(phone, "BankCard/editBankCard"), 0);
-        QCOMPARE(alertTexts(), QStringList{QStringLiteral("提示|请填写所有信息")});
-        QVERIFY(toastTexts(phone).isEmpty());
+        QVERIFY(alertTexts().isEmpty());
+        QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("获取银行卡信息失败")});
     }
 
     // Step 2 of account completion: the header, "设置成功" for a second,
     // the session user at step 2, then the trade-password step; leaving
-    // clears the picked bank.
+    // clears the shared bank id but not the bank the form sends.
     void completionStep()
     {
         AppFixture phone;
@@ -711,7 +872,7 @@ private Q_SLOTS:
         QVERIFY(settle(phone));
         QVERIFY(toastTexts(phone).contains(QStringLiteral("该银行卡已绑定")));
         QCOMPARE(topScreen(phone), form);
-        QCOMPARE(sentParam(phone, "BankCard/addBankCard", "bank", 1), QStringLiteral("300"));
+        QCOMPARE(sentParam(phone, "BankCard/addBankCard", "bank", 1), QStringLiteral("3"));
     }
 
     // A form shown again (after a screen pushed over it) handles each reply

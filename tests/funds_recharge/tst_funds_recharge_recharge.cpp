@@ -42,6 +42,15 @@ void commit(VLKRechargeViewController *screen, const QString &amount, int channe
     screen->comitButton(screen->comitButton());
 }
 
+// The texts of the labels inside `widget`.
+QStringList labelTexts(QWidget *widget)
+{
+    QStringList texts;
+    for (const QLabel *label : widget->findChildren<QLabel *>())
+        texts.append(label->text());
+    return texts;
+}
+
 template <typename Flow>
 Flow *presented(AppFixture &phone)
 {
@@ -78,7 +87,7 @@ private Q_SLOTS:
         QCOMPARE(screen->nameLabel()->text(), QStringLiteral("张三"));
         QVERIFY(screen->nameLabel()->isReadOnly());
         QCOMPARE(screen->idNumberLabel()->text(), QStringLiteral("110***********1234"));
-        QCOMPARE(screen->cardNumberLabel()->text(), QStringLiteral("6222*********123  中国工商银行"));
+        QCOMPARE(screen->cardNumberLabel()->text(), QStringLiteral("6222*********123  工商银行"));
         QCOMPARE(screen->cardNumber(), QString::fromLatin1(kSeedCard));
         QCOMPARE(screen->restMoneyLabel()->text(), QStringLiteral("12580.50"));
         QCOMPARE(screen->payMethodLabel()->text(), QStringLiteral("连连支付"));
@@ -116,8 +125,9 @@ private Q_SLOTS:
                            QStringLiteral("6217000011112222555 建设银行")}
             << QStringLiteral("6222*********333  工商银行");
     }
-    // The picker offers the quick-pay card alone, else all cards; "完成"
-    // takes the row the wheel was moved to, "取消" keeps the card.
+    // The picker offers the quick-pay card alone, else all cards; it opens
+    // at the card the field shows and "完成" takes the row it shows; "取消"
+    // keeps the card.
     void cardChoice()
     {
         QFETCH(QByteArray, secondStatus);
@@ -141,10 +151,33 @@ private Q_SLOTS:
         QVERIFY(kit::test::tap(picker->cancelButton()));
         QCOMPARE(screen->cardNumberLabel()->text(), shownAtOnce);
         QCOMPARE(picker->y(), screen->view()->height());
+        // Opened again at the card shown, confirmed as it stands.
+        QVERIFY(kit::test::tap(screen->statusBtn()));
+        QCOMPARE(picker->picker()->currentRow(), 0);
+        QVERIFY(kit::test::tap(picker->confirmButton()));
+        QCOMPARE(screen->cardNumberLabel()->text(), shownAtOnce);
         QVERIFY(kit::test::tap(screen->statusBtn()));
         picker->picker()->setCurrentRow(int(offered.size()) - 1);
         QVERIFY(kit::test::tap(picker->confirmButton()));
         QCOMPARE(screen->cardNumber(), offered.last().section(QLatin1Char(' '), 0, 0));
+        QVERIFY(kit::test::tap(screen->statusBtn()));
+        QCOMPARE(picker->picker()->currentRow(), int(offered.size()) - 1);
+        QVERIFY(kit::test::tap(picker->confirmButton()));
+        QCOMPARE(screen->cardNumber(), offered.last().section(QLatin1Char(' '), 0, 0));
+    }
+
+    // Typed without ending the edit, the amount goes out as shown.
+    void typedTextWithoutReturn()
+    {
+        AppFixture phone;
+        VLKRechargeViewController *screen = openRecharge(phone);
+        QVERIFY(screen);
+        kit::test::typeText(screen->rechargeMoneyLabel(), QStringLiteral("88.5"));
+        QVERIFY(screen->rechargeMoneyLabel()->hasFocus());
+        QVERIFY(kit::test::tap(screen->comitButton()));
+        QVERIFY(settle(phone));
+        QCOMPARE(requests(phone, "Recharge/onlinePay").value(0).param(QStringLiteral("recharge_money")),
+                 QStringLiteral("88.5"));
     }
 
     void commitChecks_data()
@@ -215,6 +248,7 @@ private Q_SLOTS:
                                          {"bankcard", QString::fromLatin1(kSeedCard)}}));
         auto *flow = presented<platform::BankCardPaymentViewController>(phone);
         QVERIFY(flow);
+        QVERIFY(labelTexts(flow->sheet()).contains(QStringLiteral("100.00 元")));
         const QList<devserver::Request> verified = requests(phone, "paygate/card/verify");
         QCOMPARE(verified.size(), 1);
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(verified.first().param("sign")).hasMatch());
@@ -382,6 +416,7 @@ private Q_SLOTS:
         QVERIFY(cashier->tradeNo().startsWith(QStringLiteral("BF1001")));
         QCOMPARE(cashier->productionSwitch(), QStringLiteral("true"));
         QCOMPARE(cashier->modalPresentationStyle(), kit::ModalPresentationStyle::OverFullScreen);
+        QVERIFY(labelTexts(cashier->sheet()).contains(QStringLiteral("50.00 元")));
         QCOMPARE(screen->appearanceState(), kit::AppearanceState::Appeared);
         QPushButton *button = action == QLatin1StringView("processing") ? cashier->sheet()->processingButton()
                               : action == QLatin1StringView("failure") ? cashier->sheet()->failureButton()
@@ -461,15 +496,121 @@ private Q_SLOTS:
     void registrations()
     {
         AppFixture phone;
-        for (const char *source : {"VLKPersonalInformationTableViewController", "UIInvestProductViewController"})
-            QVERIFY(kit::Storyboard::hasSegue(QString::fromLatin1(source), QStringLiteral("recharge")));
-        QVERIFY(kit::Storyboard::hasSegue(QStringLiteral("VLKCashDetailViewController"), QStringLiteral("zijintochongzhi")));
-        QVERIFY(kit::Storyboard::hasSegue(QStringLiteral("VLKSetTradePasswordTableViewController"),
-                                          QStringLiteral("rechargeNow")));
-        QVERIFY(kit::Storyboard::hasSegue(QStringLiteral("VLKRechargeViewController"), QStringLiteral("rechargeThird")));
-        // And into the withdrawal screen.
-        QVERIFY(kit::Storyboard::hasSegue(QStringLiteral("VLKPersonalInformationTableViewController"), QStringLiteral("withdraw")));
-        QVERIFY(kit::Storyboard::hasSegue(QStringLiteral("VLKCashDetailViewController"), QStringLiteral("zijintotixian")));
+        const struct
+        {
+            const char *source;
+            const char *identifier;
+            const char *target;
+        } rows[] = {
+            {"VLKPersonalInformationTableViewController", "recharge", "VLKRechargeViewController"},
+            {"UIInvestProductViewController", "recharge", "VLKRechargeViewController"},
+            {"VLKCashDetailViewController", "zijintochongzhi", "VLKRechargeViewController"},
+            {"VLKSetTradePasswordTableViewController", "rechargeNow", "VLKRechargeViewController"},
+            {"VLKRechargeViewController", "rechargeThird", "VLKSetTradePasswordTableViewController"},
+            {"VLKPersonalInformationTableViewController", "withdraw", "VLKWithdrawViewController"},
+            {"VLKCashDetailViewController", "zijintotixian", "VLKWithdrawViewController"},
+        };
+        for (const auto &row : rows) {
+            const auto segue = kit::Storyboard::segue(QString::fromLatin1(row.source), QString::fromLatin1(row.identifier));
+            QVERIFY2(segue && !segue->placeholder, row.identifier);
+            std::unique_ptr<kit::ViewController> screen(segue->factory());
+            QCOMPARE(screen->className(), QString::fromLatin1(row.target));
+        }
+    }
+
+    void resultCodesOutsideTheGateway_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("7") << 7 << QStringLiteral("支付异常");
+        QTest::newRow("-1") << -1 << QStringLiteral("支付异常");
+        QTest::newRow("3") << 3 << QStringLiteral("钱包初始化异常");
+    }
+    // Codes the local gateway never leads to reach the screen through the
+    // client's delegate all the same.
+    void resultCodesOutsideTheGateway()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        AppFixture phone;
+        VLKRechargeViewController *screen = openRecharge(phone);
+        QVERIFY(screen);
+        platform::BankCardPaymentDelegate *delegate = screen;
+        delegate->paymentEnd_withResult(code, {{QStringLiteral("ret_msg"), QStringLiteral("不应显示")}});
+        const auto alert = kit::test::alertWithTag(funds::kPaymentResultAlertTag);
+        QVERIFY(alert);
+        QCOMPARE(alert->title + QLatin1Char('|') + alert->message, QStringLiteral("结果|") + message);
+        QCOMPARE(alert->buttonTitles, QStringList{QStringLiteral("确认")});
+    }
+
+    void cancelWhilePaying_data()
+    {
+        QTest::addColumn<bool>("cashier");
+        QTest::addColumn<bool>("answerLost");
+        QTest::addColumn<QString>("alert");
+        QTest::addColumn<QString>("balance");
+        QTest::newRow("bank card, paid") << false << false << QStringLiteral("结果|充值成功,是否去投资？")
+                                         << QStringLiteral("12680.50");
+        QTest::newRow("bank card, answer lost") << false << true << QStringLiteral("结果|支付异常")
+                                                << QStringLiteral("12580.50");
+        QTest::newRow("cashier, paid") << true << false << QStringLiteral("提示|支付结果:支付成功")
+                                       << QStringLiteral("12680.50");
+        QTest::newRow("cashier, answer lost") << true << true << QStringLiteral("提示|支付结果:网络异常")
+                                              << QStringLiteral("12580.50");
+    }
+    // Once the payment is asked for, neither the cancel button nor Esc ends
+    // the flow: the outcome shown is the gateway's answer, never "cancelled".
+    void cancelWhilePaying()
+    {
+        QFETCH(bool, cashier);
+        QFETCH(bool, answerLost);
+        QFETCH(QString, alert);
+        QFETCH(QString, balance);
+        AppFixture phone;
+        if (answerLost) {
+            phone.fx.server().override(cashier ? QStringLiteral("paygate/cashier/pay") : QStringLiteral("paygate/card/pay"),
+                                       devserver::Reply::dropped());
+        }
+        VLKRechargeViewController *screen = openRecharge(phone);
+        QVERIFY(screen);
+        commit(screen, QStringLiteral("100"), cashier ? 1 : 0);
+        QVERIFY(settle(phone));
+        platform::PaymentSheet *sheet = nullptr;
+        if (cashier) {
+            auto *flow = presented<platform::WebCashierViewController>(phone);
+            QVERIFY(flow);
+            sheet = flow->sheet();
+        } else {
+            auto *flow = presented<platform::BankCardPaymentViewController>(phone);
+            QVERIFY(flow);
+            sheet = flow->sheet();
+        }
+        QVERIFY(sheet->cancelButton()->isEnabled());
+        QVERIFY(kit::test::tap(sheet->payButton()));
+        QVERIFY(!sheet->cancelButton()->isEnabled());
+        kit::test::tap(sheet->cancelButton());
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QVERIFY(phone.root()->presentedViewController());
+        QVERIFY(settle(phone));
+        QVERIFY(!phone.root()->presentedViewController());
+        QCOMPARE(alertTexts(), QStringList{alert});
+        QCOMPARE(recordField(phone, "use_money"), balance);
+    }
+
+    // Before a payment is asked for, Esc cancels as the button does.
+    void escapeCancelsBeforePaying()
+    {
+        AppFixture phone;
+        VLKRechargeViewController *screen = openRecharge(phone);
+        QVERIFY(screen);
+        commit(screen, QStringLiteral("100"), 0);
+        QVERIFY(settle(phone));
+        auto *flow = presented<platform::BankCardPaymentViewController>(phone);
+        QVERIFY(flow);
+        QTest::keyClick(flow->sheet(), Qt::Key_Escape);
+        QVERIFY(settle(phone));
+        QCOMPARE(alertTexts(), QStringList{QStringLiteral("结果|支付取消")});
+        QVERIFY(requests(phone, "paygate/card/pay").isEmpty());
     }
 };
 

@@ -7,6 +7,7 @@
 #include "account/views/filled_button.h"
 #include "funds/recharge/recharge_names.h"
 #include "funds/recharge/vlk_withdraw_view_controller.h"
+#include "platform/kit/alert.h"
 #include "platform/kit/plain_text.h"
 
 #include <QLabel>
@@ -74,6 +75,23 @@ private Q_SLOTS:
         QCOMPARE(screen->cardNumberTextField()->text(), QStringLiteral("6228*********444  农业银行"));
     }
 
+    // Without cards the picker does not open and a commit says the form is
+    // incomplete.
+    void noCardsNoPicker()
+    {
+        AppFixture phone;
+        phone.fx.server().override(QStringLiteral("UserBank/bankList"), test_support::jsonReply("{'status':1,'data':[]}"));
+        VLKWithdrawViewController *screen = openWithdraw(phone);
+        QVERIFY(screen);
+        QVERIFY(!screen->chooseCardButton()->isEnabled());
+        screen->chooseCard(screen->chooseCardButton());
+        QVERIFY(!screen->pickView());
+        QVERIFY(screen->cardNumberTextField()->text().isEmpty());
+        fill(screen, QStringLiteral("100"), QStringLiteral("123456"));
+        commit(screen);
+        QCOMPARE(alertTexts(), QStringList{QStringLiteral("结果|您输入的信息不完整")});
+    }
+
     // The code button follows the amount while no countdown runs; its tap
     // asks for a code and counts 59 ... 1 once a second, whatever the
     // server answers, with amount edits ignored until the 60th tick.
@@ -117,8 +135,8 @@ private Q_SLOTS:
         QCOMPARE(screen->scend(), 60);
         QVERIFY(!screen->timerRuns());
 
-        // A countdown ends with its screen: popped and deleted meanwhile,
-        // the screen gets no further tick.
+        // A screen popped and deleted during a countdown gets no further
+        // tick (under the sanitizers a late tick would be a use after free).
         QVERIFY(kit::test::tap(button));
         kit::test::advance(1000);
         QPointer<VLKWithdrawViewController> gone(screen);
@@ -126,6 +144,38 @@ private Q_SLOTS:
         kit::test::processEvents();
         QVERIFY(gone.isNull());
         kit::test::advance(60000);
+    }
+
+    // A refused code request ends the countdown at once, as its 60th tick
+    // would, and says so; an accepted one counts on.
+    void codeRefusedEndsTheCountdown()
+    {
+        AppFixture phone;
+        phone.fx.server().override(QStringLiteral("Cash/sendCashSms"),
+                                   test_support::jsonReply("{'status':0,'content':'发送失败'}"));
+        VLKWithdrawViewController *screen = openWithdraw(phone);
+        QVERIFY(screen);
+        account::FilledButton *button = screen->identifyCodeButton();
+        screen->withdrawCashTextField()->setText(QStringLiteral("100"));
+        QVERIFY(kit::test::tap(button));
+        QVERIFY(settle(phone));
+        QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("获取验证码失败")});
+        QVERIFY(screen->scendLabel()->isHidden());
+        QVERIFY(button->isEnabled());
+        QCOMPARE(kit::buttonTitle(button), QStringLiteral("获取验证码"));
+        QVERIFY(screen->ButtonClickIsOK());
+        QCOMPARE(screen->scend(), 60);
+        QVERIFY(!screen->timerRuns());
+
+        // Asked again and accepted, the countdown runs its 60 seconds.
+        phone.fx.server().clearOverrides();
+        kit::test::advance(1000);
+        QVERIFY(kit::test::tap(button));
+        QVERIFY(settle(phone));
+        kit::test::advance(1000);
+        QCOMPARE(screen->scendLabel()->text(), QStringLiteral("59秒"));
+        QVERIFY(!button->isEnabled());
+        QVERIFY(screen->timerRuns());
     }
 
     void checks_data()
@@ -160,7 +210,7 @@ private Q_SLOTS:
 
     // A withdrawal goes out with the full card number, lowers the balance
     // at the server, refreshes the account summary and offers the records;
-    // the commit button rests for 3 s.
+    // the commit button rests until the reply.
     void withdrawalSubmitted()
     {
         AppFixture phone;
@@ -183,9 +233,6 @@ private Q_SLOTS:
         QVERIFY(alert);
         QCOMPARE(alert->title + QLatin1Char('|') + alert->message, QStringLiteral("提示|提现申请已提交成功，是否去投资列表？"));
         QCOMPARE(alert->buttonTitles, (QStringList{QStringLiteral("提现记录"), QStringLiteral("确定")}));
-        kit::test::advance(2999);
-        QVERIFY(!screen->comitButton()->isEnabled());
-        kit::test::advance(1);
         QVERIFY(screen->comitButton()->isEnabled());
 
         QVERIFY(kit::test::pressAlertButton(funds::kWithdrawSubmittedAlertTag, 0));
@@ -203,6 +250,66 @@ private Q_SLOTS:
         QCOMPARE(phone.tab(kAccountTab)->viewControllers().size(), 1);
         QVERIFY(phone.fx.postedNames().contains(QStringLiteral("先去逛逛")));
         QCOMPARE(phone.root()->selectedIndex(), 1);
+    }
+
+    // A reply slower than the waiting toast: the commit button stays
+    // without touches until it arrives, so one tap sends one withdrawal;
+    // the late reply still shows its alert and refreshes the summary. A
+    // transport failure gives the button back.
+    void oneWithdrawalPerTap()
+    {
+        AppFixture phone;
+        phone.fx.server().override(QStringLiteral("Cash/cashAction"), [](const devserver::Request &, devserver::DevServer &) {
+            devserver::Reply slow = test_support::jsonReply("{'status':1,'content':'提现申请已提交'}");
+            slow.delayMs = 700;
+            return slow;
+        });
+        VLKWithdrawViewController *screen = openWithdraw(phone);
+        QVERIFY(screen);
+        fill(screen, QStringLiteral("200"), QStringLiteral("123456"));
+        const int summaries = int(requests(phone, "MyAccountApi/showMyAccount").size());
+        // Two taps, two fee notices: only the first "确定" sends.
+        QVERIFY(kit::test::tap(screen->comitButton()));
+        screen->confirm(screen->comitButton());
+        QVERIFY(kit::test::pressAlertButton(funds::kResultAlertTag, 1));
+        QVERIFY(kit::test::pressAlertButton(funds::kResultAlertTag, 1));
+        kit::test::advance(10000);
+        QVERIFY(toastTexts(phone).isEmpty());
+        QVERIFY(!screen->comitButton()->isEnabled());
+        kit::test::tap(screen->comitButton());
+        QVERIFY(alertTexts().isEmpty());
+        QVERIFY(settle(phone));
+        QCOMPARE(requests(phone, "Cash/cashAction").size(), 1);
+        QCOMPARE(alertTexts(), QStringList{QStringLiteral("提示|提现申请已提交成功，是否去投资列表？")});
+        QCOMPARE(requests(phone, "MyAccountApi/showMyAccount").size(), summaries + 1);
+        QVERIFY(screen->comitButton()->isEnabled());
+        kit::AlertPresenter::instance().dismissAll();
+
+        phone.fx.server().override(QStringLiteral("Cash/cashAction"), devserver::Reply::dropped());
+        commit(screen);
+        QVERIFY(!screen->comitButton()->isEnabled());
+        QVERIFY(settle(phone));
+        QVERIFY(screen->comitButton()->isEnabled());
+        QVERIFY(toastTexts(phone).isEmpty());
+        QVERIFY(alertTexts().isEmpty());
+    }
+
+    // Typed without ending the edit, the amount and the code go out as shown.
+    void typedTextWithoutReturn()
+    {
+        AppFixture phone;
+        VLKWithdrawViewController *screen = openWithdraw(phone);
+        QVERIFY(screen);
+        kit::test::typeText(screen->withdrawCashTextField(), QStringLiteral("150"));
+        kit::test::typeText(screen->identifyCodeTextField(), QStringLiteral("123456"));
+        QVERIFY(screen->identifyCodeTextField()->hasFocus());
+        QVERIFY(kit::test::tap(screen->comitButton()));
+        QVERIFY(kit::test::pressAlertButton(funds::kResultAlertTag, 1));
+        QVERIFY(settle(phone));
+        const QList<devserver::Request> sent = requests(phone, "Cash/cashAction");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().param(QStringLiteral("cash_money")), QStringLiteral("150"));
+        QCOMPARE(sent.first().param(QStringLiteral("phonecode")), QStringLiteral("123456"));
     }
 
     // A refused withdrawal shows the server's message; the form stays.
