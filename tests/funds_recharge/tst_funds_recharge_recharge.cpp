@@ -8,6 +8,8 @@
 #include "app/web/vlk_user_agreement_view_controller.h"
 #include "funds/recharge/recharge_names.h"
 #include "funds/recharge/vlk_recharge_view_controller.h"
+#include "funds/recharge/vlk_withdraw_view_controller.h"
+#include "platform/kit/alert.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
 #include "platform/services/bank_card_payment_client.h"
@@ -15,6 +17,7 @@
 #include "platform/services/web_cashier_view_controller.h"
 #include "server/api_base_url.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -178,6 +181,28 @@ private Q_SLOTS:
         QVERIFY(settle(phone));
         QCOMPARE(requests(phone, "Recharge/onlinePay").value(0).param(QStringLiteral("recharge_money")),
                  QStringLiteral("88.5"));
+    }
+
+    // On the narrowest screen the masked card text of both forms fits its
+    // field from the first digit, in a smaller font or cut at the end.
+    void cardTextFitsAt320()
+    {
+        AppFixture phone(QSize(320, 568));
+        phone.fx.server().override(QStringLiteral("UserBank/bankList"),
+                                   test_support::jsonReply("{'status':1,'data':[{'bankcard':'6222000011112222333',"
+                                                           "'bankname':'上海浦东发展银行','status':'2'}]}"));
+        const auto fits = [](QLineEdit *field) {
+            return field->text().startsWith(QStringLiteral("6222*********333")) && field->cursorPosition() == 0
+                && QFontMetrics(field->font()).horizontalAdvance(field->text()) <= field->width() - 6;
+        };
+        VLKRechargeViewController *recharge = openRecharge(phone);
+        QVERIFY(recharge);
+        QVERIFY2(fits(recharge->cardNumberLabel()), qPrintable(recharge->cardNumberLabel()->text()));
+        phone.tab(kAccountTab)->popViewControllerAnimated(false);
+        kit::test::processEvents();
+        auto *withdraw = open<VLKWithdrawViewController>(phone, funds::kWithdrawSegue);
+        QVERIFY(withdraw);
+        QVERIFY2(fits(withdraw->cardNumberTextField()), qPrintable(withdraw->cardNumberTextField()->text()));
     }
 
     void commitChecks_data()
