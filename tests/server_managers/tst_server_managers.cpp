@@ -760,9 +760,9 @@ private slots:
         });
         waitIdle();
         QCOMPARE(cashRecords.size(), 2);
-        QCOMPARE(summary(cashRecords.mid(0, 1)), json(R"([{"bankname":"中国工商银行","total":"500.00",
+        QCOMPARE(summary(cashRecords.mid(0, 1)), json(R"([{"bankname":"工商银行","total":"500.00",
             "addtime":"1465000000","status":"审核中，24小时之内到账","finance_status":"待审核"}])"));
-        QCOMPARE(cashRecords.at(1).bankname(), QStringLiteral("中国工商银行"));
+        QCOMPARE(cashRecords.at(1).bankname(), QStringLiteral("工商银行"));
 
         // A referrer bound through the sign-in module is the one the
         // referrer check reports.
