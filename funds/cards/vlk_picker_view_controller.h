@@ -3,7 +3,8 @@
 // area levels: a background button (a tap closes it), a confirm button and
 // the wheel. The tag tells which choice is open: 101 bank, 102 province,
 // 103 city, 104 district. Moving the wheel to a bank row also records the
-// bank's id as the chosen one (the shared `bank_Id`).
+// bank's id in the shared `bank_Id`; the form itself sends the bank whose
+// row was confirmed.
 
 #include "platform/kit/view_controller.h"
 
