@@ -101,6 +101,8 @@ std::optional<std::vector<int16_t>> decodeAmr(QByteArrayView amr)
     std::vector<int16_t> samples;
     const auto *data = reinterpret_cast<const unsigned char *>(amr.data());
     const qsizetype size = amr.size();
+    // Room for a file of MR122 frames; other files grow it as they need.
+    samples.reserve(std::size_t((size - kAmrMagicSize) / 32 + 1) * kSamplesPerFrame);
     qsizetype pos = kAmrMagicSize;
     while (pos < size) {
         const int frameSize = amrFrameSize((data[pos] >> 3) & 15);
@@ -108,9 +110,9 @@ std::optional<std::vector<int16_t>> decodeAmr(QByteArrayView amr)
             break;
         std::array<unsigned char, kFrameBuffer> frame{};
         std::memcpy(frame.data(), data + pos, std::size_t(frameSize));
-        std::array<short, kSamplesPerFrame> out{};
-        Decoder_Interface_Decode(decoder.get(), frame.data(), out.data(), 0);
-        samples.insert(samples.end(), out.begin(), out.end());
+        const std::size_t at = samples.size();
+        samples.resize(at + kSamplesPerFrame);
+        Decoder_Interface_Decode(decoder.get(), frame.data(), samples.data() + at, 0);
         pos += frameSize;
     }
     if (samples.empty())
@@ -147,6 +149,11 @@ std::optional<std::vector<int16_t>> wavSamples(QByteArrayView wav, int channels,
     const qsizetype count = data->size() / bytesPerFrame;
     std::vector<int16_t> samples(std::size_t(count), 0);
     const char *p = data->data();
+    if (channels == 1 && bitsPerSample == 16) {
+        if (count > 0)
+            qFromLittleEndian<qint16>(p, count, samples.data());
+        return samples;
+    }
     for (qsizetype i = 0; i < count; ++i, p += bytesPerFrame) {
         int value;
         if (bitsPerSample == 8) {
@@ -208,8 +215,10 @@ QByteArray makeWav(const std::vector<int16_t> &samples)
     appendLe32(out, 0);
     out.append("data", 4);
     appendLe32(out, dataSize);
-    for (const int16_t sample : samples)
-        appendLe16(out, quint16(sample));
+    const qsizetype header = out.size();
+    out.resize(header + qsizetype(dataSize));
+    if (!samples.empty())
+        qToLittleEndian<qint16>(samples.data(), qsizetype(samples.size()), out.data() + header);
     return out;
 }
 
