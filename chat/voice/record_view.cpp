@@ -114,15 +114,13 @@ void DXRecordView::recordButtonTouchDown()
 void DXRecordView::recordButtonDragOutside()
 {
     _textLabel->setText(loosenCancelText());
-    _textLabel->setStyleSheet(QStringLiteral("color: white; background: red; border: 1px solid rgba(255, 0, 0, 128); "
-                                             "border-radius: 5px;"));
+    _textLabel->setStyleSheet(QStringLiteral("color: white; background: red; border-radius: 5px;"));
 }
 
 void DXRecordView::recordButtonDragInside()
 {
     _textLabel->setText(upCancelText());
-    _textLabel->setStyleSheet(QStringLiteral("color: white; background: transparent; "
-                                             "border: 1px solid rgba(255, 0, 0, 128); border-radius: 5px;"));
+    _textLabel->setStyleSheet(QStringLiteral("color: white; background: transparent; border-radius: 5px;"));
 }
 
 void DXRecordView::recordButtonTouchUpInside()
