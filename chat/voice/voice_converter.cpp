@@ -82,6 +82,84 @@ QByteArray readPrefix(const QString &path, int size)
     return file.read(size);
 }
 
+// Decodes frame after frame, each sized by its own header, handing each
+// frame's 160 samples to `sink`; stops at the end, at a frame cut short or
+// at one that cannot be sized. The number of frames, or -1 without the
+// magic.
+template <typename Sink>
+int decodeFrames(QByteArrayView amr, Sink &&sink)
+{
+    if (!amr.startsWith(QByteArrayView(kAmrMagic, kAmrMagicSize)))
+        return -1;
+    std::unique_ptr<void, DecoderDeleter> decoder(Decoder_Interface_init());
+    if (!decoder)
+        return -1;
+    const auto *data = reinterpret_cast<const unsigned char *>(amr.data());
+    const qsizetype size = amr.size();
+    qsizetype pos = kAmrMagicSize;
+    int frames = 0;
+    while (pos < size) {
+        const int frameSize = amrFrameSize((data[pos] >> 3) & 15);
+        if (frameSize == 0 || frameSize > size - pos)
+            break;
+        std::array<unsigned char, kFrameBuffer> frame{};
+        std::memcpy(frame.data(), data + pos, std::size_t(frameSize));
+        std::array<short, kSamplesPerFrame> out;
+        Decoder_Interface_Decode(decoder.get(), frame.data(), out.data(), 0);
+        sink(out.data());
+        ++frames;
+        pos += frameSize;
+    }
+    return frames;
+}
+
+// "#!AMR\n" and `count` MR122 frames; `fetch(f, speech)` fills frame f's
+// 160 samples into the encoder's own copy (it writes into its input).
+template <typename Fetch>
+QByteArray encodeFrames(std::size_t count, Fetch &&fetch, int *frames)
+{
+    QByteArray out(kAmrMagic, kAmrMagicSize);
+    if (frames)
+        *frames = 0;
+    if (count == 0)
+        return out;
+    std::unique_ptr<void, EncoderDeleter> encoder(Encoder_Interface_init(0));
+    if (!encoder)
+        return out;
+    out.reserve(qsizetype(kAmrMagicSize + count * 32));
+    for (std::size_t f = 0; f < count; ++f) {
+        std::array<short, kSamplesPerFrame> speech;
+        fetch(f, speech.data());
+        std::array<unsigned char, kFrameBuffer> frame{};
+        const int written = Encoder_Interface_Encode(encoder.get(), MR122, speech.data(), frame.data(), 0);
+        if (written > 0)
+            out.append(reinterpret_cast<const char *>(frame.data()), std::min(written, kFrameBuffer));
+    }
+    if (frames)
+        *frames = int(count);
+    return out;
+}
+
+// The contents of the "data" chunk of a RIFF/WAVE file, walking the chunks
+// by declared size (unsigned, padded to even; offsets in 64 bits, so no
+// declared size can wrap them). A data chunk cut short (a recording that
+// never got its final header) gives what is there.
+std::optional<QByteArrayView> wavDataChunk(QByteArrayView wav)
+{
+    if (wav.size() < 12 || !wav.startsWith("RIFF") || wav.sliced(8, 4) != QByteArrayView("WAVE"))
+        return std::nullopt;
+    const qint64 size = wav.size();
+    qint64 pos = 12;
+    while (pos <= size - 8) {
+        const qint64 chunkSize = readLe32(wav.data() + pos + 4);
+        const qint64 body = pos + 8;
+        if (wav.sliced(pos, 4) == QByteArrayView("data"))
+            return wav.sliced(body, std::min(chunkSize, size - body));
+        pos = body + chunkSize + (chunkSize & 1);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int amrFrameSize(int frameType)
@@ -93,29 +171,11 @@ int amrFrameSize(int frameType)
 
 std::optional<std::vector<int16_t>> decodeAmr(QByteArrayView amr)
 {
-    if (!amr.startsWith(QByteArrayView(kAmrMagic, kAmrMagicSize)))
-        return std::nullopt;
-    std::unique_ptr<void, DecoderDeleter> decoder(Decoder_Interface_init());
-    if (!decoder)
-        return std::nullopt;
     std::vector<int16_t> samples;
-    const auto *data = reinterpret_cast<const unsigned char *>(amr.data());
-    const qsizetype size = amr.size();
     // Room for a file of MR122 frames; other files grow it as they need.
-    samples.reserve(std::size_t((size - kAmrMagicSize) / 32 + 1) * kSamplesPerFrame);
-    qsizetype pos = kAmrMagicSize;
-    while (pos < size) {
-        const int frameSize = amrFrameSize((data[pos] >> 3) & 15);
-        if (frameSize == 0 || frameSize > size - pos)
-            break;
-        std::array<unsigned char, kFrameBuffer> frame{};
-        std::memcpy(frame.data(), data + pos, std::size_t(frameSize));
-        const std::size_t at = samples.size();
-        samples.resize(at + kSamplesPerFrame);
-        Decoder_Interface_Decode(decoder.get(), frame.data(), samples.data() + at, 0);
-        pos += frameSize;
-    }
-    if (samples.empty())
+    samples.reserve(std::size_t(std::max<qsizetype>(amr.size() - kAmrMagicSize, 0) / 32 + 1) * kSamplesPerFrame);
+    const int frames = decodeFrames(amr, [&](const short *frame) { samples.insert(samples.end(), frame, frame + kSamplesPerFrame); });
+    if (frames <= 0)
         return std::nullopt;
     return samples;
 }
@@ -124,25 +184,7 @@ std::optional<std::vector<int16_t>> wavSamples(QByteArrayView wav, int channels,
 {
     if ((channels != 1 && channels != 2) || (bitsPerSample != 8 && bitsPerSample != 16))
         return std::nullopt;
-    if (wav.size() < 12 || !wav.startsWith("RIFF") || wav.sliced(8, 4) != QByteArrayView("WAVE"))
-        return std::nullopt;
-    // Chunk after chunk by declared size; offsets in 64 bits, so no declared
-    // size can wrap them.
-    const qint64 size = wav.size();
-    qint64 pos = 12;
-    std::optional<QByteArrayView> data;
-    while (pos <= size - 8) {
-        const QByteArrayView id = wav.sliced(pos, 4);
-        const qint64 chunkSize = readLe32(wav.data() + pos + 4);
-        const qint64 body = pos + 8;
-        if (id == QByteArrayView("data")) {
-            // A data chunk cut short (a recording that never got its final
-            // header) gives what is there.
-            data = wav.sliced(body, std::min(chunkSize, size - body));
-            break;
-        }
-        pos = body + chunkSize + (chunkSize & 1);
-    }
+    const std::optional<QByteArrayView> data = wavDataChunk(wav);
     if (!data)
         return std::nullopt;
     const int bytesPerFrame = channels * bitsPerSample / 8;
@@ -172,29 +214,9 @@ std::optional<std::vector<int16_t>> wavSamples(QByteArrayView wav, int channels,
 
 QByteArray encodeAmr(const std::vector<int16_t> &samples, int *frames)
 {
-    QByteArray out(kAmrMagic, kAmrMagicSize);
-    const std::size_t count = samples.size() / kSamplesPerFrame;
-    if (frames)
-        *frames = int(count);
-    if (count == 0)
-        return out;
-    std::unique_ptr<void, EncoderDeleter> encoder(Encoder_Interface_init(0));
-    if (!encoder) {
-        if (frames)
-            *frames = 0;
-        return out;
-    }
-    out.reserve(qsizetype(kAmrMagicSize + count * 32));
-    for (std::size_t f = 0; f < count; ++f) {
-        // The encoder writes into its input: it gets a copy.
-        std::array<short, kSamplesPerFrame> speech;
-        std::copy_n(samples.begin() + std::ptrdiff_t(f * kSamplesPerFrame), kSamplesPerFrame, speech.begin());
-        std::array<unsigned char, kFrameBuffer> frame{};
-        const int written = Encoder_Interface_Encode(encoder.get(), MR122, speech.data(), frame.data(), 0);
-        if (written > 0)
-            out.append(reinterpret_cast<const char *>(frame.data()), std::min(written, kFrameBuffer));
-    }
-    return out;
+    return encodeFrames(samples.size() / kSamplesPerFrame, [&](std::size_t f, short *speech) {
+        std::copy_n(samples.begin() + std::ptrdiff_t(f * kSamplesPerFrame), kSamplesPerFrame, speech);
+    }, frames);
 }
 
 QByteArray makeWav(const std::vector<int16_t> &samples)
@@ -222,6 +244,43 @@ QByteArray makeWav(const std::vector<int16_t> &samples)
     return out;
 }
 
+std::optional<QByteArray> wavToAmrBytes(QByteArrayView wav)
+{
+    // 16-bit mono straight from the file's bytes.
+    const std::optional<QByteArrayView> data = wavDataChunk(wav);
+    if (!data)
+        return std::nullopt;
+    int frames = 0;
+    QByteArray amr = encodeFrames(std::size_t(data->size() / (2 * kSamplesPerFrame)),
+                                  [&](std::size_t f, short *speech) {
+                                      qFromLittleEndian<qint16>(data->data() + f * 2 * kSamplesPerFrame, kSamplesPerFrame,
+                                                                speech);
+                                  },
+                                  &frames);
+    if (frames == 0)
+        return std::nullopt;
+    return amr;
+}
+
+std::optional<QByteArray> amrToWavBytes(QByteArrayView amr)
+{
+    // The header for no frames, the samples appended as they are decoded,
+    // then the header's sizes.
+    QByteArray wav = makeWav({});
+    wav.reserve(kWavHeaderSize + (std::max<qsizetype>(amr.size() - kAmrMagicSize, 0) / 32 + 1) * 2 * kSamplesPerFrame);
+    const int frames = decodeFrames(amr, [&](const short *frame) {
+        const qsizetype at = wav.size();
+        wav.resize(at + 2 * kSamplesPerFrame);
+        qToLittleEndian<qint16>(frame, kSamplesPerFrame, wav.data() + at);
+    });
+    if (frames <= 0)
+        return std::nullopt;
+    const auto dataSize = quint32(wav.size() - kWavHeaderSize);
+    qToLittleEndian<quint32>(dataSize + 40, wav.data() + 4);
+    qToLittleEndian<quint32>(dataSize, wav.data() + 44);
+    return wav;
+}
+
 } // namespace voice
 
 int EMVoiceConverter::wavToAmr_amrSavePath(const QString &wavPath, const QString &aSavePath)
@@ -229,14 +288,8 @@ int EMVoiceConverter::wavToAmr_amrSavePath(const QString &wavPath, const QString
     const std::optional<QByteArray> wav = voice::readWhole(wavPath);
     if (!wav)
         return 1;
-    const std::optional<std::vector<int16_t>> samples = voice::wavSamples(*wav, 1, 16);
-    if (!samples)
-        return 1;
-    int frames = 0;
-    const QByteArray amr = voice::encodeAmr(*samples, &frames);
-    if (frames == 0 || !voice::writeWhole(aSavePath, amr))
-        return 1;
-    return 0;
+    const std::optional<QByteArray> amr = voice::wavToAmrBytes(*wav);
+    return amr && voice::writeWhole(aSavePath, *amr) ? 0 : 1;
 }
 
 int EMVoiceConverter::amrToWav_wavSavePath(const QString &amrPath, const QString &savePath)
@@ -244,10 +297,8 @@ int EMVoiceConverter::amrToWav_wavSavePath(const QString &amrPath, const QString
     const std::optional<QByteArray> amr = voice::readWhole(amrPath);
     if (!amr)
         return 1;
-    const std::optional<std::vector<int16_t>> samples = voice::decodeAmr(*amr);
-    if (!samples || !voice::writeWhole(savePath, voice::makeWav(*samples)))
-        return 1;
-    return 0;
+    const std::optional<QByteArray> wav = voice::amrToWavBytes(*amr);
+    return wav && voice::writeWhole(savePath, *wav) ? 0 : 1;
 }
 
 int EMVoiceConverter::isAMRFile(const QString &filePath)

@@ -55,6 +55,12 @@ inline constexpr int kAmrMagicSize = 6;
 // samples, little-endian.
 [[nodiscard]] QByteArray makeWav(const std::vector<int16_t> &samples);
 
+// The whole conversions on bytes, as the file routines make them: a 16-bit
+// mono WAV file to an AMR file (nothing without a whole frame), and an AMR
+// file to the chat's WAV file (nothing without a frame).
+[[nodiscard]] std::optional<QByteArray> wavToAmrBytes(QByteArrayView wav);
+[[nodiscard]] std::optional<QByteArray> amrToWavBytes(QByteArrayView amr);
+
 } // namespace voice
 
 class EMVoiceConverter

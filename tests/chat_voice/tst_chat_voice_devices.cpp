@@ -429,7 +429,14 @@ private slots:
     void missingPlugin()
     {
         qputenv(kVoiceMediaPluginVariable, m_dir->filePath(QStringLiteral("no-such-plugin.so")).toUtf8());
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Voice messages cannot be recorded or played")));
+        static int warnings = 0;
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            if (text.startsWith(QStringLiteral("Voice messages cannot be recorded or played")))
+                ++warnings;
+            else
+                previous(type, context, text);
+        });
         QVERIFY(!voiceMediaPlugin());
         QVERIFY(!voiceMediaPlugin());
         EMCDDeviceManager manager(&voiceMediaPlugin, folder());
@@ -442,6 +449,8 @@ private slots:
         m_time->runPending();
         QCOMPARE(codeOf(error), -101);
         QVERIFY(!manager.convertAMR_toWAV(inFolder(QStringLiteral("y.amr")), inFolder(QStringLiteral("y.wav"))));
+        qInstallMessageHandler(previous);
+        QCOMPARE(warnings, 1);
     }
 };
 

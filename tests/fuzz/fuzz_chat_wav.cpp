@@ -1,5 +1,6 @@
 // Fuzz entry for the chat's WAV reader: any bytes as a WAV voice file, read
-// in each layout a caller may state; what reads as 16-bit mono is encoded.
+// in each layout a caller may state, and converted to AMR as a recording is
+// before it is sent.
 
 #include "chat/voice/voice_converter.h"
 
@@ -16,13 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 __builtin_trap();
         }
     }
-    if (const auto samples = chat::voice::wavSamples(bytes, 1, 16)) {
-        int frames = -1;
-        const QByteArray amr = chat::voice::encodeAmr(*samples, &frames);
-        if (frames != int(samples->size() / chat::voice::kSamplesPerFrame))
-            __builtin_trap();
-        if (amr.size() != 6 + frames * 32)
-            __builtin_trap();
-    }
+    const auto samples = chat::voice::wavSamples(bytes, 1, 16);
+    const auto amr = chat::voice::wavToAmrBytes(bytes);
+    const std::size_t frames = samples ? samples->size() / chat::voice::kSamplesPerFrame : 0;
+    if (bool(amr) != (frames > 0))
+        __builtin_trap();
+    if (amr && (amr->size() != qsizetype(6 + frames * 32) || *amr != chat::voice::encodeAmr(*samples)))
+        __builtin_trap();
     return 0;
 }

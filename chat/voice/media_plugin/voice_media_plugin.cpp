@@ -59,19 +59,24 @@ protected:
     qint64 readData(char *, qint64) override { return -1; }
     qint64 writeData(const char *data, qint64 size) override
     {
-        const qint64 whole = size - (size & 1);
-        if (m_file->write(data, whole) != whole)
+        // A sample split between two buffers is put together again.
+        QByteArray bytes = std::exchange(m_carry, {});
+        bytes.append(data, size);
+        const qint64 whole = bytes.size() - (bytes.size() & 1);
+        m_carry = bytes.mid(whole);
+        if (m_file->write(bytes.constData(), whole) != whole)
             return -1;
         m_written += whole;
         int peak = 0;
         for (qint64 i = 0; i < whole; i += 2)
-            peak = std::max(peak, std::abs(int(qFromLittleEndian<qint16>(data + i))));
+            peak = std::max(peak, std::abs(int(qFromLittleEndian<qint16>(bytes.constData() + i))));
         if (whole > 0)
             m_peak = std::min(1.0, double(peak) / 32768.0);
         return size;
     }
 
 private:
+    QByteArray m_carry;
     QFile *m_file;
     qint64 m_written = 0;
     double m_peak = 0;
