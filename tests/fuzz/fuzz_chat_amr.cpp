@@ -23,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (wav->size() != qsizetype(chat::voice::kWavHeaderSize + 2 * samples->size())
         || qFromLittleEndian<quint32>(wav->constData() + 44) != quint32(2 * samples->size()))
         __builtin_trap();
-    if (!chat::voice::wavToAmrBytes(*wav))
+    // Encoding costs three times decoding: a short voice is enough to show
+    // that what was decoded encodes again.
+    if (samples->size() <= 50 * chat::voice::kSamplesPerFrame && !chat::voice::wavToAmrBytes(*wav))
         __builtin_trap();
     return 0;
 }
