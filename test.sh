@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer, and runs every test headless.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/deps.sh
+./scripts/deps.sh --test
 build=${VLK_TEST_BUILD_DIR:-build-test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVLK_SANITIZE=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"

@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build-bench}
 case $build in /*) ;; *) build=$here/../$build ;; esac
 cmake -S "$here/.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVLK_SANITIZE=OFF -DVLK_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench_reply_handling >/dev/null
+cmake --build "$build" --target bench_reply_handling bench_chat_voice >/dev/null
 dir=$build/bench
 
 status=0
@@ -50,6 +50,33 @@ if [ -x "$prog" ]; then
     done
 else
     echo "bench_reply_handling: not built in $dir" >&2
+    status=1
+fi
+
+# bench_chat_voice: a 60 s voice message WAV -> AMR -> WAV through the
+# converter's files against the bare opencore-amrnb calls (at most 1.1x).
+prog=$dir/bench_chat_voice
+if [ -x "$prog" ]; then
+    out=$("$prog" --benchmark_format=csv --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true 2>/dev/null)
+    median() {
+        printf '%s\n' "$out" | awk -F, -v name="\"$1\"" '$1 == name { print $4 }' | sort -g |
+            awk '{ v[NR] = $1 } END { if (NR) printf "%.1f %.1f %.1f", v[int((NR + 1) / 2)], v[1], v[NR] }'
+    }
+    raw=$(median BM_RawCodec)
+    ours=$(median BM_ConverterRoundTrip)
+    if [ -z "$raw" ] || [ -z "$ours" ]; then
+        echo "bench_chat_voice: no result" >&2
+        status=1
+    else
+        line=$(awk -v p="$raw" -v h="$ours" 'BEGIN {
+            split(p, q, " "); split(h, r, " "); ratio = r[1] / q[1];
+            printf "bench_chat_voice: opencore-amrnb alone %.1f ms (median of 9, %.1f-%.1f), converter files %.1f ms (%.1f-%.1f), ratio %.3f, bound 1.10: %s",
+                   q[1], q[2], q[3], r[1], r[2], r[3], ratio, (ratio <= 1.1 ? "ok" : "TOO SLOW") }')
+        echo "$line"
+        case $line in *TOO*) status=1 ;; esac
+    fi
+else
+    echo "bench_chat_voice: not built in $dir" >&2
     status=1
 fi
 exit $status

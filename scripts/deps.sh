@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when any is missing.
+# Installs the Debian packages the build needs, when any is missing;
+# with --test also what the tests alone use (./test.sh).
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
@@ -9,7 +10,14 @@ packages=(
   time
   qt6-webengine-dev
   fonts-wqy-microhei
+  qt6-multimedia-dev libopencore-amrnb-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
+# The chat's voice tests: PulseAudio null devices, ffmpeg's AMR decoder, and
+# clang with libFuzzer for the readers' fuzz targets.
+test_packages=(pulseaudio ffmpeg clang libclang-rt-14-dev)
+if [ "${1:-}" = "--test" ]; then
+  packages+=("${test_packages[@]}")
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
