@@ -1,7 +1,7 @@
 // The seed user's coupon picker for an investment of 1000 (a voucher ticked,
-// then the red-packet segment with an amount and the voucher rules), the
+// then the red-packet segment with a typed amount and the voucher rules), the
 // voucher screen's tabs and red-packet page, and the experience gold with its
-// rules, a use and the usage detail.
+// rules, a use, every item state down the list and the usage detail.
 
 #include "rewards/coupons/coupons_walk.h"
 
@@ -71,9 +71,9 @@ QList<launch::WalkStep> walkSteps(const launch::WalkContext &walk)
                                           : nullptr;
                       if (!cell)
                           return false;
-                      cell->MoneyTextField->setText(QStringLiteral("20"));
-                      picker->moneyTextFieldEditingChanged(cell->MoneyTextField);
-                      return true;
+                      // Typed as a user would: the letter and the third
+                      // decimal are refused, "12.50" stays.
+                      return launch::WalkContext::type(cell->MoneyTextField, QStringLiteral("12a.505"));
                   }});
     steps.append({QStringLiteral("coupon-rules"), [walk] {
                       auto *picker = walk.topScreenAs<CouponTableViewController>();
@@ -143,6 +143,17 @@ QList<launch::WalkStep> walkSteps(const launch::WalkContext &walk)
                       return alert && alerts.pressButton(alert->id, 0)
                           && walk.topScreenAs<ExperienceGoldTableViewController>() != nullptr;
                   }});
+    // Further down the list: the locked item, then the collected and the
+    // expired ones.
+    for (const int row : {4, 6}) {
+        steps.append({QStringLiteral("experience-gold-row-%1").arg(row), [walk, row] {
+                          auto *screen = walk.topScreenAs<ExperienceGoldTableViewController>();
+                          if (!screen || screen->dataSourceArray().size() <= row)
+                              return false;
+                          screen->tableView()->scrollToRowAtIndexPath({0, row});
+                          return true;
+                      }});
+    }
     steps.append({QStringLiteral("experience-detail"), [walk] {
                       auto *screen = walk.topScreenAs<ExperienceGoldTableViewController>();
                       if (!screen)
