@@ -396,6 +396,15 @@ private Q_SLOTS:
         overlay->iknowButton()->click();
         kit::test::processEvents();
         QVERIFY(!picker->backView() || !picker->backView()->isVisible());
+
+        // The fake server's own rules: paragraphs, and the cap of 2 %.
+        phone.fx.server().clearOverrides();
+        picker->rightButtonItem();
+        QVERIFY(settle(phone));
+        const QString seedRules = rulesTextOf(picker->backView()->content());
+        QCOMPARE(seedRules.count(QStringLiteral("\n\n")), 2);
+        QVERIFY(seedRules.contains(QStringLiteral("2%")));
+        picker->iknowButtonHit();
     }
 };
 

@@ -457,6 +457,20 @@ private Q_SLOTS:
         QVERIFY(!screen->shareView());
     }
 
+    // The fake server's share entries name pictures it serves itself.
+    void seedSharePicture()
+    {
+        AppFixture phone;
+        invite_test::signIn(phone);
+        ShareViewController *screen = openInvite(phone);
+        QVERIFY(settle(phone));
+        QVERIFY(screen->qqShare().imgurl.toString().startsWith(test_support::server().baseUrl()));
+        screen->qqFriend();
+        QVERIFY(settle(phone));
+        QCOMPARE(phone.share.posts().size(), 1);
+        QVERIFY(!phone.share.posts().first().image.isNull());
+    }
+
     // Without share content the posts go without a picture.
     void postWithoutShareContent()
     {
