@@ -361,7 +361,43 @@ private Q_SLOTS:
         }
     }
 
-    // A confirmation the server refuses stays on the screen with its text.
+    void confirmedTwice_data()
+    {
+        QTest::addColumn<bool>("redPacket");
+        QTest::newRow("red packet") << true;
+        QTest::newRow("vouchers") << false;
+    }
+    // "确定" clicked twice (the red packet's before the server's answer):
+    // one choice goes to the product page, and only the picker leaves.
+    void confirmedTwice()
+    {
+        QFETCH(bool, redPacket);
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        auto *below = new kit::ViewController;
+        phone.pushOnTab(0, below);
+        CouponTableViewController *picker =
+            openPicker(phone, QStringLiteral("1000"), redPacket ? QStringLiteral("1") : QStringLiteral("0"));
+        phone.fx.clearPosted();
+        QPushButton *confirm = nullptr;
+        if (redPacket) {
+            typeRedPacket(picker, QStringLiteral("10"));
+            confirm = redPacketRow(picker)->defineButton;
+        } else {
+            confirm = picker->defineFooterButton();
+        }
+        QVERIFY(confirm);
+        confirm->click();
+        confirm->click();
+        QVERIFY(settle(phone));
+        QCOMPARE(choices(phone).size(), redPacket ? 1 : 2);
+        if (!redPacket)
+            QCOMPARE(choices(phone).last().name, QStringLiteral("代金券"));
+        QCOMPARE(phone.tab(0)->topViewController(), below);
+    }
+
+    // A confirmation the server refuses stays on the screen with its text,
+    // and can be made again.
     void refusedRedPacket()
     {
         AppFixture phone;
@@ -376,6 +412,13 @@ private Q_SLOTS:
         QCOMPARE(alertTexts(), QStringList{QStringLiteral("温馨提示|红包暂不可用")});
         QVERIFY(choices(phone).isEmpty());
         QCOMPARE(phone.tab(0)->topViewController(), picker);
+
+        // Once the server takes it, the same button confirms.
+        phone.fx.server().clearOverrides();
+        redPacketRow(picker)->defineButton->click();
+        QVERIFY(settle(phone));
+        QCOMPARE(choices(phone).size(), 1);
+        QCOMPARE(choices(phone).first().object.toString(), QStringLiteral("10"));
     }
 
     // "使用说明": the voucher rules with "<br>" as paragraph breaks, closed

@@ -372,6 +372,10 @@ void CouponTableViewController::tableView_didSelectRowAtIndexPath(platform::Tabl
 
 void CouponTableViewController::define()
 {
+    // A second click while the screen leaves reports nothing more.
+    if (m_confirming)
+        return;
+    m_confirming = true;
     const CouponChoiceInfo info = m_selection.choice(m_dataArr);
     m_money.reset();
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
@@ -395,6 +399,11 @@ void CouponTableViewController::moneyTextFieldEditingChanged(QLineEdit *field)
 
 void CouponTableViewController::defineButtonClick()
 {
+    // One confirmation at a time: a click while the server's answer is on
+    // its way (or after it let the screen go) reports nothing more.
+    if (m_confirming)
+        return;
+    m_confirming = true;
     if (!m_money)
         m_money = QStringLiteral("0");
     QPointer<CouponTableViewController> self(this);
@@ -402,6 +411,7 @@ void CouponTableViewController::defineButtonClick()
         if (!self)
             return;
         if (!ok) {
+            self->m_confirming = false;
             kit::AlertView(QStringLiteral("温馨提示"), views::displayText(content), nullptr, QStringLiteral("确定")).show();
             return;
         }

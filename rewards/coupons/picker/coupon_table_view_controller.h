@@ -108,4 +108,6 @@ private:
     // Counts the segment switches; a voucher list asked for before the last
     // one is dropped.
     int m_segmentGeneration = 0;
+    // A confirmation is under way or done: the choice is reported once.
+    bool m_confirming = false;
 };
