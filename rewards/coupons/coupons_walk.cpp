@@ -16,6 +16,8 @@
 #include "rewards/coupons/views/segmented_control.h"
 #include "rewards/coupons/vouchers/vouchers_view_controller.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -29,6 +31,20 @@ bool closeOverlay(RulesOverlay *overlay)
         return false;
     overlay->iknowButton()->click();
     return true;
+}
+
+// One key press per character, as a keyboard delivers them, so that the
+// field's own rules see each one.
+void typeKeys(QLineEdit *field, const QString &text)
+{
+    field->setFocus(Qt::OtherFocusReason);
+    field->end(false);
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QCoreApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QCoreApplication::sendEvent(field, &release);
+    }
 }
 
 } // namespace
@@ -71,9 +87,10 @@ QList<launch::WalkStep> walkSteps(const launch::WalkContext &walk)
                                           : nullptr;
                       if (!cell)
                           return false;
-                      // Typed as a user would: the letter and the third
-                      // decimal are refused, "12.50" stays.
-                      return launch::WalkContext::type(cell->MoneyTextField, QStringLiteral("12a.505"));
+                      // Typed key by key as a user would: the letter and the
+                      // third decimal are refused, "12.50" stays.
+                      typeKeys(cell->MoneyTextField, QStringLiteral("12a.505"));
+                      return true;
                   }});
     steps.append({QStringLiteral("coupon-rules"), [walk] {
                       auto *picker = walk.topScreenAs<CouponTableViewController>();
