@@ -13,6 +13,7 @@
 #include "platform/kit/storyboard.h"
 #include "platform/kit/window.h"
 #include "platform/net/base_url.h"
+#include "platform/services/desktop_share_client.h"
 #include "platform/services/keyboard_manager.h"
 #include "platform/services/pasteboard.h"
 #include "platform/services/reachability.h"
@@ -122,6 +123,8 @@ int runApplication(int argc, char **argv)
     platform::KeyboardManager::setInstance(&keyboard);
     HudToastPresenter toasts;
     platform::ToastPresenter::setInstance(&toasts);
+    platform::DesktopShareClient share([](const QString &notice) { HudToast::showSuccess(notice); });
+    platform::ShareClient::setInstance(&share);
 
     kit::useCjkFont();
     kit::Application &application = kit::Application::shared();
@@ -172,5 +175,6 @@ int runApplication(int argc, char **argv)
     platform::ReachabilityMonitor::setInstance(nullptr);
     platform::KeyboardManager::setInstance(nullptr);
     platform::ToastPresenter::setInstance(nullptr);
+    platform::ShareClient::setInstance(nullptr);
     return code;
 }

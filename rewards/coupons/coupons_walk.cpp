@@ -1,7 +1,7 @@
 // The seed user's coupon picker for an investment of 1000 (a voucher ticked,
-// then the red-packet segment with an amount and the voucher rules), the
+// then the red-packet segment with a typed amount and the voucher rules), the
 // voucher screen's tabs and red-packet page, and the experience gold with its
-// rules, a use and the usage detail.
+// rules, a use, every item state down the list and the usage detail.
 
 #include "rewards/coupons/coupons_walk.h"
 
@@ -16,6 +16,8 @@
 #include "rewards/coupons/views/segmented_control.h"
 #include "rewards/coupons/vouchers/vouchers_view_controller.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -29,6 +31,20 @@ bool closeOverlay(RulesOverlay *overlay)
         return false;
     overlay->iknowButton()->click();
     return true;
+}
+
+// One key press per character, as a keyboard delivers them, so that the
+// field's own rules see each one.
+void typeKeys(QLineEdit *field, const QString &text)
+{
+    field->setFocus(Qt::OtherFocusReason);
+    field->end(false);
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QCoreApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QCoreApplication::sendEvent(field, &release);
+    }
 }
 
 } // namespace
@@ -71,8 +87,9 @@ QList<launch::WalkStep> walkSteps(const launch::WalkContext &walk)
                                           : nullptr;
                       if (!cell)
                           return false;
-                      cell->MoneyTextField->setText(QStringLiteral("20"));
-                      picker->moneyTextFieldEditingChanged(cell->MoneyTextField);
+                      // Typed key by key as a user would: the letter and the
+                      // third decimal are refused, "12.50" stays.
+                      typeKeys(cell->MoneyTextField, QStringLiteral("12a.505"));
                       return true;
                   }});
     steps.append({QStringLiteral("coupon-rules"), [walk] {
@@ -143,6 +160,17 @@ QList<launch::WalkStep> walkSteps(const launch::WalkContext &walk)
                       return alert && alerts.pressButton(alert->id, 0)
                           && walk.topScreenAs<ExperienceGoldTableViewController>() != nullptr;
                   }});
+    // Further down the list: the locked item, then the collected and the
+    // expired ones.
+    for (const int row : {4, 6}) {
+        steps.append({QStringLiteral("experience-gold-row-%1").arg(row), [walk, row] {
+                          auto *screen = walk.topScreenAs<ExperienceGoldTableViewController>();
+                          if (!screen || screen->dataSourceArray().size() <= row)
+                              return false;
+                          screen->tableView()->scrollToRowAtIndexPath({0, row});
+                          return true;
+                      }});
+    }
     steps.append({QStringLiteral("experience-detail"), [walk] {
                       auto *screen = walk.topScreenAs<ExperienceGoldTableViewController>();
                       if (!screen)

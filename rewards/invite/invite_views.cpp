@@ -4,6 +4,7 @@
 #include "platform/kit/theme.h"
 #include "rewards/invite/invite_images.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <algorithm>
 #include <QResizeEvent>
@@ -138,9 +139,11 @@ InviteListTitleView::InviteListTitleView(QSize screen, QWidget *parent) : QWidge
     header->setGeometry(10, 35, w - 20, 40);
     const int width = (w - 20) / 5;
     const char *const titles[] = {"好友用户名", "注册时间", "代金券(元)", "现金(元)", "投资详情"};
+    // Neighbours overlap by one pixel so that they share one border line,
+    // at k * width: where the rows draw their column lines.
     for (int k = 0; k < 5; ++k) {
-        QLabel *title = label(header, QString::fromUtf8(titles[k]), QRect(k * width - k, 0, width, 30), 12);
-        title->setStyleSheet(QStringLiteral("border:0.5px solid rgb(211,211,211);"));
+        QLabel *title = label(header, QString::fromUtf8(titles[k]), QRect(k * width, 0, width + (k < 4 ? 1 : 0), 30), 12);
+        title->setStyleSheet(QStringLiteral("border:1px solid rgb(211,211,211);"));
     }
 }
 
@@ -153,8 +156,10 @@ InvitListTableViewCell::InvitListTableViewCell(int screenWidth, QWidget *parent)
     for (int k = 0; k < 5; ++k) {
         columns[k] = label(contentView(), {}, QRect(k * width, 0, width, 40), 10, Qt::AlignCenter, kGreyText);
         if (k > 0)
-            line(contentView(), QRectF(k * width, 0, 0.5, 40), QColor(211, 211, 211));
+            line(contentView(), QRectF(k * width, 0, 1, 40), QColor(211, 211, 211));
     }
+    // The row's own separator, from edge to edge (the list draws none).
+    line(contentView(), QRectF(0, 39, 5 * width, 1), QColor(211, 211, 211));
     userfriend_nameLabel = columns[0];
     addtimeLable = columns[1];
     register_awardLabel = columns[2];
@@ -185,7 +190,7 @@ InviteFriendAlertView::InviteFriendAlertView(QSize screen, QWidget *parent) : QW
     icon->setGeometry(20, 20, 20, 20);
     icon->setPixmap(rewards::invite::inviteImage(QStringLiteral("friend")));
     icon->setScaledContents(true);
-    titleLable = label(backView, {}, QRect(50, 20, bw - 50, 20), 15, Qt::AlignLeft | Qt::AlignVCenter);
+    titleLable = label(backView, {}, QRect(50, 20, bw - 60, 20), kTitlePixels, Qt::AlignLeft | Qt::AlignVCenter);
     titleLable->setObjectName(QStringLiteral("titleLable"));
     line(backView, QRectF(0, 55, bw, 1), QColor(230, 230, 230));
     titleView = new QWidget(backView);
@@ -202,6 +207,20 @@ InviteFriendAlertView::InviteFriendAlertView(QSize screen, QWidget *parent) : QW
     enterButton->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:5px;"
                                               "font-size:17px;}")
                                    .arg(rgb(kit::theme::kPrimary)));
+}
+
+void InviteFriendAlertView::setTitle(const QString &title)
+{
+    // A long name first gets a smaller font, then an ellipsis: never a
+    // character cut in half at the edge.
+    QFont font = titleLable->font();
+    int pixels = kTitlePixels;
+    font.setPixelSize(pixels);
+    while (pixels > kSmallestTitlePixels && QFontMetrics(font).horizontalAdvance(title) > titleLable->width())
+        font.setPixelSize(--pixels);
+    titleLable->setFont(font);
+    kit::setPlainText(titleLable, QFontMetrics(font).elidedText(title, Qt::ElideRight, titleLable->width()));
+    titleLable->setToolTip(title);
 }
 
 FriendBorrowDetialListTableViewCell::FriendBorrowDetialListTableViewCell(int screenWidth, QWidget *parent)

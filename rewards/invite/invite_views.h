@@ -60,7 +60,13 @@ class InviteFriendAlertView final : public QWidget
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(InviteFriendAlertView)
 public:
+    static constexpr int kTitlePixels = 15;
+    static constexpr int kSmallestTitlePixels = 12;
+
     InviteFriendAlertView(QSize screen, QWidget *parent = nullptr);
+
+    // The title within its label: a smaller font for a long one, then "…".
+    void setTitle(const QString &title);
 
     QWidget *backView;
     QLabel *titleLable;

@@ -58,6 +58,15 @@ QList<launch::WalkStep> walkSteps(const launch::WalkContext &walk)
                   }});
     steps.append({QStringLiteral("invite-share-panel"),
                   [walk] { return withShareScreen(walk, [](ShareViewController *s) { s->pressInvite(); }); }});
+    steps.append({QStringLiteral("invite-link-copied"), [walk] {
+                      // A WeChat target: on the desktop the link goes to the
+                      // pasteboard and the toast says so.
+                      auto *screen = walk.topScreenAs<ShareViewController>();
+                      if (!screen || !screen->shareView())
+                          return false;
+                      screen->shareView()->weiXInButton->click();
+                      return true;
+                  }});
     steps.append({QStringLiteral("invite-qr-code"), [walk] {
                       clearOverlays(walk);
                       return withShareScreen(walk, [](ShareViewController *s) { s->pressBarcode(); });

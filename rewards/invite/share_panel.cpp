@@ -9,6 +9,7 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QUrl>
 #include <memory>
 
 namespace {
@@ -166,9 +167,18 @@ void post(const SharePostRequest &request, const QImage &image, QObject *present
 
 } // namespace
 
+bool isNetworkPicture(const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
+}
+
 void sendPost(const SharePostRequest &request, QObject *presenter)
 {
-    if (request.imageUrl.isEmpty()) {
+    // The picture comes from the network only: an address of the user's own
+    // disk (or anything else) posts without one.
+    if (!isNetworkPicture(request.imageUrl)) {
         post(request, {}, presenter);
         return;
     }

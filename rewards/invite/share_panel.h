@@ -6,7 +6,8 @@
 // stays open after a post. Fades run on platform::Scheduler.
 //
 // sendPost() starts one post through the share client: it fetches the
-// picture (none for an empty address or a failed download), then sets the
+// picture from the network (none for an address that is not http or https,
+// or a failed download), then sets the
 // target's title and link and posts. The picture comes without blocking the
 // screen; the post goes when it has arrived or failed.
 
@@ -66,6 +67,10 @@ struct SharePostRequest
     bool timelineMessage = false; // sets the WeChat message type 0 first
     QString imageUrl;
 };
+
+// Whether a post's picture is fetched from `address`: http and https
+// addresses with a host only.
+[[nodiscard]] bool isNetworkPicture(const QString &address);
 
 // Starts the post; `presenter` is the screen it is presented over (a post
 // whose screen has gone is dropped).

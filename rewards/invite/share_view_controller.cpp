@@ -110,6 +110,10 @@ void ShareViewController::viewWillAppear(bool)
 {
     VLKUrlRequest::sharedManager()->getCountData();
     loadShareContent();
+    // The list was dropped on leaving: on the friend list, coming back asks
+    // for it (and with it the counters) again.
+    if (onFriendListTab())
+        loadDataDetail();
     setTitle(QStringLiteral("邀请好友"));
     platform::NotificationCenter::defaultCenter().post(QString::fromUtf8(kHideNavigationBarNotification),
                                                        QStringLiteral("3"));
@@ -117,6 +121,9 @@ void ShareViewController::viewWillAppear(bool)
 
 void ShareViewController::viewWillDisappear(bool)
 {
+    // A friend's investments still on their way are not shown once the user
+    // has left.
+    ++m_borrowRequest;
     m_friends.clear();
     // Nothing may ask for a row the list no longer has.
     if (m_inviteListTableView)
@@ -129,8 +136,15 @@ QPushButton *ShareViewController::tabButton(int tag) const
     return index >= 0 && index < m_tabButtons.size() ? m_tabButtons.at(index) : nullptr;
 }
 
+bool ShareViewController::onFriendListTab() const
+{
+    return m_currentButton && m_currentButton->property("tag").toInt() == kFriendListTabTag;
+}
+
 void ShareViewController::selectTab(QPushButton *button)
 {
+    // Nor are they over the other tab.
+    ++m_borrowRequest;
     if (m_currentButton)
         m_currentButton->setChecked(false);
     button->setChecked(true);
@@ -213,7 +227,7 @@ void ShareViewController::loadDataDetail()
         }
         if (self->m_inviteListTableView)
             self->m_inviteListTableView->reloadData();
-        if (self->m_currentButton && self->m_currentButton->property("tag").toInt() == kFriendListTabTag)
+        if (self->onFriendListTab())
             self->addInviteListView();
     });
 }
@@ -230,6 +244,8 @@ void ShareViewController::addInviteListView()
     table->setObjectName(QStringLiteral("inviteListTableView"));
     table->setProperty("tag", 0);
     table->setBackgroundColor(Qt::white);
+    // The rows draw their separators across the whole width.
+    table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     table->setDataSource(this);
     table->setDelegate(this);
     table->registerClass_forCellReuseIdentifier([w](const QString &) { return new InvitListTableViewCell(w); },
@@ -332,17 +348,24 @@ void ShareViewController::tableView_didSelectRowAtIndexPath(platform::TableView 
     tableView->deselectRowAtIndexPath_animated(indexPath, false);
     if (!isFriendList(tableView) || indexPath.row < 0 || indexPath.row >= m_friends.size())
         return;
-    m_model = m_friends.at(indexPath.row);
+    const GetInviteFriendInviteList tapped = m_friends.at(indexPath.row);
+    m_model = tapped;
     HudToast::showMessage(QStringLiteral("正在加载..."));
     m_borrows.clear();
     m_buttontag = indexPath.row;
+    // Only the friend tapped last, and only while this screen and its friend
+    // list are on top: an earlier tap's late reply is someone else's.
+    const quint64 request = ++m_borrowRequest;
     QPointer<ShareViewController> self(this);
     VLKSafeCenterRequest().getInviteFriendDetialList_complete(
-        {{QStringLiteral("userfriend_id"), views::displayText(m_model.userfriend_id)}},
-        [self](bool ok, const QJsonValue &content) {
+        {{QStringLiteral("userfriend_id"), views::displayText(tapped.userfriend_id)}},
+        [self, request, tapped](bool ok, const QJsonValue &content) {
             if (!self)
                 return;
             HudToast::hideHUD();
+            if (request != self->m_borrowRequest || !self->isOnScreen() || !self->onFriendListTab())
+                return;
+            QList<GetInviteFriendDetail> borrows;
             if (ok) {
                 for (const QJsonValue &element : content.toArray()) {
                     const QJsonObject item = element.toObject();
@@ -351,9 +374,11 @@ void ShareViewController::tableView_didSelectRowAtIndexPath(platform::TableView 
                     record.total_money = item.value(QLatin1String("total_money"));
                     record.add_time = item.value(QLatin1String("add_time"));
                     record.product_name = item.value(QLatin1String("product_name"));
-                    self->m_borrows.append(record);
+                    borrows.append(record);
                 }
             }
+            self->m_model = tapped;
+            self->m_borrows = borrows;
             self->getFriendBorrowDetail();
         });
 }
@@ -389,8 +414,7 @@ void ShareViewController::getFriendBorrowDetail()
                           (popup->backView->height() - m_testLabel->height()) / 2);
         m_testLabel->show();
     }
-    kit::setPlainText(popup->titleLable,
-                      QStringLiteral("您的好友【%1】的投资记录").arg(views::displayText(m_model.userfriend_name)));
+    popup->setTitle(QStringLiteral("您的好友【%1】的投资记录").arg(views::displayText(m_model.userfriend_name)));
     kit::setTextColor(popup->titleLable, QColor(100, 100, 100));
     window->addOverlay(popup, true);
     popup->show();

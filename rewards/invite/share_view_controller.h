@@ -9,6 +9,8 @@
 // Only the reply of the latest friend-list request fills the list, so two
 // requests in flight (the load's and a tab tap's) never list a friend twice;
 // a rules reply builds the invite panel only while its tab is selected.
+// Coming back to the friend list asks for it again; a friend's investments
+// are shown only for the friend tapped last while the list is on top.
 
 #include "app/views/base_view_controller.h"
 #include "platform/kit/alert.h"
@@ -90,6 +92,7 @@ private:
     void post(platform::ShareTarget target);
     [[nodiscard]] bool isFriendList(const platform::TableView *tableView) const;
     void selectTab(QPushButton *button);
+    [[nodiscard]] bool onFriendListTab() const;
 
     QList<QPushButton *> m_tabButtons;
     QPointer<QPushButton> m_currentButton;
@@ -108,4 +111,7 @@ private:
     QString m_detailStr;
     int m_buttontag = -1;
     quint64 m_friendListRequest = 0;
+    // Counts the taps on friends, the tab changes and the leaving; only the
+    // reply to the latest tap, with nothing in between, shows a pop-up.
+    quint64 m_borrowRequest = 0;
 };

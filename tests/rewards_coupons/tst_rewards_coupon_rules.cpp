@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include <ctime>
+
 namespace {
 
 InvestCouponInformation voucher(const char *id, const char *value)
@@ -49,17 +51,46 @@ private Q_SLOTS:
         QCOMPARE(voucherCap.limit(), cap.toInt());
     }
 
+    // The fields of one list element, and the validity read as whole
+    // seconds: a voucher ending a few seconds before midnight in the
+    // device's zone ends that day, not the next.
+    void voucherFromReply_data()
+    {
+        QTest::addColumn<QString>("addtime");
+        QTest::addColumn<QString>("endtime");
+        QTest::addColumn<QString>("validity");
+        QTest::newRow("2016, one second to midnight")
+            << "1464710400" << "1467302399" << "2016.06.01-2016.06.30";
+        QTest::newRow("2026, thirty seconds to midnight")
+            << "1796054405" << "1798732770" << "2026.12.01-2026.12.31";
+        QTest::newRow("midnight itself") << "1464710400" << "1467302400" << "2016.06.01-2016.07.01";
+        QTest::newRow("fraction dropped") << "1464710399.9" << "1467302399.99" << "2016.05.31-2016.06.30";
+    }
     void voucherFromReply()
     {
-        const QJsonObject element = QJsonDocument::fromJson(
+        QFETCH(QString, addtime);
+        QFETCH(QString, endtime);
+        QFETCH(QString, validity);
+        const bool zoneSet = qEnvironmentVariableIsSet("TZ");
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Asia/Shanghai");
+        ::tzset();
+        QJsonObject element = QJsonDocument::fromJson(
             R"({"id":71,"award_value":"10","content":"10元代金券","voucher_remark":"满1000可用",
-                "addtime":"1464743100","endtime":"1467335100","status":"notUse","min_money":"1000"})").object();
+                "status":"notUse","min_money":"1000"})").object();
+        element.insert(QStringLiteral("addtime"), addtime);
+        element.insert(QStringLiteral("endtime"), endtime);
         const InvestCouponInformation v = InvestCouponInformation::fromJson(element);
+        const QString shown = v.validityText();
+        if (zoneSet)
+            qputenv("TZ", zone);
+        else
+            qunsetenv("TZ");
+        ::tzset();
         QCOMPARE(v.award_id, QStringLiteral("71"));
         QCOMPARE(v.faceValueText(), QStringLiteral("10"));
         QCOMPARE(v.status, QStringLiteral("notUse"));
-        QVERIFY(v.validityText().contains(QLatin1Char('-')));
-        QCOMPARE(v.validityText().size(), 21);
+        QCOMPARE(shown, validity);
     }
 
     // Ticking within the cap, refusing beyond it, unticking always; two

@@ -16,6 +16,8 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using rewards_test::alertTexts;
 using rewards_test::pressAlert;
@@ -71,13 +73,14 @@ private Q_SLOTS:
         QVERIFY(screen);
         QCOMPARE(screen->title(), QStringLiteral("我的体验金"));
         QCOMPARE(sent(phone, "MyTasteListApi/getTasteCashList", "user_id"), QStringList{QStringLiteral("1001")});
-        QCOMPARE(screen->experienceAllMoneyLabel()->text(), QStringLiteral("9000"));
+        QCOMPARE(screen->experienceAllMoneyLabel()->text(), QStringLiteral("13650"));
         QCOMPARE(screen->nouseExperienceLabel()->text(), QStringLiteral("3000"));
         QCOMPARE(screen->haveUseExperienceLabel()->text(), QStringLiteral("5.00"));
         QCOMPARE(screen->overridLabel()->text(), QStringLiteral("2.47"));
-        QCOMPARE(screen->dataSourceArray().size(), 5);
+        QCOMPARE(screen->dataSourceArray().size(), 7);
         const QStringList titles{QStringLiteral("立即使用"), QStringLiteral("计息中"), QStringLiteral("领取收益"),
-                                 QStringLiteral("分享体验金"), QStringLiteral("立即使用")};
+                                 QStringLiteral("分享体验金"), QStringLiteral("立即使用"), QStringLiteral("已领取"),
+                                 QStringLiteral("已过期")};
         for (int row = 0; row < titles.size(); ++row)
             QCOMPARE(buttonTitle(screen, row), titles.at(row));
         ExperienceGoldListTableViewCell *first = itemRow(screen, 0);
@@ -116,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(pressAlert(ExperienceGoldTableViewController::kUsedAlert, 0));
         QVERIFY(settle(phone));
         QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("MyTasteListApi/getTasteCashList")).size(), 2);
-        QCOMPARE(screen->dataSourceArray().size(), 5);
+        QCOMPARE(screen->dataSourceArray().size(), 7);
         QCOMPARE(buttonTitle(screen, 0), QStringLiteral("计息中"));
         QCOMPARE(screen->nouseExperienceLabel()->text(), QStringLiteral("0"));
 
@@ -200,6 +203,74 @@ private Q_SLOTS:
         QCOMPARE(share->className(), QStringLiteral("ExperienceShareViewController"));
         QCOMPARE(share->property("experienceID").toString(), QStringLiteral("C"));
         QCOMPARE(share->property("userID").toString(), QStringLiteral("1001"));
+    }
+
+    void rulesLinesEndBeforeTheScrollBar_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("320") << 320 << 568;
+        QTest::newRow("375") << 375 << 667;
+    }
+    // The rules' lines wrap before the scroll bar instead of running under it.
+    void rulesLinesEndBeforeTheScrollBar()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        AppFixture phone(QSize(width, height));
+        rewards_test::signIn(phone);
+        ExperienceGoldTableViewController *screen = openExperienceGold(phone);
+        screen->userDetailBtnHit();
+        kit::test::processEvents();
+        auto *scroll = qobject_cast<QScrollArea *>(screen->backView()->content());
+        QVERIFY(scroll);
+        QVERIFY(scroll->verticalScrollBar()->isVisible());
+        const QList<QLabel *> lines = scroll->widget()->findChildren<QLabel *>();
+        QCOMPARE(lines.size(), 7);
+        for (const QLabel *line : lines)
+            QVERIFY2(line->geometry().right() < scroll->viewport()->width(), qPrintable(line->text()));
+        screen->iknowButtonHit();
+    }
+
+    // Scrolling the list moves the summary header away with it: the top
+    // inset the screen keeps follows the list's own offset up to the
+    // header's 200 points.
+    void headerScrollsAway()
+    {
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        ExperienceGoldTableViewController *screen = openExperienceGold(phone);
+        QCOMPARE(screen->topContentInset(), 0);
+        for (const auto &[offset, inset] : {std::pair{120, -120}, std::pair{300, -200}, std::pair{40, -40}}) {
+            screen->tableView()->setContentOffset(offset);
+            QCOMPARE(screen->tableView()->contentOffset(), offset);
+            QCOMPARE(screen->topContentInset(), inset);
+        }
+    }
+
+    // Two items used and both success alerts answered: two reloads in
+    // flight, and each item is listed once, as the latest reload has it.
+    void twoReloadsListEachItemOnce()
+    {
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        phone.fx.server().override(
+            QStringLiteral("MyTasteListApi/getTasteCashList"),
+            test_support::jsonReply("{'status':1,'content':[{'taste_id':'A','title':'甲','money':'100','taste_status':'0'},"
+                                    "{'taste_id':'B','title':'乙','money':'200','taste_status':'0'}]}"));
+        phone.fx.server().override(QStringLiteral("MyTasteApi/toUseTaste"),
+                                   test_support::jsonReply("{'status':1,'content':{'taste_status':1}}"));
+        ExperienceGoldTableViewController *screen = openExperienceGold(phone);
+        itemRow(screen, 0)->comitButton->click();
+        itemRow(screen, 1)->comitButton->click();
+        QVERIFY(settle(phone));
+        QCOMPARE(alertTexts().size(), 2);
+        QVERIFY(pressAlert(ExperienceGoldTableViewController::kUsedAlert, 0));
+        QVERIFY(pressAlert(ExperienceGoldTableViewController::kUsedAlert, 0));
+        QVERIFY(settle(phone));
+        QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("MyTasteListApi/getTasteCashList")).size(), 3);
+        QCOMPARE(screen->dataSourceArray().size(), 2);
+        QCOMPARE(screen->tableView()->numberOfRowsInSection(0), 2);
     }
 
     // No items: the empty row; a refused detail: "暂无记录".

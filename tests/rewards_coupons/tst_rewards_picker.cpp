@@ -4,6 +4,7 @@
 
 #include "rewards_test_support.h"
 
+#include "app/shell/hud_toast.h"
 #include "invest/product/invest_helper_table_view_cell.h"
 #include "invest/product/ui_invest_product_view_controller.h"
 #include "invest/browse/vouchers/invest_vouchers_table_view_cell.h"
@@ -14,6 +15,8 @@
 #include "rewards/coupons/views/segmented_control.h"
 #include "tests/invest_product/invest_fixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,11 +102,18 @@ private Q_SLOTS:
         QVERIFY(picker);
         QCOMPARE(sent(phone.phone, "AwardApi/search", "money"), QStringList{QStringLiteral("1000")});
         QCOMPARE(sent(phone.phone, "AwardApi/search", "status"), QStringList{QStringLiteral("notUse")});
-        // The seed's 10-yuan voucher needs 1000, the 50-yuan one 5000.
-        QCOMPARE(picker->dataArr().size(), 1);
+        // The seed's two 10-yuan vouchers need 1000 and its 5-yuan one 500;
+        // the 50-yuan one needs 5000. Two tens reach the cap of 20.
+        QCOMPARE(picker->dataArr().size(), 3);
         QCOMPARE(picker->dataArr().first().award_id, QStringLiteral("71"));
         picker->tableView()->tapRowAtIndexPath({0, 0});
+        picker->tableView()->tapRowAtIndexPath({0, 1});
+        picker->tableView()->tapRowAtIndexPath({0, 2});
+        QVERIFY(toastTexts(phone.phone).contains(QStringLiteral("您当前投资金额最多可用20元代金券")));
         QVERIFY(voucherRow(picker, 0)->isSelect());
+        QVERIFY(!voucherRow(picker, 2)->isSelect());
+        kit::test::advance(HudToast::kIconToastMs);
+        picker->tableView()->tapRowAtIndexPath({0, 1});
         QVERIFY(picker->defineFooterButton());
         picker->defineFooterButton()->click();
         phone.settle();
@@ -126,6 +136,99 @@ private Q_SLOTS:
         QVERIFY(settle(phone.phone));
         QCOMPARE(phone.top(), page);
         QCOMPARE(kit::buttonTitle(InvestPhone::amountCell(page)->voucherButton), QStringLiteral("  20"));
+        // The red packet replaces the vouchers: the confirmation carries its
+        // amount and no voucher ids, and opening the picker again starts
+        // from the red packet.
+        QCOMPARE(page->money().voucher, std::optional<QString>(QStringLiteral("20")));
+        QVERIFY(!page->money().couponID);
+        QVERIFY(page->money().uploadDataArr.isEmpty());
+        QCOMPARE(page->money().couponSender().value(QStringLiteral("type")).toString(), QStringLiteral("1"));
+        QVERIFY(kit::test::tap(InvestPhone::amountCell(page)->voucherButton));
+        QVERIFY(settle(phone.phone));
+        picker = qobject_cast<CouponTableViewController *>(phone.top());
+        QVERIFY(picker);
+        QCOMPARE(picker->segmentedControl()->selectedSegmentIndex(), int(CouponTableViewController::kRedPacketSegment));
+        QVERIFY(!picker->uploadDataArr().isValid() || picker->uploadDataArr().toStringList().isEmpty());
+    }
+
+    // The amount field takes ASCII digits with at most one decimal point and
+    // two decimals: other keys are refused one by one, a paste holding
+    // anything else is refused whole, and the amount kept is what is shown.
+    void redPacketAmountIsANumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("pasteTaken");
+        QTest::newRow("minus") << "-50" << "50" << false;
+        QTest::newRow("exponent") << "1e1" << "11" << false;
+        QTest::newRow("letters") << "abc" << "" << false;
+        QTest::newRow("two points") << "1.2.3" << "1.23" << false;
+        QTest::newRow("leading space") << " 5" << "5" << false;
+        QTest::newRow("three decimals") << "8.125" << "8.12" << false;
+        QTest::newRow("full-width digits") << "１２" << "" << false;
+        QTest::newRow("two decimals") << "12.50" << "12.50" << true;
+        QTest::newRow("whole yuan") << "30" << "30" << true;
+    }
+    void redPacketAmountIsANumber()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(bool, pasteTaken);
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        CouponTableViewController *picker = openPicker(phone, QStringLiteral("1000"), QStringLiteral("1"));
+        typeRedPacket(picker, typed);
+        QLineEdit *field = redPacketRow(picker)->MoneyTextField;
+        QCOMPARE(field->text(), kept);
+        QCOMPARE(picker->money().toString(), kept);
+
+        // The same text pasted over the field.
+        field->selectAll();
+        QGuiApplication::clipboard()->setText(typed);
+        field->paste();
+        const QString shown = pasteTaken ? typed : kept;
+        QCOMPARE(field->text(), shown);
+        QCOMPARE(picker->money().toString(), shown);
+
+        phone.fx.clearPosted();
+        redPacketRow(picker)->defineButton->click();
+        QVERIFY(settle(phone));
+        QCOMPARE(choices(phone).size(), 1);
+        // An amount never typed goes out as "0".
+        QCOMPARE(choices(phone).first().object.toString(), shown.isEmpty() ? QStringLiteral("0") : shown);
+    }
+
+    // A voucher list asked for before the user switched to the red packet
+    // changes nothing when it comes: a refused one lays no prompt over the
+    // amount field, an ok one builds no voucher selection.
+    void lateVoucherListUnderTheRedPacket_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::newRow("refused") << QByteArray("{'status':0,'content':'请稍后'}");
+        QTest::newRow("ok") << QByteArray(kTwoVouchers);
+    }
+    void lateVoucherListUnderTheRedPacket()
+    {
+        QFETCH(QByteArray, reply);
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        devserver::Reply late = test_support::jsonReply(reply.constData());
+        late.delayMs = 300;
+        phone.fx.server().override(QStringLiteral("AwardApi/search"), late);
+        auto *picker = new CouponTableViewController;
+        picker->setProperty("investMoney", QStringLiteral("1000"));
+        picker->setProperty("investType", QStringLiteral("0"));
+        phone.pushOnTab(0, picker);
+        kit::test::processEvents();
+        picker->segmentedControl()->tapSegment(CouponTableViewController::kRedPacketSegment);
+        QVERIFY(settle(phone));
+        QCOMPARE(sent(phone, "AwardApi/search", "status").size(), 1);
+        QVERIFY(!picker->promptView());
+        QVERIFY(picker->dataArr().isEmpty());
+        QVERIFY(!picker->selFlags().isValid());
+        QVERIFY(picker->segmentedControl()->acceptsTouches());
+        QCOMPARE(picker->tableView()->numberOfRowsInSection(0), 1);
+        QVERIFY(redPacketRow(picker) && redPacketRow(picker)->MoneyTextField->isVisible());
     }
 
     // Within the cap of 20 for 1000: the 20-yuan voucher, then the 5-yuan
@@ -175,7 +278,7 @@ private Q_SLOTS:
             phone, QStringLiteral("1000"), QStringLiteral("0"),
             {{"money", "50"}, {"selFlags", QVariantList{true}}, {"uploadDataArr", QStringList{"72"}},
              {"userCoupon", QStringList{"50"}}});
-        QCOMPARE(picker->dataArr().size(), 1);
+        QCOMPARE(picker->dataArr().size(), 3);
         QVERIFY(!voucherRow(picker, 0)->isSelect());
         phone.fx.clearPosted();
         picker->define();
@@ -258,7 +361,43 @@ private Q_SLOTS:
         }
     }
 
-    // A confirmation the server refuses stays on the screen with its text.
+    void confirmedTwice_data()
+    {
+        QTest::addColumn<bool>("redPacket");
+        QTest::newRow("red packet") << true;
+        QTest::newRow("vouchers") << false;
+    }
+    // "确定" clicked twice (the red packet's before the server's answer):
+    // one choice goes to the product page, and only the picker leaves.
+    void confirmedTwice()
+    {
+        QFETCH(bool, redPacket);
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        auto *below = new kit::ViewController;
+        phone.pushOnTab(0, below);
+        CouponTableViewController *picker =
+            openPicker(phone, QStringLiteral("1000"), redPacket ? QStringLiteral("1") : QStringLiteral("0"));
+        phone.fx.clearPosted();
+        QPushButton *confirm = nullptr;
+        if (redPacket) {
+            typeRedPacket(picker, QStringLiteral("10"));
+            confirm = redPacketRow(picker)->defineButton;
+        } else {
+            confirm = picker->defineFooterButton();
+        }
+        QVERIFY(confirm);
+        confirm->click();
+        confirm->click();
+        QVERIFY(settle(phone));
+        QCOMPARE(choices(phone).size(), redPacket ? 1 : 2);
+        if (!redPacket)
+            QCOMPARE(choices(phone).last().name, QStringLiteral("代金券"));
+        QCOMPARE(phone.tab(0)->topViewController(), below);
+    }
+
+    // A confirmation the server refuses stays on the screen with its text,
+    // and can be made again.
     void refusedRedPacket()
     {
         AppFixture phone;
@@ -273,6 +412,13 @@ private Q_SLOTS:
         QCOMPARE(alertTexts(), QStringList{QStringLiteral("温馨提示|红包暂不可用")});
         QVERIFY(choices(phone).isEmpty());
         QCOMPARE(phone.tab(0)->topViewController(), picker);
+
+        // Once the server takes it, the same button confirms.
+        phone.fx.server().clearOverrides();
+        redPacketRow(picker)->defineButton->click();
+        QVERIFY(settle(phone));
+        QCOMPARE(choices(phone).size(), 1);
+        QCOMPARE(choices(phone).first().object.toString(), QStringLiteral("10"));
     }
 
     // "使用说明": the voucher rules with "<br>" as paragraph breaks, closed
@@ -293,6 +439,15 @@ private Q_SLOTS:
         overlay->iknowButton()->click();
         kit::test::processEvents();
         QVERIFY(!picker->backView() || !picker->backView()->isVisible());
+
+        // The fake server's own rules: paragraphs, and the cap of 2 %.
+        phone.fx.server().clearOverrides();
+        picker->rightButtonItem();
+        QVERIFY(settle(phone));
+        const QString seedRules = rulesTextOf(picker->backView()->content());
+        QCOMPARE(seedRules.count(QStringLiteral("\n\n")), 2);
+        QVERIFY(seedRules.contains(QStringLiteral("2%")));
+        picker->iknowButtonHit();
     }
 };
 

@@ -59,7 +59,7 @@ private Q_SLOTS:
         QCOMPARE(sent(phone, "AwardApi/search", "status"), QStringList{QStringLiteral("notUse")});
         QVERIFY(!phone.fx.server().requestsTo(QStringLiteral("AwardApi/search")).first().has(QStringLiteral("money")));
         QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("MyAccountApi/showMyAccount")).size(), 1);
-        QCOMPARE(screen->dataSource().size(), 2);
+        QCOMPARE(screen->dataSource().size(), 4);
         QVERIFY(!screen->backNotView()->isVisible());
         QCOMPARE(row(screen, 0)->vouchersImage->property("imageName").toString(), QStringLiteral("Available"));
         QCOMPARE(row(screen, 0)->moneyLabel->text(), QStringLiteral("10"));
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QVERIFY(!screen->redPackbage()->isVisible());
         QCOMPARE(screen->segView()->selectedSegmentIndex(), 0);
         QCOMPARE(sent(phone, "AwardApi/search", "status"), QStringList{QStringLiteral("notUse")});
-        QCOMPARE(screen->dataSource().size(), 2);
+        QCOMPARE(screen->dataSource().size(), 4);
 
         screen->navigationItem()->rightBarButtonItem()->action();
         QVERIFY(settle(phone));
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QVERIFY(settle(phone));
         QVERIFY(!screen->redPackbage()->isVisible());
         QVERIFY(screen->baseView()->isVisible());
-        QCOMPARE(screen->dataSource().size(), 2);
+        QCOMPARE(screen->dataSource().size(), 4);
     }
 };
 

@@ -9,6 +9,8 @@
 #include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
 #include "platform/ui/fake_web_view.h"
+#include "app/shell/hud_toast.h"
+#include "platform/services/desktop_share_client.h"
 #include "rewards/invite/experience_share_view_controller.h"
 #include "rewards/invite/invite_names.h"
 #include "rewards/invite/invite_views.h"
@@ -18,10 +20,17 @@
 #include "server/api_base_url.h"
 #include "server/vlk_user.h"
 
+#include <QJsonArray>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <memory>
+
+#include <qrencode.h>
 
 using invite_test::kAccountTab;
 using invite_test::requestCount;
@@ -167,6 +176,27 @@ private Q_SLOTS:
         QVERIFY(!screen->inviteListTitleView() || !screen->inviteListTitleView()->isVisible());
         screen->viewWillDisappear(false);
         QVERIFY(screen->inviteFriendListArray().isEmpty());
+        screen->viewWillAppear(false);
+        QVERIFY(settle(phone));
+        QCOMPARE(requestCount(phone, "InviteFriendsInfoApi/getInviteFriendsAward"), 1);
+
+        // On the friend list, leaving for another tab empties the list and
+        // coming back shows the friends and their counters again.
+        QVERIFY(kit::test::tap(screen->tabButton(2001)));
+        QVERIFY(settle(phone));
+        phone.root()->setSelectedIndex(0);
+        QVERIFY(settle(phone));
+        QVERIFY(screen->inviteFriendListArray().isEmpty());
+        phone.fx.server().clearLog();
+        phone.root()->setSelectedIndex(kAccountTab);
+        QVERIFY(settle(phone));
+        QCOMPARE(requestCount(phone, "InviteFriendsInfoApi/getInviteFriendsAward"), 1);
+        QCOMPARE(requestCount(phone, "InviteFriendsInfoApi/getCountData"), 1);
+        QCOMPARE(screen->inviteListTableView()->numberOfRowsInSection(0), 2);
+        QVERIFY(screen->inviteListTableView()->isVisible());
+        QVERIFY(!screen->emptyListLabel() || !screen->emptyListLabel()->isVisible());
+        QCOMPARE(screen->inviteListTitleView()->friendNumberLabel->text(), QStringLiteral("好友:2人"));
+        QCOMPARE(screen->inviteListTitleView()->investAwardNumberLabel->text(), QStringLiteral("现金:35元"));
     }
 
     // Two friend-list requests in flight (the load's and the tab's): the
@@ -263,6 +293,109 @@ private Q_SLOTS:
         QVERIFY(!screen->borrowListTableView());
     }
 
+    // At 320 points: the rows' column lines continue the header's, the rows'
+    // separators run from the left edge, and the pop-up's title fits its
+    // label whole (a smaller font) or ends in "…", never cut mid-character.
+    void friendListAndPopUpAt320()
+    {
+        AppFixture phone(QSize(320, 568));
+        invite_test::signIn(phone);
+        ShareViewController *screen = openInvite(phone);
+        screen->pressButton(screen->tabButton(2001));
+        QVERIFY(settle(phone));
+        platform::TableView *table = screen->inviteListTableView();
+        QCOMPARE(table->separatorStyle(), platform::TableView::SeparatorStyle::None);
+        QWidget *panel = screen->inviteListTitleView();
+        QList<int> headerLines;
+        for (const QLabel *title : panel->findChildren<QLabel *>()) {
+            if (title->text().contains(QStringLiteral("(元)")) || title->text() == QStringLiteral("注册时间")
+                || title->text() == QStringLiteral("投资详情"))
+                headerLines.append(title->mapTo(panel, QPoint(0, 0)).x());
+        }
+        std::sort(headerLines.begin(), headerLines.end());
+        QList<int> rowLines;
+        int separatorLeft = -1;
+        auto *cell = qobject_cast<InvitListTableViewCell *>(table->cellForRowAtIndexPath({0, 0}));
+        QVERIFY(cell);
+        for (QWidget *line : cell->findChildren<QWidget *>()) {
+            if (qobject_cast<QLabel *>(line))
+                continue;
+            if (line->width() == 1 && line->height() == 40)
+                rowLines.append(line->mapTo(panel, QPoint(0, 0)).x());
+            else if (line->height() == 1)
+                separatorLeft = line->mapTo(table, QPoint(0, 0)).x();
+        }
+        std::sort(rowLines.begin(), rowLines.end());
+        QCOMPARE(rowLines.size(), 4);
+        QCOMPARE(rowLines, headerLines);
+        QCOMPARE(separatorLeft, 0);
+
+        table->tapRowAtIndexPath({0, 0});
+        QVERIFY(settle(phone));
+        const QLabel *title = screen->inviteFriendAlertView()->titleLable;
+        const QString full = QStringLiteral("您的好友【139****1234】的投资记录");
+        QVERIFY(title->text() == full || title->text().endsWith(QChar(0x2026)));
+        QVERIFY(QFontMetrics(title->font()).horizontalAdvance(title->text()) <= title->width());
+        QVERIFY(title->font().pixelSize() >= InviteFriendAlertView::kSmallestTitlePixels);
+    }
+
+    void friendInvestmentsOnlyForTheLastTap_data()
+    {
+        QTest::addColumn<int>("between");
+        QTest::newRow("the other friend tapped") << 0;
+        QTest::newRow("the invite tab chosen") << 1;
+        QTest::newRow("the screen left") << 2;
+    }
+    // The investments of the first friend come late. Meanwhile the user
+    // taps the second friend, chooses the other tab, or leaves the screen:
+    // the late reply shows nothing, and the pop-up shows only the second
+    // friend's own investments.
+    void friendInvestmentsOnlyForTheLastTap()
+    {
+        QFETCH(int, between);
+        AppFixture phone;
+        invite_test::signIn(phone);
+        phone.fx.server().override(
+            QStringLiteral("FriendsInvestDetailApi/getFriendsInvestDetail"),
+            [](const devserver::Request &request, devserver::DevServer &) {
+                const bool first = request.param(QStringLiteral("userfriend_id")) == QLatin1String("1002");
+                devserver::Reply reply = devserver::Reply::envelope(
+                    1, QJsonArray{QJsonObject{{"product_name", first ? QStringLiteral("甲的产品") : QStringLiteral("乙的产品")},
+                                              {"total_money", first ? "40000" : "500"},
+                                              {"add_time", "2016-06-03"}}});
+                reply.delayMs = first ? 400 : 0;
+                return reply;
+            });
+        ShareViewController *screen = openInvite(phone);
+        screen->pressButton(screen->tabButton(2001));
+        QVERIFY(settle(phone));
+        InviteFriendAlertView *popup = screen->inviteFriendAlertView();
+        screen->inviteListTableView()->tapRowAtIndexPath({0, 0});
+        // The waiting toast gives up before the reply comes.
+        kit::test::advance(HudToast::kWaitingToastMs);
+        if (between == 0)
+            screen->inviteListTableView()->tapRowAtIndexPath({0, 1});
+        else if (between == 1)
+            QVERIFY(kit::test::tap(screen->tabButton(2000)));
+        else
+            phone.root()->setSelectedIndex(0);
+        QVERIFY(settle(phone));
+        QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("FriendsInvestDetailApi/getFriendsInvestDetail")).size(),
+                 between == 0 ? 2 : 1);
+        if (between != 0) {
+            QVERIFY(!popup->isVisible());
+            QVERIFY(!screen->borrowListTableView());
+            return;
+        }
+        QVERIFY(popup->isVisible());
+        QCOMPARE(popup->titleLable->text(), QStringLiteral("您的好友【137****5678】的投资记录"));
+        QCOMPARE(screen->friendBorrowListArray().size(), 1);
+        QCOMPARE(screen->borrowListTableView()->numberOfRowsInSection(0), 1);
+        auto *cell = qobject_cast<FriendBorrowDetialListTableViewCell *>(
+            screen->borrowListTableView()->cellForRowAtIndexPath({0, 0}));
+        QCOMPARE(cell->borrowTitleLabel->text(), QStringLiteral("乙的产品"));
+    }
+
     // The panel fades in over the window; each target posts the registration
     // link with the staff code and the picture of the last "wx" entry, and
     // the panel stays; a tap above the bar closes it after the fade.
@@ -324,6 +457,20 @@ private Q_SLOTS:
         QVERIFY(!screen->shareView());
     }
 
+    // The fake server's share entries name pictures it serves itself.
+    void seedSharePicture()
+    {
+        AppFixture phone;
+        invite_test::signIn(phone);
+        ShareViewController *screen = openInvite(phone);
+        QVERIFY(settle(phone));
+        QVERIFY(screen->qqShare().imgurl.toString().startsWith(test_support::server().baseUrl()));
+        screen->qqFriend();
+        QVERIFY(settle(phone));
+        QCOMPARE(phone.share.posts().size(), 1);
+        QVERIFY(!phone.share.posts().first().image.isNull());
+    }
+
     // Without share content the posts go without a picture.
     void postWithoutShareContent()
     {
@@ -339,6 +486,68 @@ private Q_SLOTS:
         QVERIFY(phone.share.posts().first().image.isNull());
         QCOMPARE(phone.share.posts().first().url,
                  QStringLiteral("https://www.vlicai.example/WebSpread/wapRegister?code=1001"));
+    }
+
+    // A share picture comes from the network only: an entry pointing at a
+    // file on this machine, or at no scheme at all, posts without one and
+    // the file is never read.
+    void sharePictureOnlyFromTheNetwork_data()
+    {
+        QTest::addColumn<bool>("asUrl");
+        QTest::newRow("file URL") << true;
+        QTest::newRow("bare path") << false;
+    }
+    void sharePictureOnlyFromTheNetwork()
+    {
+        QFETCH(bool, asUrl);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("private.png"));
+        QImage secret(8, 8, QImage::Format_RGB32);
+        secret.fill(Qt::red);
+        QVERIFY(secret.save(path));
+        AppFixture phone;
+        invite_test::signIn(phone);
+        const QString address = asUrl ? QUrl::fromLocalFile(path).toString() : path;
+        phone.fx.server().override(QStringLiteral("Share/data"),
+                                   devserver::Reply::json(QJsonObject{
+                                       {"status", 1},
+                                       {"content", QJsonArray{QJsonObject{{"type", "wx"}, {"imgurl", address}}}}}));
+        ShareViewController *screen = openInvite(phone);
+        QVERIFY(settle(phone));
+        QCOMPARE(screen->qqShare().imgurl.toString(), address);
+        screen->wechatFriend();
+        QVERIFY(settle(phone));
+        QCOMPARE(phone.share.posts().size(), 1);
+        QVERIFY(phone.share.posts().first().image.isNull());
+        QVERIFY(!rewards::invite::isNetworkPicture(address));
+        QVERIFY(rewards::invite::isNetworkPicture(picture("invite.png")));
+    }
+
+    // On the desktop a post copies its link to the pasteboard, says so and
+    // reports success; the text goes when there is no link.
+    void desktopShareCopiesTheLink()
+    {
+        AppFixture phone;
+        invite_test::signIn(phone);
+        platform::DesktopShareClient desktop([](const QString &notice) { HudToast::showSuccess(notice); });
+        platform::ShareClient::setInstance(&desktop);
+        ShareViewController *screen = openInvite(phone);
+        QVERIFY(settle(phone));
+        QVERIFY(kit::test::tap(screen->inviteView()->inviteButton));
+        QVERIFY(kit::test::tap(screen->shareView()->weiXInButton));
+        QVERIFY(settle(phone));
+        QCOMPARE(phone.pasteboard.string(), QStringLiteral("https://www.vlicai.example/WebSpread/wapRegister?code=1001"));
+        QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("链接已复制")});
+
+        QList<int> results;
+        desktop.setQQUrl({});
+        desktop.postSNSWithTarget_content_image_presentedController_completion(
+            platform::ShareTarget::QQ, QStringLiteral("我的邀请码是1001"), {}, screen,
+            [&results](int code) { results.append(code); });
+        QCOMPARE(phone.pasteboard.string(), QStringLiteral("我的邀请码是1001"));
+        QCOMPARE(results, QList<int>{platform::DesktopShareClient::kSuccess});
+        QVERIFY(phone.share.posts().isEmpty());
+        platform::ShareClient::setInstance(&phone.share);
     }
 
     // Each tap on the QR button lays one more overlay with the link's code;
@@ -359,6 +568,23 @@ private Q_SLOTS:
         QCOMPARE(image->size(), QSize(200, 200));
         QCOMPARE(image->pixmap().size(), QSize(200, 200));
         QCOMPARE(image->geometry(), QRect(375 / 2 - 100, 667 / 2 - 100, 200, 200));
+        // Module by module, the code of the user's registration link.
+        const QByteArray link = QByteArrayLiteral("https://www.vlicai.example/WebSpread/wapRegister?code=1001");
+        const std::unique_ptr<QRcode, void (*)(QRcode *)> expected(
+            QRcode_encodeString8bit(link.constData(), 0, QR_ECLEVEL_L), QRcode_free);
+        QVERIFY(expected);
+        const QImage shownCode = image->pixmap().toImage();
+        const int modules = expected->width;
+        const double module = 200.0 / (modules + 6);
+        for (int y = -3; y < modules + 3; ++y) {
+            for (int x = -3; x < modules + 3; ++x) {
+                const bool inside = x >= 0 && y >= 0 && x < modules && y < modules;
+                const bool dark = inside && (expected->data[y * modules + x] & 1) != 0;
+                const QColor centre = shownCode.pixelColor(int((x + 3.5) * module), int((y + 3.5) * module));
+                QVERIFY2((centre.alpha() > 128 && centre.value() < 128) == dark,
+                         qPrintable(QStringLiteral("module %1,%2").arg(x).arg(y)));
+            }
+        }
         QVERIFY(kit::test::tap(image));
         kit::test::processEvents();
         QCOMPARE(overlays(phone, QStringLiteral("backgroudView")).size(), 1);

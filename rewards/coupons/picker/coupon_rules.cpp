@@ -6,15 +6,17 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QRegularExpression>
 
 namespace {
 
 using rewards::fieldText;
 
+// The day of a moment given as whole Unix seconds (any fraction dropped), in
+// the device's time zone.
 QString dayOf(const QString &seconds)
 {
-    const auto stamp = float(platform::doubleValueOfText(seconds));
-    return QDateTime::fromSecsSinceEpoch(qint64(stamp)).toString(QStringLiteral("yyyy.MM.dd"));
+    return QDateTime::fromSecsSinceEpoch(platform::integerValueOfText(seconds)).toString(QStringLiteral("yyyy.MM.dd"));
 }
 
 int integerOf(const QString &text)
@@ -140,6 +142,17 @@ CouponChoiceInfo CouponSelection::choice(const QList<InvestCouponInformation> &v
     info.userCoupon = userCoupon;
     info.uploadDataArr = uploadDataArr;
     return info;
+}
+
+const QRegularExpression &RedPacketAmount::pattern()
+{
+    static const QRegularExpression amount(QStringLiteral("^[0-9]*(\\.[0-9]{0,2})?$"));
+    return amount;
+}
+
+bool RedPacketAmount::isAmountText(const QString &text)
+{
+    return pattern().match(text).hasMatch();
 }
 
 RedPacketAmount RedPacketAmount::check(const QString &typed, const QJsonValue &balance)

@@ -12,6 +12,8 @@
 #include <QVariantMap>
 #include <optional>
 
+class QRegularExpression;
+
 // One voucher of the list reply; every field is text as the reply gives it.
 struct InvestCouponInformation
 {
@@ -35,8 +37,8 @@ struct InvestCouponInformation
 
     // "%d" of the face value.
     [[nodiscard]] QString faceValueText() const;
-    // "yyyy.MM.dd-yyyy.MM.dd" of the issue and expiry times, each read as a
-    // 32-bit float number of seconds, in the device's time zone.
+    // "yyyy.MM.dd-yyyy.MM.dd" of the issue and expiry times, each read as
+    // whole Unix seconds, in the device's time zone.
     [[nodiscard]] QString validityText() const;
 };
 
@@ -100,6 +102,12 @@ struct RedPacketAmount
 {
     QString money;
     bool overBalance = false;
+
+    // What the amount field takes: ASCII digits with at most one decimal
+    // point and two decimals ("", "5", "5.", "5.25"), so that the order and
+    // every reader of the amount see one and the same number.
+    [[nodiscard]] static const QRegularExpression &pattern();
+    [[nodiscard]] static bool isAmountText(const QString &text);
 
     [[nodiscard]] static RedPacketAmount check(const QString &typed, const QJsonValue &balance);
 };

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -164,10 +165,13 @@ void CouponTableViewController::requestVoucherList()
     if (!onVoucherSegment())
         return;
     QPointer<CouponTableViewController> self(this);
+    const int generation = m_segmentGeneration;
     VLKSafeCenterRequest().getCouponList_complete(
         {{QStringLiteral("status"), QStringLiteral("notUse")}, {QStringLiteral("money"), m_investMoney}},
-        [self](bool ok, const QJsonValue &content) {
-            if (!self)
+        [self, generation](bool ok, const QJsonValue &content) {
+            // A list asked for before the last segment switch describes a
+            // screen the user has left.
+            if (!self || generation != self->m_segmentGeneration)
                 return;
             HudToast::hideHUD();
             if (ok) {
@@ -258,6 +262,7 @@ void CouponTableViewController::iknowButtonHit()
 
 void CouponTableViewController::didClicksegmentedControlAction()
 {
+    ++m_segmentGeneration;
     if (onVoucherSegment()) {
         makeListsWhenUnset();
         requestVoucherList();
@@ -319,7 +324,10 @@ platform::TableViewCell *CouponTableViewController::tableView_cellForRowAtIndexP
         auto *cell = new InvestRedpaperTableViewCell;
         QLineEdit *field = cell->MoneyTextField;
         connect(field, &QLineEdit::textEdited, this, [this, field] { moneyTextFieldEditingChanged(field); });
-        field->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+        field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        // Keys and pastes that would leave anything but an amount are refused
+        // whole.
+        field->setValidator(new QRegularExpressionValidator(RedPacketAmount::pattern(), field));
         if (m_money && !m_money->isEmpty())
             cell->MoneyTextField->setText(*m_money);
         kit::setPlainText(cell->RedEnvelopeMoneyLabel,
@@ -364,6 +372,10 @@ void CouponTableViewController::tableView_didSelectRowAtIndexPath(platform::Tabl
 
 void CouponTableViewController::define()
 {
+    // A second click while the screen leaves reports nothing more.
+    if (m_confirming)
+        return;
+    m_confirming = true;
     const CouponChoiceInfo info = m_selection.choice(m_dataArr);
     m_money.reset();
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
@@ -387,6 +399,11 @@ void CouponTableViewController::moneyTextFieldEditingChanged(QLineEdit *field)
 
 void CouponTableViewController::defineButtonClick()
 {
+    // One confirmation at a time: a click while the server's answer is on
+    // its way (or after it let the screen go) reports nothing more.
+    if (m_confirming)
+        return;
+    m_confirming = true;
     if (!m_money)
         m_money = QStringLiteral("0");
     QPointer<CouponTableViewController> self(this);
@@ -394,6 +411,7 @@ void CouponTableViewController::defineButtonClick()
         if (!self)
             return;
         if (!ok) {
+            self->m_confirming = false;
             kit::AlertView(QStringLiteral("温馨提示"), views::displayText(content), nullptr, QStringLiteral("确定")).show();
             return;
         }

@@ -105,4 +105,9 @@ private:
     QPointer<QPushButton> m_footerButton;
     QPointer<QWidget> m_promptView;
     QPointer<RulesOverlay> m_backView;
+    // Counts the segment switches; a voucher list asked for before the last
+    // one is dropped.
+    int m_segmentGeneration = 0;
+    // A confirmation is under way or done: the choice is reported once.
+    bool m_confirming = false;
 };

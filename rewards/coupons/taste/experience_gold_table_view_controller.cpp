@@ -18,6 +18,7 @@
 
 #include <QFontMetrics>
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -143,9 +144,12 @@ void ExperienceGoldTableViewController::viewDidLoad()
 void ExperienceGoldTableViewController::loadData()
 {
     const VLKSafeCenterRequest::Parameters user{{QStringLiteral("user_id"), sessionUserId()}};
+    // Each load answers for itself: its replies replace what an earlier
+    // load showed, and an earlier load's late replies are dropped.
+    const int load = ++m_load;
     QPointer<ExperienceGoldTableViewController> self(this);
-    VLKSafeCenterRequest().showMyTaste_complete(user, [self](bool ok, const QJsonValue &content) {
-        if (!self || !ok)
+    VLKSafeCenterRequest().showMyTaste_complete(user, [self, load](bool ok, const QJsonValue &content) {
+        if (!self || load != self->m_load || !ok)
             return;
         self->m_tasteHeaderInfo = TasteHeaderInformation::fromJson(content.toObject());
         self->fillHeader();
@@ -153,11 +157,13 @@ void ExperienceGoldTableViewController::loadData()
     });
     m_dataSourceArray.clear();
     HudToast::showMessage(QStringLiteral("正在加载..."));
-    VLKSafeCenterRequest().getTasteCashList_complete(user, [self](bool ok, const QJsonValue &content) {
+    VLKSafeCenterRequest().getTasteCashList_complete(user, [self, load](bool ok, const QJsonValue &content) {
+        if (self && load != self->m_load)
+            return;
         HudToast::hideHUD();
         if (!self || !ok)
             return;
-        self->m_dataSourceArray += TasteCashListInformation::listFromJson(content);
+        self->m_dataSourceArray = TasteCashListInformation::listFromJson(content);
         self->tableView()->reloadData();
     });
 }
@@ -414,9 +420,12 @@ void ExperienceGoldTableViewController::userDetailBtnHit()
     scroll->setObjectName(QStringLiteral("rulesScrollView"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The page is 1.8 times the view's height, so the bar is always there;
+    // the lines end before it.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *page = new QWidget;
     fill(page, Qt::white);
-    const int w = frame.width();
+    const int w = frame.width() - scroll->verticalScrollBar()->sizeHint().width();
     page->resize(w, int(frame.height() * 1.8));
     const bool narrow = phoneScreen().width() == 320;
     int y = 0;

@@ -98,4 +98,6 @@ private:
     QPointer<QLabel> m_overridLabel;
     QPointer<RulesOverlay> m_backView;
     int m_topInset = 0;
+    // Counts the loads; only the latest one's replies are shown.
+    int m_load = 0;
 };

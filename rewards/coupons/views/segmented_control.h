@@ -31,6 +31,11 @@ public:
     // What a finger lifted on segment `index` does.
     void tapSegment(int index);
 
+    // The size it asks for where a bar places it (a title view); the bar may
+    // give it less room on a narrow screen.
+    void setPreferredSize(QSize size) { m_preferred = size; updateGeometry(); }
+    [[nodiscard]] QSize sizeHint() const override { return m_preferred.isValid() ? m_preferred : QWidget::sizeHint(); }
+
 Q_SIGNALS:
     void valueChanged();
 
@@ -45,4 +50,5 @@ private:
     QColor m_background{Qt::white};
     QColor m_selectedTitle{Qt::white};
     bool m_acceptsTouches = true;
+    QSize m_preferred;
 };

@@ -114,7 +114,9 @@ void VouchersViewController::viewDidLoad()
     m_titleControl = new SegmentedControl({QString::fromUtf8(rewards::kVoucherSegmentTitle),
                                            QString::fromUtf8(rewards::kRedPacketSegmentTitle)});
     m_titleControl->setObjectName(QStringLiteral("titleControl"));
-    m_titleControl->setFixedSize(160, 29);
+    // 160 wide where the bar has room; between the back button and "使用说明"
+    // on a narrow screen.
+    m_titleControl->setPreferredSize(QSize(160, 29));
     m_titleControl->setTintColor(Qt::white);
     m_titleControl->setBackgroundColor(Qt::transparent);
     m_titleControl->setSelectedTitleColor(kit::theme::kPrimary);
