@@ -182,10 +182,13 @@ private Q_SLOTS:
         phone.settle();
         QCOMPARE(InvestPhone::amountCell(page)->investAmountTextField->text(), QStringLiteral("50"));
         QVERIFY(kit::test::tap(page->confirmButton));
-        auto *confirmation = qobject_cast<VLKConfirmInvestViewController *>(phone.top());
+        QPointer<VLKConfirmInvestViewController> confirmation = qobject_cast<VLKConfirmInvestViewController *>(phone.top());
         QVERIFY(confirmation);
         phone.settle();
         QCOMPARE(phone.sent(kConfirmTrade, QStringLiteral("money")), QStringList{"50"});
+        // The preview is accepted: the confirmation stays with its figures.
+        QVERIFY(phone.toasts().isEmpty());
+        QCOMPARE(phone.top(), confirmation.data());
         QCOMPARE(rowValue(confirmation, 0, 0), QStringLiteral("50.00元"));
         confirmWith(confirmation, kTradePassword);
         phone.settle();
