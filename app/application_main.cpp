@@ -10,6 +10,7 @@
 #include "app/walkthrough.h"
 #include "platform/core/settings_store.h"
 #include "platform/kit/application.h"
+#include "platform/kit/phone_style.h"
 #include "platform/kit/storyboard.h"
 #include "platform/kit/window.h"
 #include "platform/net/base_url.h"
@@ -36,6 +37,9 @@
 namespace {
 
 constexpr int kExitBadArguments = 2;
+// The window's title: the platform's name, as the More tab's about row says
+// it. The application name "vlk" stays: it names the data folders.
+constexpr char kDisplayName[] = "岚舟汇";
 
 QStringList rawArguments(int argc, char **argv)
 {
@@ -103,6 +107,14 @@ int runApplication(int argc, char **argv)
 
     QApplication app(argc, argv);
     nameApplication();
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(kDisplayName));
+    // One window per data folder: a second plain launch brings the running
+    // one to the front. The walk and the first-frame runs stand apart.
+    const bool standalone = !screenshots && !options.exitAfterFirstFrame;
+    if (standalone && launch::PushInbox::raiseRunning(launch::PushInbox::defaultName())) {
+        std::printf("vlk_app: already running; its window was brought to the front\n");
+        return 0;
+    }
     platform::installWebEngineViews();
 
     // The walk starts from a fresh install (the guide shows) and leaves the
@@ -127,6 +139,7 @@ int runApplication(int argc, char **argv)
     platform::ShareClient::setInstance(&share);
 
     kit::useCjkFont();
+    kit::usePhoneStyle();
     kit::Application &application = kit::Application::shared();
     application.setScreenSize(kit::screenSizeNamed(options.screen));
     registerAllScenes();
@@ -158,8 +171,15 @@ int runApplication(int argc, char **argv)
         if (!kit::Storyboard::hasViewController(QString::fromLatin1(shell::kHomeRootScene)))
             KSGuideManager::shared()->showGuideViewWithImages(KSGuideManager::bundledGuideImages());
         application.followGuiApplicationState();
-        inbox.emplace(delegate);
-        inbox->listen();
+        if (standalone) {
+            inbox.emplace(delegate);
+            QObject::connect(&*inbox, &launch::PushInbox::raiseRequested, window, [window] {
+                window->showNormal();
+                window->raise();
+                window->activateWindow();
+            });
+            inbox->listen();
+        }
     }
 
     const int code = QApplication::exec();

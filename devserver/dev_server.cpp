@@ -487,9 +487,14 @@ QByteArray DevServer::startSession(const QString &userId)
     return QByteArray(kSessionCookie) + '=' + token + "; Path=/; HttpOnly";
 }
 
+QString DevServer::sessionToken(const Request &request)
+{
+    return request.cookies.value(QString::fromLatin1(kSessionCookie));
+}
+
 QString DevServer::sessionUser(const Request &request) const
 {
-    const QString token = request.cookies.value(QString::fromLatin1(kSessionCookie));
+    const QString token = sessionToken(request);
     if (token.isEmpty())
         return {};
     return d->sessions.value(token.toLatin1());

@@ -95,6 +95,9 @@ public:
     [[nodiscard]] QByteArray startSession(const QString &userId);
     // The user id of the request's session cookie, or an empty text.
     [[nodiscard]] QString sessionUser(const Request &request) const;
+    // The request's session cookie (empty without one): the key of what a
+    // handler remembers for one session only.
+    [[nodiscard]] static QString sessionToken(const Request &request);
     // Forgets the request's session (sign-out).
     void endSession(const Request &request);
     // The reply for a request that needs a session and has none.

@@ -6,12 +6,14 @@
 #include "devserver/routes.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace devserver {
 
@@ -90,18 +92,61 @@ Reply getEarnByUserInput(const Request &request, DevServer &)
 
 // ---- Trade ----
 
+constexpr char kTradePasswordChecked[] = "trade_password_checked";
+
+// An amount of the preview or the order: a plain decimal with at most two
+// places ("100", "100.5", "100.25"); anything else (exponents, signs, a
+// third place, not-a-number) is no amount.
+std::optional<double> plainAmount(const Request &request, const QString &key)
+{
+    static const QRegularExpression kPlain(u"^[0-9]{1,12}(\\.[0-9]{1,2})?$"_s);
+    const QString text = request.param(key);
+    if (!kPlain.match(text).hasMatch())
+        return std::nullopt;
+    return text.toDouble();
+}
+
+double remainingOf(const QJsonObject &product)
+{
+    return moneyValue(product.value(u"total_money"_s)) - moneyValue(product.value(u"total_money_yes"_s));
+}
+
+// A tail product (less left than its minimum) is bought whole: the order is
+// the remaining amount as the client shows it, "%.f" of it.
+bool isTailOrder(const QJsonObject &product, double money)
+{
+    const double left = remainingOf(product);
+    return left > 0 && left < moneyValue(product.value(u"min_money"_s))
+        && money == QString::asprintf("%.f", left).toDouble();
+}
+
+// The amount rules the preview and the order share; nullopt when it may be
+// invested, else the refusal.
+std::optional<QString> amountRefusal(const QJsonObject &product, const std::optional<double> &money)
+{
+    if (!money)
+        return u"投资金额格式错误"_s;
+    if (*money < moneyValue(product.value(u"min_money"_s)) && !isTailOrder(product, *money))
+        return u"投资金额低于起投金额"_s;
+    return std::nullopt;
+}
+
 Reply confirmTrade(const Request &request, DevServer &server, Account &)
 {
     const QJsonObject product = productById(server, request.param(u"pid"_s));
     if (product.isEmpty())
         return fail(u"产品不存在"_s);
-    const double money = amountParam(request, u"money"_s);
-    if (money < moneyValue(product.value(u"min_money"_s)))
-        return fail(u"投资金额低于起投金额"_s);
+    const std::optional<double> amount = plainAmount(request, u"money"_s);
+    if (const std::optional<QString> refusal = amountRefusal(product, amount))
+        return fail(*refusal);
+    const double money = *amount;
+    const QString extraKey = request.has(u"voucher_ids"_s) ? u"voucher_money"_s : u"moneys_0"_s;
+    const std::optional<double> extraAmount = request.has(extraKey) ? plainAmount(request, extraKey) : 0.0;
+    if (!extraAmount)
+        return fail(u"优惠金额格式错误"_s);
+    const double extra = *extraAmount;
     const int months = std::max(1, product.value(u"limit_time"_s).toString().toInt());
     const double rate = moneyValue(product.value(u"rate"_s));
-    const double extra = request.has(u"voucher_ids"_s) ? request.param(u"voucher_money"_s).toDouble()
-                                                       : request.param(u"moneys_0"_s).toDouble();
     const double monthly = (money + extra) * rate / 12.0;
     QJsonArray schedule;
     // The first earning day is the day after 2016-06-04 in this fixture.
@@ -125,13 +170,29 @@ Reply confirmTrade(const Request &request, DevServer &server, Account &)
     return okData(data);
 }
 
-Reply checkTradePayPassword(const Request &request, DevServer &, Account &account)
+// A right password lets the session place one order; the order carries no
+// password of its own.
+Reply checkTradePayPassword(const Request &request, DevServer &server, Account &account)
 {
     if (!account.hasPayPassword())
         return fail(u"请先设置交易密码"_s);
     if (request.param(u"pay_password"_s) != account.payPassword())
         return fail(u"交易密码错误"_s);
+    QJsonObject checked = stateObject(server, kTradePasswordChecked);
+    checked.insert(DevServer::sessionToken(request), true);
+    setState(server, kTradePasswordChecked, checked);
     return ok(u"交易密码正确"_s);
+}
+
+// Uses up the session's password check; false when there was none.
+bool takeTradePasswordCheck(const Request &request, DevServer &server)
+{
+    QJsonObject checked = stateObject(server, kTradePasswordChecked);
+    if (!checked.contains(DevServer::sessionToken(request)))
+        return false;
+    checked.remove(DevServer::sessionToken(request));
+    setState(server, kTradePasswordChecked, checked);
+    return true;
 }
 
 // The chosen vouchers turn "use"; false when one is not the user's, is
@@ -233,29 +294,38 @@ void raiseProduct(DevServer &server, const QJsonObject &product, const Account &
 // product's log.
 Reply doTrade(const Request &request, DevServer &server, Account &account)
 {
+    if (!takeTradePasswordCheck(request, server))
+        return fail(u"请先验证交易密码"_s);
     if (missing(request, {"product_id", "money"}))
         return fail(u"参数错误"_s);
+    if (!request.has(u"voucher_ids"_s) && !request.has(u"moneys_0"_s))
+        return fail(u"参数错误：缺少红包金额moneys_0"_s);
     const QJsonObject product = productById(server, request.param(u"product_id"_s));
     if (product.isEmpty())
         return fail(u"产品不存在"_s);
-    const double money = amountParam(request, u"money"_s);
+    const std::optional<double> amount = plainAmount(request, u"money"_s);
+    if (!amount)
+        return fail(u"投资金额格式错误"_s);
+    const double money = *amount;
     if (money <= 0 || money > account.money(field::kUseMoney))
         return fail(u"余额不足"_s);
-    if (money < moneyValue(product.value(u"min_money"_s)))
-        return fail(u"投资金额低于起投金额"_s);
-    const double left = moneyValue(product.value(u"total_money"_s)) - moneyValue(product.value(u"total_money_yes"_s));
-    if (product.value(u"full_status"_s).toString() == u"1"_s || money > left)
+    if (const std::optional<QString> refusal = amountRefusal(product, amount))
+        return fail(*refusal);
+    // A tail order is the remaining amount as shown, which may round it up.
+    const double left = remainingOf(product);
+    if (product.value(u"full_status"_s).toString() == u"1"_s || (money > left && !isTailOrder(product, money)))
         return fail(u"可投金额不足"_s);
 
     if (request.has(u"voucher_ids"_s)) {
         if (!useVouchers(account, request.param(u"voucher_ids"_s), money))
             return fail(u"代金券不可用"_s);
     } else {
-        const double redPacket = amountParam(request, u"moneys_0"_s);
-        if (redPacket < 0 || redPacket > account.money(field::kRedPackage))
+        const std::optional<double> redPacket = plainAmount(request, u"moneys_0"_s);
+        if (!redPacket || *redPacket > account.money(field::kRedPackage))
             return fail(u"红包余额不足"_s);
-        if (redPacket > 0)
-            account.addMoney(field::kRedPackage, -redPacket);
+        const double redPacketValue = *redPacket;
+        if (redPacketValue > 0)
+            account.addMoney(field::kRedPackage, -redPacketValue);
     }
     account.addMoney(field::kUseMoney, -money);
     account.addMoney(field::kTotalInvest, money);

@@ -165,6 +165,13 @@ void VLKUser::logOut()
     settings().setBool(false, key(session_keys::kIsShiming));
     settings().setBool(false, key(session_keys::kNeedGes));
     settings().setObject(QStringLiteral("0"), key(session_keys::kLastTime));
+    // The user who left takes their personal data along; the name stays, as
+    // the push account is bound to it until the next sign-in.
+    for (const char *personal : {session_keys::kUserId, session_keys::kRealName, session_keys::kCardNum,
+                                 session_keys::kBankcard, session_keys::kPhone, session_keys::kUseMoney,
+                                 session_keys::kTotal, session_keys::kEarned, session_keys::kRedPackage,
+                                 session_keys::kVouchers, session_keys::kStaffID})
+        settings().removeObjectForKey(key(personal));
     SessionCookies::forgetSessionCookies();
     settings().synchronize();
 }

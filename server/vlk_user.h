@@ -58,7 +58,8 @@ public:
     [[nodiscard]] static QJsonValue changeString(const QJsonValue &value);
     // Takes the invite-code reply's "content"; posts "重置员工通道".
     void initEmployeeNumber(const QJsonObject &dic);
-    // Signs the user out locally; posts nothing, calls no server.
+    // Signs the user out locally and removes the personal data from the
+    // settings (all but "userName"); posts nothing, calls no server.
     void logOut();
     // Sets isBank and writes the settings bool "isBank".
     void setIsBank(bool isBank);

@@ -8,6 +8,9 @@
 #include "account/security/security_form.h"
 #include "platform/kit/alert.h"
 
+#include <QPointer>
+#include <QPushButton>
+
 class VLKPersonalTableViewController final : public account::security::SecurityTableViewController,
                                              public kit::AlertViewDelegate
 {
@@ -27,6 +30,9 @@ public:
 
     // The phone row's button.
     void phoneNumber();
+    // A declared button and action that do nothing.
+    QPointer<QPushButton> exitButton;
+    void exit() {}
 
     int numberOfSectionsInTableView(platform::TableView *tableView) override;
     int tableView_numberOfRowsInSection(platform::TableView *, int) override { return 1; }

@@ -2,13 +2,18 @@
 
 #include "app/launch/app_delegate.h"
 #include "app/launch/push_delivery.h"
+#include "platform/core/settings_store.h"
 #include "platform/core/values.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
+#include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(lcPushInbox, "vlk.launch.push")
 
@@ -16,6 +21,8 @@ namespace launch {
 
 namespace {
 constexpr int kConnectTimeoutMs = 2000;
+// A live instance accepts at once; a name left behind refuses at once.
+constexpr int kProbeTimeoutMs = 300;
 constexpr qint64 kMaxLineBytes = 64 * 1024;
 } // namespace
 
@@ -40,14 +47,47 @@ PushInbox::~PushInbox() = default;
 
 QString PushInbox::defaultName()
 {
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = QStringLiteral("user");
-    return QStringLiteral("vlk_app-push-") + user;
+    return nameFor(QFileInfo(platform::SettingsStore::defaultFilePath()).absolutePath());
+}
+
+QString PushInbox::nameFor(const QString &settingsFolder)
+{
+    // Qt makes the runtime folder user-only (0700) or refuses it.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    const QByteArray key = QCryptographicHash::hash(QDir::cleanPath(settingsFolder).toUtf8(), QCryptographicHash::Sha256);
+    return folder + QStringLiteral("/vlk_app-push-") + QString::fromLatin1(key.toHex().left(16));
+}
+
+bool PushInbox::answers(const QString &name)
+{
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    return socket.waitForConnected(kProbeTimeoutMs);
+}
+
+bool PushInbox::raiseRunning(const QString &name)
+{
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(kProbeTimeoutMs))
+        return false;
+    socket.write(QByteArrayLiteral("{\"raise\":true}\n"));
+    socket.flush();
+    socket.waitForBytesWritten(kConnectTimeoutMs);
+    socket.disconnectFromServer();
+    return true;
 }
 
 bool PushInbox::listen(const QString &name)
 {
+    // A live instance keeps its inbox; only a name left by one that is gone
+    // is taken over.
+    if (answers(name)) {
+        qCWarning(lcPushInbox) << "another instance receives the pushes on" << name;
+        return false;
+    }
     QLocalServer::removeServer(name);
     if (!m_server->listen(name)) {
         qCWarning(lcPushInbox) << "cannot listen for pushes on" << name << m_server->errorString();
@@ -56,12 +96,21 @@ bool PushInbox::listen(const QString &name)
     return true;
 }
 
+bool PushInbox::isListening() const
+{
+    return m_server->isListening();
+}
+
 bool PushInbox::deliverLine(const QByteArray &line)
 {
     const std::optional<QJsonValue> parsed = platform::parseJson(line.trimmed());
     if (!parsed || !parsed->isObject())
         return false;
     const QJsonObject message = parsed->toObject();
+    if (message.value(QLatin1String("raise")).toBool()) {
+        Q_EMIT raiseRequested();
+        return true;
+    }
     const QJsonValue payload = message.value(QLatin1String("payload"));
     if (!payload.isObject())
         return false;

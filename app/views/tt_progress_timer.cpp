@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QRegularExpression>
 #include <QtMath>
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -111,11 +113,23 @@ QString TTProgressTimer::notRounding_afterPoint(float price, int position)
     if (!std::isfinite(price))
         return QString::number(double(price));
     const int places = std::clamp(position, 0, 9);
-    const double scale = std::pow(10.0, places);
-    const double down = std::floor(double(price) * scale) / scale;
-    QString text = QString::number(down, 'f', places);
+    // The float as the decimal it stands for (0.29f is 0.29, not
+    // 0.2899999...), cut after `places` decimals; a negative value that lost
+    // digits goes one step further down.
+    std::array<char, 64> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), price, std::chars_format::fixed);
+    QString text = QString::fromLatin1(buffer.data(), written.ptr - buffer.data());
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point >= 0 && text.size() - point - 1 > places) {
+        const QString dropped = text.mid(point + 1 + places);
+        text.truncate(places == 0 ? point : point + 1 + places);
+        if (price < 0 && dropped.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+            text = QString::number(text.toDouble() - std::pow(10.0, -places), 'f', places);
+    }
     if (text.contains(QLatin1Char('.')))
         text.remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
     return text;
 }
 

@@ -185,8 +185,16 @@ bool answerWeChatAlert(const kit::AlertView &alert, int buttonIndex, int tag)
     if (alert.tag() != tag)
         return false;
     if (buttonIndex == 1)
-        platform::UrlOpener::instance().openURL(QUrl(QString::fromUtf8(kWeChatAppUrl)));
+        goToApp(0);
     return true;
+}
+
+void goToApp(int app)
+{
+    if (app == 0)
+        platform::UrlOpener::instance().openURL(QUrl(QString::fromUtf8(kWeChatAppUrl)));
+    else if (app == 1)
+        platform::UrlOpener::instance().openURL(QUrl(QString::fromUtf8(kQqAppUrl)));
 }
 
 bool decideWebNavigation(const QUrl &url, QObject *guard, std::function<void(int code)> act)

@@ -85,6 +85,9 @@ void showWeChatCopiedAlert(const QString &weChatName, int tag, kit::AlertViewDel
 // was that alert.
 bool answerWeChatAlert(const kit::AlertView &alert, int buttonIndex, int tag);
 
+// Opens WeChat (0) or QQ (1) through the URL opener; other values do nothing.
+void goToApp(int app);
+
 // The decision every web page runs for each load, the first one included:
 // an address without a code is allowed (true); one with a code is refused
 // (false), its code logged, and `act` runs with the code after the current

@@ -29,5 +29,6 @@ inline constexpr char kWeChatAlertTitle[] = "微信公众号";
 inline constexpr char kWeChatAlertMessage[] = "已复制，请到微信中进行搜索并关注";
 inline constexpr char kWeChatAlertOpen[] = "打开微信";
 inline constexpr char kWeChatAppUrl[] = "weixin://";
+inline constexpr char kQqAppUrl[] = "mqq://";
 
 } // namespace web

@@ -138,6 +138,8 @@ void AchieveViewController::viewWillAppear(bool)
         leftButton->setObjectName(QStringLiteral("leftButton"));
         leftButton->setFlat(true);
         leftButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;}"));
+        // An invisible area: no focus frame over the bar.
+        invest::takeNoFocus(leftButton);
         // At least the bar's left end, and all of its back button wherever
         // that button reaches further: no tap goes back to the confirmation.
         int width = 50;
@@ -238,4 +240,9 @@ void AchieveViewController::prepareForSegue_sender(kit::StoryboardSegue &segue, 
 void AchieveViewController::alertView_clickedButtonAtIndex(const kit::AlertView &alertView, int buttonIndex)
 {
     web::answerWeChatAlert(alertView, buttonIndex, web::kInvestResultWeChatAlertTag);
+}
+
+void AchieveViewController::goToApp(int app)
+{
+    web::goToApp(app);
 }

@@ -48,6 +48,8 @@ public:
     void viewWillDisappear(bool animated) override;
     void prepareForSegue_sender(kit::StoryboardSegue &segue, const QVariant &sender) override;
     void alertView_clickedButtonAtIndex(const kit::AlertView &alertView, int buttonIndex) override;
+    // Opens WeChat (0) or QQ (1).
+    static void goToApp(int app);
 
     void addsubView();
     void loadData();

@@ -5,6 +5,7 @@
 #include "invest/product/product_names.h"
 #include "invest/product/product_style.h"
 #include "platform/core/format.h"
+#include "platform/core/notification_center.h"
 #include "platform/core/settings_store.h"
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
@@ -12,6 +13,7 @@
 #include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 #include "server/reply_stores_product.h"
+#include "server/vlk_url_request.h"
 
 #include <QResizeEvent>
 
@@ -36,6 +38,10 @@ const ConfirmTradeInformation &preview()
 {
     return *ConfirmTradeInformation::sharedManager();
 }
+
+// The notification the overlay reloads on, and the product getSource asks for.
+constexpr char kProductLookInformationNotification[] = "ProductLookInformation";
+constexpr char kSourceProduct[] = "14";
 
 } // namespace
 
@@ -146,6 +152,16 @@ void DetailGetPayViewController::viewDidLoad()
     kit::setPlainText(dateOfInteresLabel, invest::valueText(store.last_day()));
     kit::setPlainText(repayMentWayLabel, QStringLiteral("按月付息,到期还本"));
     vlkDetailTableView->reloadData();
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(kProductLookInformationNotification), [this](const platform::Notification &) {
+            if (ProductLookInformation::sharedManager()->status() != 0 && vlkDetailTableView)
+                vlkDetailTableView->reloadData();
+        });
+}
+
+void DetailGetPayViewController::getSource()
+{
+    VLKUrlRequest::sharedManager()->productLook(QString::fromLatin1(kSourceProduct));
 }
 
 int DetailGetPayViewController::tableView_numberOfRowsInSection(platform::TableView *, int)

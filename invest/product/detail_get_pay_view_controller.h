@@ -35,7 +35,11 @@ public:
     QPointer<platform::TableView> vlkDetailTableView;
     QPointer<QPushButton> ConfirmButton;
 
+    // Also reloads the schedule on "ProductLookInformation" when the
+    // product-detail store holds a product.
     void viewDidLoad() override;
+    // Asks for the details of the product "14".
+    void getSource();
 
     // A new overlay owned by `owner`, its view on a full-window backdrop of
     // black at 60 % that takes every touch; its button runs `confirm`.

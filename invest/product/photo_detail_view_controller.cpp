@@ -66,6 +66,12 @@ PhotoDetailViewController::~PhotoDetailViewController()
     delete backgroundButton.data();
 }
 
+void PhotoDetailViewController::viewWillAppear(bool animated)
+{
+    kit::ViewController::viewWillAppear(animated);
+    pictures = {};
+}
+
 void PhotoDetailViewController::viewDidLoad()
 {
     setTitle(QStringLiteral("项目照片"));
@@ -150,6 +156,7 @@ void PhotoDetailViewController::tableView_didSelectRowAtIndexPath(platform::Tabl
     picture->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     platform::ImageLoader::shared().setImageWithURL(picture, m_dataSource.at(indexPath.row).imgurl, placeholder());
     window->addOverlay(backgroundButton, true);
+    kit::closesOnEscape(backgroundButton, [this] { pickButtonHit(); });
 }
 
 void PhotoDetailViewController::pickButtonHit()

@@ -6,6 +6,7 @@
 #include "platform/kit/view_controller.h"
 #include "platform/ui/table_view.h"
 
+#include <QImage>
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
@@ -49,8 +50,14 @@ public:
     QPointer<platform::TableView> photoTableView;
     // The full-screen picture while it is shown.
     QPointer<QPushButton> backgroundButton;
+    // Declared with the screen; they hold nothing that is shown.
+    QPointer<QWidget> backgroundView;
+    QPointer<QWidget> picScroller;
+    QList<QImage> pictures;
 
     void viewDidLoad() override;
+    // Starts each appearance with no pictures.
+    void viewWillAppear(bool animated) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Asks for the photos and fills the list.
     void loadAllData();

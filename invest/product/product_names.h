@@ -20,6 +20,11 @@ inline constexpr char kPhotoDetailSegue[] = "photoDetail";
 inline constexpr char kAchieveSegue[] = "achieveViewController";
 inline constexpr char kAchieveToHotSegue[] = "achieveToHotViewController";
 
+// Segue of the invest confirmation to the investment records, when an
+// order's outcome is not known.
+inline constexpr char kInvestmentRecordsSegue[] = "investmentRecords";
+inline constexpr char kInvestmentRecordsScene[] = "VLKInvestmentViewController";
+
 // Storyboard identifier of the direct confirmation screen.
 inline constexpr char kConfirmScene[] = "ConfirmViewController";
 

@@ -57,6 +57,8 @@ void registerPlaceholders(const QString &source, const auto &placeholders)
 constexpr char kWalkTradePassword[] = "1";
 constexpr char kWalkProduct[] = "1";
 constexpr char kWalkAmount[] = "1000";
+// The seed's tail product: 50 left of a minimum of 100.
+constexpr char kWalkTailProduct[] = "9";
 
 template <typename T>
 T *topAs(const launch::WalkContext &walk)
@@ -83,6 +85,11 @@ void registerProductScenes()
 
     Storyboard::registerSegue(QStringLiteral("VLKConfirmInvestViewController"), QString::fromLatin1(kAchieveSegue),
                               SegueKind::Push, [] { return new AchieveViewController; });
+    Storyboard::registerSegue(QStringLiteral("VLKConfirmInvestViewController"),
+                              QString::fromLatin1(kInvestmentRecordsSegue), SegueKind::Push, [] {
+                                  return Storyboard::instantiateViewControllerWithIdentifier(
+                                      QString::fromLatin1(kInvestmentRecordsScene));
+                              });
     const QString result = QStringLiteral("AchieveViewController");
     Storyboard::registerSegue(result, QString::fromLatin1(kAchieveToHotSegue), SegueKind::Push,
                               [] { return new VLKHotActivityViewController; });
@@ -150,6 +157,29 @@ QList<launch::WalkStep> productWalkSteps(const launch::WalkContext &walk)
                       if (!confirmation)
                           return false;
                       confirmation->confirm();
+                      confirmation->investField->setText(QString::fromLatin1(kWalkTradePassword));
+                      confirmation->clickDetermein();
+                      return true;
+                  }});
+    // A tail product is bought whole: its page, the confirmation for what is
+    // left, and the order to its result page.
+    steps.append({QStringLiteral("tail-product"), [walk] {
+                      walk.resetToRoot();
+                      walk.delegate().pushRouter().routeMessage({{QStringLiteral("type"), QStringLiteral("2")},
+                                                                 {QStringLiteral("pid"), QString::fromLatin1(kWalkTailProduct)}});
+                      return true;
+                  }});
+    steps.append({QStringLiteral("tail-confirm"), [walk] {
+                      auto *page = topAs<UIInvestProductViewController>(walk);
+                      if (!page)
+                          return false;
+                      page->confirmButtonHit();
+                      return topAs<VLKConfirmInvestViewController>(walk) != nullptr;
+                  }});
+    steps.append({QStringLiteral("tail-result"), [walk] {
+                      auto *confirmation = topAs<VLKConfirmInvestViewController>(walk);
+                      if (!confirmation)
+                          return false;
                       confirmation->investField->setText(QString::fromLatin1(kWalkTradePassword));
                       confirmation->clickDetermein();
                       return true;

@@ -2,6 +2,7 @@
 
 #include "app/shell/hud_toast.h"
 #include "app/views/table_view_controller.h"
+#include "app/views/tt_progress_timer.h"
 #include "app/views/views_names.h"
 #include "app/web/vlk_user_agreement_view_controller.h"
 #include "invest/product/amount_text_field.h"
@@ -419,16 +420,15 @@ QWidget *UIInvestProductViewController::tableView_viewForFooterInSection(platfor
     risk->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     risk->setGeometry(0, 40, w * 3 / 5, 30);
 
+    // The link reads on from the notice's last word at every width.
     auto *riskButton = new QPushButton(text("《风险协议书》"), footer);
     riskButton->setObjectName(QStringLiteral("titLabel"));
     riskButton->setFlat(true);
-    const int inset = narrow ? 0 : (w == 375 ? -5 : -20);
     riskButton->setStyleSheet(
         QStringLiteral("QPushButton{border:none;background:transparent;color:%1;font-size:13px;text-align:left;"
-                       "padding-left:%2px;}")
-            .arg(kit::theme::kPrimary.name())
-            .arg(std::max(0, 10 + inset)));
-    riskButton->setGeometry(w * 3 / 5 - 10, 40, w / 3, 30);
+                       "padding-left:0px;}")
+            .arg(kit::theme::kPrimary.name()));
+    riskButton->setGeometry(risk->geometry().right() + 1, 40, w / 3, 30);
     connect(riskButton, &QPushButton::clicked, this, [this] { titLabelHit(); });
     VLK_DLOG(platform::format(QStringLiteral("%.f"), double(w)));
     invest::takeNoFocus(footer);
@@ -562,6 +562,11 @@ void UIInvestProductViewController::pressDetail()
         performOpaqueSegue(QString::fromLatin1(invest::kPhotoDetailSegue), m_productID);
 }
 
+QString UIInvestProductViewController::notRounding_afterPoint(float price, int position)
+{
+    return TTProgressTimer::notRounding_afterPoint(price, position);
+}
+
 // ---- Footer ----
 
 void UIInvestProductViewController::xiyiButtonHit()
@@ -674,9 +679,23 @@ void UIInvestProductViewController::voucherButtonClick()
     }
 }
 
-void UIInvestProductViewController::getZorQuan(const QVariant &object)
+bool UIInvestProductViewController::takesCouponAnswer() const
 {
     if (!m_awaitingCoupon || !isTabSelected())
+        return false;
+    // Another page higher in the stack may have opened the picker since:
+    // its answer is not this page's. A voucher answer comes while the
+    // picker is still on top, a red packet once it has gone.
+    const kit::NavigationController *navigation = navigationController();
+    if (!navigation)
+        return true;
+    const kit::ViewController *top = navigation->topViewController();
+    return top == this || (m_picker && top == m_picker);
+}
+
+void UIInvestProductViewController::getZorQuan(const QVariant &object)
+{
+    if (!takesCouponAnswer())
         return;
     m_money.takeRedPacket(object);
     // Without an object it is the first half of a voucher answer.
@@ -688,7 +707,7 @@ void UIInvestProductViewController::getZorQuan(const QVariant &object)
 
 void UIInvestProductViewController::getCouponID(const QVariant &object)
 {
-    if (!m_awaitingCoupon || !isTabSelected())
+    if (!takesCouponAnswer())
         return;
     m_awaitingCoupon = false;
     m_money.takeVoucherChoice(object.toMap());
@@ -706,6 +725,16 @@ void UIInvestProductViewController::confirmButtonHit()
         if (!user->isLoad())
             performOpaqueSegue(QString::fromLatin1(invest::kLoginSegue));
         return;
+    }
+    // A click takes no focus from the amount being typed: what is on screen
+    // is what is ordered, so its edit ends here and its check runs first. A
+    // check that put the minimum back (its toast shows) ends the click.
+    if (investTextField && investTextField->hasFocus() && !m_product->isTail() &&
+        investTextField->text() != m_money.startAmount.value_or(QString())) {
+        const QString typed = investTextField->text();
+        investTextField->endEditing();
+        if (investTextField && investTextField->text() != typed)
+            return;
     }
     using Kind = invest::InvestDecision::Kind;
     const invest::InvestDecision decision =
@@ -760,6 +789,7 @@ void UIInvestProductViewController::prepareForSegue_sender(kit::StoryboardSegue 
     kit::ViewController *destination = segue.destinationViewController();
     const QString identifier = segue.identifier();
     if (identifier == QLatin1String(invest::kCouponSegue)) {
+        m_picker = destination;
         invest::InvestMoney::preparePicker(destination, sender.toMap());
     } else if (identifier == QLatin1String(invest::kConfirmSegue)) {
         const QVariantMap confirm = sender.toMap();

@@ -13,7 +13,8 @@
 //
 // The coupon picker answers through notifications without a sender: the page
 // takes an answer only after it opened the picker itself, while its tab is
-// selected, and until the answer is complete. It takes an earnings reply only
+// selected and it or that picker is the top screen, and until the answer is
+// complete. It takes an earnings reply only
 // while one of its own earnings requests is outstanding.
 
 #include "invest/product/invest_money.h"
@@ -124,6 +125,8 @@ public:
     void xiyiButtonHit();
     void titleLabelHit();
     void titLabelHit();
+    // The value rounded down to `position` decimals, as text.
+    [[nodiscard]] static QString notRounding_afterPoint(float price, int position);
     // Tabs and the photo link.
     void productDetail();
     void safeProtecter();
@@ -159,6 +162,9 @@ private:
     void performOpaqueSegue(const QString &identifier, const QVariant &sender = {});
     void setBarBackgroundAlpha(double alpha);
     [[nodiscard]] bool isTabSelected() const;
+    // A picker answer is this page's: it opened the picker, its tab is
+    // selected, and it or the picker it opened is the top screen.
+    [[nodiscard]] bool takesCouponAnswer() const;
 
     QString m_productName;
     QString m_productID;
@@ -178,6 +184,7 @@ private:
     double m_keepValue = 0;
     // The picker was opened by this page and its answer is not complete yet.
     bool m_awaitingCoupon = false;
+    QPointer<kit::ViewController> m_picker;
     // Earnings requests of this page without their reply yet.
     int m_earningsOutstanding = 0;
     QPointer<kit::ProgressHud> m_loadingToast;

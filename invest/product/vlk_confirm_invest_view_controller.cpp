@@ -11,6 +11,7 @@
 #include "platform/core/notification_center.h"
 #include "platform/core/settings_store.h"
 #include "platform/core/values.h"
+#include "platform/kit/alert.h"
 #include "platform/kit/application.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
@@ -213,7 +214,11 @@ void VLKConfirmInvestViewController::clickDetermein()
     m_toast = HudToast::showMessage(text("正在提交"));
     if (m_toast) {
         // The check is awaited as long as its toast: a later reply is not acted on.
-        connect(m_toast, &kit::ProgressHud::hudWasHidden, this, [this] { m_steps.checkToastHidden(); });
+        connect(m_toast, &kit::ProgressHud::hudWasHidden, this, [this] {
+            m_steps.checkToastHidden();
+            if (m_steps.isOrderOutstanding())
+                orderUnconfirmed();
+        });
     }
 }
 
@@ -235,10 +240,29 @@ void VLKConfirmInvestViewController::investIsOk()
     HudToast::showError(views::displayText(store->content()));
 }
 
+void VLKConfirmInvestViewController::orderUnconfirmed()
+{
+    // The order may have been placed: the user learns where to look before
+    // ordering again, and the balances are asked for afresh.
+    kit::AlertController alert = kit::AlertController::alertControllerWithTitle_message_preferredStyle(
+        text("提示"), text("订单结果暂未确认，请先在投资记录中查看，确认前请勿重复投资"));
+    QPointer<VLKConfirmInvestViewController> self(this);
+    alert.addAction(kit::AlertAction::actionWithTitle_style_handler(text("查看投资记录"), kit::AlertActionStyle::Default, [self] {
+        if (self)
+            self->performSegueWithIdentifier_sender(QString::fromLatin1(invest::kInvestmentRecordsSegue), {});
+    }));
+    alert.addAction(kit::AlertAction::actionWithTitle_style_handler(text("确定"), kit::AlertActionStyle::Cancel));
+    kit::AlertPresenter::instance().dismiss(m_unconfirmedAlert);
+    m_unconfirmedAlert = alert.present();
+    VLKUrlRequest::sharedManager()->GetUserAccountIndex();
+}
+
 void VLKConfirmInvestViewController::doTradeIsOK()
 {
     if (!m_steps.takeOrderReply())
         return;
+    // The outcome is known now.
+    kit::AlertPresenter::instance().dismiss(std::exchange(m_unconfirmedAlert, 0));
     hideToast();
     investField->clear();
     const DoTradeInformation *store = DoTradeInformation::sharedManager();

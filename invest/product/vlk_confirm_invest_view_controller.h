@@ -5,7 +5,9 @@
 //
 // Every confirmation observes the preview, password and order notifications;
 // this one acts only on replies to its own outstanding requests, so that two
-// confirmations (or a tap while one is under way) never place two orders.
+// confirmations (or a tap while one is under way) never place two orders. An
+// order whose waiting toast ends without a reply is told as unconfirmed, with
+// the way to the investment records; its late reply still acts.
 
 #include "invest/product/trade_steps.h"
 #include "platform/kit/view_controller.h"
@@ -75,6 +77,8 @@ protected:
 
 private:
     void hideToast();
+    // The order's waiting toast ended without its reply.
+    void orderUnconfirmed();
 
     QVariantMap m_voucherdic;
     QString m_voucherIDs;
@@ -82,4 +86,6 @@ private:
     // The preview rows show values once this screen's own preview succeeded.
     bool m_previewShown = false;
     QPointer<kit::ProgressHud> m_toast;
+    // The alert telling that an order's outcome is not known yet (0: none).
+    int m_unconfirmedAlert = 0;
 };

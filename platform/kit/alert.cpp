@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <algorithm>
 
 namespace kit {
 
@@ -245,13 +246,11 @@ int AlertPresenter::show(ShownAlert alert, QList<std::function<void()>> answers)
     return alert.id;
 }
 
-bool AlertPresenter::pressButton(int id, int buttonIndex)
+std::optional<AlertPresenter::Entry> AlertPresenter::take(int id)
 {
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         if (m_entries.at(i).alert.id != id)
             continue;
-        if (buttonIndex < 0 || buttonIndex >= m_entries.at(i).alert.buttonTitles.size())
-            return false;
         Entry entry = m_entries.takeAt(i);
         if (entry.widget) {
             entry.widget->hide();
@@ -261,11 +260,26 @@ bool AlertPresenter::pressButton(int id, int buttonIndex)
         if (!m_entries.isEmpty() && m_entries.last().widget)
             m_entries.last().widget->setFocus();
         Q_EMIT alertDismissed(id);
-        if (buttonIndex < entry.answers.size() && entry.answers.at(buttonIndex))
-            entry.answers.at(buttonIndex)();
-        return true;
+        return entry;
     }
-    return false;
+    return std::nullopt;
+}
+
+bool AlertPresenter::pressButton(int id, int buttonIndex)
+{
+    const auto shown = std::find_if(m_entries.cbegin(), m_entries.cend(),
+                                    [id](const Entry &entry) { return entry.alert.id == id; });
+    if (shown == m_entries.cend() || buttonIndex < 0 || buttonIndex >= shown->alert.buttonTitles.size())
+        return false;
+    const std::optional<Entry> entry = take(id);
+    if (buttonIndex < entry->answers.size() && entry->answers.at(buttonIndex))
+        entry->answers.at(buttonIndex)();
+    return true;
+}
+
+bool AlertPresenter::dismiss(int id)
+{
+    return take(id).has_value();
 }
 
 void AlertPresenter::dismissAll()

@@ -135,6 +135,9 @@ public:
     // Presses a button: the alert goes away, then its answer runs. False when
     // there is no such alert or button.
     bool pressButton(int id, int buttonIndex);
+    // Removes an alert without answering (its question was settled some
+    // other way); false when it is no longer shown.
+    bool dismiss(int id);
     // Removes every alert without answering (tests).
     void dismissAll();
 
@@ -157,6 +160,7 @@ private:
         QPointer<QWidget> widget;
     };
     QWidget *makeWidget(const ShownAlert &alert, QWidget *host);
+    std::optional<Entry> take(int id);
     QList<Entry> m_entries;
     int m_nextId = 1;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/core/notification_center.h"
 #include "platform/kit/application.h"
+#include "platform/kit/phone_style.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/window.h"
 
@@ -19,6 +20,7 @@ KitFixture::KitFixture(QSize screen, bool showWindow)
       m_scope(std::make_unique<platform::ScopedScheduler>(*m_clock))
 {
     useCjkFont();
+    usePhoneStyle();
     platform::NotificationCenter::defaultCenter().reset();
     AlertPresenter::instance().dismissAll();
     Application::shared().reset();

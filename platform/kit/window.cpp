@@ -4,7 +4,48 @@
 #include "platform/kit/application.h"
 #include "platform/kit/view_controller.h"
 
+#include <QKeyEvent>
+
 namespace kit {
+
+namespace {
+
+// What Esc does to the overlay it is a child of.
+class EscapeAction final : public QObject
+{
+public:
+    EscapeAction(QWidget *overlay, std::function<void()> close) : QObject(overlay), m_close(std::move(close))
+    {
+        setObjectName(QString::fromLatin1(kName));
+    }
+    void run() const
+    {
+        if (m_close)
+            m_close();
+    }
+    // The overlay's action, if it has one.
+    static EscapeAction *of(const QObject *overlay)
+    {
+        return dynamic_cast<EscapeAction *>(
+            overlay->findChild<QObject *>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly));
+    }
+
+private:
+    static inline constexpr char kName[] = "vlk-escape-action";
+
+private:
+    std::function<void()> m_close;
+};
+
+} // namespace
+
+void closesOnEscape(QWidget *overlay, std::function<void()> close)
+{
+    if (!overlay)
+        return;
+    delete EscapeAction::of(overlay);
+    new EscapeAction(overlay, std::move(close));
+}
 
 Window::Window(QWidget *parent) : QWidget(parent)
 {
@@ -125,6 +166,25 @@ void Window::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     fillAll();
+}
+
+void Window::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && AlertPresenter::instance().alerts().isEmpty()) {
+        // Children are kept bottom to top: the last open overlay goes first.
+        const QObjectList stack = children();
+        for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
+            auto *overlay = qobject_cast<QWidget *>(*it);
+            if (!overlay || !overlay->isVisible())
+                continue;
+            if (const EscapeAction *action = EscapeAction::of(overlay)) {
+                action->run();
+                event->accept();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Window::fillAll()

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "platform/kit/view_controller.h"
 
@@ -43,6 +44,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Esc closes the topmost overlay that closes on it (see closesOnEscape),
+    // unless an alert is up (the alert answers Esc itself).
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void fillAll();
@@ -53,5 +57,10 @@ private:
     QList<QPointer<QWidget>> m_alerts;
     bool m_rootAppeared = false;
 };
+
+// An overlay that a tap outside its content closes also closes with Esc,
+// the desktop's way out: `close` runs as that tap would. Lives as long as
+// `overlay`.
+void closesOnEscape(QWidget *overlay, std::function<void()> close);
 
 } // namespace kit

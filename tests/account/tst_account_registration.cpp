@@ -90,6 +90,29 @@ class TestAccountRegistration : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Typed by keys and sent by clicks, no Return in between: the code
+    // check and the registration carry what is on screen.
+    void clickSendsWhatIsTyped()
+    {
+        AppFixture phone;
+        VLKRegistTableViewController *screen = openRegistration(phone);
+        const QStringList typed{kNewUser, kNewPassword, kNewPassword};
+        for (int row = 0; row < typed.size(); ++row)
+            kit::test::typeText(screen->fieldAt(row), typed.at(row));
+        QTest::mouseClick(screen->identifyingCodeButton(), Qt::LeftButton);
+        QVERIFY(settle(phone));
+        phone.clock().advance(1000);
+        kit::test::typeText(screen->fieldAt(3), kSmsCode);
+        QVERIFY(screen->fieldAt(3)->hasFocus());
+        QTest::mouseClick(screen->registButton(), Qt::LeftButton);
+        QVERIFY(settle(phone));
+        const devserver::Request check = phone.fx.server().requestsTo(QStringLiteral("Sso/checkRegisterSms")).value(0);
+        QCOMPARE(check.param(QStringLiteral("code")), kSmsCode);
+        const devserver::Request doRegister = phone.fx.server().requestsTo(QStringLiteral("Sso/doRegister")).value(0);
+        QCOMPARE(doRegister.param(QStringLiteral("username")), kNewUser);
+        QCOMPARE(doRegister.param(QStringLiteral("password")), kNewPassword);
+    }
+
     // The code button follows the form while no countdown runs, and the
     // registration form is checked in its order, a code asked on an earlier
     // visit included.

@@ -240,6 +240,25 @@ private Q_SLOTS:
         QCOMPARE(requestCount(phone, "MyAccountApi/showMyAccount"), 2);
     }
 
+    // Typed by keys and sent by a click, no Return in between: the request
+    // carries what is on screen.
+    void clickSendsWhatIsTyped()
+    {
+        AppFixture phone;
+        VLKLoginTableViewController *screen = openSignIn(phone);
+        QVERIFY(screen);
+        kit::test::typeText(screen->userNameTextField(), kSeedUser);
+        kit::test::typeText(screen->userPasswordTextField(), kSeedPassword);
+        QVERIFY(screen->userPasswordTextField()->hasFocus());
+        QTest::mouseClick(screen->loginButton(), Qt::LeftButton);
+        QVERIFY(settle(phone));
+        const QList<devserver::Request> logins = phone.fx.server().requestsTo(QStringLiteral("Sso/doLogin"));
+        QCOMPARE(logins.size(), 1);
+        QCOMPARE(logins.first().param(QStringLiteral("username")), kSeedUser);
+        QCOMPARE(logins.first().param(QStringLiteral("password")), kSeedPassword);
+        QVERIFY(VLKUser::shareUser()->isLoad());
+    }
+
     // Every way into sign-in and registration from the other areas opens
     // the real screens, whatever those areas registered as stand-ins.
     void entryPoints_data()

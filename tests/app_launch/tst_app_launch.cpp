@@ -32,7 +32,11 @@
 #include "tests/support/server_fixture.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -832,6 +836,43 @@ private Q_SLOTS:
         QTRY_COMPARE(f.root->selectedIndex(), 1);
         QCOMPARE(launch::PushInbox::send(name, "[1]", QStringLiteral("active")), 2);
         QCOMPARE(launch::PushInbox::send(name + QStringLiteral("-none"), R"({"type":"1"})", QStringLiteral("active")), 1);
+    }
+
+    // One inbox per settings folder, in the user-only runtime folder; a
+    // second instance neither takes it over nor breaks it when it ends, and
+    // its request to raise reaches the first.
+    void pushInboxStaysWithTheFirstInstance()
+    {
+        const QString name = launch::PushInbox::nameFor(QStringLiteral("/home/a/.local/share/vlicai/vlk"));
+        QCOMPARE(name, launch::PushInbox::nameFor(QStringLiteral("/home/a/.local/share/vlicai/vlk/")));
+        QVERIFY(name != launch::PushInbox::nameFor(QStringLiteral("/home/b/.local/share/vlicai/vlk")));
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        QVERIFY(!runtime.isEmpty());
+        QVERIFY(name.startsWith(runtime + u'/'));
+        QVERIFY(QFileInfo(runtime).permissions() == (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                      | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser));
+
+        LaunchFixture f;
+        f.launch();
+        f.kit.window().makeKeyAndVisible();
+        const QString own = launch::PushInbox::nameFor(QStringLiteral("/vlk-test-%1").arg(QCoreApplication::applicationPid()));
+        // A name left by an instance that is gone is taken over.
+        QFile stale(own);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.close();
+        QVERIFY(!launch::PushInbox::answers(own));
+        launch::PushInbox first(*f.delegate);
+        QVERIFY(first.listen(own));
+        QSignalSpy raised(&first, &launch::PushInbox::raiseRequested);
+        {
+            launch::PushInbox second(*f.delegate);
+            QVERIFY(!second.listen(own));
+            QVERIFY(!second.isListening());
+            QVERIFY(launch::PushInbox::raiseRunning(own));
+            QTRY_COMPARE(raised.size(), 1);
+        }
+        QCOMPARE(launch::PushInbox::send(own, R"({"type":"1"})", QStringLiteral("inactive")), 0);
+        QTRY_COMPARE(f.root->selectedIndex(), 1);
     }
 
     void versionComparison_data()

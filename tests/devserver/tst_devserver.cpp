@@ -512,6 +512,7 @@ private slots:
     void ordersAndFundsChangeTheOneRecord()
     {
         const QByteArray me = session(QStringLiteral("1001"));
+        checkTradePassword(me);
         QCOMPARE(call("POST", "product/doTrade", "product_id=1&money=1000&voucher_ids=71,&voucher_money=10", me),
                  (QJsonObject{{"status", 1}, {"content", QStringLiteral("投资成功")}}));
 
@@ -563,6 +564,7 @@ private slots:
         QCOMPARE(withdrawal.value("bankname").toString(), QStringLiteral("工商银行"));
 
         // A red packet adds to an order from its own total.
+        checkTradePassword(me);
         QCOMPARE(call("POST", "product/doTrade", "product_id=3&money=100&moneys_0=8", me).value("status").toInt(), 1);
         const QJsonObject after = call("GET", "MyAccountApi/showMyAccount", {}, me).value("content").toObject();
         QCOMPARE(after.value("red_package").toString(), "80.00");
@@ -577,16 +579,26 @@ private slots:
         QTest::newRow("above the balance") << QByteArray("product_id=1&money=20000&moneys_0=0") << "余额不足";
         QTest::newRow("below the minimum") << QByteArray("product_id=2&money=500&moneys_0=0") << "投资金额低于起投金额";
         QTest::newRow("product full") << QByteArray("product_id=2&money=1000&moneys_0=0") << "可投金额不足";
-        // Amounts that are no finite number never pass a comparison.
-        QTest::newRow("amount not a number") << QByteArray("product_id=1&money=nan&moneys_0=0") << "余额不足";
-        QTest::newRow("amount infinite") << QByteArray("product_id=1&money=inf&moneys_0=0") << "余额不足";
+        // Amounts are plain decimals with at most two places.
+        QTest::newRow("amount not a number") << QByteArray("product_id=1&money=nan&moneys_0=0") << "投资金额格式错误";
+        QTest::newRow("amount infinite") << QByteArray("product_id=1&money=inf&moneys_0=0") << "投资金额格式错误";
+        QTest::newRow("amount with three places") << QByteArray("product_id=1&money=100.001&moneys_0=0")
+                                                  << "投资金额格式错误";
+        QTest::newRow("amount with an exponent") << QByteArray("product_id=1&money=1e2&moneys_0=0") << "投资金额格式错误";
+        QTest::newRow("amount negative") << QByteArray("product_id=1&money=-100&moneys_0=0") << "投资金额格式错误";
+        QTest::newRow("no red packet amount") << QByteArray("product_id=1&money=100")
+                                              << "参数错误：缺少红包金额moneys_0";
         QTest::newRow("red packet not a number") << QByteArray("product_id=1&money=100&moneys_0=nan") << "红包余额不足";
+        QTest::newRow("red packet with an exponent") << QByteArray("product_id=1&money=100&moneys_0=1e1") << "红包余额不足";
+        QTest::newRow("tail below the rest") << QByteArray("product_id=9&money=40&moneys_0=0") << "投资金额低于起投金额";
+        QTest::newRow("tail above the rest") << QByteArray("product_id=9&money=100&moneys_0=0") << "可投金额不足";
         QTest::newRow("red packet above its total") << QByteArray("product_id=1&money=100&moneys_0=100") << "红包余额不足";
         QTest::newRow("voucher asks for more") << QByteArray("product_id=1&money=100&voucher_ids=71,&voucher_money=10")
                                                 << "代金券不可用";
         QTest::newRow("voucher used") << QByteArray("product_id=1&money=1000&voucher_ids=73,&voucher_money=20")
                                       << "代金券不可用";
-        QTest::newRow("someone else's voucher") << QByteArray("product_id=1&money=1000&voucher_ids=99,&voucher_money=1")
+        // 81 is a usable voucher of the user 1000.
+        QTest::newRow("someone else's voucher") << QByteArray("product_id=1&money=1000&voucher_ids=81,&voucher_money=10")
                                                 << "代金券不可用";
     }
 
@@ -596,10 +608,57 @@ private slots:
         QFETCH(QString, message);
         const QByteArray me = session(QStringLiteral("1001"));
         const QJsonObject before = m_server.userRecord(QStringLiteral("1001"));
+        const QJsonObject other = m_server.userRecord(QStringLiteral("1000"));
         const QJsonArray products = m_server.state().value("products").toArray();
+        checkTradePassword(me);
         QCOMPARE(call("POST", "product/doTrade", form, me), (QJsonObject{{"status", 0}, {"content", message}}));
         QCOMPARE(m_server.userRecord(QStringLiteral("1001")), before);
+        QCOMPARE(m_server.userRecord(QStringLiteral("1000")), other);
         QCOMPARE(m_server.state().value("products").toArray(), products);
+    }
+
+    // An order follows a right trade password of the same session, one
+    // order per check: the order itself carries no password.
+    void orderNeedsItsPasswordCheck()
+    {
+        const QByteArray me = session(QStringLiteral("1001"));
+        const QByteArray elsewhere = session(QStringLiteral("1001"));
+        const QByteArray order = "product_id=1&money=100&moneys_0=0";
+        const auto status = [&](const QByteArray &cookie) {
+            return call("POST", "product/doTrade", order, cookie);
+        };
+        const QJsonObject refused{{"status", 0}, {"content", QStringLiteral("请先验证交易密码")}};
+        QCOMPARE(status(me), refused);
+        QCOMPARE(call("POST", "product/checkTradePayPassword", "pay_password=wrong", me).value("status").toInt(), 0);
+        QCOMPARE(status(me), refused);
+        checkTradePassword(elsewhere);
+        QCOMPARE(status(me), refused);
+        checkTradePassword(me);
+        QCOMPARE(status(me).value("status").toInt(), 1);
+        QCOMPARE(status(me), refused);
+        QCOMPARE(status(elsewhere).value("status").toInt(), 1);
+    }
+
+    // A tail product (50 left of a minimum of 100) is previewed and bought
+    // for exactly what is left, and is full afterwards.
+    void tailProductIsBoughtWhole()
+    {
+        const QByteArray me = session(QStringLiteral("1001"));
+        const QJsonObject preview = call("POST", "product/confirmTrade", "pid=9&money=50&moneys_0=0", me);
+        QCOMPARE(preview.value("status").toInt(), 1);
+        QCOMPARE(preview.value("data").toObject().value("money").toString(), "50.00");
+        QCOMPARE(call("POST", "product/confirmTrade", "pid=9&money=40&moneys_0=0", me).value("content").toString(),
+                 QStringLiteral("投资金额低于起投金额"));
+        QCOMPARE(call("POST", "product/confirmTrade", "pid=9&money=50.001&moneys_0=0", me).value("content").toString(),
+                 QStringLiteral("投资金额格式错误"));
+        checkTradePassword(me);
+        QCOMPARE(call("POST", "product/doTrade", "product_id=9&money=50&moneys_0=0", me).value("status").toInt(), 1);
+        const QJsonObject info =
+            call("GET", "product/productLook", "pid=9", me).value("data").toObject().value("info").toObject();
+        QCOMPARE(info.value("total_money_yes").toString(), "50000");
+        QCOMPARE(info.value("full_status").toString(), "1");
+        QCOMPARE(call("GET", "MyAccountApi/showMyAccount", {}, me).value("content").toObject().value("use_money").toString(),
+                 "12530.50");
     }
 
     // Registration and password recovery act on the request after the code
@@ -648,6 +707,11 @@ private:
     }
 
     // A session cookie ("PHPSESSID=...") for the user.
+    void checkTradePassword(const QByteArray &cookie)
+    {
+        QCOMPARE(call("POST", "product/checkTradePayPassword", "pay_password=1", cookie).value("status").toInt(), 1);
+    }
+
     QByteArray session(const QString &uid)
     {
         const QByteArray cookie = m_server.startSession(uid);

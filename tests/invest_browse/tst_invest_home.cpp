@@ -32,6 +32,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -587,6 +588,50 @@ private Q_SLOTS:
         QCOMPARE(phone.pasteboard.string(), named ? QStringLiteral("vlicai_service") : QString());
         QVERIFY(kit::test::pressAlertButton(19980422, 1));
         QCOMPARE(phone.opener.openedUrls().value(0), QUrl(QStringLiteral("weixin://")));
+    }
+
+    // Esc closes the advert as its close button does, flag stored; with an
+    // alert up, Esc is the alert's.
+    void escapeClosesTheAdvert()
+    {
+        AppFixture phone;
+        allowAdvert();
+        VLKMainPageTableViewController *home = openHome(phone);
+        QVERIFY(browse_test::idle());
+        QVERIFY(advertShown(home));
+        kit::AlertView(QStringLiteral("提示"), QStringLiteral("m"), nullptr, QStringLiteral("确定")).show();
+        QTest::keyClick(&phone.kit.window(), Qt::Key_Escape);
+        QVERIFY(advertShown(home));
+        kit::AlertPresenter::instance().dismissAll();
+        QTest::keyClick(&phone.kit.window(), Qt::Key_Escape);
+        kit::test::processEvents();
+        QVERIFY(!advertShown(home));
+        QCOMPARE(platform::SettingsStore::standard().stringForKey(QStringLiteral("kHomePageActivityForZhuxiao")),
+                 QStringLiteral("1"));
+    }
+
+    // WeChat for 0, QQ for 1, nothing else; the start button's sender goes;
+    // the advert's copy of the first tab's first screen is a new home page.
+    void leftOverOperations()
+    {
+        AppFixture phone;
+        for (int app : {0, 1, 2})
+            VLKMainPageTableViewController::goToApp(app);
+        QCOMPARE(phone.opener.openedUrls(),
+                 (QList<QUrl>{QUrl(QStringLiteral("weixin://")), QUrl(QStringLiteral("mqq://"))}));
+
+        QWidget parent;
+        QPointer<QWidget> start = new QPushButton(&parent);
+        VLKMainPageTableViewController::startButtonHandler(start);
+        QVERIFY(!start || !start->parentWidget());
+        kit::test::processEvents();
+        QVERIFY(!start);
+
+        VLKMainPageTableViewController *shown = openHome(phone);
+        HomePageAdvView advert;
+        kit::ViewController *first = advert.getViewController();
+        QVERIFY(qobject_cast<VLKMainPageTableViewController *>(first));
+        QVERIFY(first != shown);
     }
 
     // The paged-flow cell hands the first product of a page's group over.

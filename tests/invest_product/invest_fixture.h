@@ -35,7 +35,7 @@ class InvestPhone final
 {
     Q_DISABLE_COPY_MOVE(InvestPhone)
 public:
-    InvestPhone() { phone.showRoot(); }
+    explicit InvestPhone(QSize screen = QSize(375, 667)) : phone(screen) { phone.showRoot(); }
 
     // The product the fake server answers for `pid` from now on.
     void serve(const QString &pid, ProductFigures figures, const QJsonArray &logs = {})

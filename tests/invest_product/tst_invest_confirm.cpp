@@ -170,6 +170,36 @@ private Q_SLOTS:
         QCOMPARE(voucher.value("status").toString(), coupon == int(Coupon::Vouchers) ? "use" : "notUse");
     }
 
+    // The seed's tail product (50 left of a minimum of 100) from its page to
+    // its result: the order is for what is left, and the product is full.
+    void tailProductRoad()
+    {
+        InvestPhone phone;
+        phone.signIn();
+        VLKUrlRequest::sharedManager()->productLook(QStringLiteral("9"));
+        UIInvestProductViewController *page = InvestPhone::pageNamed(QStringLiteral("9"), QStringLiteral("0"));
+        phone.phone.pushOnTab(0, page);
+        phone.settle();
+        QCOMPARE(InvestPhone::amountCell(page)->investAmountTextField->text(), QStringLiteral("50"));
+        QVERIFY(kit::test::tap(page->confirmButton));
+        QPointer<VLKConfirmInvestViewController> confirmation = qobject_cast<VLKConfirmInvestViewController *>(phone.top());
+        QVERIFY(confirmation);
+        phone.settle();
+        QCOMPARE(phone.sent(kConfirmTrade, QStringLiteral("money")), QStringList{"50"});
+        // The preview is accepted: the confirmation stays with its figures.
+        QVERIFY(phone.toasts().isEmpty());
+        QCOMPARE(phone.top(), confirmation.data());
+        QCOMPARE(rowValue(confirmation, 0, 0), QStringLiteral("50.00元"));
+        confirmWith(confirmation, kTradePassword);
+        phone.settle();
+        QCOMPARE(phone.sent(kDoTrade, QStringLiteral("money")), QStringList{"50"});
+        QVERIFY(qobject_cast<AchieveViewController *>(phone.top()));
+        QVERIFY(phone.toasts().isEmpty());
+        const QJsonObject product =
+            devserver::findRow(devserver::stateArray(phone.phone.fx.server(), "products"), "pid", QStringLiteral("9"));
+        QCOMPARE(product.value("full_status").toString(), QStringLiteral("1"));
+    }
+
     // A schedule of three periods: the heading and three rows; 12.5 of
     // interest and 0 of principal show 12.50, 12.50 and 0.
     void scheduleRows()
@@ -261,6 +291,55 @@ private Q_SLOTS:
         QCOMPARE(server.requestsTo(kCheck).size(), 2);
         QCOMPARE(server.requestsTo(kDoTrade).size(), 1);
         QCOMPARE(phone.top(), confirmation);
+    }
+
+    // An order whose waiting toast ends without a reply is told as
+    // unconfirmed, with the way to the records, and the balances are asked
+    // for again; a reply that comes after still acts and closes that alert.
+    void unconfirmedOrderIsTold_data()
+    {
+        QTest::addColumn<QString>("lateReply"); // "": none comes
+        QTest::newRow("no reply, records opened") << "";
+        QTest::newRow("late success") << "{'status':1,'content':'投资成功'}";
+        QTest::newRow("late refusal") << "{'status':0,'content':'可投金额不足'}";
+    }
+
+    void unconfirmedOrderIsTold()
+    {
+        QFETCH(QString, lateReply);
+        InvestPhone phone;
+        VLKConfirmInvestViewController *confirmation = openConfirmation(phone, QStringLiteral("300"));
+        devserver::DevServer &server = phone.phone.fx.server();
+        if (lateReply.isEmpty()) {
+            server.override(kDoTrade, devserver::Reply::dropped());
+        } else {
+            devserver::Reply late = test_support::jsonReply(lateReply.toUtf8().constData());
+            late.delayMs = 1500;
+            server.override(kDoTrade, late);
+        }
+        confirmWith(confirmation, kTradePassword);
+        QTRY_COMPARE(server.requestsTo(kDoTrade).size(), 1);
+        QVERIFY(kit::test::alerts().isEmpty());
+        const int summaries = int(server.requestsTo(kAccountSummary).size());
+        kit::test::advance(10000);
+        const std::optional<kit::ShownAlert> alert = kit::test::topAlert();
+        QVERIFY(alert);
+        QCOMPARE(alert->title, QStringLiteral("提示"));
+        QCOMPARE(alert->message, QStringLiteral("订单结果暂未确认，请先在投资记录中查看，确认前请勿重复投资"));
+        QCOMPARE(alert->buttonTitles, QStringList({"查看投资记录", "确定"}));
+        phone.settle();
+        QVERIFY(server.requestsTo(kAccountSummary).size() > summaries);
+        if (lateReply.isEmpty()) {
+            QVERIFY(kit::test::pressAlertButton(QStringLiteral("查看投资记录")));
+            QCOMPARE(screenName(phone.top()), QStringLiteral("VLKInvestmentViewController"));
+            phone.settle();
+            return;
+        }
+        QVERIFY(kit::test::alerts().isEmpty());
+        if (lateReply.contains(QStringLiteral("'status':1")))
+            QVERIFY(qobject_cast<AchieveViewController *>(phone.top()));
+        else
+            QCOMPARE(phone.toasts(), QStringList{"可投金额不足"});
     }
 
     // With two confirmations open, one's password reply orders once,

@@ -329,6 +329,51 @@ private Q_SLOTS:
         QCOMPARE(InvestPhone::amountCell(page)->ExpectedRevenueLabel->text(), shown);
     }
 
+    // Page A opened the picker and was left without a choice; page B above
+    // it opens the picker and takes a red packet: only B holds it, and A
+    // orders without it.
+    void couponAnswerOnlyForTheOpener()
+    {
+        InvestPhone phone;
+        phone.signIn();
+        phone.serve(QStringLiteral("1"), {"100000", "95000", "100"});
+        phone.serve(QStringLiteral("2"), {"100000", "95000", "100"});
+        UIInvestProductViewController *first = phone.open(QStringLiteral("1"));
+        InvestPhone::typeAmount(first, QStringLiteral("300"));
+        phone.settle();
+        QVERIFY(kit::test::tap(InvestPhone::amountCell(first)->voucherButton));
+        phone.home()->popViewControllerAnimated(false);
+        phone.settle();
+
+        UIInvestProductViewController *second = phone.open(QStringLiteral("2"));
+        InvestPhone::typeAmount(second, QStringLiteral("400"));
+        phone.settle();
+        QVERIFY(kit::test::tap(InvestPhone::amountCell(second)->voucherButton));
+        auto &center = platform::NotificationCenter::defaultCenter();
+        // A voucher answer before the picker pops, then a red packet after.
+        center.post(QStringLiteral("红包"));
+        center.post(QStringLiteral("代金券"),
+                    QVariantMap{{"couponID", "71,"}, {"coupon", "10"}, {"selFlags", QVariantList{true}},
+                                {"userCoupon", QStringList{"10"}}, {"uploadDataArr", QStringList{"71"}}});
+        QCOMPARE(second->money().couponID, std::optional<QString>(QStringLiteral("71,")));
+        QVERIFY(!first->money().couponID);
+        phone.home()->popViewControllerAnimated(false);
+        phone.settle();
+        QVERIFY(kit::test::tap(InvestPhone::amountCell(second)->voucherButton));
+        phone.home()->popViewControllerAnimated(false);
+        center.post(QStringLiteral("红包"), QStringLiteral("20"));
+        phone.settle();
+        QCOMPARE(second->money().zorquanORcoupon, std::optional<QString>(QStringLiteral("20")));
+        QVERIFY(!first->money().zorquanORcoupon);
+
+        phone.home()->popViewControllerAnimated(false);
+        QVERIFY(kit::test::tap(first->confirmButton));
+        auto *confirmation = qobject_cast<VLKConfirmInvestViewController *>(phone.top());
+        QVERIFY(confirmation);
+        QCOMPARE(confirmation->voucherdic(), (QVariantMap{{"startAmount", "300"}, {"voucher", "0"}, {"pid", "1"}}));
+        phone.settle();
+    }
+
     // Each rule of the invest button with what it shows or opens, the two
     // alerts and their answers.
     void investButtonRules()
@@ -429,6 +474,56 @@ private Q_SLOTS:
         QVERIFY(confirmation);
         QCOMPARE(confirmation->voucherdic().value(QStringLiteral("startAmount")).toString(), QStringLiteral("300"));
         phone.settle();
+    }
+
+    void clickOrdersWhatIsTyped_data()
+    {
+        QTest::addColumn<QString>("before"); // ended with Return first ("": none)
+        QTest::addColumn<QString>("typed");  // then typed, the button clicked
+        QTest::addColumn<QString>("ordered"); // "": the click ends at the check
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("300, then 500") << "300" << "500" << "500" << "";
+        QTest::newRow("500 first") << "" << "500" << "500" << "";
+        QTest::newRow("300, then more than is left") << "300" << "99999" << "" << "投资金额大于剩余可投金额";
+        QTest::newRow("300, then below the minimum") << "300" << "50" << "" << "请输入投资金额100";
+    }
+
+    // A click takes no focus from the amount being typed: the amount on
+    // screen is the one checked, previewed and asked earnings for; a check
+    // that puts the minimum back ends the click with its toast.
+    void clickOrdersWhatIsTyped()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, ordered);
+        QFETCH(QString, toast);
+        InvestPhone phone;
+        phone.signIn();
+        phone.serve(QStringLiteral("1"), {"100000", "95000", "100"});
+        UIInvestProductViewController *page = phone.open(QStringLiteral("1"));
+        if (!before.isEmpty()) {
+            InvestPhone::typeAmount(page, before);
+            phone.settle();
+        }
+        invest::AmountTextField *field = InvestPhone::amountCell(page)->investAmountTextField;
+        field->setFocus(Qt::MouseFocusReason);
+        // The earlier amount deleted, the new one typed; no Return.
+        field->clear();
+        kit::test::typeText(field, typed);
+        QTest::mouseClick(page->confirmButton, Qt::LeftButton, {}, QPoint(5, 5));
+        if (ordered.isEmpty()) {
+            QCOMPARE(phone.top(), page);
+            QCOMPARE(field->text(), QStringLiteral("100"));
+            QCOMPARE(phone.toasts().value(0), toast);
+            phone.settle();
+            return;
+        }
+        auto *confirmation = qobject_cast<VLKConfirmInvestViewController *>(phone.top());
+        QVERIFY(confirmation);
+        QCOMPARE(confirmation->voucherdic().value(QStringLiteral("startAmount")).toString(), ordered);
+        phone.settle();
+        QCOMPARE(phone.sent(QStringLiteral("product/confirmTrade"), QStringLiteral("money")), QStringList{ordered});
+        QCOMPARE(phone.sent(QStringLiteral("product/getEarnByUserInput"), QStringLiteral("original")).last(), ordered);
     }
 
     // The tick lives in the page; a rebuilt footer keeps it unticked,
@@ -551,6 +646,12 @@ private Q_SLOTS:
         QVERIFY(kit::test::tap(photos->backgroundButton));
         kit::test::processEvents();
         QVERIFY(!photos->backgroundButton);
+        // Esc closes the picture as a tap does.
+        photos->photoTableView->tapRowAtIndexPath({0, 0});
+        QVERIFY(photos->backgroundButton);
+        QTest::keyClick(&phone.phone.kit.window(), Qt::Key_Escape);
+        kit::test::processEvents();
+        QVERIFY(!photos->backgroundButton);
     }
 
     // Scrolled to its end, the photo list shows its last photo whole above
@@ -604,6 +705,41 @@ private Q_SLOTS:
         auto *notice = qobject_cast<VLKUserAgreementViewController *>(phone.top());
         QVERIFY(notice);
         QCOMPARE(notice->title(), QStringLiteral("风险提示书"));
+    }
+
+    // Rounded down at the decimal the value stands for.
+    void notRounding()
+    {
+        QCOMPARE(UIInvestProductViewController::notRounding_afterPoint(0.29f, 2), QStringLiteral("0.29"));
+        QCOMPARE(UIInvestProductViewController::notRounding_afterPoint(12.349f, 2), QStringLiteral("12.34"));
+        QCOMPARE(UIInvestProductViewController::notRounding_afterPoint(100.0f, 2), QStringLiteral("100"));
+    }
+
+    void footerFitsEveryWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("320") << 320;
+        QTest::newRow("375") << 375;
+        QTest::newRow("414") << 414;
+    }
+
+    // The risk notice ends with "查看", and the link reads on after it
+    // without covering it.
+    void footerFitsEveryWidth()
+    {
+        QFETCH(int, width);
+        InvestPhone phone(QSize(width, 736));
+        phone.serve(QStringLiteral("1"), {});
+        UIInvestProductViewController *page = phone.open(QStringLiteral("1"));
+        page->vlkTableView->scrollToRowAtIndexPath({1, 0});
+        auto *notice = qobject_cast<QLabel *>(kit::test::findByText(QStringLiteral("理财有风险，投资需谨慎,查看")));
+        QWidget *link = kit::test::findByText(QStringLiteral("《风险协议书》"));
+        QVERIFY(notice && link);
+        QVERIFY(notice->fontMetrics().horizontalAdvance(notice->text()) <= notice->width());
+        QCOMPARE(notice->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QVERIFY2(link->x() > notice->geometry().right(),
+                 qPrintable(QStringLiteral("%1 <= %2").arg(link->x()).arg(notice->geometry().right())));
+        QVERIFY(link->geometry().right() < width);
     }
 
     // The product bar counts up to the product's rate; however many times

@@ -18,8 +18,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace kit;
 
@@ -124,6 +126,31 @@ class TestKit : public QObject
 
 private Q_SLOTS:
     void init() { g_log.clear(); }
+
+    // Scroll indicators lie over the content (which keeps its width), are
+    // thin and arrowless, and the wheel and the indicator still scroll.
+    void scrollIndicatorsOverlayTheContent()
+    {
+        test::KitFixture fixture;
+        auto *area = new QScrollArea(&fixture.window());
+        auto *content = new QWidget;
+        content->resize(300, 2000);
+        area->setWidget(content);
+        area->setGeometry(0, 0, 320, 400);
+        area->show();
+        test::processEvents();
+        QScrollBar *bar = area->verticalScrollBar();
+        QVERIFY(area->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, area));
+        QCOMPARE(area->viewport()->width(), area->width() - 2 * area->frameWidth());
+        QVERIFY(bar->width() <= 8);
+
+        QWheelEvent wheel(QPointF(50, 50), area->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(area->viewport(), &wheel);
+        QVERIFY(bar->value() > 0);
+        bar->setValue(bar->maximum());
+        QCOMPARE(bar->value(), bar->maximum());
+    }
     void cleanup() { Storyboard::reset(); }
 
     void firstAppearanceLoadsOnlyTheSelectedTab()

@@ -778,6 +778,8 @@ private slots:
                                               QStringLiteral("123456"), 0);
         QVERIFY(f.waitIdle());
         c->checkTradePayPassword(QStringLiteral("1"));
+        // The order follows its password check.
+        QVERIFY(f.waitIdle());
         c->doTrade_money_moneys_0_voucher_ids_voucher_money("1", "100", QStringLiteral("0"), std::nullopt, std::nullopt);
         c->onlinePayPayment_type_recharge_money_realname_usercardid_bankcard("1", "100", "张三", "110101199001011234",
                                                                               "6222021234567890123");

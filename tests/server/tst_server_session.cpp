@@ -379,6 +379,7 @@ private slots:
                                          R"("phone":"138","vouchers":"5"})"));
         user()->setTyj_mony_total(3);
         settings().setObject(QByteArray("archive"), QStringLiteral("cookies"));
+        settings().setObject(QStringLiteral("S9"), QStringLiteral("staffID"));
 
         user()->logOut();
         for (const QJsonValue &v : {user()->user_id(), user()->userName(), user()->ableCount(), user()->phone(),
@@ -397,8 +398,12 @@ private slots:
         }
         QCOMPARE(settings().stringForKey(QStringLiteral("lastTime")), QStringLiteral("0"));
         QVERIFY(!settings().contains(QStringLiteral("cookies")));
-        for (const char *key : {"userName", "userId", "use_money", "realname", "card_num", "bankcard"})
-            QVERIFY2(settings().contains(QString::fromLatin1(key)), key);
+        // Personal data leaves the file with the user; the name stays for the
+        // push account.
+        QCOMPARE(settings().stringForKey(QStringLiteral("userName")), QStringLiteral("u"));
+        for (const char *key : {"userId", "use_money", "total", "earned", "red_package", "phone", "vouchers", "realname",
+                                "card_num", "bankcard", "staffID"})
+            QVERIFY2(!settings().contains(QString::fromLatin1(key)), key);
         QVERIFY(f.posted().isEmpty());
     }
 

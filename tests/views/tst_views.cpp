@@ -222,7 +222,9 @@ void TstViews::ringAfterSoldOutAndInAWideView()
 
     const QList<std::tuple<float, int, QString>> rounding{
         {12.349f, 2, QStringLiteral("12.34")}, {100.0f, 0, QStringLiteral("100")},
-        {1.99f, 0, QStringLiteral("1")}, {2.5f, 3, QStringLiteral("2.5")}};
+        {1.99f, 0, QStringLiteral("1")}, {2.5f, 3, QStringLiteral("2.5")},
+        // Decimal rounding: 0.29f is 0.29, not 0.2899999.
+        {0.29f, 2, QStringLiteral("0.29")}, {-1.2345f, 2, QStringLiteral("-1.24")}};
     for (const auto &[value, places, text] : rounding)
         QCOMPARE(TTProgressTimer::notRounding_afterPoint(value, places), text);
 }

@@ -1,8 +1,11 @@
 #include "invest/browse/home/home_page_adv_view.h"
 
+#include "app/shell/vlk_tabbar_view_controller.h"
+
 #include "invest/browse/home/home_page_rules.h"
 #include "platform/core/settings_store.h"
 #include "platform/kit/image_named.h"
+#include "platform/kit/navigation_controller.h"
 #include "platform/ui/image_loader.h"
 #include "platform/ui/image_view.h"
 #include "server/vlk_user.h"
@@ -30,6 +33,10 @@ HomePageAdvView::HomePageAdvView(QWidget *parent) : QWidget(parent)
     advButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     advCancelButton = new QPushButton(QStringLiteral("×"), this);
     advCancelButton->setObjectName(QStringLiteral("advCancelButton"));
+    // Round or invisible: a square focus frame would only spoil them (Esc
+    // closes the advert from the keyboard).
+    advButton->setFocusPolicy(Qt::NoFocus);
+    advCancelButton->setFocusPolicy(Qt::NoFocus);
     advCancelButton->setStyleSheet(QStringLiteral(
         "QPushButton { color: white; font-size: 24px; border: 2px solid white; border-radius: 17px;"
         " background: transparent; }"));
@@ -63,6 +70,14 @@ void HomePageAdvView::advCancelButtonActon()
     advCancelButton = nullptr;
     hide();
     deleteLater();
+}
+
+kit::ViewController *HomePageAdvView::getViewController()
+{
+    auto *tabs = new VLKTabbarViewController(this);
+    const QList<kit::ViewController *> stacks = tabs->viewControllers();
+    auto *first = stacks.isEmpty() ? nullptr : qobject_cast<kit::NavigationController *>(stacks.first());
+    return first && !first->viewControllers().isEmpty() ? first->viewControllers().first() : nullptr;
 }
 
 void HomePageAdvView::showEvent(QShowEvent *event)

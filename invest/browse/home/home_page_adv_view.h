@@ -17,6 +17,10 @@ namespace platform {
 class ImageView;
 }
 
+namespace kit {
+class ViewController;
+}
+
 class HomePageAdvView final : public QWidget
 {
     Q_OBJECT
@@ -37,6 +41,9 @@ public:
 
     void advButtonAction();
     void advCancelButtonActon();
+    // The first screen of the first tab of a fresh root tab bar (owned by
+    // this view).
+    [[nodiscard]] kit::ViewController *getViewController();
     // Whether the advert has been closed.
     [[nodiscard]] bool isClosed() const { return m_closed; }
 

@@ -498,6 +498,10 @@ void VLKMainPageTableViewController::creatHomePageAdv()
         if (shown)
             shown->advCancelButtonActon();
     };
+    kit::closesOnEscape(advert, [shown] {
+        if (shown)
+            shown->advCancelButtonActon();
+    });
 }
 
 void VLKMainPageTableViewController::advertAction()
@@ -526,4 +530,18 @@ void VLKMainPageTableViewController::advertAction()
 void VLKMainPageTableViewController::alertView_clickedButtonAtIndex(const kit::AlertView &alertView, int buttonIndex)
 {
     web::answerWeChatAlert(alertView, buttonIndex, web::kHomeAdvertWeChatAlertTag);
+}
+
+void VLKMainPageTableViewController::goToApp(int app)
+{
+    web::goToApp(app);
+}
+
+void VLKMainPageTableViewController::startButtonHandler(QWidget *sender)
+{
+    if (!sender)
+        return;
+    sender->hide();
+    sender->setParent(nullptr);
+    sender->deleteLater();
 }

@@ -92,6 +92,10 @@ public:
     void loadHomePageData();
     void creatHomePageAdv();
     void alertView_clickedButtonAtIndex(const kit::AlertView &alertView, int buttonIndex) override;
+    // Opens WeChat (0) or QQ (1).
+    static void goToApp(int app);
+    // Removes the sending view.
+    static void startButtonHandler(QWidget *sender);
 
     [[nodiscard]] float scale() const { return m_scale; }
     [[nodiscard]] const QList<QJsonArray> &datas() const { return m_datas; }
