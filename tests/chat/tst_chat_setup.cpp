@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -72,6 +73,11 @@ private Q_SLOTS:
 
     void firstLaunchRegistersTheVisitorAndLogsIn()
     {
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &text) { logged.append(text); });
+        QLoggingCategory::setFilterRules(u"*.debug=true"_s);
         launch({{u"k"_s, u"v"_s}});
         // At once: the three CSEM keys.
         QCOMPARE(setting(ChatSettingsKeys::kAppKey), QString::fromLatin1(chat_test::kAppKey));
@@ -87,6 +93,13 @@ private Q_SLOTS:
         QCOMPARE(setting(ChatSettingsKeys::kPassword), platform::vendorVisitorPassword());
         QVERIFY(m_chat.service().hasAccount(QString::fromLatin1(chat_test::kAppKey), username));
         QCOMPARE(m_chat.service().ops(), (QStringList{u"register"_s, u"login"_s}));
+        // Neither the key nor the password reaches the log.
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules({});
+        for (const QString &line : std::as_const(logged)) {
+            QVERIFY2(!line.contains(setting(ChatSettingsKeys::kPassword)), qPrintable(line));
+            QVERIFY2(!line.contains(QString::fromLatin1(chat_test::kAppKey)), qPrintable(line));
+        }
 
         // The client's set-up and the push registration, in order.
         ImClient &client = ImClient::shared();
