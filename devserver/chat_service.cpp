@@ -297,6 +297,7 @@ void ChatService::Private::registerAccount(Session &session, qint64 id, const QJ
                                    {u"digest"_s, QString::fromLatin1(digestOf(password, salt))}});
     all.insert(appKey, ofKey);
     setAccounts(all);
+    qInfo("devserver: chat account %s registered", qPrintable(name));
     if (outcome.kind == ImSendOutcome::Kind::Delay) {
         QPointer<QWebSocket> socket = session.socket.get();
         QTimer::singleShot(outcome.delayMs, q, [this, socket, id] {
@@ -321,6 +322,7 @@ void ChatService::Private::login(Session &session, qint64 id, const QJsonObject 
         return refuse(session, id, u"login"_s, kBadCredentials);
     session.appKey = appKey;
     session.account = name;
+    qInfo("devserver: chat account %s logged in", qPrintable(name));
     ack(session, id);
     // What waited for the account, in order, then the end signal.
     QJsonArray all = messageList();
