@@ -13,8 +13,22 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVLK_SANITIZE
   -DVLK_BUILD_TESTS=OFF -DVLK_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target vlk_app vlk_devserver -j"${VLK_JOBS:-$(nproc)}"
 
+# The chat's messaging service keeps its visitors here, so a visitor stored
+# by an earlier run still signs in.
+mkdir -p out/im
+chmod 700 out/im
+# The local messaging service's application key, made once, unless keys are
+# given ($VLK_SERVICE_KEYS) or installed in the default place.
+if [ -z "${VLK_SERVICE_KEYS:-}" ] && [ ! -e "${XDG_CONFIG_HOME:-${HOME:-}/.config}/vlicai/vlk/service_keys.json" ]; then
+  if [ ! -e out/service_keys.json ]; then
+    (umask 077 && printf '{"im_app_key": "vlicai#local-%s"}\n' "$(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')" \
+      >out/service_keys.json)
+  fi
+  export VLK_SERVICE_KEYS="$PWD/out/service_keys.json"
+fi
+
 server_log=$(mktemp)
-"$build/devserver/vlk_devserver" --port 0 >"$server_log" &
+"$build/devserver/vlk_devserver" --port 0 --im-folder out/im >"$server_log" &
 server_pid=$!
 cleanup() {
   kill "$server_pid" 2>/dev/null || true

@@ -15,6 +15,8 @@
 #include "platform/kit/window.h"
 #include "platform/net/base_url.h"
 #include "platform/services/desktop_share_client.h"
+#include "platform/services/device_info.h"
+#include "platform/services/im/im_client.h"
 #include "platform/services/keyboard_manager.h"
 #include "platform/services/pasteboard.h"
 #include "platform/services/reachability.h"
@@ -29,6 +31,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <optional>
 
 #include <cstdio>
@@ -123,6 +126,15 @@ int runApplication(int argc, char **argv)
                                                      : platform::SettingsStore::openFile(
                                                            platform::SettingsStore::defaultFilePath()));
     platform::ServiceKeys::setCurrent(platform::ServiceKeys::load(platform::ServiceKeys::defaultFilePath()));
+    // The walk's chat visitor is as new as its install: its device identity
+    // and messages live in a folder of this run.
+    std::optional<QTemporaryDir> walkDevice;
+    if (screenshots) {
+        walkDevice.emplace();
+        platform::setVendorIdFilePath(walkDevice->filePath(QStringLiteral("vendor_id")));
+        platform::ImClient::resetShared(walkDevice->filePath(QStringLiteral("chat")));
+    }
+    installAllServices();
 
     platform::DesktopUrlOpener urlOpener;
     platform::SystemPasteboard pasteboard;
@@ -185,6 +197,7 @@ int runApplication(int argc, char **argv)
     const int code = QApplication::exec();
     application.terminate();
     platform::SettingsStore::standard().synchronize();
+    shutDownAllServices();
 
     inbox.reset();
     walk.reset();

@@ -4,6 +4,7 @@
 #include "app/areas/all_areas.h"
 #include "platform/kit/window.h"
 #include "platform/net/http_client.h"
+#include "platform/services/im/im_client.h"
 #include "platform/ui/image_loader.h"
 #include "platform/ui/web_view.h"
 
@@ -37,7 +38,8 @@ QList<platform::WebView *> visibleWebViews(kit::Window *window)
 
 bool busy(kit::Window *window)
 {
-    if (platform::HttpClient::shared().requestsInFlight() > 0 || platform::ImageLoader::shared().loadsInFlight() > 0)
+    if (platform::HttpClient::shared().requestsInFlight() > 0 || platform::ImageLoader::shared().loadsInFlight() > 0
+        || platform::ImClient::shared().requestsInFlight() > 0)
         return true;
     for (platform::WebView *view : visibleWebViews(window)) {
         if (view->isLoading())

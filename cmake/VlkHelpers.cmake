@@ -8,7 +8,8 @@ function(vlk_library name)
 endfunction()
 
 # vlk_add_test(<name> SOURCES ... LIBS ... [LABELS ...]): one QtTest program,
-# run headless under CTest.
+# run headless under CTest. Programs labelled
+# "webengine" or "chat" get the plugin they load.
 function(vlk_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -28,6 +29,11 @@ function(vlk_add_test name)
     # The engine comes from its plugin, built before the test runs.
     add_dependencies(${name} vlk_webengine)
     set(engine ";VLK_WEBENGINE_PLUGIN=$<TARGET_FILE:vlk_webengine>")
+  endif()
+  # The chat's message store comes from its plugin as well.
+  if("chat" IN_LIST ARG_LABELS)
+    add_dependencies(${name} vlk_imstore)
+    string(APPEND engine ";VLK_IMSTORE_PLUGIN=$<TARGET_FILE:vlk_imstore>")
   endif()
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}

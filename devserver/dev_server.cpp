@@ -1,5 +1,6 @@
 #include "devserver/dev_server.h"
 
+#include "devserver/chat_service.h"
 #include "devserver/route_support.h"
 #include "devserver/payment_gateway.h"
 #include "devserver/routes.h"
@@ -17,6 +18,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+#include <QWebSocket>
 
 #include <map>
 
@@ -135,8 +137,13 @@ QJsonObject loadSeeds(QStringList &conflicts)
     return state;
 }
 
+// The one path where the messaging service accepts WebSocket upgrades.
+constexpr char kImSocketPath[] = "/Vlk/im/socket";
+
 // The HTTP front: every request under "/Vlk/" goes through our own table, so
-// that a handler can delay its reply or drop the connection.
+// that a handler can delay its reply or drop the connection. An upgrade to a
+// WebSocket reaches handleRequest() first: true without a reply accepts it
+// (newWebSocketConnection follows), false refuses it.
 class HttpFront final : public QAbstractHttpServer
 {
 public:
@@ -160,6 +167,8 @@ public:
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
     {
+        if (headerValue(request, "Upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+            return request.url().path() == QLatin1StringView(kImSocketPath);
         m_sink(request, socket);
         return true;
     }
@@ -250,6 +259,7 @@ struct DevServer::Private
 
     DevServer *q = nullptr;
     std::unique_ptr<HttpFront> http;
+    std::unique_ptr<ChatService> chat;
     quint16 port = 0;
     QMap<QString, Routes> routes;
     QMap<QString, Handler> overrides;
@@ -400,18 +410,25 @@ DevServer::DevServer()
         d->respond(request, socket, reply);
     });
     d->loadState();
+    d->chat = std::make_unique<ChatService>(*this);
+    QObject::connect(d->http.get(), &QAbstractHttpServer::newWebSocketConnection, d->http.get(), [this] {
+        while (d->http->hasPendingWebSocketConnections())
+            d->chat->acceptConnection(d->http->nextPendingWebSocketConnection());
+    });
     registerAppRoutes(*this);
     registerAccountRoutes(*this);
     registerInvestRoutes(*this);
     registerFundsRoutes(*this);
     registerRewardsRoutes(*this);
     registerPaymentGatewayRoutes(*this);
+    registerChatServiceRoutes(*this);
 }
 
 DevServer::~DevServer()
 {
     // Responders go before the sockets they point to.
     d->pending.clear();
+    d->chat.reset();
     d->http.reset();
 }
 
@@ -465,6 +482,12 @@ void DevServer::resetState()
 {
     d->loadState();
     d->sessions.clear();
+    d->chat->reset();
+}
+
+ChatService &DevServer::chatService()
+{
+    return *d->chat;
 }
 
 QJsonObject DevServer::userRecord(const QString &uid) const

@@ -49,6 +49,7 @@ struct Reply
 };
 
 class DevServer;
+class ChatService;
 using Handler = std::function<Reply(const Request &, DevServer &)>;
 
 class DevServer final
@@ -80,8 +81,11 @@ public:
     // seed/*.json. A key belongs to one file; a second file's is ignored and
     // listed in conflicts().
     QJsonObject &state();
-    // Back to the seed data; sessions and sign-in failure counts are dropped.
+    // Back to the seed data; sessions and sign-in failure counts are dropped,
+    // and so are the messaging service's accounts, messages and connections.
     void resetState();
+    // The messaging service beside the API (devserver/chat_service.h).
+    [[nodiscard]] ChatService &chatService();
     // The account record of the user `uid` (devserver/route_support.h);
     // empty when none.
     [[nodiscard]] QJsonObject userRecord(const QString &uid) const;

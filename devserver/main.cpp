@@ -1,6 +1,7 @@
 // The fake platform server as a program for the local run: listens on
 // 127.0.0.1 and prints its base URL as the first line on stdout.
 
+#include "devserver/chat_service.h"
 #include "devserver/dev_server.h"
 
 #include <QCommandLineParser>
@@ -20,6 +21,11 @@ int main(int argc, char *argv[])
                                         QStringLiteral("Port to listen on (0 picks a free one)."),
                                         QStringLiteral("port"), QStringLiteral("0"));
     parser.addOption(portOption);
+    const QCommandLineOption imFolderOption(
+        QStringLiteral("im-folder"),
+        QStringLiteral("Keep the messaging service's accounts, messages and files in this folder."),
+        QStringLiteral("dir"));
+    parser.addOption(imFolderOption);
     parser.process(app);
 
     bool portOk = false;
@@ -31,6 +37,11 @@ int main(int argc, char *argv[])
     }
 
     devserver::DevServer server;
+    if (parser.isSet(imFolderOption) && !server.chatService().setFolder(parser.value(imFolderOption))) {
+        std::fprintf(stderr, "vlk_devserver: cannot use the messaging folder \"%s\"\n",
+                     qPrintable(parser.value(imFolderOption)));
+        return 1;
+    }
     if (!server.start(quint16(port))) {
         std::fprintf(stderr, "vlk_devserver: cannot listen on 127.0.0.1:%u\n", port);
         return 1;

@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-httpserver-dev qt6-websockets-dev
   libgl-dev libbenchmark-dev libsimdjson-dev
   libqrencode-dev
+  libqt6sql6-sqlite
   time
   qt6-webengine-dev
   fonts-wqy-microhei

@@ -2,6 +2,7 @@
 
 #include "account/account_scenes.h"
 #include "app/app_scenes.h"
+#include "chat/chat_area.h"
 #include "funds/funds_scenes.h"
 #include "invest/invest_scenes.h"
 #include "rewards/rewards_scenes.h"
@@ -13,6 +14,16 @@ void registerAllScenes()
     account::registerScenes();
     funds::registerScenes();
     rewards::registerScenes();
+}
+
+void installAllServices()
+{
+    chat::installServices();
+}
+
+void shutDownAllServices()
+{
+    chat::shutDown();
 }
 
 QList<launch::WalkStep> allWalkSteps(const launch::WalkContext &walk)

@@ -12,5 +12,12 @@
 // order does not matter: a real registration replaces a placeholder.
 void registerAllScenes();
 
+// Installs the areas' own services into the launch (the chat's set-up and
+// the More tab's chat entry). Call once, after the service keys are loaded
+// and before the launch.
+void installAllServices();
+// Closes what those services keep open; before the application object goes.
+void shutDownAllServices();
+
 // The walk's steps, area after area.
 [[nodiscard]] QList<launch::WalkStep> allWalkSteps(const launch::WalkContext &walk);

@@ -30,6 +30,10 @@ inline constexpr char kDidEnterBackgroundNotification[] = "UIApplicationDidEnter
 inline constexpr char kWillEnterForegroundNotification[] = "UIApplicationWillEnterForegroundNotification";
 inline constexpr char kWillTerminateNotification[] = "UIApplicationWillTerminateNotification";
 inline constexpr char kDidReceiveMemoryWarningNotification[] = "UIApplicationDidReceiveMemoryWarningNotification";
+// The phone's protected-data notifications: declared for those who observe
+// them; the desktop never posts them.
+inline constexpr char kProtectedDataWillBecomeUnavailable[] = "UIApplicationProtectedDataWillBecomeUnavailable";
+inline constexpr char kProtectedDataDidBecomeAvailable[] = "UIApplicationProtectedDataDidBecomeAvailable";
 
 enum class ApplicationState { Active, Inactive, Background };
 

@@ -57,6 +57,7 @@ ServiceKeys ServiceKeys::load(const QString &path)
     keys.weChatAppSecret = text(object, "wechat_app_secret");
     keys.qqAppId = text(object, "qq_app_id");
     keys.qqAppKey = text(object, "qq_app_key");
+    keys.chatAppKey = text(object, "im_app_key");
     const QString shareUrl = text(object, "share_url");
     if (!shareUrl.isEmpty())
         keys.shareUrl = shareUrl;

@@ -1,0 +1,19 @@
+#include "chat/core/parleo_customer_service_chat.h"
+
+#include "chat/core/em_im_helper.h"
+#include "platform/kit/storyboard.h"
+
+void ParleoCustomerServiceChat::loginParleoSDK()
+{
+    EMIMHelper::defaultHelper()->loginParleoSDK();
+}
+
+QString ParleoCustomerServiceChat::cname() const
+{
+    return EMIMHelper::defaultHelper()->cname();
+}
+
+kit::ViewController *ParleoCustomerServiceChat::initWithChatter_type(const QString &, int)
+{
+    return new kit::PlaceholderViewController(QStringLiteral("ChatViewController"), {});
+}

@@ -1,0 +1,223 @@
+#pragma once
+// The instant-messaging client: one visitor session with the messaging
+// service over a WebSocket (im_service_address.h), on the main thread.
+// Accounts are registered and logged in under the application's key;
+// messages are queued at once in the client's store (im_store.h, under the
+// client's data folder) and acknowledged by the service; received messages,
+// command messages, ext changes and the end of the offline messages arrive
+// as signals and as calls of the added chat delegates. Attachments are sent
+// with their message and fetched from the service's own "im/" address only.
+//
+// A send that the service does not acknowledge within ackTimeoutMs() fails
+// (state 3); a dropped connection fails whatever is in flight; becoming
+// active again reconnects a session that was logged in. requestsInFlight()
+// counts unanswered requests and downloads (tests and the walk wait on it).
+
+#include "platform/services/im/im_message.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+class QWebSocket;
+
+namespace platform {
+
+class ImStore;
+class ImClient;
+
+// The client's chat-manager delegate; every call is optional and comes on
+// the main thread.
+class ImChatDelegate
+{
+public:
+    virtual ~ImChatDelegate() = default;
+    virtual void didReceiveMessage(const ImMessagePtr &) {}
+    virtual void didReceiveCmdMessage(const ImMessagePtr &) {}
+    virtual void didSendMessage(const ImMessagePtr &, const ImResult &) {}
+    virtual void didMessageAttachmentsStatusChanged(const ImMessagePtr &, const ImResult &) {}
+    virtual void didFetchingMessageAttachments(const ImMessagePtr &, double) {}
+    virtual void didFinishedReceiveOfflineMessages() {}
+};
+
+// A one-to-one conversation of a client, by chatter.
+class ImConversation
+{
+public:
+    ImConversation() = default;
+    ImConversation(ImClient *client, const QString &chatter) : m_client(client), m_chatter(chatter) {}
+
+    [[nodiscard]] QString chatter() const { return m_chatter; }
+    [[nodiscard]] bool isValid() const { return !m_client.isNull(); }
+    void markAllMessagesAsRead(bool read = true);
+    // null when the conversation holds none
+    [[nodiscard]] ImMessagePtr latestMessage() const;
+    // Up to `count` messages older than `beforeMs`, oldest first.
+    [[nodiscard]] QList<ImMessagePtr> loadNumbersOfMessages_before(int count, qint64 beforeMs) const;
+    bool removeMessage(const ImMessagePtr &message);
+    bool removeAllMessages();
+
+private:
+    QPointer<ImClient> m_client;
+    QString m_chatter;
+};
+
+class ImClient final : public QObject
+{
+    Q_OBJECT
+public:
+    using Completion = std::function<void(const ImResult &)>;
+    using MessageCompletion = std::function<void(const ImMessagePtr &, const ImResult &)>;
+
+    // The largest attachment sent or fetched, and the largest frame read.
+    static constexpr qint64 kMaxAttachmentBytes = 10 * 1024 * 1024;
+    static constexpr qint64 kMaxFrameBytes = 16 * 1024 * 1024;
+
+    // A client whose store and downloaded files live in `dataFolder`.
+    explicit ImClient(const QString &dataFolder, QObject *parent = nullptr);
+    ~ImClient() override;
+
+    // The application's client, made on first use in sharedDataFolder().
+    static ImClient &shared();
+    // "<application data folder>/chat" unless set.
+    [[nodiscard]] static QString sharedDataFolder();
+    // Drops the shared client (its connection and open store) and makes the
+    // next one in `folder` (an empty text: the default) (tests, the walk).
+    static void resetShared(const QString &folder = {});
+
+    [[nodiscard]] QString dataFolder() const { return m_folder; }
+
+    // Set-up.
+    void registerSDKWithAppKey(const QString &appKey);
+    [[nodiscard]] QString appKey() const { return m_appKey; }
+    void setIsAutoFetchBuddyList(bool fetch) { m_autoFetchBuddyList = fetch; }
+    [[nodiscard]] bool isAutoFetchBuddyList() const { return m_autoFetchBuddyList; }
+    void addDelegate(ImChatDelegate *delegate);    // not owned; once
+    void removeDelegate(ImChatDelegate *delegate);
+    [[nodiscard]] QList<ImChatDelegate *> delegates() const { return m_delegates; }
+
+    // The application's lifecycle.
+    void application_didFinishLaunchingWithOptions(const QVariantMap &launchOptions);
+    void applicationDidEnterBackground();
+    void applicationWillEnterForeground();
+    void applicationDidFinishLaunching();
+    void applicationDidBecomeActive();
+    void applicationWillResignActive();
+    void applicationDidReceiveMemoryWarning();
+    void applicationWillTerminate();
+    void applicationProtectedDataWillBecomeUnavailable();
+    void applicationProtectedDataDidBecomeAvailable();
+    // Each lifecycle call by name, in order (tests).
+    [[nodiscard]] const QStringList &lifecycleCalls() const { return m_lifecycle; }
+
+    // Accounts. Each completion runs exactly once, on the main thread, after
+    // the call has returned.
+    void asyncRegisterNewAccount_password(const QString &username, const QString &password,
+                                          Completion completion);
+    void asyncLoginWithUsername_password(const QString &username, const QString &password,
+                                         Completion completion = {});
+    void logoff();
+    [[nodiscard]] bool isLoggedIn() const { return m_loggedIn; }
+    // {"username": the last account logged in}, kept in the store; empty
+    // before the first login.
+    [[nodiscard]] QVariantMap loginInfo();
+
+    // Conversations.
+    [[nodiscard]] ImConversation conversationForChatter(const QString &chatter);
+    [[nodiscard]] QStringList conversationChatters();
+    bool removeConversationByChatter_deleteMessages_append2Chat(const QString &chatter, bool deleteMessages,
+                                                                bool append2Chat);
+
+    // Sending. The message is stored at once (state 1) and returned; its
+    // outcome comes through `completion` (when given), the messageSent
+    // signal and didSendMessage.
+    ImMessagePtr asyncSendMessage(const ImMessagePtr &message, MessageCompletion completion = {});
+    ImMessagePtr asyncResendMessage(const ImMessagePtr &message, MessageCompletion completion = {});
+
+    // Attachments: the thumbnail of a picture or video, the file of any
+    // attachment. The completion (optional) and the attachment-state signal
+    // follow.
+    void asyncFetchMessageThumbnail(const ImMessagePtr &message, MessageCompletion completion = {});
+    void asyncFetchMessage(const ImMessagePtr &message, MessageCompletion completion = {});
+
+    // Writes the message's ext to the store; false when the store refused.
+    bool updateMessageExtToDB(const ImMessagePtr &message);
+    // Also sends the ext to the service, which hands it to the other party.
+    void asyncUpdateMessageExt(const ImMessagePtr &message, Completion completion = {});
+
+    // The live message of `messageId` (from the store when not live); null
+    // when none.
+    [[nodiscard]] ImMessagePtr messageWithId(const QString &messageId);
+
+    // A file path in the client's folder for an attachment to send or keep.
+    [[nodiscard]] QString newFilePath(const QString &suffix);
+
+    [[nodiscard]] int requestsInFlight() const;
+    void setAckTimeoutMs(int ms) { m_ackTimeoutMs = ms; }
+    [[nodiscard]] int ackTimeoutMs() const { return m_ackTimeoutMs; }
+
+    // Internals of ImConversation.
+    ImStore &store();
+    ImMessagePtr live(const QJsonObject &record);
+
+Q_SIGNALS:
+    void messageReceived(const platform::ImMessagePtr &message);
+    void cmdMessageReceived(const platform::ImMessagePtr &message);
+    void messageSent(const platform::ImMessagePtr &message, int errorCode);
+    void attachmentStateChanged(const platform::ImMessagePtr &message, int errorCode);
+    void messageExtChanged(const platform::ImMessagePtr &message);
+    void offlineMessagesReceived();
+    void loginStateChanged(bool loggedIn);
+
+private:
+    struct Pending;
+    void ensureConnected();
+    void sendFrame(const QJsonObject &frame, bool needsLogin);
+    qint64 request(QJsonObject frame, bool needsLogin, Pending pending);
+    void finish(qint64 id, const ImResult &result, const QJsonObject &reply);
+    void onText(const QString &text);
+    void onConnected();
+    void onDisconnected();
+    void receiveMessage(const QJsonObject &record);
+    void receiveExt(const QJsonObject &frame);
+    void saveMessage(const ImMessagePtr &message);
+    void sendFailed(const ImMessagePtr &message, const ImError &error, const MessageCompletion &completion);
+    void deliverSent(const ImMessagePtr &message, const ImResult &result, const MessageCompletion &completion);
+    void makeThumbnail(ImMessageBody &body);
+    void fetch(const ImMessagePtr &message, bool thumbnail, MessageCompletion completion);
+    void fetchDone(const ImMessagePtr &message, bool thumbnail, const ImResult &result,
+                   const MessageCompletion &completion);
+    template <typename F> void forEachDelegate(F &&call);
+
+    QString m_folder;
+    std::unique_ptr<ImStore> m_store;
+    QString m_appKey;
+    bool m_autoFetchBuddyList = true;
+    QList<ImChatDelegate *> m_delegates;
+    QStringList m_lifecycle;
+
+    QWebSocket *m_socket = nullptr;
+    bool m_connecting = false;
+    bool m_connected = false;
+    bool m_loggedIn = false;
+    bool m_loginWanted = false;
+    qint64 m_loginRequest = 0;
+    QString m_username;
+    QString m_password;
+    QList<QJsonObject> m_beforeConnect;
+    QList<QJsonObject> m_beforeLogin;
+    QHash<qint64, std::shared_ptr<Pending>> m_pending;
+    qint64 m_nextId = 1;
+    int m_downloads = 0;
+    int m_ackTimeoutMs = 15000;
+    QHash<QString, std::weak_ptr<ImMessage>> m_live;
+};
+
+} // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+// The messaging client's message store, in Qt types only: the SQLite form
+// lives in a plugin (vlk_imstore) loaded the first time a client opens its
+// store, so Qt SQL stays out of start-up; an in-memory form stands in when
+// the plugin is missing. Messages are JSON records keyed by their id (the
+// client's own format, im_message.h); conversations are chatter names; the
+// login info is one JSON object.
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtPlugin>
+
+namespace platform {
+
+class ImStore
+{
+public:
+    virtual ~ImStore() = default;
+
+    // Inserts or replaces the record of `record["msgId"]`; `chatter` is the
+    // conversation it belongs to, `timestamp` its time in ms.
+    virtual bool saveMessage(const QString &chatter, const QJsonObject &record) = 0;
+    [[nodiscard]] virtual QJsonObject message(const QString &messageId) const = 0; // empty when none
+    virtual bool removeMessage(const QString &messageId) = 0;
+    // Removes every message of `chatter`; the number removed.
+    virtual int removeMessages(const QString &chatter) = 0;
+    // Up to `limit` messages of `chatter` older than `beforeMs`, oldest first.
+    [[nodiscard]] virtual QList<QJsonObject> messagesBefore(const QString &chatter, qint64 beforeMs,
+                                                            int limit) const = 0;
+
+    [[nodiscard]] virtual QStringList conversations() const = 0;
+    virtual bool addConversation(const QString &chatter) = 0;
+    virtual bool removeConversation(const QString &chatter) = 0;
+
+    [[nodiscard]] virtual QJsonObject loginInfo() const = 0;
+    virtual bool setLoginInfo(const QJsonObject &info) = 0;
+};
+
+class ImStorePlugin
+{
+public:
+    virtual ~ImStorePlugin() = default;
+    // Opens (creating when absent) the store file `path` with mode 0600;
+    // null when it cannot be opened. The caller owns the store.
+    [[nodiscard]] virtual ImStore *openStore(const QString &path) = 0;
+};
+
+// The environment variable that names the plugin file (tests); otherwise it
+// is looked for next to the program.
+inline constexpr char kImStorePluginVariable[] = "VLK_IMSTORE_PLUGIN";
+
+} // namespace platform
+
+#define VLK_IM_STORE_PLUGIN_IID "vlicai.vlk.ImStorePlugin/1.0"
+Q_DECLARE_INTERFACE(platform::ImStorePlugin, VLK_IM_STORE_PLUGIN_IID)

@@ -1,0 +1,165 @@
+// The messaging client's store over SQLite (Qt SQL), built as the plugin
+// vlk_imstore. Every value reaches SQL as a bound parameter; the statements
+// themselves are fixed texts.
+
+#include "platform/services/im/im_store.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <QVariant>
+
+namespace {
+
+class SqliteImStore final : public platform::ImStore
+{
+public:
+    explicit SqliteImStore(const QString &connection) : m_connection(connection) {}
+    ~SqliteImStore() override
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+            if (db.isOpen())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+
+    bool open(const QString &path)
+    {
+        {
+            QFile file(path);
+            if (!file.exists() && file.open(QIODevice::WriteOnly))
+                file.close();
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+        db.setDatabaseName(path);
+        if (!db.open())
+            return false;
+        return exec("CREATE TABLE IF NOT EXISTS messages (id TEXT PRIMARY KEY, chatter TEXT NOT NULL,"
+                    " timestamp INTEGER NOT NULL, record TEXT NOT NULL)")
+            && exec("CREATE INDEX IF NOT EXISTS messages_by_chatter ON messages (chatter, timestamp)")
+            && exec("CREATE TABLE IF NOT EXISTS conversations (chatter TEXT PRIMARY KEY)")
+            && exec("CREATE TABLE IF NOT EXISTS info (name TEXT PRIMARY KEY, value TEXT NOT NULL)");
+    }
+
+    bool saveMessage(const QString &chatter, const QJsonObject &record) override
+    {
+        return exec("INSERT OR REPLACE INTO messages (id, chatter, timestamp, record) VALUES (?, ?, ?, ?)",
+                    {record.value(QLatin1String("msgId")).toString(), chatter,
+                     qint64(record.value(QLatin1String("timestamp")).toDouble()), text(record)});
+    }
+
+    QJsonObject message(const QString &messageId) const override
+    {
+        QSqlQuery query = prepared("SELECT record FROM messages WHERE id = ?", {messageId});
+        return query.next() ? object(query.value(0)) : QJsonObject();
+    }
+
+    bool removeMessage(const QString &messageId) override
+    {
+        return exec("DELETE FROM messages WHERE id = ?", {messageId});
+    }
+
+    int removeMessages(const QString &chatter) override
+    {
+        QSqlQuery query = prepared("DELETE FROM messages WHERE chatter = ?", {chatter});
+        return query.isActive() ? query.numRowsAffected() : 0;
+    }
+
+    QList<QJsonObject> messagesBefore(const QString &chatter, qint64 beforeMs, int limit) const override
+    {
+        QList<QJsonObject> out;
+        if (limit <= 0)
+            return out;
+        QSqlQuery query = prepared("SELECT record FROM messages WHERE chatter = ? AND timestamp < ?"
+                                   " ORDER BY timestamp DESC, rowid DESC LIMIT ?",
+                                   {chatter, beforeMs, limit});
+        while (query.next())
+            out.prepend(object(query.value(0)));
+        return out;
+    }
+
+    QStringList conversations() const override
+    {
+        QStringList out;
+        QSqlQuery query = prepared("SELECT chatter FROM conversations ORDER BY chatter", {});
+        while (query.next())
+            out.append(query.value(0).toString());
+        return out;
+    }
+
+    bool addConversation(const QString &chatter) override
+    {
+        return exec("INSERT OR IGNORE INTO conversations (chatter) VALUES (?)", {chatter});
+    }
+
+    bool removeConversation(const QString &chatter) override
+    {
+        return exec("DELETE FROM conversations WHERE chatter = ?", {chatter});
+    }
+
+    QJsonObject loginInfo() const override
+    {
+        QSqlQuery query = prepared("SELECT value FROM info WHERE name = ?", {QStringLiteral("login")});
+        return query.next() ? object(query.value(0)) : QJsonObject();
+    }
+
+    bool setLoginInfo(const QJsonObject &info) override
+    {
+        return exec("INSERT OR REPLACE INTO info (name, value) VALUES (?, ?)", {QStringLiteral("login"), text(info)});
+    }
+
+private:
+    static QString text(const QJsonObject &object)
+    {
+        return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    }
+    static QJsonObject object(const QVariant &value)
+    {
+        return QJsonDocument::fromJson(value.toString().toUtf8()).object();
+    }
+
+    QSqlQuery prepared(const char *statement, const QVariantList &values) const
+    {
+        QSqlQuery query(QSqlDatabase::database(m_connection, false));
+        if (!query.prepare(QString::fromLatin1(statement)))
+            return query;
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        if (!query.exec())
+            qWarning("chat store: a statement failed: %s", qPrintable(query.lastError().text()));
+        return query;
+    }
+
+    bool exec(const char *statement, const QVariantList &values = {})
+    {
+        return prepared(statement, values).isActive();
+    }
+
+    QString m_connection;
+};
+
+class SqliteImStorePlugin final : public QObject, public platform::ImStorePlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID VLK_IM_STORE_PLUGIN_IID)
+    Q_INTERFACES(platform::ImStorePlugin)
+public:
+    platform::ImStore *openStore(const QString &path) override
+    {
+        auto store = std::make_unique<SqliteImStore>(QStringLiteral("vlk_im_") + QUuid::createUuid().toString(QUuid::Id128));
+        if (!store->open(path))
+            return nullptr;
+        return store.release();
+    }
+};
+
+} // namespace
+
+#include "im_store_sqlite.moc"

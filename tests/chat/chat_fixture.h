@@ -1,0 +1,122 @@
+#pragma once
+// The chat tests' fixture, over the server fixture: per case a fresh fake
+// server (its messaging service included), an in-memory settings store, a
+// service keys set with a chat key, the shared messaging client and the
+// vendor identifier in folders of their own, and a fresh EMIMHelper.
+// Peers (the agents' side, other visitors) are further clients made here.
+
+#include "chat/core/em_im_helper.h"
+#include "devserver/chat_service.h"
+#include "platform/services/device_info.h"
+#include "platform/services/im/im_client.h"
+#include "platform/services/service_keys.h"
+#include "tests/support/server_fixture.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+namespace chat_test {
+
+inline constexpr char kAppKey[] = "vlicai#chattest";
+inline constexpr char kAgent[] = "yllgiaxk6";
+inline constexpr char kAgentPassword[] = "agent-password";
+
+class ChatFixture
+{
+public:
+    test_support::ServerFixture fx;
+
+    [[nodiscard]] devserver::ChatService &service() const { return fx.server().chatService(); }
+    [[nodiscard]] static platform::ImClient &visitor() { return platform::ImClient::shared(); }
+    [[nodiscard]] QString folder(const QString &name) const { return m_dir->filePath(name); }
+
+    void reset(bool withKey = true)
+    {
+        m_agent = nullptr;
+        m_peers.clear();
+        platform::ImClient::resetShared();
+        EMIMHelper::resetForTests();
+        fx.reset();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        platform::ImClient::resetShared(folder(QStringLiteral("visitor")));
+        platform::setVendorIdFilePath(folder(QStringLiteral("config/vendor_id")));
+        platform::ServiceKeys keys;
+        if (withKey)
+            keys.chatAppKey = QString::fromLatin1(kAppKey);
+        platform::ServiceKeys::setCurrent(keys);
+    }
+
+    void cleanup()
+    {
+        m_agent = nullptr;
+        m_peers.clear();
+        platform::ImClient::resetShared();
+        EMIMHelper::resetForTests();
+        platform::setVendorIdFilePath({});
+        platform::ServiceKeys::setCurrent({});
+        fx.verifyServed();
+    }
+
+    // A client of its own folder, with the test key; not logged in.
+    platform::ImClient &makeClient(const QString &name)
+    {
+        m_peers.push_back(std::make_unique<platform::ImClient>(folder(name)));
+        m_peers.back()->registerSDKWithAppKey(QString::fromLatin1(kAppKey));
+        return *m_peers.back();
+    }
+    // Drops a client made here (its folder stays).
+    void dropClient(platform::ImClient &client)
+    {
+        if (m_agent == &client)
+            m_agent = nullptr;
+        std::erase_if(m_peers, [&](const auto &peer) { return peer.get() == &client; });
+    }
+
+    // Registers (when new) and logs `client` in as `name`; false on failure.
+    [[nodiscard]] static bool signIn(platform::ImClient &client, const QString &name, const QString &password)
+    {
+        int answers = 0;
+        client.asyncRegisterNewAccount_password(name, password, [&](const platform::ImResult &) { ++answers; });
+        if (!QTest::qWaitFor([&] { return answers == 1; }, 20000))
+            return false;
+        platform::ImResult result = platform::ImError{-1, {}};
+        client.asyncLoginWithUsername_password(name, password, [&](const platform::ImResult &r) {
+            result = r;
+            ++answers;
+        });
+        return QTest::qWaitFor([&] { return answers == 2; }, 20000) && !result && client.isLoggedIn();
+    }
+
+    // The agents' side, logged in.
+    platform::ImClient &agent()
+    {
+        if (!m_agent || !m_agent->isLoggedIn()) {
+            m_agent = &makeClient(QStringLiteral("agent"));
+            [&] { QVERIFY(signIn(*m_agent, QString::fromLatin1(kAgent), QString::fromLatin1(kAgentPassword))); }();
+        }
+        return *m_agent;
+    }
+
+    // The shared client with the test key, signed in as `name`.
+    bool signInVisitor(const QString &name = QStringLiteral("VISITOR1"))
+    {
+        visitor().registerSDKWithAppKey(QString::fromLatin1(kAppKey));
+        return signIn(visitor(), name, QStringLiteral("visitor-password"));
+    }
+
+    [[nodiscard]] static bool waitIdle(platform::ImClient &client, int timeoutMs = 20000)
+    {
+        return QTest::qWaitFor([&] { return client.requestsInFlight() == 0; }, timeoutMs);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::vector<std::unique_ptr<platform::ImClient>> m_peers;
+    platform::ImClient *m_agent = nullptr;
+};
+
+} // namespace chat_test
