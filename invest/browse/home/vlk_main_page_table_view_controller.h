@@ -106,6 +106,7 @@ public:
     QPointer<QPushButton> cancelButton;
 
 private:
+    void askForAdvertAndServiceNumber();
     void reloadDeck();
     void advertAction();
     [[nodiscard]] QWidget *makeFooter();
