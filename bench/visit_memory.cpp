@@ -71,8 +71,10 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-void visit(kit::Window &window, VLKTabbarViewController &root, const Screen &screen)
+void visit(devserver::DevServer &server, kit::Window &window, VLKTabbarViewController &root, const Screen &screen)
 {
+    // The fake server's request log is the fixture's memory, not the application's.
+    server.clearLog();
     root.setSelectedIndex(screen.tab);
     auto *stack = qobject_cast<kit::NavigationController *>(root.viewControllers().value(screen.tab));
     if (!stack)
@@ -146,7 +148,7 @@ int main(int argc, char **argv)
 
     for (const Screen &screen : screens) {
         for (int i = 0; i < kWarmUpVisits; ++i)
-            visit(*window, *root, screen);
+            visit(server, *window, *root, screen);
     }
     const qint64 start = heapInUse();
     std::printf("visit_memory: %d visits of each screen after %d warm-up visits; heap %.1f MiB\n", visits,
@@ -154,7 +156,7 @@ int main(int argc, char **argv)
     for (const Screen &screen : screens) {
         const qint64 before = heapInUse();
         for (int i = 0; i < visits; ++i)
-            visit(*window, *root, screen);
+            visit(server, *window, *root, screen);
         const qint64 grown = heapInUse() - before;
         std::printf("  %-24s %+9.1f KiB in all, %+7.2f KiB a visit\n", screen.name, double(grown) / 1024.0,
                     double(grown) / 1024.0 / visits);
