@@ -1,28 +1,35 @@
 #!/bin/bash
 # Start-up of the application against the floor of an empty Qt Widgets window
 # that paints one Chinese label (same Qt, same platform plugin), side by side
-# in one run:
-#   - wall time from process start to the first painted frame of the home tab
-#     (a returning user: the guide already shown), median of N runs taking
-#     turns with the empty window's;
+# in one run, for each start a user meets:
+#   first       the first launch: the guide shows;
+#   advert      a returning user whose home advert is pending;
+#   seen        a returning user who has closed the advert;
+#   signed-in   a signed-in user; the home page shows the products.
+# For each start (its settings prepared afresh before every run):
+#   - wall time from process start to the first painted frame, median of N
+#     runs taking turns with the empty window's;
 #   - peak memory of those runs (/usr/bin/time), median of N;
-#   - memory 4 s after start, idle with the first screen shown, median of 5;
-#   - how long the first web page takes to load the web-engine plugin.
+#   - memory 4 s after start, idle with the first screen shown, median of 5,
+#     taking turns with the empty window's.
+# Then how long the first web page takes to load the web-engine plugin.
 # Each is printed with its spread, the ratio and its bound.
 #   bench/startup.sh [build-dir]     (default: build-bench)
-# RUNS (default 21) sets the number of timed runs. Offscreen unless a display
-# is set.
+# RUNS (default 21) sets the number of timed runs, STARTS (default all four)
+# the starts measured. Offscreen unless a display is set.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build-bench}
 case $build in /*) ;; *) build=$here/../$build ;; esac
 runs=${RUNS:-21}
+starts=${STARTS:-first advert seen signed-in}
 
 "$here/../scripts/deps.sh"
 cmake -S "$here/.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVLK_SANITIZE=OFF -DVLK_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target vlk_app vlk_devserver startup_empty_window >/dev/null
+cmake --build "$build" --target vlk_app vlk_devserver startup_empty_window startup_state >/dev/null
 app=$build/app/vlk_app
 empty=$build/bench/startup_empty_window
+state=$build/bench/startup_state
 
 work=$(mktemp -d)
 server_pid=""
@@ -52,9 +59,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     export QT_QPA_PLATFORM=offscreen
 fi
 
-# The first launch shows the guide; every later one is a returning user's.
-VLK_EXIT_AFTER_FIRST_FRAME=1 "$app" >/dev/null 2>&1
-
 median_spread() { # numbers on stdin -> "median min max"
     sort -g | awk '{ v[NR] = $1 } END { printf "%s %s %s", v[int((NR + 1) / 2)], v[1], v[NR] }'
 }
@@ -62,70 +66,83 @@ median_spread() { # numbers on stdin -> "median min max"
 # Wall time to the first frame and peak memory (maximum resident set) of
 # whole runs, the two programs taking turns so that a change in the machine's
 # load falls on both alike. Wall time is read from the shell's microsecond
-# clock around /usr/bin/time, which costs both the same.
-wall_us() {
-    local t0 t1
+# clock around /usr/bin/time, which costs both the same. The application's
+# settings are prepared before its clock starts.
+current=""
+run_once() { # empty|app peak-file -> microseconds
+    local prog=$empty t0 t1
+    if [ "$1" = app ]; then
+        prog=$app
+        "$state" "$current"
+    fi
     t0=${EPOCHREALTIME/./}
-    VLK_EXIT_AFTER_FIRST_FRAME=1 /usr/bin/time -f %M -a -o "$2" "$1" >/dev/null 2>&1
+    VLK_EXIT_AFTER_FIRST_FRAME=1 /usr/bin/time -f %M -a -o "$2" "$prog" >/dev/null 2>&1
     t1=${EPOCHREALTIME/./}
     echo $(((t1 - t0)))
 }
-for _ in 1 2 3; do
-    wall_us "$empty" /dev/null >/dev/null
-    wall_us "$app" /dev/null >/dev/null
-done
-: >"$work/wall.empty"
-: >"$work/wall.app"
-: >"$work/peak.empty"
-: >"$work/peak.app"
-for i in $(seq "$runs"); do
-    if [ $((i % 2)) -eq 1 ]; then order="empty app"; else order="app empty"; fi
-    for which in $order; do
-        if [ "$which" = empty ]; then prog=$empty; else prog=$app; fi
-        wall_us "$prog" "$work/peak.$which" >>"$work/wall.$which"
-    done
-done
-ms() { awk '{ printf "%.1f\n", $1 / 1000 }'; }
-read -r wall_empty wall_empty_lo wall_empty_hi <<<"$(ms <"$work/wall.empty" | median_spread)"
-read -r wall_app wall_app_lo wall_app_hi <<<"$(ms <"$work/wall.app" | median_spread)"
-read -r peak_empty peak_empty_lo peak_empty_hi <<<"$(median_spread <"$work/peak.empty")"
-read -r peak_app peak_app_lo peak_app_hi <<<"$(median_spread <"$work/peak.app")"
 
-# Resident memory 4 s after start, idle.
-idle_of() {
-    local out=$1; shift
-    : >"$out"
-    for _ in 1 2 3 4 5; do
-        "$@" >/dev/null 2>&1 &
-        local pid=$!
-        sleep 4
-        awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" >>"$out"
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null || true
-    done
+# Resident memory 4 s after start, idle; the two programs take turns.
+idle_once() { # empty|app out-file
+    local prog=$empty
+    if [ "$1" = app ]; then
+        prog=$app
+        "$state" "$current"
+    fi
+    "$prog" >/dev/null 2>&1 &
+    local pid=$!
+    sleep 4
+    awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" >>"$2"
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null || true
 }
-idle_of "$work/idle.empty" "$empty"
-idle_of "$work/idle.app" "$app"
-read -r idle_empty idle_empty_lo idle_empty_hi <<<"$(median_spread <"$work/idle.empty")"
-read -r idle_app idle_app_lo idle_app_hi <<<"$(median_spread <"$work/idle.app")"
 
 status=0
 report() { # what unit empty lo hi app lo hi bound
     local line
     line=$(awk -v w="$1" -v u="$2" -v e="$3" -v el="$4" -v eh="$5" -v a="$6" -v al="$7" -v ah="$8" -v b="$9" 'BEGIN {
         r = a / e
-        printf "%-24s empty %8.1f %s (%.1f-%.1f)   app %8.1f %s (%.1f-%.1f)   ratio %.2f, bound %.2f: %s",
+        printf "  %-22s empty %8.1f %s (%.1f-%.1f)   app %8.1f %s (%.1f-%.1f)   ratio %.2f, bound %.2f: %s",
                w, e, u, el, eh, a, u, al, ah, r, b, (r <= b ? "ok" : "OVER") }')
     echo "$line"
     case $line in *OVER*) status=1 ;; esac
 }
-echo "Start-up, $runs runs each (median, min-max):"
-report "first frame" ms "$wall_empty" "$wall_empty_lo" "$wall_empty_hi" "$wall_app" "$wall_app_lo" "$wall_app_hi" 1.30
+ms() { awk '{ printf "%.1f\n", $1 / 1000 }'; }
 kib_to_mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
-report "peak memory" MiB "$(kib_to_mib "$peak_empty")" "$(kib_to_mib "$peak_empty_lo")" "$(kib_to_mib "$peak_empty_hi")" \
-    "$(kib_to_mib "$peak_app")" "$(kib_to_mib "$peak_app_lo")" "$(kib_to_mib "$peak_app_hi")" 1.25
-report "idle memory after 4 s" MiB "$(kib_to_mib "$idle_empty")" "$(kib_to_mib "$idle_empty_lo")" "$(kib_to_mib "$idle_empty_hi")" \
-    "$(kib_to_mib "$idle_app")" "$(kib_to_mib "$idle_app_lo")" "$(kib_to_mib "$idle_app_hi")" 1.50
+
+echo "Start-up, $runs runs each (median, min-max); load: $(cut -d' ' -f1-3 /proc/loadavg)"
+for current in $starts; do
+    case $current in first | advert | seen | signed-in) ;; *) echo "startup.sh: unknown start $current" >&2; exit 2 ;; esac
+    for _ in 1 2 3; do
+        run_once empty /dev/null >/dev/null
+        run_once app /dev/null >/dev/null
+    done
+    for f in wall.empty wall.app peak.empty peak.app idle.empty idle.app; do : >"$work/$f"; done
+    for i in $(seq "$runs"); do
+        if [ $((i % 2)) -eq 1 ]; then order="empty app"; else order="app empty"; fi
+        for which in $order; do
+            run_once "$which" "$work/peak.$which" >>"$work/wall.$which"
+        done
+    done
+    for i in 1 2 3 4 5; do
+        if [ $((i % 2)) -eq 1 ]; then order="empty app"; else order="app empty"; fi
+        for which in $order; do
+            idle_once "$which" "$work/idle.$which"
+        done
+    done
+    read -r wall_empty wall_empty_lo wall_empty_hi <<<"$(ms <"$work/wall.empty" | median_spread)"
+    read -r wall_app wall_app_lo wall_app_hi <<<"$(ms <"$work/wall.app" | median_spread)"
+    read -r peak_empty peak_empty_lo peak_empty_hi <<<"$(median_spread <"$work/peak.empty")"
+    read -r peak_app peak_app_lo peak_app_hi <<<"$(median_spread <"$work/peak.app")"
+    read -r idle_empty idle_empty_lo idle_empty_hi <<<"$(median_spread <"$work/idle.empty")"
+    read -r idle_app idle_app_lo idle_app_hi <<<"$(median_spread <"$work/idle.app")"
+    echo "$current:"
+    report "first frame" ms "$wall_empty" "$wall_empty_lo" "$wall_empty_hi" "$wall_app" "$wall_app_lo" "$wall_app_hi" 1.30
+    report "peak memory" MiB "$(kib_to_mib "$peak_empty")" "$(kib_to_mib "$peak_empty_lo")" "$(kib_to_mib "$peak_empty_hi")" \
+        "$(kib_to_mib "$peak_app")" "$(kib_to_mib "$peak_app_lo")" "$(kib_to_mib "$peak_app_hi")" 1.25
+    report "memory after 4 s" MiB "$(kib_to_mib "$idle_empty")" "$(kib_to_mib "$idle_empty_lo")" "$(kib_to_mib "$idle_empty_hi")" \
+        "$(kib_to_mib "$idle_app")" "$(kib_to_mib "$idle_app_lo")" "$(kib_to_mib "$idle_app_hi")" 1.50
+done
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # The first web page after start: the headless walk opens the news article,
 # whose web view loads the engine plugin.

@@ -9,6 +9,7 @@
 #include "platform/ui/image_view.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -206,9 +207,13 @@ KSGuideViewCell *KSGuideManager::cellForItemAtIndex(int index)
 {
     const QSize screen = kit::Application::shared().screenSize();
     auto *cell = new KSGuideViewCell(screen);
-    const QImage picture(m_images.at(index));
-    const QSize shown =
-        adapterSizeImageSize_compareSize(QSizeF(picture.size()), QSizeF(screen)).toSize();
+    // Each page is decoded at the size it is shown, never whole.
+    QImageReader reader(m_images.at(index));
+    const QSize stored = reader.size();
+    const QSize shown = adapterSizeImageSize_compareSize(QSizeF(stored.isValid() ? stored : QSize()), QSizeF(screen)).toSize();
+    if (stored.isValid() && shown.isValid() && shown.width() < stored.width() && shown.height() < stored.height())
+        reader.setScaledSize(shown);
+    const QImage picture = reader.read();
     platform::ImageView *imageView = cell->imageView();
     imageView->setGeometry((screen.width() - shown.width()) / 2, (screen.height() - shown.height()) / 2,
                            shown.width(), shown.height());

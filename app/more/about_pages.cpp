@@ -23,7 +23,9 @@ void VLKAboutVLKDetailViewController::viewDidLoad()
     setTitle(QStringLiteral("平台介绍"));
     views::setBackTitle(this);
     const int width = kit::Application::shared().screenSize().width();
-    vlkImageView = new platform::ImageView(kit::imageNamed(QStringLiteral("platformIntroductionPicture")).toImage(), view());
+    // Decoded at the size it is shown.
+    vlkImageView = new platform::ImageView(
+        kit::imageNamed(QStringLiteral("platformIntroductionPicture"), QSize(width, 200), Qt::KeepAspectRatio), view());
     vlkImageView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     vlkImageView->setGeometry(0, 0, width, 200);
     vlkLabel = kit::plainLabel(QStringLiteral("岚舟汇是一家互联网投资平台，为投资人提供安全、透明的借款项目。"), view());
@@ -82,7 +84,10 @@ void aboutViewController::viewDidLoad()
         for (const PictureSize &size : page.sizes) {
             if (size.screen != screen)
                 continue;
-            imageView = new platform::ImageView(kit::imageNamed(QString::fromLatin1(page.image)).toImage(), content);
+            // The long picture is decoded at the size it is shown, not
+            // whole (over 10 MiB).
+            imageView = new platform::ImageView(
+                kit::imageNamed(QString::fromLatin1(page.image), QSize(screen.width(), size.image)), content);
             imageView->setObjectName(QStringLiteral("imageView"));
             imageView->setGeometry(0, 0, screen.width(), size.image);
             content->resize(screen.width(), size.content);

@@ -204,13 +204,19 @@ struct HttpClient::Private
             reply = manager->post(request, upload);
             upload->setParent(reply);
         }
-        // The time-out counts from the send to the end of the reply.
-        QTimer::singleShot(timeoutMs.load(), reply, [reply] {
+        // The time-out counts from the send to the end of the reply. The
+        // timer belongs to the reply and stops with it: a request that ends
+        // leaves no timer registered for the rest of the minute.
+        auto *timeout = new QTimer(reply);
+        timeout->setSingleShot(true);
+        QObject::connect(timeout, &QTimer::timeout, reply, [reply] {
             if (reply->isFinished())
                 return;
             reply->setProperty(kTimedOutProperty, true);
             reply->abort();
         });
+        QObject::connect(reply, &QNetworkReply::finished, timeout, &QTimer::stop);
+        timeout->start(timeoutMs.load());
         // A body over the limit is refused as soon as its announced length or
         // the bytes received so far show it; the rest is never read.
         const auto refuseBeyond = [reply, maxBytes](qint64 bytes) {

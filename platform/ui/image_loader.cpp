@@ -4,10 +4,12 @@
 #include "platform/core/private_folder.h"
 #include "platform/ui/image_view.h"
 
+#include <QBuffer>
 #include <QCache>
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -32,15 +34,38 @@ struct Waiter
     QPointer<QObject> receiver;
     bool hasReceiver = false;
     ImageLoader::Completion done;
+    ImageLoader::DecodeSize decodeSize;
+    // The cached copy the waiter gets when a revalidation fails.
+    QImage fallback;
 };
 
-// The callers of one URL's download, and the cached copy they get when a
-// revalidation fails.
+// The callers of one URL's download.
 struct Pending
 {
     QList<Waiter> waiters;
-    QImage fallback;
 };
+
+// A picture's bytes decoded at the size `decodeSize` asks for (whole when it
+// asks for none, or for one no smaller); the decoder scales as it reads
+// where the format allows, so the whole picture is never held. `stored` is
+// the size the bytes hold.
+QImage decoded(const QByteArray &bytes, const ImageLoader::DecodeSize &decodeSize, QSize *stored)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize whole = reader.size();
+    if (stored)
+        *stored = whole;
+    if (decodeSize && whole.isValid()) {
+        const QSize wanted = decodeSize(whole);
+        if (wanted.isValid() && !wanted.isEmpty() && wanted.width() <= whole.width()
+            && wanted.height() <= whole.height() && wanted != whole)
+            reader.setScaledSize(wanted);
+    }
+    return reader.read();
+}
 
 int costOf(const QImage &image)
 {
@@ -106,20 +131,45 @@ struct ImageLoader::Private
         disk->setCacheDirectory(diskDir);
     }
 
-    void remember(const QString &url, const QImage &image)
+    // The stored size of each picture decoded smaller than it is, so that
+    // its copy in memory is found without reading it again.
+    QHash<QString, QSize> storedSizes;
+
+    // The memory cache's key of `url` decoded for `decodeSize`.
+    [[nodiscard]] QString keyOf(const QString &url, const DecodeSize &decodeSize, QSize stored) const
     {
-        memory.insert(url, new QImage(image), costOf(image));
+        if (!decodeSize)
+            return url;
+        if (!stored.isValid())
+            stored = storedSizes.value(url);
+        const QSize wanted = stored.isValid() ? decodeSize(stored) : QSize();
+        if (!wanted.isValid() || wanted == stored)
+            return url;
+        return url + QStringLiteral("#decoded@%1x%2").arg(wanted.width()).arg(wanted.height());
     }
 
-    [[nodiscard]] QImage inMemory(const QString &url) const
+    QImage decode(const QString &url, const QByteArray &bytes, const DecodeSize &decodeSize)
     {
-        const QImage *hit = memory.object(url);
+        QSize stored;
+        const QImage image = decoded(bytes, decodeSize, &stored);
+        if (!image.isNull() && decodeSize && stored.isValid())
+            storedSizes.insert(url, stored);
+        if (!image.isNull())
+            memory.insert(keyOf(url, decodeSize, stored), new QImage(image), costOf(image));
+        return image;
+    }
+
+    [[nodiscard]] QImage inMemory(const QString &url, const DecodeSize &decodeSize = {}) const
+    {
+        if (decodeSize && !storedSizes.contains(url))
+            return {};
+        const QImage *hit = memory.object(keyOf(url, decodeSize, {}));
         return hit ? *hit : QImage();
     }
 
     // The disk copy of `url`; `fresh` is false when its server gave it an
     // expiry that has passed.
-    QImage fromDisk(const QString &url, bool &fresh)
+    QImage fromDisk(const QString &url, bool &fresh, const DecodeSize &decodeSize)
     {
         const QUrl key(url);
         const QNetworkCacheMetaData meta = cache().metaData(key);
@@ -128,25 +178,21 @@ struct ImageLoader::Private
         const std::unique_ptr<QIODevice> data(cache().data(key));
         if (!data)
             return {};
-        const QImage image = QImage::fromData(data->readAll());
         const QDateTime expiry = meta.expirationDate();
         fresh = !expiry.isValid() || expiry >= QDateTime::currentDateTimeUtc();
-        if (!image.isNull() && fresh)
-            remember(url, image);
-        return image;
+        if (!fresh)
+            return decoded(data->readAll(), decodeSize, nullptr);
+        return decode(url, data->readAll(), decodeSize);
     }
 
-    QImage fromFile(const QString &url, const QUrl &parsed)
+    QImage fromFile(const QString &url, const QUrl &parsed, const DecodeSize &decodeSize)
     {
         QFile file(parsed.toLocalFile());
-        const QImage image = file.open(QIODevice::ReadOnly) ? QImage::fromData(file.readAll()) : QImage();
-        if (!image.isNull())
-            remember(url, image);
-        return image;
+        return file.open(QIODevice::ReadOnly) ? decode(url, file.readAll(), decodeSize) : QImage();
     }
 
     void load(const QString &url, QObject *receiver, Completion done, Options options,
-              const std::function<void(const QImage &)> &preview);
+              const std::function<void(const QImage &)> &preview, const DecodeSize &decodeSize);
 
     void download(const QString &url, bool revalidate)
     {
@@ -172,34 +218,53 @@ struct ImageLoader::Private
 
     void received(const QString &url, QNetworkReply *reply)
     {
-        QImage image;
-        if (isHttpSuccess(reply)) {
-            image = QImage::fromData(reply->readAll());
-            if (image.isNull()) {
-                VLK_DLOG(QStringLiteral("not an image: %1").arg(forLog(reply->url())));
-                // Qt has cached the reply; it must not answer the next load.
-                if (disk) {
-                    disk->remove(QUrl(url));
-                    disk->remove(reply->url());
-                }
-            } else {
-                remember(url, image);
-            }
-        } else {
+        const Pending entry = pending.take(url);
+        if (!isHttpSuccess(reply)) {
             VLK_DLOG(QStringLiteral("image not loaded: %1 (%2)").arg(forLog(reply->url()), failureOf(reply)));
+            finish(url, entry, {});
+            return;
         }
-        finish(url, image);
+        const QByteArray bytes = reply->readAll();
+        // The whole picture is decoded once for all who want it whole; the
+        // bytes are not kept.
+        QImage whole;
+        bool wholeMade = false;
+        QList<QImage> images;
+        bool bad = false;
+        for (const Waiter &waiter : entry.waiters) {
+            QImage image;
+            if (waiter.decodeSize) {
+                image = decode(url, bytes, waiter.decodeSize);
+            } else {
+                if (!wholeMade)
+                    whole = decode(url, bytes, {});
+                wholeMade = true;
+                image = whole;
+            }
+            bad = bad || image.isNull();
+            images.append(image);
+        }
+        if (bad) {
+            VLK_DLOG(QStringLiteral("not an image: %1").arg(forLog(reply->url())));
+            // Qt has cached the reply; it must not answer the next load.
+            if (disk) {
+                disk->remove(QUrl(url));
+                disk->remove(reply->url());
+            }
+        }
+        finish(url, entry, images);
     }
 
-    void finish(const QString &url, const QImage &image)
+    // Hands each waiter its picture (or its cached copy when none came).
+    void finish(const QString &url, const Pending &entry, const QList<QImage> &images)
     {
-        const Pending entry = pending.take(url);
-        const QImage answer = image.isNull() ? entry.fallback : image;
-        for (const Waiter &waiter : entry.waiters) {
+        for (qsizetype i = 0; i < entry.waiters.size(); ++i) {
+            const Waiter &waiter = entry.waiters.at(i);
             if (waiter.hasReceiver && !waiter.receiver)
                 continue;
+            const QImage image = images.value(i);
             if (waiter.done)
-                waiter.done(answer, url);
+                waiter.done(image.isNull() ? waiter.fallback : image, url);
         }
     }
 
@@ -207,7 +272,7 @@ struct ImageLoader::Private
     // the completion runs only for the URL the target was given last.
     template <typename Target>
     void loadInto(Target *target, const QString &url, const QImage &placeholder, Options options,
-                  Completion completion, void (Target::*show)(const QImage &))
+                  Completion completion, void (Target::*show)(const QImage &), const DecodeSize &decodeSize = {})
     {
         if (!target)
             return;
@@ -229,12 +294,13 @@ struct ImageLoader::Private
             [guard, current, show](const QImage &copy) {
                 if (current())
                     (guard.data()->*show)(copy);
-            });
+            },
+            decodeSize);
     }
 };
 
 void ImageLoader::Private::load(const QString &url, QObject *receiver, Completion done, Options options,
-                                const std::function<void(const QImage &)> &preview)
+                                const std::function<void(const QImage &)> &preview, const DecodeSize &decodeSize)
 {
     const QUrl parsed(url, QUrl::StrictMode);
     const QString scheme = parsed.scheme().toLower();
@@ -249,18 +315,18 @@ void ImageLoader::Private::load(const QString &url, QObject *receiver, Completio
 
     // A local file is read where it is; the disk cache is for downloads.
     if (parsed.isLocalFile()) {
-        QImage image = revalidate ? QImage() : inMemory(url);
+        QImage image = revalidate ? QImage() : inMemory(url, decodeSize);
         if (image.isNull())
-            image = fromFile(url, parsed);
+            image = fromFile(url, parsed, decodeSize);
         if (done)
             done(image, url);
         return;
     }
 
     bool fresh = true;
-    QImage copy = inMemory(url);
+    QImage copy = inMemory(url, decodeSize);
     if (copy.isNull())
-        copy = fromDisk(url, fresh);
+        copy = fromDisk(url, fresh, decodeSize);
     if (!copy.isNull() && fresh && !revalidate) {
         if (done)
             done(copy, url);
@@ -272,9 +338,7 @@ void ImageLoader::Private::load(const QString &url, QObject *receiver, Completio
 
     Pending &entry = pending[url];
     const bool started = !entry.waiters.isEmpty();
-    if (entry.fallback.isNull())
-        entry.fallback = copy;
-    entry.waiters.append({receiver, receiver != nullptr, std::move(done)});
+    entry.waiters.append({receiver, receiver != nullptr, std::move(done), decodeSize, copy});
     if (!started)
         download(url, revalidate);
 }
@@ -298,13 +362,13 @@ ImageLoader::~ImageLoader() = default;
 
 void ImageLoader::loadImage(const QString &url, QObject *receiver, Completion done, Options options)
 {
-    d->load(url, receiver, std::move(done), options, {});
+    d->load(url, receiver, std::move(done), options, {}, {});
 }
 
 void ImageLoader::setImageWithURL(ImageView *view, const QString &url, const QImage &placeholder,
-                                  Options options, Completion completion)
+                                  Options options, Completion completion, DecodeSize decodeSize)
 {
-    d->loadInto(view, url, placeholder, options, std::move(completion), &ImageView::setImage);
+    d->loadInto(view, url, placeholder, options, std::move(completion), &ImageView::setImage, decodeSize);
 }
 
 void ImageLoader::setBackgroundImageWithURL(ImageButton *button, const QString &url,
@@ -332,6 +396,7 @@ bool ImageLoader::isCachedOnDisk(const QString &url) const
 void ImageLoader::clearMemory()
 {
     d->memory.clear();
+    d->storedSizes.clear();
 }
 
 void ImageLoader::clearDisk()

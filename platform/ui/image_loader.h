@@ -14,6 +14,7 @@
 #include <QFlags>
 #include <QImage>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -36,11 +37,15 @@ public:
     Q_DECLARE_FLAGS(Options, Option)
     // `image` is null when nothing could be loaded.
     using Completion = std::function<void(const QImage &image, const QString &url)>;
+    // The size in pixels to decode a picture at, from the size it holds. An
+    // invalid size, or one not smaller, decodes it whole. The picture is
+    // decoded straight to that size and kept in memory at it.
+    using DecodeSize = std::function<QSize(const QSize &stored)>;
 
     static ImageLoader &shared();
 
     void setImageWithURL(ImageView *view, const QString &url, const QImage &placeholder = {},
-                         Options options = NoOption, Completion completion = {});
+                         Options options = NoOption, Completion completion = {}, DecodeSize decodeSize = {});
     void setBackgroundImageWithURL(ImageButton *button, const QString &url,
                                    const QImage &placeholder = {}, Options options = NoOption,
                                    Completion completion = {});

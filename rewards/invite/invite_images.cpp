@@ -4,6 +4,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 
 namespace rewards::invite {
@@ -25,16 +27,16 @@ const Icon kIcons[] = {
     {"friendCircle", QColor(40, 190, 120), "圈"}, {"QQ", QColor(30, 150, 230), "Q"},
 };
 
-QPixmap painted(const Icon &icon)
+QPixmap painted(const Icon &icon, int kSide = 120)
 {
-    constexpr int kSide = 120;
     QPixmap pixmap(kSide, kSide);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(icon.colour);
-    painter.drawEllipse(QRectF(2, 2, kSide - 4, kSide - 4));
+    const double inset = kSide / 60.0;
+    painter.drawEllipse(QRectF(inset, inset, kSide - 2 * inset, kSide - 2 * inset));
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setPixelSize(kSide / 2);
     font.setBold(true);
@@ -56,6 +58,36 @@ QPixmap inviteImage(const QString &name)
             return painted(icon);
     }
     return {};
+}
+
+QPixmap inviteImage(const QString &name, int side)
+{
+    if (side <= 0)
+        return {};
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    const int pixels = qRound(side * ratio);
+    // A handful of names at two or three sizes, kept for the process.
+    static QHash<QString, QPixmap> made;
+    const QString key = name + QLatin1Char('@') + QString::number(pixels);
+    if (const auto found = made.constFind(key); found != made.constEnd())
+        return *found;
+    QPixmap pixmap;
+    const QPixmap named = kit::imageNamed(name);
+    if (!named.isNull()) {
+        pixmap = named.size() == QSize(pixels, pixels)
+            ? named
+            : named.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } else {
+        for (const Icon &icon : kIcons) {
+            if (name == QLatin1String(icon.name))
+                pixmap = painted(icon, pixels);
+        }
+    }
+    if (pixmap.isNull())
+        return {};
+    pixmap.setDevicePixelRatio(ratio);
+    made.insert(key, pixmap);
+    return pixmap;
 }
 
 } // namespace rewards::invite

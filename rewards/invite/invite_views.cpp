@@ -48,7 +48,7 @@ QPushButton *imageButton(QWidget *parent, const QString &name, const QString &im
     button->setGeometry(centre.x() - side / 2, centre.y() - side / 2, side, side);
     button->setFlat(true);
     button->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;}"));
-    button->setIcon(QIcon(rewards::invite::inviteImage(image)));
+    button->setIcon(QIcon(rewards::invite::inviteImage(image, side)));
     button->setIconSize(QSize(side, side));
     return button;
 }
@@ -78,7 +78,7 @@ InviteView::InviteView(QSize screen, QWidget *parent) : QWidget(parent)
     auto *codeImage = new QLabel(this);
     codeImage->setObjectName(QStringLiteral("inviteCodeImage"));
     codeImage->setGeometry(5 * w / 6 - side / 2, y - side / 2, side, side);
-    codeImage->setPixmap(rewards::invite::inviteImage(QStringLiteral("inviteCode")));
+    codeImage->setPixmap(rewards::invite::inviteImage(QStringLiteral("inviteCode"), side));
     codeImage->setScaledContents(true);
 
     const int codeSide = w / 3 - 40;
@@ -96,7 +96,7 @@ InviteView::InviteView(QSize screen, QWidget *parent) : QWidget(parent)
 
     auto *rulesIcon = new QLabel(this);
     rulesIcon->setGeometry(15, row + 10, 15, 15);
-    rulesIcon->setPixmap(rewards::invite::inviteImage(QStringLiteral("rulesInfo")));
+    rulesIcon->setPixmap(rewards::invite::inviteImage(QStringLiteral("rulesInfo"), 15));
     rulesIcon->setScaledContents(true);
     label(this, QStringLiteral("规则说明"), QRect(40, row + 5, 80, 30), 17, Qt::AlignLeft | Qt::AlignVCenter);
     line(this, QRectF(0, row + 39, w, 1), kLine);
@@ -124,7 +124,7 @@ InviteListTitleView::InviteListTitleView(QSize screen, QWidget *parent) : QWidge
         cell->setGeometry(k * w / 3, 5, w / 3, 20);
         auto *icon = new QLabel(cell);
         icon->setGeometry(10, 2, 15, 15);
-        icon->setPixmap(rewards::invite::inviteImage(QString::fromLatin1(icons[k])));
+        icon->setPixmap(rewards::invite::inviteImage(QString::fromLatin1(icons[k]), 15));
         icon->setScaledContents(true);
         counters[k] = label(cell, {}, QRect(35, 0, w / 4, 20), 12, Qt::AlignLeft | Qt::AlignVCenter);
     }
@@ -188,7 +188,7 @@ InviteFriendAlertView::InviteFriendAlertView(QSize screen, QWidget *parent) : QW
     backView->setStyleSheet(QStringLiteral("#backView{background:white;border-radius:5px;}"));
     auto *icon = new QLabel(backView);
     icon->setGeometry(20, 20, 20, 20);
-    icon->setPixmap(rewards::invite::inviteImage(QStringLiteral("friend")));
+    icon->setPixmap(rewards::invite::inviteImage(QStringLiteral("friend"), 20));
     icon->setScaledContents(true);
     titleLable = label(backView, {}, QRect(50, 20, bw - 60, 20), kTitlePixels, Qt::AlignLeft | Qt::AlignVCenter);
     titleLable->setObjectName(QStringLiteral("titleLable"));

@@ -86,7 +86,7 @@ void ShareBaseView::setTargetAction(std::function<void(platform::ShareTarget)> a
         {QQButton, "QQ", platform::ShareTarget::QQ},
     };
     for (const auto &t : targets) {
-        t.button->setIcon(QIcon(rewards::invite::inviteImage(QString::fromLatin1(t.image))));
+        t.button->setIcon(QIcon(rewards::invite::inviteImage(QString::fromLatin1(t.image), kButtonSide)));
         t.button->disconnect(this);
         const platform::ShareTarget target = t.target;
         connect(t.button, &QPushButton::clicked, this, [this, target] {

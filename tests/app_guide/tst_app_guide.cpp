@@ -91,6 +91,8 @@ private Q_SLOTS:
             QCOMPARE(cell->deleteButton()->isVisibleTo(cell), i < 2);
             QCOMPARE(cell->button()->isVisibleTo(cell), i == 2);
             QVERIFY(!cell->imageView()->image().isNull());
+            // Each page is held at the size it is shown, not whole.
+            QCOMPARE(cell->imageView()->image().size(), cell->imageView()->size());
         }
 
         pager->scrollToPage(page);

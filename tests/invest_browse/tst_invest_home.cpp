@@ -18,6 +18,7 @@
 #include "invest/browse/home/vlk_main_page_product_table_view_cell.h"
 #include "invest/browse/home/vlk_main_page_table_view_controller.h"
 #include "invest/browse/home/vlk_new_product_table_view_cell.h"
+#include "platform/core/first_frame.h"
 #include "platform/core/settings_store.h"
 #include "platform/kit/alert.h"
 #include "platform/kit/plain_text.h"
@@ -84,6 +85,34 @@ private Q_SLOTS:
     {
         KSGuideManager::shared()->reset();
         VLKUser::shareUser()->setIsLoad(false);
+    }
+
+    // The first frame shows the page's frame with the banner placeholder
+    // made at the header's size; the home data, the deck and a pending
+    // advert are asked for only once that frame is painted.
+    void firstFrameShowsThePageFrameOnly()
+    {
+        AppFixture phone;
+        allowAdvert();
+        platform::FirstFrame::resetForTests();
+        VLKMainPageTableViewController *home = openHome(phone);
+        QVERIFY(browse_test::idle());
+        for (const char *path : {"Index/indexData", "Activity/financial", "MobileAdv/indexAdv"})
+            QVERIFY2(phone.fx.server().requestsTo(QString::fromLatin1(path)).isEmpty(), path);
+        QVERIFY(home->container->cards().isEmpty());
+        QVERIFY(!home->homePageAdvView);
+        platform::BannerCarousel *banner = home->advertisementTableViewCell->scrollView;
+        QCOMPARE(banner->currentImage().size(), banner->size());
+
+        platform::FirstFrame::markPainted();
+        QVERIFY(browse_test::idle());
+        QCOMPARE(home->container->cards().size(), 3);
+        QVERIFY(advertShown(home));
+        // The advert picture is held at the size it is shown, not whole.
+        const HomePageAdvView *advert = home->homePageAdvView;
+        QVERIFY(advert->advImageHeight > 300);
+        QCOMPARE(advert->advImageView->image().size(),
+                 QSizeF(advert->advImageWidth, advert->advImageHeight).toSize());
     }
 
     // The home data alone gives no card: without the banner reply the deck

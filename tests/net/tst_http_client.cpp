@@ -483,7 +483,39 @@ private slots:
         QCOMPARE(outcome->error.kind, HttpError::Kind::TooLarge);
     }
 
+    // A request that has ended leaves no time-out timer behind: none fires
+    // once every reply is in, however short the time-out.
+    void timeoutTimersEndWithTheirReplies()
+    {
+        HttpClient::shared().setTimeoutMs(400);
+        std::vector<OutcomePtr> outcomes;
+        for (int i = 0; i < 10; ++i)
+            outcomes.push_back(send(i % 2 ? HttpMethod::Post : HttpMethod::Get,
+                                    m_fx.server().baseUrl() + QStringLiteral("Test/echo")));
+        QTRY_COMPARE(HttpClient::shared().requestsInFlight(), 0);
+        for (const OutcomePtr &outcome : outcomes)
+            QCOMPARE(outcome->successes, 1);
+        TimerEventCounter counter;
+        QCoreApplication::instance()->installEventFilter(&counter);
+        QTest::qWait(800);
+        QCoreApplication::instance()->removeEventFilter(&counter);
+        QCOMPARE(counter.singleShots, 0);
+    }
+
 private:
+    // Timer events of one-shot timers that are gone with nothing to call.
+    struct TimerEventCounter final : QObject
+    {
+        int singleShots = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Timer
+                && qstrcmp(watched->metaObject()->className(), "QSingleShotTimer") == 0)
+                ++singleShots;
+            return false;
+        }
+    };
+
     test_support::ServerFixture m_fx;
 };
 

@@ -660,6 +660,35 @@ private Q_SLOTS:
         QVERIFY(html.contains(QStringLiteral("3000")));
         QVERIFY(html.contains(QStringLiteral("share/appshare?tid=301&amp;uid=1001")));
     }
+
+    // The screen's and the share panel's button icons are made once, at the
+    // size they are shown: a second visit shows the very pixmaps of the
+    // first, so that no scaled copy is cached anew for every visit.
+    void iconsAreMadeOnceAtTheirSize()
+    {
+        AppFixture phone;
+        invite_test::signIn(phone);
+        const auto shownIcons = [&phone]() -> QList<qint64> {
+            ShareViewController *screen = openInvite(phone);
+            if (!screen || !settle(phone) || !kit::test::tap(screen->inviteView()->inviteButton))
+                return {};
+            ShareBaseView *panel = screen->shareView();
+            QList<qint64> keys;
+            for (QPushButton *button : {screen->inviteView()->inviteButton, screen->inviteView()->barcodeButton,
+                                        panel->QQButton, panel->weiXInButton, panel->weiXInFriendsButton}) {
+                if (button->icon().availableSizes() != QList<QSize>{button->iconSize()})
+                    return {};
+                keys.append(button->icon().pixmap(button->iconSize()).cacheKey());
+            }
+            panel->tapAdd();
+            kit::test::advance(ShareBaseView::kFadeMs);
+            phone.tab(kAccountTab)->popToRootViewControllerAnimated(false);
+            return settle(phone) ? keys : QList<qint64>();
+        };
+        const QList<qint64> first = shownIcons();
+        QCOMPARE(first.size(), 5);
+        QCOMPARE(shownIcons(), first);
+    }
 };
 
 QTEST_MAIN(TestInviteScreens)

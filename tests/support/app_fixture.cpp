@@ -4,6 +4,7 @@
 #include "app/guide/ks_guide_manager.h"
 #include "app/shell/hud_toast.h"
 #include "app/shell/vlk_tabbar_view_controller.h"
+#include "platform/core/first_frame.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/storyboard.h"
 #include "platform/kit/window.h"
@@ -14,6 +15,9 @@ namespace test_support {
 AppFixture::AppFixture(QSize screen) : kit(screen), m_toasts(std::make_unique<HudToastPresenter>())
 {
     fx.reset();
+    // The window of a screen test counts as painted: what waits for the
+    // first frame runs at once (a test of start-up resets it).
+    platform::FirstFrame::markPainted();
     kit::Storyboard::reset();
     kit::Storyboard::setFailOnDuplicate(true);
     registerAllScenes();

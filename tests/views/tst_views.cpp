@@ -19,6 +19,7 @@
 #include "platform/ui/refresh_control.h"
 #include "platform/ui/table_view.h"
 
+#include <QPixmapCache>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -141,7 +142,7 @@ private slots:
     void modelMapperFillsOwnPropertiesOnly();
     void tapOutsideEndsEditing();
     void baseScreenStartsBelowTranslucentBar();
-    void longNamedPicturesDecodeOnce();
+    void namedPicturesDecodeAtTheirShownSize();
     void screenshot();
 };
 
@@ -491,14 +492,20 @@ void TstViews::baseScreenStartsBelowTranslucentBar()
     QCOMPARE(base->view()->mapTo(nav->view(), QPoint(0, 0)).y(), int(kit::NavigationBar::kTotalHeight));
 }
 
-// The about pages' two long pictures stay decoded between openings.
-void TstViews::longNamedPicturesDecodeOnce()
+// The about pages' long pictures (over 10 MiB whole) are decoded at the size
+// they are shown; a fit keeps the aspect ratio when asked to. Qt's pixmap
+// cache keeps its own limit.
+void TstViews::namedPicturesDecodeAtTheirShownSize()
 {
-    for (const char *name : {"aboutKRV", "anquanbaozhang.jpg"}) {
-        const QPixmap first = kit::imageNamed(QString::fromLatin1(name));
-        QVERIFY2(first.height() >= 4000, name);
-        QCOMPARE(kit::imageNamed(QString::fromLatin1(name)).cacheKey(), first.cacheKey());
-    }
+    for (const char *name : {"aboutKRV", "anquanbaozhang.jpg"})
+        QCOMPARE(kit::imageNamed(QString::fromLatin1(name), QSize(375, 2300)).size(), QSize(375, 2300));
+    QCOMPARE(kit::imageNamed(QStringLiteral("platformIntroductionPicture"), QSize(375, 300), Qt::KeepAspectRatio).size(),
+             QSize(375, 200));
+    // Never larger than the picture.
+    QCOMPARE(kit::imageNamed(QStringLiteral("platformIntroductionPicture"), QSize(1500, 800)).size(), QSize(750, 400));
+    QVERIFY(kit::imageNamed(QStringLiteral("no such picture"), QSize(10, 10)).isNull());
+    QVERIFY(!kit::imageNamed(QStringLiteral("aboutKRV")).isNull());
+    QCOMPARE(QPixmapCache::cacheLimit(), 10 * 1024);
 }
 
 // With VLK_VIEWS_SCREENSHOT set, saves the views together to that path.

@@ -103,22 +103,30 @@ void HomePageAdvView::loadPicture()
     if (m_loadStarted || !advImageView)
         return;
     m_loadStarted = true;
-    const QImage placeholder = kit::imageNamed(QStringLiteral("noNetWorkDefaultImage")).toImage();
+    // The view has no size until the picture is in, so the placeholder is
+    // the flat colour of the "loading" picture, never its decoded pixels.
+    QImage placeholder(1, 1, QImage::Format_RGB32);
+    placeholder.fill(QColor(236, 238, 242));
     const QJsonValue url = dateDic.value(QLatin1StringView("img_url"));
     if (url.isNull() || url.isUndefined()) {
         advImageView->setImage(placeholder);
         return;
     }
+    // The picture shows at a third of its own size: it is decoded at that
+    // size (in the screen's pixels), never whole.
+    const double pixels = std::min(advImageView->devicePixelRatioF(), 3.0);
     QPointer<HomePageAdvView> self(this);
     platform::ImageLoader::shared().setImageWithURL(
         advImageView, url.isString() ? url.toString() : QString(), placeholder,
-        platform::ImageLoader::RefreshCached, [self](const QImage &image, const QString &) {
+        platform::ImageLoader::RefreshCached,
+        [self, pixels](const QImage &image, const QString &) {
             if (!self)
                 return;
-            self->advImageWidth = image.isNull() ? 0 : image.width() / 3.0;
-            self->advImageHeight = image.isNull() ? 0 : image.height() / 3.0;
+            self->advImageWidth = image.isNull() ? 0 : image.width() / pixels;
+            self->advImageHeight = image.isNull() ? 0 : image.height() / pixels;
             self->placeViews();
-        });
+        },
+        [pixels](const QSize &stored) { return (QSizeF(stored) * pixels / 3.0).toSize(); });
 }
 
 void HomePageAdvView::placeViews()

@@ -14,7 +14,8 @@ VLKAdvertisementTableViewCell::VLKAdvertisementTableViewCell(QWidget *parent)
     scrollView = new platform::BannerCarousel(contentView());
     scrollView->setObjectName(QStringLiteral("scrollView"));
     scrollView->setGeometry(0, 0, w, height());
-    scrollView->setPlaceholderImage(kit::imageNamed(QStringLiteral("placeholder")).toImage());
+    // The placeholder is decoded at the size the header shows it.
+    scrollView->setPlaceholderImage(kit::imageNamed(QStringLiteral("placeholder"), scrollView->size()));
     connect(scrollView, &platform::BannerCarousel::didSelectItemAtIndex, this,
             &VLKAdvertisementTableViewCell::didSelectItemAtIndex);
     setSelectionStyle(SelectionStyle::None);

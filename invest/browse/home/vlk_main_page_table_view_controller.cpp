@@ -9,6 +9,7 @@
 #include "invest/browse/home/home_page_rules.h"
 #include "invest/browse/home/invest_now.h"
 #include "invest/browse/home/vlk_invest_home_table_view_cell.h"
+#include "platform/core/first_frame.h"
 #include "platform/core/log.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/scheduler.h"
@@ -80,7 +81,9 @@ void VLKMainPageTableViewController::viewDidLoad()
                        [this](const platform::Notification &n) { productIsOk(n.userInfo); });
     center.addObserver(this, QString::fromUtf8(kIndexDataNotification),
                        [this](const platform::Notification &) { didGetIndexDataInfo(); });
-    VLKUrlRequest::sharedManager()->indexData();
+    // The first frame shows the page's frame (bars, banner placeholder,
+    // function row, the deck's title); what the server sends comes after it.
+    platform::FirstFrame::whenPainted(this, [] { VLKUrlRequest::sharedManager()->indexData(); });
 
     platform::TableView *table = tableView();
     advertisementTableViewCell = new VLKAdvertisementTableViewCell;
@@ -140,6 +143,13 @@ void VLKMainPageTableViewController::viewWillAppear(bool)
 {
     setTabBarHidden(this, false);
     setNavigationBarAlpha();
+    // The advert and the service number are asked for once the first frame
+    // is on the screen (at once on every later appearance).
+    platform::FirstFrame::whenPainted(this, [this] { askForAdvertAndServiceNumber(); });
+}
+
+void VLKMainPageTableViewController::askForAdvertAndServiceNumber()
+{
     if (platform::SettingsStore::standard().boolForKey(QString::fromLatin1(kIsCreatHomePageAdvViewKey)))
         loadHomePageData();
     QPointer<VLKMainPageTableViewController> self(this);
@@ -402,7 +412,8 @@ void VLKMainPageTableViewController::didKSGuideManager(KSGuideManager *)
     if (!window)
         return;
     const QSize screen = invest::screenSize();
-    m_images = {kit::imageNamed(QStringLiteral("teach3")).toImage(), kit::imageNamed(QStringLiteral("teach2")).toImage()};
+    // Both pages cover the screen: decoded at its size.
+    m_images = {kit::imageNamed(QStringLiteral("teach3"), screen), kit::imageNamed(QStringLiteral("teach2"), screen)};
     backgroundView = new QWidget;
     backgroundView->setObjectName(QStringLiteral("backgroundView"));
     window->addOverlay(backgroundView, true);

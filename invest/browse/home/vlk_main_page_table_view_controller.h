@@ -110,6 +110,7 @@ public:
     QPointer<QPushButton> cancelButton;
 
 private:
+    void askForAdvertAndServiceNumber();
     void reloadDeck();
     void advertAction();
     [[nodiscard]] QWidget *makeFooter();
