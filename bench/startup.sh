@@ -21,7 +21,7 @@ runs=${RUNS:-21}
 "$here/../scripts/deps.sh"
 cmake -S "$here/.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVLK_SANITIZE=OFF -DVLK_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target vlk_app vlk_devserver startup_empty_window >/dev/null
-app=$build/app/vlk_app
+app=$build/program/vlk_app
 empty=$build/bench/startup_empty_window
 
 work=$(mktemp -d)
@@ -129,7 +129,7 @@ report "idle memory after 4 s" MiB "$(kib_to_mib "$idle_empty")" "$(kib_to_mib "
 
 # The first web page after start: the headless walk opens the news article,
 # whose web view loads the engine plugin.
-if [ -f "$build/app/vlk_webengine.so" ]; then
+if [ -f "$build/program/vlk_webengine.so" ]; then
     QTWEBENGINE_DISABLE_SANDBOX=1 QT_LOGGING_RULES="vlk.debug=true;qt.webenginecontext.info=false" \
         timeout 120 "$app" --screenshots "$work/shots" >"$work/walk.log" 2>&1 || true
     load=$(sed -n 's/.*web engine plugin loaded in \([0-9]*\) ms.*/\1/p' "$work/walk.log" | head -1)

@@ -1,6 +1,6 @@
 #include "tests/support/app_fixture.h"
 
-#include "app/areas/all_areas.h"
+#include "program/all_areas.h"
 #include "app/guide/ks_guide_manager.h"
 #include "app/shell/hud_toast.h"
 #include "app/shell/vlk_tabbar_view_controller.h"

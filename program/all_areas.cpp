@@ -1,4 +1,4 @@
-#include "app/areas/all_areas.h"
+#include "program/all_areas.h"
 
 #include "account/account_scenes.h"
 #include "app/app_scenes.h"

@@ -1,4 +1,4 @@
-#include "app/application_main.h"
+#include "program/application_main.h"
 
 #include "app/launch/app_delegate.h"
 #include "app/launch/command_line.h"
@@ -7,7 +7,7 @@
 #include "app/shell/shell_names.h"
 #include "app/shell/vlk_tabbar_view_controller.h"
 #include "app/version/app_version.h"
-#include "app/walkthrough.h"
+#include "program/walkthrough.h"
 #include "platform/core/settings_store.h"
 #include "platform/kit/application.h"
 #include "platform/kit/storyboard.h"
@@ -19,7 +19,7 @@
 #include "platform/services/service_keys.h"
 #include "platform/services/url_opener.h"
 
-#include "app/areas/all_areas.h"
+#include "program/all_areas.h"
 #include "app/guide/ks_guide_manager.h"
 #include "app/launch/first_frame_watch.h"
 #include "platform/ui/web_engine_view.h"

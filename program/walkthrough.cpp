@@ -1,7 +1,7 @@
-#include "app/walkthrough.h"
+#include "program/walkthrough.h"
 
 #include "app/launch/app_delegate.h"
-#include "app/areas/all_areas.h"
+#include "program/all_areas.h"
 #include "platform/kit/window.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/image_loader.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The headless walk through the screens: every area's steps in turn
-// (app/areas/all_areas.h), one PNG per step in a folder. A screen that does
+// (program/all_areas.h), one PNG per step in a folder. A screen that does
 // not exist yet is skipped. Each step waits until the screen's requests have
 // been answered (at most a few seconds) before the picture is taken.
 
