@@ -1,12 +1,15 @@
 #pragma once
 // Names fixed by the system for sign-in, registration, recovery, the account
 // tab and the fund overview: segue identifiers, settings keys, alert tags and
-// the texts several screens share, each typed once here.
+// the texts several screens share, each typed once here; the sign-in segue,
+// the confirm button and the code button's title are the form pieces'
+// (app/forms/form_names.h).
+
+#include "app/forms/form_names.h"
 
 namespace account {
 
 // Segues of the sign-in and registration road.
-inline constexpr char kLoginSegue[] = "login";        // to the sign-in screen
 inline constexpr char kRegistSegue[] = "regist";      // sign-in and home page -> registration
 inline constexpr char kFindBackSegue[] = "findback";  // sign-in -> password recovery
 inline constexpr char kNextSegue[] = "next";          // registration -> referrer -> first step; recovery 1 -> 2
@@ -36,14 +39,12 @@ inline constexpr char kIsSetupRefreshKey[] = "isSetupRefresh"; // the account ta
 // The experience-gold grant alert over the referrer screen.
 inline constexpr int kTasteCashAlertTag = 1000;
 
-// Alert titles and the button most alerts carry.
+// Alert titles.
 inline constexpr char kKindTitle[] = "温馨提示";
 inline constexpr char kErrorTitle[] = "错误提示";
 inline constexpr char kNoticeTitle[] = "提示";
-inline constexpr char kConfirmButton[] = "确定";
 
-// The code buttons' ready title, and the value of "device" in grant requests.
-inline constexpr char kGetCodeTitle[] = "获取验证码";
+// The value of "device" in grant requests.
 inline constexpr char kDeviceIos[] = "ios";
 
 } // namespace account

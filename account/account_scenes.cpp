@@ -10,7 +10,7 @@
 #include "account/regist/vlk_referrer_view_controller.h"
 #include "account/regist/vlk_regist_table_view_controller.h"
 #include "account/regist/vlk_transaction_password_view_controller.h"
-#include "account/rules/account_step_gate.h"
+#include "app/forms/account_step_gate.h"
 #include "account/security/security_scenes.h"
 #include "app/shell/shell_names.h"
 #include "app/web/web_names.h"

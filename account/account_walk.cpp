@@ -8,7 +8,7 @@
 #include "account/regist/vlk_referrer_view_controller.h"
 #include "account/regist/vlk_regist_table_view_controller.h"
 #include "account/regist/vlk_transaction_password_view_controller.h"
-#include "account/views/filled_button.h"
+#include "app/forms/filled_button.h"
 #include "app/shell/shell_names.h"
 #include "platform/kit/alert.h"
 #include "platform/kit/navigation_controller.h"

@@ -4,6 +4,8 @@
 // the row cells' reuse identifier and the texts several screens share, each
 // typed once here.
 
+#include "app/forms/form_names.h"
+
 namespace account::security {
 
 // Segues the security screens perform.
@@ -19,9 +21,6 @@ inline constexpr char kRechargeNowSegue[] = "rechargeNow";       // trade passwo
 inline constexpr char kStepFirstSegue[] = "stepFirst"; // product page, step 0
 inline constexpr char kStepThirdSegue[] = "stepThird"; // product page, step 2
 inline constexpr char kTradePasswordSegue[] = "tradePassword"; // add card (completion) -> trade password
-
-// The reuse identifier of every row cell of the security screens.
-inline constexpr char kMyCell[] = "myCell";
 
 // The functions of the password screen, chosen by its `from` (the list's
 // row titles).

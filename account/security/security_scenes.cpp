@@ -1,7 +1,7 @@
 #include "account/security/security_scenes.h"
 
 #include "account/account_names.h"
-#include "account/rules/account_step_gate.h"
+#include "app/forms/account_step_gate.h"
 #include "account/security/security_names.h"
 #include "account/security/vlk_change_password_table_view_controller.h"
 #include "account/security/vlk_change_phone_number_table_view_controller.h"

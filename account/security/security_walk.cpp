@@ -6,7 +6,7 @@
 
 #include "account/account_names.h"
 #include "account/personal/vlk_personal_information_table_view_controller.h"
-#include "account/rules/account_step_gate.h"
+#include "app/forms/account_step_gate.h"
 #include "account/security/password_change_rules.h"
 #include "account/security/security_names.h"
 #include "account/security/security_scenes.h"

@@ -1,6 +1,6 @@
 #include "funds/cards/cards_scenes.h"
 
-#include "account/rules/account_step_gate.h"
+#include "app/forms/account_step_gate.h"
 #include "funds/cards/bank_list_view_controller.h"
 #include "funds/cards/vlk_add_bank_card_view_controller.h"
 #include "funds/cards/vlk_bank_card_table_view_controller.h"

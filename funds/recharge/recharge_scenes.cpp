@@ -1,6 +1,6 @@
 #include "funds/recharge/recharge_scenes.h"
 
-#include "account/rules/account_step_gate.h"
+#include "app/forms/account_step_gate.h"
 #include "funds/recharge/recharge_names.h"
 #include "funds/recharge/vlk_recharge_view_controller.h"
 #include "funds/recharge/vlk_withdraw_view_controller.h"

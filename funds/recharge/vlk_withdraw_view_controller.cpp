@@ -1,8 +1,8 @@
 #include "funds/recharge/vlk_withdraw_view_controller.h"
 
-#include "account/rules/account_step_gate.h"
-#include "account/views/field_row.h"
-#include "account/views/filled_button.h"
+#include "app/forms/account_step_gate.h"
+#include "app/forms/field_row.h"
+#include "app/forms/filled_button.h"
 #include "app/shell/hud_toast.h"
 #include "app/shell/shell_names.h"
 #include "app/views/table_view_controller.h"
