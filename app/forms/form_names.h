@@ -2,10 +2,12 @@
 // Names fixed by the system that the shared form pieces use and the screens
 // built from them share: typed once here.
 
+#include "app/shell/screen_names.h"
+
 namespace account {
 
 // The segue to the sign-in screen.
-inline constexpr char kLoginSegue[] = "login";
+using screens::kLoginSegue;
 // The button most alerts carry.
 inline constexpr char kConfirmButton[] = "确定";
 // The code buttons' ready title.

@@ -17,12 +17,12 @@ struct LabelArgs
     QWidget *parent = nullptr;
     // The object name: the outlet's name the tests find the label by.
     const char *name = nullptr;
-    QString text;
+    QString text{};
     // The font's pixel size; 0 keeps the inherited font.
     int size = 0;
     bool bold = false;
     // The text colour; an invalid colour keeps the palette's.
-    QColor color;
+    QColor color{};
     // 0 keeps QLabel's own (left, vertically centred).
     Qt::Alignment alignment = {};
 };
