@@ -150,13 +150,7 @@ QList<launch::WalkStep> accountWalkSteps(const launch::WalkContext &walk)
                       screen->registButton();
                       return true;
                   }});
-    steps.append({QStringLiteral("account-done"), [walk] {
-                      kit::AlertPresenter::instance().dismissAll();
-                      walk.signOut();
-                      walk.resetToRoot();
-                      return true;
-                  },
-                  false});
+    steps.append(walk.closingStep(QStringLiteral("account-done")));
     return steps;
 }
 

@@ -127,6 +127,7 @@ int runApplication(int argc, char **argv)
     kit::Application &application = kit::Application::shared();
     application.setScreenSize(kit::screenSizeNamed(options.screen));
     registerAllScenes();
+    installAllAreas();
 
     // The window and its root exist before the launch; screens appear after.
     auto *window = new kit::Window;

@@ -112,13 +112,7 @@ QList<launch::WalkStep> securityWalkSteps(const launch::WalkContext &walk)
                       screen->confirmButton(screen->confirmButton());
                       return true;
                   }});
-    steps.append({QStringLiteral("security-done"), [walk] {
-                      kit::AlertPresenter::instance().dismissAll();
-                      walk.signOut();
-                      walk.resetToRoot();
-                      return true;
-                  },
-                  false});
+    steps.append(walk.closingStep(QStringLiteral("security-done")));
     return steps;
 }
 

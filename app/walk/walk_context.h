@@ -89,6 +89,9 @@ public:
     void signInSeedUser() const;
     // Ends the server session and the local one.
     void signOut() const;
+    // An area's closing step (no picture): dismisses the alerts, signs out
+    // and returns to the home tab's root, as the next area expects.
+    [[nodiscard]] WalkStep closingStep(const QString &name) const;
 
 private:
     AppDelegate &m_delegate;
