@@ -21,6 +21,10 @@ namespace {
 
 // Screens of areas not built yet, whose stand-ins stay.
 const QStringList kAwaitedScreens = {QString::fromLatin1(screens::kChat.className)};
+// Screens that links start from but that no registration makes: the
+// registration's trade-password screen, which no screen opens (the walk and
+// the tests make it themselves).
+const QStringList kMadeOutsideTheStoryboard = {QStringLiteral("VLKTransactionPasswordViewController")};
 
 // The class name of what a factory makes (empty when it makes nothing).
 QString classMadeBy(const kit::ViewControllerFactory &factory)
@@ -77,6 +81,8 @@ private Q_SLOTS:
         test_support::AppFixture phone;
         const QList<kit::SegueRecord> links = kit::Storyboard::segueRecords();
         QSet<QString> known{QString::fromLatin1(kit::Storyboard::kAnySource)};
+        for (const QString &screen : kMadeOutsideTheStoryboard)
+            known.insert(screen);
         for (const QString &scene : kit::Storyboard::sceneIdentifiers()) {
             std::unique_ptr<kit::ViewController> screen(kit::Storyboard::instantiateViewControllerWithIdentifier(scene));
             if (screen)
