@@ -3,6 +3,7 @@
 // SMS code, which the server checks; "next" then hands the checked number to
 // the new-password screen.
 
+#include "app/forms/filled_button.h"
 #include "app/forms/form_screen.h"
 
 #include <QPointer>

@@ -3,6 +3,7 @@
 // the server for `userName` (the number whose code was checked); success
 // returns to the root of the stack.
 
+#include "app/forms/filled_button.h"
 #include "app/forms/form_screen.h"
 
 #include <QPointer>
