@@ -31,7 +31,9 @@ constexpr char kDetailPath[] = "InvestItemDetailApi/getItemDetail";
 
 void signIn(AppFixture &phone)
 {
-    phone.signIn();
+    phone.fx.signIn(QStringLiteral("1001"));
+    VLKUser::shareUser()->setUser_id(QStringLiteral("1001"));
+    VLKUser::shareUser()->setIsLoad(true);
 }
 
 // The records as the account tab opens them.

@@ -32,7 +32,11 @@ Screen *topOf(test_support::AppFixture &phone, int tab = kAccountTab)
 // The seed user 1001, signed in on the server and in the session user.
 inline void signIn(test_support::AppFixture &phone)
 {
-    phone.signIn();
+    phone.fx.signIn(QStringLiteral("1001"));
+    VLKUser::shareUser()->initUserByDic_sender(
+        QJsonObject{{QStringLiteral("userId"), QStringLiteral("1001")},
+                    {QStringLiteral("userName"), QStringLiteral("13800138000")}},
+        false);
 }
 
 } // namespace invite_test
