@@ -31,9 +31,7 @@ constexpr char kDetailPath[] = "InvestItemDetailApi/getItemDetail";
 
 void signIn(AppFixture &phone)
 {
-    phone.fx.signIn(QStringLiteral("1001"));
-    VLKUser::shareUser()->setUser_id(QStringLiteral("1001"));
-    VLKUser::shareUser()->setIsLoad(true);
+    phone.signIn();
 }
 
 // The records as the account tab opens them.
