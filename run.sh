@@ -62,8 +62,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
   shots="out/screenshots/$(date +%Y%m%d-%H%M%S)"
   mkdir -p "$shots"
-  "$build/app/vlk_app" --api-base "$base" --screenshots "$shots" "$@"
+  "$build/program/vlk_app" --api-base "$base" --screenshots "$shots" "$@"
   echo "Screenshots: $(cd "$shots" && pwd)"
 else
-  "$build/app/vlk_app" --api-base "$base" "$@"
+  "$build/program/vlk_app" --api-base "$base" "$@"
 fi

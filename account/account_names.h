@@ -1,33 +1,36 @@
 #pragma once
 // Names fixed by the system for sign-in, registration, recovery, the account
 // tab and the fund overview: segue identifiers, settings keys, alert tags and
-// the texts several screens share, each typed once here.
+// the texts several screens share, each typed once here; the sign-in segue,
+// the confirm button and the code button's title are the form pieces'
+// (app/forms/form_names.h).
+
+#include "app/forms/form_names.h"
 
 namespace account {
 
 // Segues of the sign-in and registration road.
-inline constexpr char kLoginSegue[] = "login";        // to the sign-in screen
-inline constexpr char kRegistSegue[] = "regist";      // sign-in and home page -> registration
+using screens::kRegistSegue;                          // sign-in and home page -> registration
 inline constexpr char kFindBackSegue[] = "findback";  // sign-in -> password recovery
-inline constexpr char kNextSegue[] = "next";          // registration -> referrer -> first step; recovery 1 -> 2
-inline constexpr char kStaffOnlySegue[] = "staffOnly"; // referrer -> staff channel
+using screens::kNextSegue;                            // registration -> referrer -> first step; recovery 1 -> 2
+using screens::kStaffOnlySegue;                       // referrer -> staff channel
 inline constexpr char kReferrerSegue[] = "referrer";  // registration trade password -> referrer
 
 // Segues of the account tab's grid and voucher count.
-inline constexpr char kRechargeSegue[] = "recharge";
-inline constexpr char kWithdrawSegue[] = "withdraw";
-inline constexpr char kBankcardSegue[] = "bankcard";
-inline constexpr char kCashDetailSegue[] = "cashDetail"; // account tab -> fund overview; fund overview -> records
-inline constexpr char kInvestmentSegue[] = "investment";
-inline constexpr char kPersonalSegue[] = "personal";
-inline constexpr char kFriendSegue[] = "friend";
-inline constexpr char kExperienceGoldSegue[] = "experiencegold";
-inline constexpr char kInvitationSegue[] = "invitation";
-inline constexpr char kVouchersSegue[] = "vouchers";
+using screens::kRechargeSegue;
+using screens::kWithdrawSegue;
+using screens::kBankcardSegue;
+using screens::kCashDetailSegue; // account tab -> fund overview; fund overview -> records
+using screens::kInvestmentSegue;
+using screens::kPersonalSegue;
+using screens::kFriendSegue;
+using screens::kExperienceGoldSegue;
+using screens::kInvitationSegue;
+using screens::kVouchersSegue;
 
 // Segues of the fund overview's money buttons.
-inline constexpr char kOverviewRechargeSegue[] = "zijintochongzhi";
-inline constexpr char kOverviewWithdrawSegue[] = "zijintotixian";
+using screens::kOverviewRechargeSegue;
+using screens::kOverviewWithdrawSegue;
 
 // Settings keys of this area.
 inline constexpr char kFaulseKey[] = "faulse";                 // failed sign-ins, "%d"
@@ -36,14 +39,12 @@ inline constexpr char kIsSetupRefreshKey[] = "isSetupRefresh"; // the account ta
 // The experience-gold grant alert over the referrer screen.
 inline constexpr int kTasteCashAlertTag = 1000;
 
-// Alert titles and the button most alerts carry.
+// Alert titles.
 inline constexpr char kKindTitle[] = "温馨提示";
 inline constexpr char kErrorTitle[] = "错误提示";
 inline constexpr char kNoticeTitle[] = "提示";
-inline constexpr char kConfirmButton[] = "确定";
 
-// The code buttons' ready title, and the value of "device" in grant requests.
-inline constexpr char kGetCodeTitle[] = "获取验证码";
+// The value of "device" in grant requests.
 inline constexpr char kDeviceIos[] = "ios";
 
 } // namespace account

@@ -10,9 +10,9 @@
 #include "account/regist/vlk_referrer_view_controller.h"
 #include "account/regist/vlk_regist_table_view_controller.h"
 #include "account/regist/vlk_transaction_password_view_controller.h"
-#include "account/rules/account_step_gate.h"
+#include "app/forms/account_step_gate.h"
 #include "account/security/security_scenes.h"
-#include "app/shell/shell_names.h"
+#include "app/shell/screen_names.h"
 #include "app/web/web_names.h"
 #include "platform/kit/storyboard.h"
 
@@ -20,19 +20,8 @@ namespace account {
 
 namespace {
 
-using kit::SegueKind;
 using kit::Storyboard;
-
-QString latin(const char *text)
-{
-    return QString::fromLatin1(text);
-}
-
-template <typename Screen>
-void registerSegue(const char *source, const char *identifier)
-{
-    Storyboard::registerSegue(latin(source), latin(identifier), SegueKind::Push, [] { return new Screen; });
-}
+using kit::StandIn;
 
 // The screens other areas open this area's sign-in and registration from.
 struct Entry
@@ -42,65 +31,50 @@ struct Entry
 };
 
 constexpr Entry kSignInEntries[] = {
-    {"VLKPersonalInformationTableViewController", kLoginSegue},
-    {"VLKHotActivityViewController", web::kHotLoginSegue},
-    {"NewsShowViewController", web::kHotLoginSegue},
-    {"UIInvestProductViewController", kLoginSegue},
-    {"VLKMainPageTableViewController", kLoginSegue},
-    {"AchieveViewController", web::kInvestResultLoginSegue},
+    {screens::kAccountTab.className, kLoginSegue},
+    {screens::kHotActivity.className, web::kHotLoginSegue},
+    {screens::kNewsShow.className, web::kHotLoginSegue},
+    {screens::kProductPage.className, kLoginSegue},
+    {screens::kHomePage.className, kLoginSegue},
+    {screens::kInvestResult.className, web::kInvestResultLoginSegue},
 };
 
 constexpr Entry kRegistrationEntries[] = {
-    {"VLKLoginTableViewController", kRegistSegue},
-    {"VLKHotActivityViewController", web::kHotRegisterSegue},
-    {"NewsShowViewController", web::kHotRegisterSegue},
-    {"VLKMainPageTableViewController", kRegistSegue},
-    {"VLKMainPageTableViewController", web::kHomeAdvertRegisterSegue},
-    {"AchieveViewController", web::kInvestResultRegisterSegue},
+    {screens::kSignIn.className, kRegistSegue},
+    {screens::kHotActivity.className, web::kHotRegisterSegue},
+    {screens::kNewsShow.className, web::kHotRegisterSegue},
+    {screens::kHomePage.className, kRegistSegue},
+    {screens::kHomePage.className, web::kHomeAdvertRegisterSegue},
+    {screens::kInvestResult.className, web::kInvestResultRegisterSegue},
 };
+
+constexpr const char *kAccountTab = screens::kAccountTab.className;
+constexpr const char *kFundOverview = screens::kFundOverview.className;
+constexpr const char *kReferrer = screens::kReferrer.className;
 
 // Screens of other areas (and of the security centre) this area opens; their
 // areas register the real screens, which replace these.
-struct Placeholder
-{
-    const char *source;
-    const char *identifier;
-    const char *className;
-    const char *title;
-};
-
-constexpr char kAccountTab[] = "VLKPersonalInformationTableViewController";
-constexpr char kFundOverview[] = "VLKCashDetailViewController";
-constexpr char kReferrer[] = "VLKReferrerViewController";
-
-constexpr Placeholder kPlaceholders[] = {
-    {kAccountTab, kRechargeSegue, "VLKRechargeViewController", "充值"},
-    {kAccountTab, kWithdrawSegue, "VLKWithdrawViewController", "提现"},
-    {kAccountTab, kBankcardSegue, "VLKBankCardTableViewController", "银行卡"},
-    {kAccountTab, kInvestmentSegue, "VLKInvestmentViewController", "投资记录"},
-    {kAccountTab, kPersonalSegue, "VLKPersonalTableViewController", "安全中心"},
-    {kAccountTab, kFriendSegue, "ShareViewController", "邀请好友"},
-    {kAccountTab, kExperienceGoldSegue, "ExperienceGoldTableViewController", "体验金"},
-    {kAccountTab, kInvitationSegue, "InvitationViewController", "我的推荐人"},
-    {kAccountTab, kVouchersSegue, "VouchersViewController", "代金券"},
-    {kFundOverview, kCashDetailSegue, "VLKRechargeRecordTableViewController", "资金明细"},
-    {kFundOverview, kOverviewRechargeSegue, "VLKRechargeViewController", "充值"},
-    {kFundOverview, kOverviewWithdrawSegue, "VLKWithdrawViewController", "提现"},
-    {kReferrer, kStaffOnlySegue, "VLKStaffOnlyViewController", "员工通道"},
+constexpr StandIn kStandIns[] = {
+    {kAccountTab, kRechargeSegue, screens::kRecharge},
+    {kAccountTab, kWithdrawSegue, screens::kWithdrawal},
+    {kAccountTab, kBankcardSegue, screens::kBankCardList},
+    {kAccountTab, kInvestmentSegue, screens::kInvestmentRecords},
+    {kAccountTab, kPersonalSegue, screens::kSecurityList},
+    {kAccountTab, kFriendSegue, screens::kInviteFriends},
+    {kAccountTab, kExperienceGoldSegue, screens::kExperienceGold},
+    {kAccountTab, kInvitationSegue, screens::kInvitation},
+    {kAccountTab, kVouchersSegue, screens::kVouchers},
+    {kFundOverview, kCashDetailSegue, screens::kFundRecords},
+    {kFundOverview, kOverviewRechargeSegue, screens::kRecharge},
+    {kFundOverview, kOverviewWithdrawSegue, screens::kWithdrawal},
+    {kReferrer, kStaffOnlySegue, screens::kStaffOnly},
+    // The referrer's "next" opens the first completion step, real-name
+    // verification (whose "reviewOther:" lets the new user browse first).
+    {kReferrer, kNextSegue, screens::kRealName},
 };
 
 // The screens of the three completion steps, in step order.
-constexpr Placeholder kStepScreens[] = {
-    {nullptr, nullptr, "VLKIDAuthenticationTableViewController", "实名认证"},
-    {nullptr, nullptr, "VLKAddBankCardViewController", "添加银行卡"},
-    {nullptr, nullptr, "VLKSetTradePasswordTableViewController", "设置交易密码"},
-};
-
-void registerPlaceholder(const char *source, const QString &identifier, const Placeholder &target)
-{
-    Storyboard::registerSeguePlaceholder(latin(source), identifier, latin(target.className),
-                                         QString::fromUtf8(target.title));
-}
+constexpr kit::ScreenName kStepScreens[] = {screens::kRealName, screens::kAddBankCard, screens::kSetTradePassword};
 
 } // namespace
 
@@ -110,25 +84,22 @@ void registerScenes()
                                        [] { return new VLKPersonalInformationTableViewController; });
 
     for (const Entry &entry : kSignInEntries)
-        registerSegue<VLKLoginTableViewController>(entry.source, entry.identifier);
+        Storyboard::registerPush<VLKLoginTableViewController>(entry.source, entry.identifier);
     for (const Entry &entry : kRegistrationEntries)
-        registerSegue<VLKRegistTableViewController>(entry.source, entry.identifier);
-    registerSegue<VLKFindBackViewController>("VLKLoginTableViewController", kFindBackSegue);
-    registerSegue<VLKSetNewPSWViewController>("VLKFindBackViewController", kNextSegue);
-    registerSegue<VLKReferrerViewController>("VLKRegistTableViewController", kNextSegue);
-    registerSegue<VLKReferrerViewController>("VLKTransactionPasswordViewController", kReferrerSegue);
-    registerSegue<VLKCashDetailViewController>(kAccountTab, kCashDetailSegue);
+        Storyboard::registerPush<VLKRegistTableViewController>(entry.source, entry.identifier);
+    Storyboard::registerPush<VLKFindBackViewController>(screens::kSignIn.className, kFindBackSegue);
+    Storyboard::registerPush<VLKSetNewPSWViewController>("VLKFindBackViewController", kNextSegue);
+    Storyboard::registerPush<VLKReferrerViewController>(screens::kRegistration.className, kNextSegue);
+    Storyboard::registerPush<VLKReferrerViewController>("VLKTransactionPasswordViewController", kReferrerSegue);
+    Storyboard::registerPush<VLKCashDetailViewController>(kAccountTab, kCashDetailSegue);
 
-    for (const Placeholder &placeholder : kPlaceholders)
-        registerPlaceholder(placeholder.source, latin(placeholder.identifier), placeholder);
+    Storyboard::registerStandIns(kStandIns);
     for (int step = 0; step < AccountStepGate::kCompleteStep; ++step) {
-        const Placeholder &screen = kStepScreens[step];
-        registerPlaceholder(kAccountTab, AccountStepGate::stepSegue(GateSite::AccountTab, step), screen);
-        registerPlaceholder(kFundOverview, AccountStepGate::stepSegue(GateSite::FundOverview, step), screen);
+        Storyboard::registerStandIn(kAccountTab, AccountStepGate::stepSegue(GateSite::AccountTab, step),
+                                    kStepScreens[step]);
+        Storyboard::registerStandIn(kFundOverview, AccountStepGate::stepSegue(GateSite::FundOverview, step),
+                                    kStepScreens[step]);
     }
-    // The referrer's "next" opens the first completion step, real-name
-    // verification (whose "reviewOther:" lets the new user browse first).
-    registerPlaceholder(kReferrer, latin(kNextSegue), kStepScreens[0]);
     registerSecurityScenes();
 }
 

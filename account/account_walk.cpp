@@ -8,7 +8,7 @@
 #include "account/regist/vlk_referrer_view_controller.h"
 #include "account/regist/vlk_regist_table_view_controller.h"
 #include "account/regist/vlk_transaction_password_view_controller.h"
-#include "account/views/filled_button.h"
+#include "app/forms/filled_button.h"
 #include "app/shell/shell_names.h"
 #include "platform/kit/alert.h"
 #include "platform/kit/navigation_controller.h"
@@ -150,13 +150,7 @@ QList<launch::WalkStep> accountWalkSteps(const launch::WalkContext &walk)
                       screen->registButton();
                       return true;
                   }});
-    steps.append({QStringLiteral("account-done"), [walk] {
-                      kit::AlertPresenter::instance().dismissAll();
-                      walk.signOut();
-                      walk.resetToRoot();
-                      return true;
-                  },
-                  false});
+    steps.append(walk.closingStep(QStringLiteral("account-done")));
     return steps;
 }
 

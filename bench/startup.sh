@@ -27,7 +27,7 @@ starts=${STARTS:-first advert seen signed-in}
 "$here/../scripts/deps.sh"
 cmake -S "$here/.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVLK_SANITIZE=OFF -DVLK_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target vlk_app vlk_devserver startup_empty_window startup_state >/dev/null
-app=$build/app/vlk_app
+app=$build/program/vlk_app
 empty=$build/bench/startup_empty_window
 state=$build/bench/startup_state
 
@@ -146,7 +146,7 @@ echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # The first web page after start: the headless walk opens the news article,
 # whose web view loads the engine plugin.
-if [ -f "$build/app/vlk_webengine.so" ]; then
+if [ -f "$build/program/vlk_webengine.so" ]; then
     QTWEBENGINE_DISABLE_SANDBOX=1 QT_LOGGING_RULES="vlk.debug=true;qt.webenginecontext.info=false" \
         timeout 120 "$app" --screenshots "$work/shots" >"$work/walk.log" 2>&1 || true
     load=$(sed -n 's/.*web engine plugin loaded in \([0-9]*\) ms.*/\1/p' "$work/walk.log" | head -1)

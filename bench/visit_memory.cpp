@@ -9,7 +9,7 @@
 // more than the pixmap cache's limit after the warm-up.
 #include "account/cash/vlk_cash_detail_view_controller.h"
 #include "account/personal/vlk_personal_information_table_view_controller.h"
-#include "app/areas/all_areas.h"
+#include "program/all_areas.h"
 #include "app/guide/ks_guide_manager.h"
 #include "app/more/about_pages.h"
 #include "app/more/vlk_more_table_view_controller.h"

@@ -104,9 +104,7 @@ void run(const Operation &op, RequestCompletion complete)
 // and non-scalar values leave the field empty.
 QString textOf(const QJsonValue &value)
 {
-    if (value.isString() || value.isDouble() || value.isBool())
-        return platform::describe(value);
-    return {};
+    return platform::textValue(value, platform::BoolAsText::Yes);
 }
 
 const char *kindName(platform::HttpError::Kind kind)

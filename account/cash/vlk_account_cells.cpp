@@ -1,6 +1,6 @@
 #include "account/cash/vlk_account_cells.h"
 
-#include "account/views/styled_label.h"
+#include "app/forms/styled_label.h"
 #include "platform/ui/image_view.h"
 
 #include <QHBoxLayout>

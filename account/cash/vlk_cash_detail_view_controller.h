@@ -4,7 +4,7 @@
 // ("cashDetail") and, behind the account-completion gate, recharge and
 // withdrawal.
 
-#include "account/views/filled_button.h"
+#include "app/forms/filled_button.h"
 #include "platform/kit/alert.h"
 #include "platform/kit/view_controller.h"
 #include "platform/ui/table_view.h"

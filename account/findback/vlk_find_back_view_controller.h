@@ -3,7 +3,8 @@
 // SMS code, which the server checks; "next" then hands the checked number to
 // the new-password screen.
 
-#include "account/views/form_screen.h"
+#include "app/forms/filled_button.h"
+#include "app/forms/form_screen.h"
 
 #include <QPointer>
 

@@ -3,7 +3,8 @@
 // the server for `userName` (the number whose code was checked); success
 // returns to the root of the stack.
 
-#include "account/views/form_screen.h"
+#include "app/forms/filled_button.h"
+#include "app/forms/form_screen.h"
 
 #include <QPointer>
 

@@ -5,6 +5,7 @@
 // arrived; every time the screen leaves, the session cookies are archived.
 // Leads to registration ("regist") and password recovery ("findback").
 
+#include "app/forms/filled_button.h"
 #include "app/views/table_view_controller.h"
 
 #include <QPointer>

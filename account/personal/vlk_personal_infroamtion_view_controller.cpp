@@ -1,7 +1,7 @@
 #include "account/personal/vlk_personal_infroamtion_view_controller.h"
 
-#include "account/views/filled_button.h"
-#include "account/views/styled_label.h"
+#include "app/forms/filled_button.h"
+#include "app/forms/styled_label.h"
 #include "platform/kit/image_named.h"
 #include "platform/kit/theme.h"
 #include "platform/ui/image_view.h"

@@ -2,6 +2,7 @@
 // What covers the account tab's balances while nobody is signed in: a line
 // of text and a sign-in button, which the account tab wires.
 
+#include "app/forms/filled_button.h"
 #include "platform/kit/view_controller.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "account/regist/regist_rules.h"
 
-#include "account/rules/regular.h"
+#include "app/forms/regular.h"
 #include "platform/core/values.h"
 
 namespace account {

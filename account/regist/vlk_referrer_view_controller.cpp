@@ -1,8 +1,8 @@
 #include "account/regist/vlk_referrer_view_controller.h"
 
 #include "account/account_names.h"
-#include "account/views/alerts.h"
-#include "account/views/filled_button.h"
+#include "app/forms/alerts.h"
+#include "app/forms/filled_button.h"
 #include "app/views/table_view_controller.h"
 #include "platform/core/notification_center.h"
 #include "platform/kit/navigation_controller.h"

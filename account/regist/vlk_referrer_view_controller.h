@@ -5,7 +5,7 @@
 // session cookies are archived, and "next" opens the first completion step.
 // A staff member can open the staff channel instead ("staffOnly").
 
-#include "account/views/form_screen.h"
+#include "app/forms/form_screen.h"
 
 #include <QPointer>
 #include <QVariantMap>

@@ -4,6 +4,7 @@
 // two experience-gold grants are asked for and the referrer screen ("next")
 // follows at once with the new user's name and password.
 
+#include "app/forms/filled_button.h"
 #include "app/views/table_view_controller.h"
 
 #include <QPointer>

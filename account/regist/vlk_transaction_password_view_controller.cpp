@@ -2,8 +2,8 @@
 
 #include "account/account_names.h"
 #include "account/regist/regist_rules.h"
-#include "account/views/alerts.h"
-#include "account/views/filled_button.h"
+#include "app/forms/alerts.h"
+#include "app/forms/filled_button.h"
 #include "app/shell/hud_toast.h"
 #include "app/views/table_view_controller.h"
 #include "platform/core/notification_center.h"

@@ -4,7 +4,7 @@
 // `userDic`. No segue leads here: whoever shows the screen hands it the
 // dictionary as the property "userDic".
 
-#include "account/views/form_screen.h"
+#include "app/forms/form_screen.h"
 
 #include <QPointer>
 #include <QVariantMap>

@@ -1,6 +1,6 @@
 #include "account/security/password_change_rules.h"
 
-#include "account/rules/regular.h"
+#include "app/forms/regular.h"
 #include "account/security/security_names.h"
 
 #include <initializer_list>

@@ -1,6 +1,6 @@
 #include "account/security/security_list_rows.h"
 
-#include "account/rules/account_step_gate.h"
+#include "app/forms/account_step_gate.h"
 #include "account/security/security_names.h"
 #include "account/security/security_rules.h"
 #include "app/views/table_view_controller.h"

@@ -4,24 +4,23 @@
 // the row cells' reuse identifier and the texts several screens share, each
 // typed once here.
 
+#include "app/forms/form_names.h"
+
 namespace account::security {
 
 // Segues the security screens perform.
 inline constexpr char kAuthenticationSegue[] = "authentication"; // list -> real-name verification
-inline constexpr char kBankSegue[] = "bank";                     // list -> card list; verification -> add card
+using screens::kBankSegue;                                       // list -> card list; verification -> add card
 inline constexpr char kPasswordSegue[] = "password";             // list -> password screen, sender the row title
 inline constexpr char kChangePhoneSegue[] = "changePhone";       // list -> phone change
 inline constexpr char kBankCardFirstSegue[] = "bankCardFirst";   // list's gate, step 1
 inline constexpr char kTransCodeThirdSegue[] = "transCodeThird"; // list's gate, step 2
-inline constexpr char kRechargeNowSegue[] = "rechargeNow";       // trade password -> recharge
+using screens::kRechargeNowSegue;                                // trade password -> recharge
 
 // Segues of other screens into the completion steps.
-inline constexpr char kStepFirstSegue[] = "stepFirst"; // product page, step 0
-inline constexpr char kStepThirdSegue[] = "stepThird"; // product page, step 2
+using screens::kStepFirstSegue; // product page, step 0
+using screens::kStepThirdSegue; // product page, step 2
 inline constexpr char kTradePasswordSegue[] = "tradePassword"; // add card (completion) -> trade password
-
-// The reuse identifier of every row cell of the security screens.
-inline constexpr char kMyCell[] = "myCell";
 
 // The functions of the password screen, chosen by its `from` (the list's
 // row titles).

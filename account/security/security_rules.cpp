@@ -1,6 +1,6 @@
 #include "account/security/security_rules.h"
 
-#include "account/rules/regular.h"
+#include "app/forms/regular.h"
 
 namespace account::security {
 
@@ -53,17 +53,6 @@ TradePasswordSettingCheck checkTradePasswordSetting(const QString &password, con
     if (!Regular::checkPassWord(password))
         return TradePasswordSettingCheck::RuleBroken;
     return TradePasswordSettingCheck::Send;
-}
-
-int stepHeaderHeight(QSize screen)
-{
-    if (screen == QSize(375, 667))
-        return 75;
-    if (screen == QSize(414, 736))
-        return 80;
-    if (screen == QSize(320, 568))
-        return 65;
-    return kStepHeaderLayoutHeight;
 }
 
 } // namespace account::security

@@ -1,10 +1,8 @@
 #pragma once
 // The security screens' rules without widgets: the masks of the phone and
 // identity numbers, the checks of the phone change, the real-name
-// verification and the trade-password setting, and the height of the
-// completion steps' header.
+// verification and the trade-password setting.
 
-#include <QSize>
 #include <QString>
 
 namespace account::security {
@@ -34,10 +32,5 @@ enum class TradePasswordSettingCheck { Empty, Differ, RuleBroken, Send };
 inline constexpr char kTradePasswordsDifferText[] = "两次密码输入不相同";
 [[nodiscard]] TradePasswordSettingCheck checkTradePasswordSetting(const QString &password,
                                                                   const QString &passwordAgain);
-
-// The completion steps' header: 75 points high on a 375 x 667 screen, 80 on
-// 414 x 736, 65 on 320 x 568, else the layout's height.
-inline constexpr int kStepHeaderLayoutHeight = 70;
-[[nodiscard]] int stepHeaderHeight(QSize screen);
 
 } // namespace account::security

@@ -6,7 +6,7 @@
 
 #include "account/account_names.h"
 #include "account/personal/vlk_personal_information_table_view_controller.h"
-#include "account/rules/account_step_gate.h"
+#include "app/forms/account_step_gate.h"
 #include "account/security/password_change_rules.h"
 #include "account/security/security_names.h"
 #include "account/security/security_scenes.h"
@@ -112,13 +112,7 @@ QList<launch::WalkStep> securityWalkSteps(const launch::WalkContext &walk)
                       screen->confirmButton(screen->confirmButton());
                       return true;
                   }});
-    steps.append({QStringLiteral("security-done"), [walk] {
-                      kit::AlertPresenter::instance().dismissAll();
-                      walk.signOut();
-                      walk.resetToRoot();
-                      return true;
-                  },
-                  false});
+    steps.append(walk.closingStep(QStringLiteral("security-done")));
     return steps;
 }
 

@@ -6,7 +6,7 @@
 // the root of the stack; the session and the settings stay as they are.
 
 #include "account/security/password_change_rules.h"
-#include "account/views/filled_button.h"
+#include "app/forms/filled_button.h"
 #include "account/security/security_form.h"
 
 #include <QPointer>

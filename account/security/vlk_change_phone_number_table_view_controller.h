@@ -5,7 +5,7 @@
 // store, so that a restart names the new number) takes the new number, the
 // account tab is told to refresh, and the screen pops.
 
-#include "account/views/filled_button.h"
+#include "app/forms/filled_button.h"
 #include "account/security/security_form.h"
 
 #include <QPointer>

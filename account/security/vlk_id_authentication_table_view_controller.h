@@ -5,7 +5,7 @@
 // screen goes on to the bank-card step ("bank"). "先去逛逛" lets the user
 // browse the products first.
 
-#include "account/views/filled_button.h"
+#include "app/forms/filled_button.h"
 #include "account/security/security_form.h"
 #include "server/vlk_safe_center_request.h"
 

@@ -1,6 +1,6 @@
 #include "account/security/vlk_personal_table_view_controller.h"
 
-#include "account/rules/account_step_gate.h"
+#include "app/forms/account_step_gate.h"
 #include "account/security/security_list_rows.h"
 #include "account/security/security_names.h"
 #include "app/shell/hud_toast.h"

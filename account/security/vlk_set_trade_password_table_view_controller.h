@@ -6,7 +6,7 @@
 // takes the user to step 3 (the password is the one sent) and shows
 // nothing.
 
-#include "account/views/filled_button.h"
+#include "app/forms/filled_button.h"
 #include "account/security/security_form.h"
 #include "platform/kit/alert.h"
 #include "server/request_managers.h"

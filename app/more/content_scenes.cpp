@@ -15,7 +15,6 @@ namespace content {
 
 void registerContentScenes()
 {
-    using kit::SegueKind;
     using kit::Storyboard;
     Storyboard::registerViewController(QString::fromLatin1(shell::kMoreRootScene),
                                        [] { return new VLKMoreTableViewController; });
@@ -31,16 +30,12 @@ void registerContentScenes()
     Storyboard::registerViewController(QStringLiteral("VLKHotActivityViewController"),
                                        [] { return new VLKHotActivityViewController; });
 
-    const QString more = QStringLiteral("VLKMoreTableViewController");
-    Storyboard::registerSegue(more, QString::fromLatin1(more::kInformationSegue), SegueKind::Push,
-                              [] { return new VLKInformationTableViewController; });
-    Storyboard::registerSegue(more, QString::fromLatin1(more::kAboutVLKSegue), SegueKind::Push,
-                              [] { return new VLKAboutVLKTableViewController; });
-    const QString about = QStringLiteral("VLKAboutVLKTableViewController");
-    Storyboard::registerSegue(about, QString::fromLatin1(more::kDetailSegue), SegueKind::Push,
-                              [] { return new VLKAboutVLKDetailViewController; });
-    Storyboard::registerSegue(about, QString::fromLatin1(more::kAboutSegue), SegueKind::Push,
-                              [] { return new CeViewController; });
+    const QString more = QString::fromLatin1(shell::kMoreRootScene);
+    Storyboard::registerPush<VLKInformationTableViewController>(more, more::kInformationSegue);
+    Storyboard::registerPush<VLKAboutVLKTableViewController>(more, more::kAboutVLKSegue);
+    const QString about = kit::classNameOf<VLKAboutVLKTableViewController>();
+    Storyboard::registerPush<VLKAboutVLKDetailViewController>(about, more::kDetailSegue);
+    Storyboard::registerPush<CeViewController>(about, more::kAboutSegue);
 }
 
 } // namespace content

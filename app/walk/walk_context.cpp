@@ -178,4 +178,16 @@ void WalkContext::signOut() const
     VLKUser::shareUser()->logOut();
 }
 
+WalkStep WalkContext::closingStep(const QString &name) const
+{
+    const WalkContext walk = *this;
+    return {name, [walk] {
+                kit::AlertPresenter::instance().dismissAll();
+                walk.signOut();
+                walk.resetToRoot();
+                return true;
+            },
+            false};
+}
+
 } // namespace launch

@@ -6,7 +6,7 @@
 // picture named after the step (unless the step only prepares the next one).
 //
 // Each area lists its steps in its own folder (`<area>::walkSteps`), and
-// app/areas/all_areas.cpp runs the areas in a fixed order. A step that finds
+// program/all_areas.cpp runs the areas in a fixed order. A step that finds
 // its screen missing returns false: it is reported as skipped. Every area's
 // steps start from the root of the home tab with the guide closed and nobody
 // signed in, and leave the application that way (resetToRoot(), signOut()).
@@ -89,6 +89,9 @@ public:
     void signInSeedUser() const;
     // Ends the server session and the local one.
     void signOut() const;
+    // An area's closing step (no picture): dismisses the alerts, signs out
+    // and returns to the home tab's root, as the next area expects.
+    [[nodiscard]] WalkStep closingStep(const QString &name) const;
 
 private:
     AppDelegate &m_delegate;

@@ -177,13 +177,7 @@ QList<launch::WalkStep> cardsWalkSteps(const launch::WalkContext &walk)
                           && walk.segueFromTop(QStringLiteral("bankCardFirst"))
                           && walk.topScreenAs<VLKAddBankCardViewController>();
                   }});
-    steps.append({QStringLiteral("cards-done"), [walk] {
-                      kit::AlertPresenter::instance().dismissAll();
-                      walk.signOut();
-                      walk.resetToRoot();
-                      return true;
-                  },
-                  false});
+    steps.append(walk.closingStep(QStringLiteral("cards-done")));
     return steps;
 }
 

@@ -1,9 +1,8 @@
 #include "funds/cards/vlk_add_bank_card_view_controller.h"
 
-#include "account/rules/sms_code_countdown.h"
-#include "account/security/completion_step.h"
-#include "account/security/security_rules.h"
-#include "account/views/field_row.h"
+#include "app/forms/sms_code_countdown.h"
+#include "app/forms/completion_step.h"
+#include "app/forms/field_row.h"
 #include "app/shell/hud_toast.h"
 #include "app/views/table_view_controller.h"
 #include "funds/cards/vlk_picker_view_controller.h"

@@ -9,7 +9,7 @@
 // and district from the server's lists (one wheel serves all four), types
 // the branch, asks for an SMS code and commits.
 
-#include "account/views/filled_button.h"
+#include "app/forms/filled_button.h"
 #include "funds/cards/cards_rules.h"
 #include "funds/cards/vlk_picker_view_controller.h"
 #include "platform/kit/view_controller.h"

@@ -2,21 +2,23 @@
 // Names fixed by the system for recharge and withdrawal: segue identifiers,
 // alert tags and the texts the screens share, each typed once here.
 
+#include "app/shell/screen_names.h"
+
 namespace funds {
 
 // Segues into the recharge and withdrawal screens.
-inline constexpr char kRechargeSegue[] = "recharge";                // account tab, product page
-inline constexpr char kWithdrawSegue[] = "withdraw";                // account tab
-inline constexpr char kOverviewRechargeSegue[] = "zijintochongzhi"; // fund overview
-inline constexpr char kOverviewWithdrawSegue[] = "zijintotixian";   // fund overview
-inline constexpr char kRechargeNowSegue[] = "rechargeNow";          // trade-password step
+using screens::kRechargeSegue;         // account tab, product page
+using screens::kWithdrawSegue;         // account tab
+using screens::kOverviewRechargeSegue; // fund overview
+using screens::kOverviewWithdrawSegue; // fund overview
+using screens::kRechargeNowSegue;      // trade-password step
 
 // Segues out of them; the withdrawal screen opens its records by "withdraw".
 inline constexpr char kRechargeRecordSegue[] = "rechargeRecord";
 inline constexpr char kWithdrawRecordSegue[] = "withdraw";
 
 // The records screen, and the mode text each screen gives it as "from".
-inline constexpr char kRecordsClass[] = "VLKRechargeRecordTableViewController";
+inline constexpr const char *kRecordsClass = screens::kFundRecords.className;
 inline constexpr char kFromProperty[] = "from";
 inline constexpr char kRechargeRecordsFrom[] = "充值记录";
 inline constexpr char kWithdrawRecordsFrom[] = "提现记录";
@@ -27,8 +29,8 @@ inline constexpr char kBankListScene[] = "BankListViewController";
 inline constexpr char kBankListTitle[] = "支持银行及限额";
 
 // The add-card screen (the step-1 segues of both gates).
-inline constexpr char kAddBankCardClass[] = "VLKAddBankCardViewController";
-inline constexpr char kAddBankCardTitle[] = "添加银行卡";
+inline constexpr const char *kAddBankCardClass = screens::kAddBankCard.className;
+inline constexpr const char *kAddBankCardTitle = screens::kAddBankCard.title;
 
 // Alert tags.
 inline constexpr int kResultAlertTag = 20000;        // "结果": a refused form or order, the fee notice

@@ -1,6 +1,6 @@
 #include "funds/recharge/recharge_scenes.h"
 
-#include "account/rules/account_step_gate.h"
+#include "app/forms/account_step_gate.h"
 #include "funds/recharge/recharge_names.h"
 #include "funds/recharge/vlk_recharge_view_controller.h"
 #include "funds/recharge/vlk_withdraw_view_controller.h"
@@ -10,14 +10,13 @@ namespace funds {
 
 namespace {
 
-using kit::SegueKind;
 using kit::Storyboard;
 
 // The screens of other areas that open recharge and withdrawal.
-constexpr char kAccountTab[] = "VLKPersonalInformationTableViewController";
-constexpr char kFundOverview[] = "VLKCashDetailViewController";
-constexpr char kProductPage[] = "UIInvestProductViewController";
-constexpr char kTradePasswordStep[] = "VLKSetTradePasswordTableViewController";
+constexpr const char *kAccountTab = screens::kAccountTab.className;
+constexpr const char *kFundOverview = screens::kFundOverview.className;
+constexpr const char *kProductPage = screens::kProductPage.className;
+constexpr const char *kTradePasswordStep = screens::kSetTradePassword.className;
 
 struct Entry
 {
@@ -37,43 +36,25 @@ constexpr Entry kWithdrawEntries[] = {
     {kFundOverview, kOverviewWithdrawSegue},
 };
 
-template <typename Screen>
-void registerEntries(const auto &entries)
-{
-    for (const Entry &entry : entries) {
-        Storyboard::registerSegue(QString::fromLatin1(entry.source), QString::fromLatin1(entry.identifier),
-                                  SegueKind::Push, [] { return new Screen; });
-    }
-}
-
-template <typename Screen>
-QString classOf()
-{
-    return QString::fromLatin1(Screen::staticMetaObject.className());
-}
-
-void placeholder(const QString &source, const QString &identifier, const char *className, const char *title)
-{
-    Storyboard::registerSeguePlaceholder(source, identifier, QString::fromLatin1(className), QString::fromUtf8(title));
-}
-
 } // namespace
 
 void registerRechargeScenes()
 {
-    registerEntries<VLKRechargeViewController>(kRechargeEntries);
-    registerEntries<VLKWithdrawViewController>(kWithdrawEntries);
+    for (const Entry &entry : kRechargeEntries)
+        Storyboard::registerPush<VLKRechargeViewController>(entry.source, entry.identifier);
+    for (const Entry &entry : kWithdrawEntries)
+        Storyboard::registerPush<VLKWithdrawViewController>(entry.source, entry.identifier);
 
     // The records, the banks' limits and the add-card step belong to the
     // bank-card library, whose registrations replace these.
-    const QString recharge = classOf<VLKRechargeViewController>();
-    const QString withdraw = classOf<VLKWithdrawViewController>();
-    placeholder(recharge, QString::fromLatin1(kRechargeRecordSegue), kRecordsClass, kRechargeRecordsFrom);
-    placeholder(withdraw, QString::fromLatin1(kWithdrawRecordSegue), kRecordsClass, kWithdrawRecordsFrom);
-    placeholder(recharge, account::AccountStepGate::stepSegue(account::GateSite::Recharge, 1), kAddBankCardClass,
-                kAddBankCardTitle);
-    placeholder(withdraw, account::AccountStepGate::stepSegue(account::GateSite::Withdrawal, 1), kAddBankCardClass,
-                kAddBankCardTitle);
+    const QString recharge = kit::classNameOf<VLKRechargeViewController>();
+    const QString withdraw = kit::classNameOf<VLKWithdrawViewController>();
+    Storyboard::registerStandIn(recharge, kRechargeRecordSegue, {kRecordsClass, kRechargeRecordsFrom});
+    Storyboard::registerStandIn(withdraw, kWithdrawRecordSegue, {kRecordsClass, kWithdrawRecordsFrom});
+    Storyboard::registerStandIn(recharge, account::AccountStepGate::stepSegue(account::GateSite::Recharge, 1),
+                                screens::kAddBankCard);
+    Storyboard::registerStandIn(withdraw, account::AccountStepGate::stepSegue(account::GateSite::Withdrawal, 1),
+                                screens::kAddBankCard);
     Storyboard::registerPlaceholder(QString::fromLatin1(kBankListScene), QString::fromLatin1(kBankListScene),
                                     QString::fromUtf8(kBankListTitle));
 }

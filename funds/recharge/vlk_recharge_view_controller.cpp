@@ -1,14 +1,15 @@
 #include "funds/recharge/vlk_recharge_view_controller.h"
 
-#include "account/rules/account_step_gate.h"
-#include "account/views/field_row.h"
-#include "account/views/filled_button.h"
+#include "app/forms/account_step_gate.h"
+#include "app/forms/field_row.h"
+#include "app/forms/filled_button.h"
 #include "app/shell/hud_toast.h"
 #include "app/shell/shell_names.h"
 #include "app/views/table_view_controller.h"
 #include "app/web/vlk_user_agreement_view_controller.h"
 #include "funds/recharge/recharge_form_widgets.h"
 #include "funds/recharge/recharge_names.h"
+#include "funds/recharge/user_cards.h"
 #include "funds/recharge/recharge_rules.h"
 #include "platform/core/log.h"
 #include "platform/core/notification_center.h"
@@ -224,14 +225,7 @@ void VLKRechargeViewController::viewDidLoad()
     m_statusBtn->setEnabled(false);
 
     if (!session->user_id().isUndefined() && !session->user_id().isNull()) {
-        HudToast::showMessage(QString::fromUtf8(kLoadingText));
-        QPointer<VLKRechargeViewController> self(this);
-        m_manager.realInsertWithDic_success({{QStringLiteral("user_id"), views::displayText(session->user_id())}},
-                                            [self](const QList<VLKRechargeCardMode> &cards) {
-                                                HudToast::hideHUD();
-                                                if (self)
-                                                    self->cardListArrived(cards);
-                                            });
+        loadUserCards(m_manager, this, [this](const QList<VLKRechargeCardMode> &cards) { cardListArrived(cards); });
         views::setBackTitle(this);
     }
 }

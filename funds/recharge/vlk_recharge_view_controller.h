@@ -25,7 +25,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
-#include "account/views/filled_button.h"
+#include "app/forms/filled_button.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

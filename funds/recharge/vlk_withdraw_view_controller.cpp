@@ -1,13 +1,14 @@
 #include "funds/recharge/vlk_withdraw_view_controller.h"
 
-#include "account/rules/account_step_gate.h"
-#include "account/views/field_row.h"
-#include "account/views/filled_button.h"
+#include "app/forms/account_step_gate.h"
+#include "app/forms/field_row.h"
+#include "app/forms/filled_button.h"
 #include "app/shell/hud_toast.h"
 #include "app/shell/shell_names.h"
 #include "app/views/table_view_controller.h"
 #include "funds/recharge/recharge_form_widgets.h"
 #include "funds/recharge/recharge_names.h"
+#include "funds/recharge/user_cards.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
@@ -136,14 +137,7 @@ void VLKWithdrawViewController::viewDidLoad()
     m_chooseCardButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent}"));
     kit::setPlainText(m_usedMoneyLabel, views::displayText(session->ableCount()));
 
-    HudToast::showMessage(QString::fromUtf8(kLoadingText));
-    QPointer<VLKWithdrawViewController> self(this);
-    m_manager.realInsertWithDic_success({{QStringLiteral("user_id"), views::displayText(session->user_id())}},
-                                        [self](const QList<VLKRechargeCardMode> &cards) {
-                                            HudToast::hideHUD();
-                                            if (self)
-                                                self->cardListArrived(cards);
-                                        });
+    loadUserCards(m_manager, this, [this](const QList<VLKRechargeCardMode> &cards) { cardListArrived(cards); });
     views::setBackTitle(this);
 }
 

@@ -21,7 +21,7 @@
 #include "server/request_managers.h"
 
 #include <QPointer>
-#include "account/views/filled_button.h"
+#include "app/forms/filled_button.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

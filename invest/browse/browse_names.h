@@ -3,11 +3,13 @@
 // investment records and the loan screens: segue and scene identifiers,
 // notification names, settings keys, reply keys and alert tags.
 
+#include "app/shell/screen_names.h"
+
 namespace invest {
 
 // Scenes of other areas, opened by identifier.
 inline constexpr char kProductPageScene[] = "touzixiangqing";
-inline constexpr char kProductPageClass[] = "UIInvestProductViewController";
+inline constexpr const char *kProductPageClass = screens::kProductPage.className;
 inline constexpr char kNewsListScene[] = "VLKInformationTableViewController";
 inline constexpr char kNewsShowScene[] = "NewsShowViewController";
 inline constexpr char kHotActivityScene[] = "VLKHotActivityViewController";
@@ -24,17 +26,17 @@ inline constexpr char kShowProductSegue[] = "showProduct";
 inline constexpr char kNewSegue[] = "new";
 inline constexpr char kNewDetailSegue[] = "newDetail";
 inline constexpr char kSafeSegue[] = "safe";
-inline constexpr char kShareSegue[] = "share";
-inline constexpr char kLoginSegue[] = "login";
-inline constexpr char kRegistSegue[] = "regist";
+using screens::kShareSegue;
+using screens::kLoginSegue;
+using screens::kRegistSegue;
 inline constexpr char kAdvertRegisterSegue[] = "homepagetohotRegister";
 
 // Segue of the product list.
 inline constexpr char kProductDetailSegue[] = "productDetail";
 
 // The account tab's segue to the records, the records' segue to a detail.
-inline constexpr char kAccountScreenClass[] = "VLKPersonalInformationTableViewController";
-inline constexpr char kInvestmentSegue[] = "investment";
+inline constexpr const char *kAccountScreenClass = screens::kAccountTab.className;
+using screens::kInvestmentSegue;
 inline constexpr char kInvestmentItemDetailSegue[] = "VLKInvestmentItemDetail";
 inline constexpr char kInvestmentScene[] = "VLKInvestmentViewController";
 
@@ -56,10 +58,6 @@ inline constexpr char kAdvertSignedOutFlagKey[] = "kHomePageActivityForZhuxiao";
 // The pop-up advert's view tag.
 inline constexpr int kHomeAdvertViewTag = 19999;
 
-// Other areas' screens the home page opens through stand-ins until they come.
-inline constexpr char kShareScreenClass[] = "ShareViewController";
-inline constexpr char kLoginScreenClass[] = "VLKLoginTableViewController";
-inline constexpr char kRegistScreenClass[] = "VLKRegistTableViewController";
 
 inline constexpr char kBackTitle[] = "返回";
 

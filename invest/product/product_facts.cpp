@@ -113,11 +113,7 @@ bool isFullFor(const ProductFacts &facts, const QString &fullStatus, bool signed
 
 QString valueText(const QJsonValue &value)
 {
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return platform::describe(value);
-    return {};
+    return platform::textValue(value);
 }
 
 QString maskedUserName(const QString &name)

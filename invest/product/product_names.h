@@ -3,15 +3,17 @@
 // the result page: segue identifiers, notification names, settings keys and
 // alert tags, typed once here.
 
+#include "app/shell/screen_names.h"
+
 namespace invest {
 
 // Segues of the product page.
-inline constexpr char kLoginSegue[] = "login";
-inline constexpr char kRechargeSegue[] = "recharge";
-inline constexpr char kStepFirstSegue[] = "stepFirst";   // account step 0: real-name verification
-inline constexpr char kStepSecondSegue[] = "stepSecond"; // step 1: bank card
-inline constexpr char kStepThirdSegue[] = "stepThird";   // step 2: trade password
-inline constexpr char kCouponSegue[] = "Coupon";
+using screens::kLoginSegue;
+using screens::kRechargeSegue;
+using screens::kStepFirstSegue;  // account step 0: real-name verification
+using screens::kStepSecondSegue; // step 1: bank card
+using screens::kStepThirdSegue;  // step 2: trade password
+using screens::kCouponSegue;
 inline constexpr char kConfirmSegue[] = "confirm";
 inline constexpr char kPhotoDetailSegue[] = "photoDetail";
 
@@ -30,8 +32,8 @@ inline constexpr char kConfirmScene[] = "ConfirmViewController";
 
 // The coupon picker's answers (object: the red-packet amount text or nothing;
 // the voucher choice dictionary).
-inline constexpr char kRedPacketNotification[] = "红包";
-inline constexpr char kVoucherNotification[] = "代金券";
+using screens::kRedPacketNotification;
+using screens::kVoucherNotification;
 
 // Settings key of the coupon choice that the repayment preview reads back.
 inline constexpr char kVoucherDicKey[] = "voucherdic";

@@ -66,6 +66,7 @@ struct RealScheduler::Private
     // Parent of every timer; lives on the main thread.
     QObject context;
     std::atomic<TimerId> nextId{1};
+    quint64 countdownTicks = 0;
 
     void start(TimerId id, qint64 ms, bool repeating, QObject *receiver, Task task)
     {
@@ -80,11 +81,14 @@ struct RealScheduler::Private
             // cut with it too, so the task never runs for a dead receiver.
             QObject::connect(receiver, &QObject::destroyed, timer, &QObject::deleteLater);
         }
+        const bool countdown = repeating && ms <= kCountdownTickMs;
         QObject::connect(timer, &QTimer::timeout, receiver ? receiver : &context,
-                         [timer, repeating, task = std::move(task)] {
+                         [this, timer, repeating, countdown, task = std::move(task)] {
                              if (!repeating)
                                  timer->deleteLater();
                              task();
+                             if (countdown)
+                                 ++countdownTicks;
                          });
         timer->start();
     }
@@ -128,6 +132,30 @@ RealScheduler::RealScheduler() : d(std::make_unique<Private>())
 }
 
 RealScheduler::~RealScheduler() = default;
+
+int RealScheduler::pendingAnimationSteps() const
+{
+    int steps = 0;
+    for (const QPointer<QTimer> &timer : std::as_const(d->timers)) {
+        if (timer && timer->isActive() && timer->isSingleShot() && timer->interval() <= kAnimationStepMs)
+            ++steps;
+    }
+    return steps;
+}
+
+bool RealScheduler::countdownRunning() const
+{
+    for (const QPointer<QTimer> &timer : std::as_const(d->timers)) {
+        if (timer && timer->isActive() && !timer->isSingleShot() && timer->interval() <= kCountdownTickMs)
+            return true;
+    }
+    return false;
+}
+
+quint64 RealScheduler::countdownTicks() const
+{
+    return d->countdownTicks;
+}
 
 qint64 RealScheduler::nowMs() const
 {

@@ -45,6 +45,11 @@ public:
 class RealScheduler final : public Scheduler
 {
 public:
+    // A one-shot task this soon is an animation step (rate bars, fades, a
+    // deck reload); a repeating task this often is a countdown.
+    static constexpr qint64 kAnimationStepMs = 500;
+    static constexpr qint64 kCountdownTickMs = 1000;
+
     RealScheduler();
     ~RealScheduler() override;
     qint64 nowMs() const override;
@@ -53,6 +58,13 @@ public:
     void cancel(TimerId id) override;
     void runOnMain(Task task) override;
     void runOnGlobal(Task task) override;
+
+    // What the headless walk waits for before a picture (main thread): the
+    // animation steps still to run, whether a countdown runs, and how many
+    // countdown ticks have run so far.
+    [[nodiscard]] int pendingAnimationSteps() const;
+    [[nodiscard]] bool countdownRunning() const;
+    [[nodiscard]] quint64 countdownTicks() const;
 
 private:
     struct Private;

@@ -396,6 +396,15 @@ QString describeNumber(double number)
     return QString::number(number, 'g', QLocale::FloatingPointShortest);
 }
 
+QString textValue(const QJsonValue &value, BoolAsText booleans)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble() || (value.isBool() && booleans == BoolAsText::Yes))
+        return describe(value);
+    return {};
+}
+
 QString describe(const QJsonValue &value)
 {
     switch (value.type()) {

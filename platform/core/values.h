@@ -52,6 +52,13 @@ namespace platform {
 [[nodiscard]] QString describe(const QVariant &value);
 [[nodiscard]] QString describeNumber(double number);
 
+// A reply field shown as text: a text as it is, a number as describe()
+// prints it, anything else (absent, null, object, array) as empty text. With
+// BoolAsText::Yes a boolean reads as describe() prints it too ("1"/"0"),
+// as the safe centre's models take it.
+enum class BoolAsText { No, Yes };
+[[nodiscard]] QString textValue(const QJsonValue &value, BoolAsText booleans = BoolAsText::No);
+
 // True when the value is a text or a number, and not equal to "" (the test
 // many handlers make before they use a reply value).
 [[nodiscard]] bool isNonEmptyText(const QJsonValue &value);

@@ -95,7 +95,7 @@ bool Storyboard::registerSegue(const QString &sourceClass, const QString &identi
         refuseDuplicate("segue", sourceClass + QLatin1Char('/') + identifier);
         return false;
     }
-    r.segues.insert(key, SegueDefinition{kind, std::move(factory), false});
+    r.segues.insert(key, SegueDefinition{kind, std::move(factory), false, {}});
     return true;
 }
 
@@ -103,7 +103,37 @@ void Storyboard::registerSeguePlaceholder(const QString &sourceClass, const QStr
                                           const QString &className, const QString &title, SegueKind kind)
 {
     registry().seguePlaceholders.insert(segueKey(sourceClass, identifier),
-                                        SegueDefinition{kind, placeholderFactory(className, title), true});
+                                        SegueDefinition{kind, placeholderFactory(className, title), true, className});
+}
+
+void Storyboard::registerStandIns(std::span<const StandIn> standIns)
+{
+    for (const StandIn &standIn : standIns)
+        registerStandIn(QString::fromUtf8(standIn.source), QString::fromUtf8(standIn.identifier), standIn.target);
+}
+
+void Storyboard::registerStandIn(const QString &sourceClass, const QString &identifier, ScreenName target)
+{
+    registerSeguePlaceholder(sourceClass, identifier, QString::fromUtf8(target.className),
+                             QString::fromUtf8(target.title));
+}
+
+QList<SegueRecord> Storyboard::segueRecords()
+{
+    const Registry &r = registry();
+    QList<SegueRecord> records;
+    for (const auto *table : {&r.segues, &r.seguePlaceholders}) {
+        for (auto it = table->cbegin(); it != table->cend(); ++it) {
+            const qsizetype cut = it.key().indexOf(QLatin1Char('\n'));
+            records.append({it.key().left(cut), it.key().mid(cut + 1), it->placeholder, it->className});
+        }
+    }
+    return records;
+}
+
+QStringList Storyboard::sceneIdentifiers()
+{
+    return registry().scenes.keys();
 }
 
 std::optional<SegueDefinition> Storyboard::segue(const QString &sourceClass, const QString &identifier)

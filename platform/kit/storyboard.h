@@ -16,13 +16,21 @@
 //
 // Look-up order for a segue: the source's real registration, the "*" real
 // registration, the source's placeholder, the "*" placeholder.
+//
+// An area registers a push to one of its screens with registerPush<Screen>()
+// and the stand-ins of other areas' screens with one table
+// (registerStandIns()); the names of screens other areas open are typed once,
+// as ScreenName values, below the areas.
 
 #include "platform/kit/view_controller.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
+#include <span>
 
 namespace kit {
 
@@ -55,6 +63,43 @@ struct SegueDefinition
     SegueKind kind = SegueKind::Push;
     ViewControllerFactory factory;
     bool placeholder = false;
+    // A placeholder's class name.
+    QString className;
+};
+
+// A screen other areas name: the class it answers to and the title its
+// stand-in shows until the real screen is registered.
+struct ScreenName
+{
+    const char *className;
+    const char *title;
+};
+
+// One stand-in link: from screens of class `source` by `identifier` to
+// `target`.
+struct StandIn
+{
+    const char *source;
+    const char *identifier;
+    ScreenName target;
+};
+
+// The class name a screen class answers to (ViewController::className(), no
+// namespace), as segue sources name it.
+template <typename Screen>
+[[nodiscard]] QString classNameOf()
+{
+    const QString name = QString::fromLatin1(Screen::staticMetaObject.className());
+    return name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+}
+
+// One segue registration as the checks of every area together read it.
+struct SegueRecord
+{
+    QString source;
+    QString identifier;
+    bool placeholder = false;
+    QString className; // a placeholder's class name
 };
 
 // The stand-in screen: an empty page with the target's title.
@@ -100,9 +145,23 @@ public:
     static void registerSeguePlaceholder(const QString &sourceClass, const QString &identifier,
                                          const QString &className, const QString &title,
                                          SegueKind kind = SegueKind::Push);
+    // A push from screens of class `sourceClass` to a new Screen.
+    template <typename Screen>
+    static bool registerPush(const QString &sourceClass, const QString &identifier)
+    {
+        return registerSegue(sourceClass, identifier, SegueKind::Push, [] { return new Screen; });
+    }
+    // Push stand-ins, one per row; one alone for an identifier made at run time.
+    static void registerStandIns(std::span<const StandIn> standIns);
+    static void registerStandIn(const QString &sourceClass, const QString &identifier, ScreenName target);
     [[nodiscard]] static std::optional<SegueDefinition> segue(const QString &sourceClass, const QString &identifier);
     // Whether a real segue is registered for exactly this source (not "*").
     [[nodiscard]] static bool hasSegue(const QString &sourceClass, const QString &identifier);
+
+    // Tests: every segue registration, real and placeholder, and the
+    // identifiers of the real scenes.
+    [[nodiscard]] static QList<SegueRecord> segueRecords();
+    [[nodiscard]] static QStringList sceneIdentifiers();
 
     // Tests: a refused duplicate registration aborts the program.
     static void setFailOnDuplicate(bool fail);

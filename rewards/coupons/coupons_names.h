@@ -2,21 +2,23 @@
 // Names the coupon, voucher and experience-gold screens share with the rest
 // of the application: segues, notifications and bar-button titles.
 
+#include "app/shell/screen_names.h"
+
 namespace rewards {
 
 // Segues into this library's screens.
-inline constexpr char kCouponSegue[] = "Coupon";
-inline constexpr char kVouchersSegue[] = "vouchers";
-inline constexpr char kExperienceGoldSegue[] = "experiencegold";
+using screens::kCouponSegue;
+using screens::kVouchersSegue;
+using screens::kExperienceGoldSegue;
 inline constexpr char kExperienceDetailSegue[] = "experiencegolddetail";
 // The experience-gold share page, built beside the invitations.
-inline constexpr char kShareExperienceSegue[] = "shareExperience";
+using screens::kShareExperienceSegue;
 
 // The coupon picker's answers to the product page.
-inline constexpr char kRedPacketNotification[] = "红包";
-inline constexpr char kVoucherNotification[] = "代金券";
+using screens::kRedPacketNotification;
+using screens::kVoucherNotification;
 // Selects the product-list tab of the root tab bar.
-inline constexpr char kBrowseFirstNotification[] = "先去逛逛";
+inline constexpr const char *kBrowseFirstNotification = shell::kGoProductListNotification;
 
 inline constexpr char kVoucherSegmentTitle[] = "代金券";
 inline constexpr char kRedPacketSegmentTitle[] = "红包";

@@ -13,30 +13,24 @@ namespace rewards {
 namespace {
 
 // The screens that open this library's screens.
-constexpr char kProductPage[] = "UIInvestProductViewController";
-constexpr char kAccountTab[] = "VLKPersonalInformationTableViewController";
-constexpr char kExperienceGold[] = "ExperienceGoldTableViewController";
+constexpr const char *kProductPage = screens::kProductPage.className;
+constexpr const char *kAccountTab = screens::kAccountTab.className;
+constexpr const char *kExperienceGold = screens::kExperienceGold.className;
 
-template <typename Screen>
-void registerPush(const char *source, const char *identifier)
-{
-    kit::Storyboard::registerSegue(QString::fromLatin1(source), QString::fromUtf8(identifier), kit::SegueKind::Push,
-                                   [] { return new Screen; });
-}
+// The share page is built with the invitations; its real registration
+// replaces this stand-in.
+constexpr kit::StandIn kStandIns[] = {{kExperienceGold, kShareExperienceSegue, screens::kExperienceShare}};
 
 } // namespace
 
 void registerCouponsScenes()
 {
-    registerPush<CouponTableViewController>(kProductPage, kCouponSegue);
-    registerPush<VouchersViewController>(kAccountTab, kVouchersSegue);
-    registerPush<ExperienceGoldTableViewController>(kAccountTab, kExperienceGoldSegue);
-    registerPush<ExperienceDetailTableViewController>(kExperienceGold, kExperienceDetailSegue);
-    // The share page is built with the invitations; its real registration
-    // replaces this stand-in.
-    kit::Storyboard::registerSeguePlaceholder(QString::fromLatin1(kExperienceGold),
-                                              QString::fromLatin1(kShareExperienceSegue),
-                                              QStringLiteral("ExperienceShareViewController"), QStringLiteral("分享体验金"));
+    using kit::Storyboard;
+    Storyboard::registerPush<CouponTableViewController>(kProductPage, kCouponSegue);
+    Storyboard::registerPush<VouchersViewController>(kAccountTab, kVouchersSegue);
+    Storyboard::registerPush<ExperienceGoldTableViewController>(kAccountTab, kExperienceGoldSegue);
+    Storyboard::registerPush<ExperienceDetailTableViewController>(kExperienceGold, kExperienceDetailSegue);
+    Storyboard::registerStandIns(kStandIns);
 }
 
 QList<launch::WalkStep> couponsWalkSteps(const launch::WalkContext &walk)

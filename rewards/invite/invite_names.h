@@ -2,26 +2,29 @@
 // Fixed names of the invitation screens: segue identifiers, notifications
 // and alert tags, each typed once here.
 
+#include "app/shell/screen_names.h"
+#include "app/web/web_names.h"
+
 namespace rewards::invite {
 
 // Segues into the invite-friends screen, by the screen that opens it.
-inline constexpr char kHomeShareSegue[] = "share";             // home page
-inline constexpr char kHotShareSegue[] = "hotShare";           // web pages, action code 6
-inline constexpr char kResultShareSegue[] = "touzitohotShare"; // invest-result advert, code 6
-inline constexpr char kAccountFriendSegue[] = "friend";        // account tab
+inline constexpr const char *kHomeShareSegue = screens::kShareSegue;                // home page
+inline constexpr const char *kHotShareSegue = web::kHotShareSegue;                 // web pages, action code 6
+inline constexpr const char *kResultShareSegue = web::kInvestResultShareSegue;     // invest-result advert, code 6
+inline constexpr const char *kAccountFriendSegue = screens::kFriendSegue;          // account tab
 // Out of the invite-friends screen to the staff bind screen.
 inline constexpr char kGoToTieSegue[] = "goToTie";
 // Account tab -> referrer binding.
-inline constexpr char kInvitationSegue[] = "invitation";
+using screens::kInvitationSegue;
 // Registration referrer -> staff channel -> the next registration step.
-inline constexpr char kStaffOnlySegue[] = "staffOnly";
-inline constexpr char kNextSegue[] = "next";
+using screens::kStaffOnlySegue;
+using screens::kNextSegue;
 // Experience-gold list -> its share page.
-inline constexpr char kShareExperienceSegue[] = "shareExperience";
+using screens::kShareExperienceSegue;
 
 // Posted on load and on each appearance of the invite-friends screen; nothing
 // observes it.
-inline constexpr char kHideNavigationBarNotification[] = "隐藏导航栏";
+inline constexpr const char *kHideNavigationBarNotification = shell::kHideNavigationBarNotification;
 
 // Referrer binding.
 inline constexpr int kEmptyInviteCodeAlertTag = 1000001;

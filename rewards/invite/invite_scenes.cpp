@@ -12,7 +12,6 @@ namespace rewards {
 
 namespace {
 
-using kit::SegueKind;
 using kit::Storyboard;
 using namespace rewards::invite;
 
@@ -24,36 +23,29 @@ struct Entry
 
 // Every screen that opens the invite-friends screen, with its segue.
 constexpr Entry kShareEntries[] = {
-    {"VLKMainPageTableViewController", kHomeShareSegue},
-    {"VLKHotActivityViewController", kHotShareSegue},
-    {"NewsShowViewController", kHotShareSegue},
-    {"AchieveViewController", kResultShareSegue},
-    {"VLKPersonalInformationTableViewController", kAccountFriendSegue},
+    {screens::kHomePage.className, kHomeShareSegue},
+    {screens::kHotActivity.className, kHotShareSegue},
+    {screens::kNewsShow.className, kHotShareSegue},
+    {screens::kInvestResult.className, kResultShareSegue},
+    {screens::kAccountTab.className, kAccountFriendSegue},
 };
 
-constexpr char kReferrerScreen[] = "VLKReferrerViewController";
-
-template <typename Screen>
-void registerSegue(const char *source, const char *identifier)
-{
-    Storyboard::registerSegue(QString::fromLatin1(source), QString::fromLatin1(identifier), SegueKind::Push,
-                              [] { return new Screen; });
-}
+constexpr const char *kReferrerScreen = screens::kReferrer.className;
 
 } // namespace
 
 void registerInviteScenes()
 {
     for (const Entry &entry : kShareEntries)
-        registerSegue<ShareViewController>(entry.source, entry.identifier);
-    registerSegue<VLKTieUserViewController>("ShareViewController", kGoToTieSegue);
-    registerSegue<InvitationViewController>("VLKPersonalInformationTableViewController", kInvitationSegue);
-    registerSegue<VLKStaffOnlyViewController>(kReferrerScreen, kStaffOnlySegue);
-    registerSegue<ExperienceShareViewController>("ExperienceGoldTableViewController", kShareExperienceSegue);
+        Storyboard::registerPush<ShareViewController>(entry.source, entry.identifier);
+    Storyboard::registerPush<VLKTieUserViewController>(screens::kInviteFriends.className, kGoToTieSegue);
+    Storyboard::registerPush<InvitationViewController>(screens::kAccountTab.className, kInvitationSegue);
+    Storyboard::registerPush<VLKStaffOnlyViewController>(kReferrerScreen, kStaffOnlySegue);
+    Storyboard::registerPush<ExperienceShareViewController>(screens::kExperienceGold.className, kShareExperienceSegue);
     // The staff number taken, registration goes on where the referrer's
     // "next" leads (the first completion step), whoever registers that.
-    Storyboard::registerSegue(QStringLiteral("VLKStaffOnlyViewController"), QString::fromLatin1(kNextSegue),
-                              SegueKind::Push, []() -> kit::ViewController * {
+    Storyboard::registerSegue(screens::kStaffOnly.className, QString::fromLatin1(kNextSegue),
+                              kit::SegueKind::Push, []() -> kit::ViewController * {
                                   const std::optional<kit::SegueDefinition> next = Storyboard::segue(
                                       QString::fromLatin1(kReferrerScreen), QString::fromLatin1(kNextSegue));
                                   return next && next->factory ? next->factory() : nullptr;

@@ -1,6 +1,6 @@
 #include "rewards/invite/staff_view_controllers.h"
 
-#include "account/security/security_cells.h"
+#include "app/forms/security_cells.h"
 #include "app/shell/hud_toast.h"
 #include "platform/core/notification_center.h"
 #include "platform/kit/application.h"

@@ -11,7 +11,7 @@
 #include "account/regist/vlk_referrer_view_controller.h"
 #include "account/regist/vlk_regist_table_view_controller.h"
 #include "account/regist/vlk_transaction_password_view_controller.h"
-#include "account/views/filled_button.h"
+#include "app/forms/filled_button.h"
 #include "app/launch/session_restore.h"
 #include "app/web/vlk_user_agreement_view_controller.h"
 #include "app/shell/vlk_tabbar_view_controller.h"

@@ -9,7 +9,7 @@
 #include "account/personal/vlk_function_cell.h"
 #include "account/personal/vlk_personal_information_table_view_controller.h"
 #include "account/regist/vlk_regist_table_view_controller.h"
-#include "account/views/filled_button.h"
+#include "app/forms/filled_button.h"
 #include "app/shell/vlk_tabbar_view_controller.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/settings_store.h"

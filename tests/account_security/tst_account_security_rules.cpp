@@ -7,6 +7,7 @@
 #include "account/security/security_list_rows.h"
 #include "account/security/security_names.h"
 #include "account/security/security_rules.h"
+#include "app/forms/completion_step.h"
 
 #include <QTest>
 

@@ -271,6 +271,37 @@ private slots:
         QVERIFY(!platform::isNonEmptyText(reply.value(u"yes")));
     }
 
+    // A field as text: texts and numbers always; booleans only where asked;
+    // null, absent, objects and arrays never.
+    void textValue_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("withBooleans");
+        QTest::newRow("text") << "text" << "12abc" << "12abc";
+        QTest::newRow("empty text") << "empty" << "" << "";
+        QTest::newRow("integer") << "int" << "12" << "12";
+        QTest::newRow("whole real") << "whole" << "3" << "3";
+        QTest::newRow("fraction") << "tiny" << "0.1" << "0.1";
+        QTest::newRow("beyond 2^53") << "big" << "9007199254740993" << "9007199254740993";
+        QTest::newRow("true") << "yes" << "" << "1";
+        QTest::newRow("false") << "no" << "" << "0";
+        QTest::newRow("null") << "null" << "" << "";
+        QTest::newRow("absent") << "missing" << "" << "";
+    }
+
+    void textValue()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, plain);
+        QFETCH(QString, withBooleans);
+        const QJsonValue value = replyFixture().value(key);
+        QCOMPARE(platform::textValue(value), plain);
+        QCOMPARE(platform::textValue(value, platform::BoolAsText::Yes), withBooleans);
+        QCOMPARE(platform::textValue(QJsonObject{{key, value}}), QString());
+        QCOMPARE(platform::textValue(QJsonArray{value}), QString());
+    }
+
     void parseJsonRejects()
     {
         QVERIFY(!parseJson("not json"));

@@ -4,7 +4,7 @@
 #include "tests/account/account_test_support.h"
 
 #include "account/account_names.h"
-#include "account/rules/sms_code_countdown.h"
+#include "app/forms/sms_code_countdown.h"
 #include "account/security/vlk_set_trade_password_table_view_controller.h"
 #include "app/shell/vlk_tabbar_view_controller.h"
 #include "funds/cards/bank_list_view_controller.h"

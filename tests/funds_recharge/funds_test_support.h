@@ -28,13 +28,7 @@ using test_support::settle;
 // The seed user as sign-in and the account summary leave the session.
 inline void signInLocally(test_support::AppFixture &phone, int step = 3)
 {
-    phone.fx.signIn(QString::fromLatin1(kSeedUid));
-    VLKUser *user = VLKUser::shareUser();
-    user->initUserByDic_sender(
-        test_support::json("{'userId':'1001','userName':'13800138000','realname':'张三','card_num':'110101199001011234'}"),
-        true);
-    user->setAbleCount(QStringLiteral("12580.50"));
-    user->setStep(step);
+    phone.signIn(QString::fromLatin1(kSeedUid), step);
 }
 
 // Opens `segue` from the account tab's root and waits for its requests.

@@ -4,7 +4,7 @@
 
 #include "funds_test_support.h"
 
-#include "account/views/filled_button.h"
+#include "app/forms/filled_button.h"
 #include "app/web/vlk_user_agreement_view_controller.h"
 #include "funds/recharge/recharge_names.h"
 #include "funds/recharge/vlk_recharge_view_controller.h"

@@ -1,5 +1,5 @@
 // The investment records, one investment's detail and the borrower panel
-// against the fake server, the voucher row, and the loan information screens.
+// against the fake server, and the loan information screens.
 
 #include "browse_test_support.h"
 
@@ -12,7 +12,6 @@
 #include "invest/browse/records/vlk_investment_item_detail_controller.h"
 #include "invest/browse/records/vlk_investment_view_controller.h"
 #include "invest/browse/loan/loan_screens.h"
-#include "invest/browse/vouchers/invest_vouchers_table_view_cell.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/progress_hud.h"
 #include "platform/kit/window.h"
@@ -32,9 +31,7 @@ constexpr char kDetailPath[] = "InvestItemDetailApi/getItemDetail";
 
 void signIn(AppFixture &phone)
 {
-    phone.fx.signIn(QStringLiteral("1001"));
-    VLKUser::shareUser()->setUser_id(QStringLiteral("1001"));
-    VLKUser::shareUser()->setIsLoad(true);
+    phone.signIn();
 }
 
 // The records as the account tab opens them.
@@ -315,45 +312,6 @@ private Q_SLOTS:
         loan->threeBtn->click();
         QVERIFY(browse_test::idle());
         QVERIFY(!phone.root()->presentedViewController());
-    }
-
-    // Made from its nib or by class, the voucher row has the same views
-    // and starts unselected; selecting it changes no image.
-    void voucherRowBothWays()
-    {
-        AppFixture phone;
-        std::unique_ptr<InvestVouchersTableViewCell> fromNib(InvestVouchersTableViewCell::fromNib());
-        InvestVouchersTableViewCell byClass(platform::TableViewCell::Style::Default, QStringLiteral("VouchersTableViewCell"));
-        for (InvestVouchersTableViewCell *cell : {fromNib.get(), &byClass}) {
-            QVERIFY(!cell->isSelect());
-            QVERIFY(cell->moneyLabel && cell->yuanLabel && cell->useConditionLabel && cell->usePlatformsLabel
-                    && cell->timeLabel && cell->vouchersImage && cell->selectImage);
-            kit::setPlainText(cell->moneyLabel, QStringLiteral("50"));
-            kit::setPlainText(cell->timeLabel, QStringLiteral("2016.06.01-2016.07.01"));
-            cell->setIsSelect(true);
-            QVERIFY(cell->isSelect());
-            QVERIFY(cell->selectImage->image().isNull());
-        }
-        QCOMPARE(byClass.reuseIdentifier(), QStringLiteral("VouchersTableViewCell"));
-        QCOMPARE(byClass.yuanLabel->text(), fromNib->yuanLabel->text());
-        QCOMPARE(byClass.findChildren<QLabel *>().size(), fromNib->findChildren<QLabel *>().size());
-    }
-
-    // On the 320-point screen a row shows its whole validity period, and
-    // its texts keep clear of the state image.
-    void voucherRowOnTheSmallScreen()
-    {
-        AppFixture phone(QSize(320, 568));
-        std::unique_ptr<InvestVouchersTableViewCell> cell(InvestVouchersTableViewCell::fromNib());
-        cell->resize(320, InvestVouchersTableViewCell::kHeight);
-        cell->show();
-        kit::setPlainText(cell->timeLabel, QStringLiteral("2016.06.01-2016.12.31"));
-        kit::setPlainText(cell->moneyLabel, QStringLiteral("1000"));
-        kit::test::processEvents();
-        QVERIFY(cell->timeLabel->fontMetrics().horizontalAdvance(cell->timeLabel->text()) <= cell->timeLabel->width());
-        QVERIFY(cell->moneyLabel->fontMetrics().horizontalAdvance(cell->moneyLabel->text())
-                <= cell->moneyLabel->width());
-        QVERIFY(!cell->timeLabel->geometry().intersects(cell->vouchersImage->geometry()));
     }
 
     // The loan record list: ten records, the finished tab's texts end in 1,

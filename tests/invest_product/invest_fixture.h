@@ -69,10 +69,7 @@ public:
     // from the account summary the page asks for (12580.50 in the seed).
     void signIn(int step = 3)
     {
-        phone.fx.signIn();
-        VLKUser *user = VLKUser::shareUser();
-        user->setIsLoad(true);
-        user->setStep(step);
+        phone.signIn(QString::fromLatin1(test_support::kSeedUid), step);
     }
 
     // Looks the product up, then opens its page on the home tab.

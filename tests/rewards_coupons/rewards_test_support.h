@@ -31,10 +31,7 @@ using test_support::settle;
 inline void signIn(test_support::AppFixture &phone)
 {
     phone.showRoot();
-    phone.fx.signIn();
-    VLKUser *user = VLKUser::shareUser();
-    user->initUserByDic_sender(test_support::json("{'userId':'1001','userName':'13800138000'}"), true);
-    user->setStep(3);
+    phone.signIn();
     VLKUrlRequest::sharedManager()->GetUserAccountIndex();
     settle(phone);
 }

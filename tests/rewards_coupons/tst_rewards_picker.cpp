@@ -7,7 +7,7 @@
 #include "app/shell/hud_toast.h"
 #include "invest/product/invest_helper_table_view_cell.h"
 #include "invest/product/ui_invest_product_view_controller.h"
-#include "invest/browse/vouchers/invest_vouchers_table_view_cell.h"
+#include "rewards/coupons/vouchers/invest_vouchers_table_view_cell.h"
 #include "platform/kit/plain_text.h"
 #include "rewards/coupons/picker/coupon_table_view_controller.h"
 #include "rewards/coupons/picker/invest_redpaper_table_view_cell.h"

@@ -1,13 +1,15 @@
 // The voucher and red-packet screen against the fake server: the three tabs
 // with their statuses and rows, the account summary after "未使用", the
-// red-packet page, the return to "未使用" and replies that come too late.
+// red-packet page, the return to "未使用" and replies that come too late;
+// the voucher row the screen shares with the coupon picker.
 
 #include "rewards_test_support.h"
 
-#include "invest/browse/vouchers/invest_vouchers_table_view_cell.h"
+#include "platform/kit/plain_text.h"
 #include "platform/ui/image_view.h"
 #include "rewards/coupons/views/rules_overlay.h"
 #include "rewards/coupons/views/segmented_control.h"
+#include "rewards/coupons/vouchers/invest_vouchers_table_view_cell.h"
 #include "rewards/coupons/vouchers/vouchers_view_controller.h"
 
 #include <QLabel>
@@ -145,6 +147,45 @@ private Q_SLOTS:
         QVERIFY(!screen->redPackbage()->isVisible());
         QVERIFY(screen->baseView()->isVisible());
         QCOMPARE(screen->dataSource().size(), 4);
+    }
+
+    // Made from its nib or by class, the voucher row has the same views
+    // and starts unselected; selecting it changes no image.
+    void voucherRowBothWays()
+    {
+        AppFixture phone;
+        std::unique_ptr<InvestVouchersTableViewCell> fromNib(InvestVouchersTableViewCell::fromNib());
+        InvestVouchersTableViewCell byClass(platform::TableViewCell::Style::Default, QStringLiteral("VouchersTableViewCell"));
+        for (InvestVouchersTableViewCell *cell : {fromNib.get(), &byClass}) {
+            QVERIFY(!cell->isSelect());
+            QVERIFY(cell->moneyLabel && cell->yuanLabel && cell->useConditionLabel && cell->usePlatformsLabel
+                    && cell->timeLabel && cell->vouchersImage && cell->selectImage);
+            kit::setPlainText(cell->moneyLabel, QStringLiteral("50"));
+            kit::setPlainText(cell->timeLabel, QStringLiteral("2016.06.01-2016.07.01"));
+            cell->setIsSelect(true);
+            QVERIFY(cell->isSelect());
+            QVERIFY(cell->selectImage->image().isNull());
+        }
+        QCOMPARE(byClass.reuseIdentifier(), QStringLiteral("VouchersTableViewCell"));
+        QCOMPARE(byClass.yuanLabel->text(), fromNib->yuanLabel->text());
+        QCOMPARE(byClass.findChildren<QLabel *>().size(), fromNib->findChildren<QLabel *>().size());
+    }
+
+    // On the 320-point screen a row shows its whole validity period, and
+    // its texts keep clear of the state image.
+    void voucherRowOnTheSmallScreen()
+    {
+        AppFixture phone(QSize(320, 568));
+        std::unique_ptr<InvestVouchersTableViewCell> cell(InvestVouchersTableViewCell::fromNib());
+        cell->resize(320, InvestVouchersTableViewCell::kHeight);
+        cell->show();
+        kit::setPlainText(cell->timeLabel, QStringLiteral("2016.06.01-2016.12.31"));
+        kit::setPlainText(cell->moneyLabel, QStringLiteral("1000"));
+        kit::test::processEvents();
+        QVERIFY(cell->timeLabel->fontMetrics().horizontalAdvance(cell->timeLabel->text()) <= cell->timeLabel->width());
+        QVERIFY(cell->moneyLabel->fontMetrics().horizontalAdvance(cell->moneyLabel->text())
+                <= cell->moneyLabel->width());
+        QVERIFY(!cell->timeLabel->geometry().intersects(cell->vouchersImage->geometry()));
     }
 };
 

@@ -32,11 +32,7 @@ Screen *topOf(test_support::AppFixture &phone, int tab = kAccountTab)
 // The seed user 1001, signed in on the server and in the session user.
 inline void signIn(test_support::AppFixture &phone)
 {
-    phone.fx.signIn(QStringLiteral("1001"));
-    VLKUser::shareUser()->initUserByDic_sender(
-        QJsonObject{{QStringLiteral("userId"), QStringLiteral("1001")},
-                    {QStringLiteral("userName"), QStringLiteral("13800138000")}},
-        false);
+    phone.signIn();
 }
 
 } // namespace invite_test

@@ -1,6 +1,6 @@
 #include "tests/support/app_fixture.h"
 
-#include "app/areas/all_areas.h"
+#include "program/all_areas.h"
 #include "app/guide/ks_guide_manager.h"
 #include "app/shell/hud_toast.h"
 #include "app/shell/vlk_tabbar_view_controller.h"
@@ -9,6 +9,9 @@
 #include "platform/kit/storyboard.h"
 #include "platform/kit/window.h"
 #include "platform/services/toast_presenter.h"
+#include "server/vlk_user.h"
+
+#include <QJsonObject>
 
 namespace test_support {
 
@@ -57,6 +60,30 @@ void AppFixture::closeGuide()
         guide->setDelegate(nullptr);
         guide->deleteNow();
     }
+}
+
+void AppFixture::signIn(const QString &uid, std::optional<int> step)
+{
+    fx.signIn(uid);
+    const QJsonObject record = fx.server().state().value(QStringLiteral("accounts")).toObject().value(uid).toObject();
+    const auto given = [&record](const char *key) {
+        const QJsonValue value = record.value(QLatin1StringView(key));
+        return value.isString() && !value.toString().isEmpty();
+    };
+    QJsonObject signIn{{QStringLiteral("userId"), uid}, {QStringLiteral("userName"), record.value(QStringLiteral("username"))}};
+    if (record.value(QStringLiteral("real_status")).toInt() == 1 && given("realname") && given("card_num")) {
+        signIn.insert(QStringLiteral("realname"), record.value(QStringLiteral("realname")));
+        signIn.insert(QStringLiteral("card_num"), record.value(QStringLiteral("card_num")));
+    }
+    for (const char *key : {"bankcard", "pay_password"}) {
+        if (given(key))
+            signIn.insert(QLatin1StringView(key), record.value(QLatin1StringView(key)));
+    }
+    VLKUser *user = VLKUser::shareUser();
+    user->initUserByDic_sender(signIn, true);
+    user->initUserInfoByDic(record);
+    if (step)
+        user->setStep(*step);
 }
 
 kit::NavigationController *AppFixture::tab(int index) const

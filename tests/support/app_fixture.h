@@ -22,7 +22,9 @@
 #include "tests/support/server_fixture.h"
 
 #include <QSize>
+#include <QString>
 #include <memory>
+#include <optional>
 
 class HudToastPresenter;
 class VLKTabbarViewController;
@@ -33,6 +35,11 @@ class ViewController;
 } // namespace kit
 
 namespace test_support {
+
+// The fake server's seed users: 1001 has completed every account step;
+// 1000 has a verified name and a bank card but no trade password (step 2).
+inline constexpr char kSeedUid[] = "1001";
+inline constexpr char kStepTwoUid[] = "1000";
 
 class AppFixture final
 {
@@ -52,6 +59,15 @@ public:
     // Pushes `screen` onto tab `index` of the root (made when needed) and
     // selects that tab.
     kit::ViewController *pushOnTab(int index, kit::ViewController *screen);
+
+    // Signs user `uid` in as the sign-in screen and the account summary
+    // leave the session, without their requests: a server session, and the
+    // session user filled from the user's seed record (id, phone number, real
+    // name and identity number when verified, bank card, trade password,
+    // balances), at `step` of account completion when given, else at the
+    // record's own.
+    void signIn(const QString &uid = QString::fromLatin1(kSeedUid), std::optional<int> step = std::nullopt);
+    void signInStepTwoUser() { signIn(QString::fromLatin1(kStepTwoUid)); }
 
     [[nodiscard]] platform::VirtualScheduler &clock() { return kit.clock(); }
 

@@ -45,10 +45,7 @@ InvestCouponInformation InvestCouponInformation::fromJson(const QJsonObject &ele
 
 QList<InvestCouponInformation> InvestCouponInformation::listFromJson(const QJsonValue &content)
 {
-    QList<InvestCouponInformation> list;
-    for (const QJsonValue &element : content.toArray())
-        list.append(fromJson(element.toObject()));
-    return list;
+    return rewards::recordsFromJson<InvestCouponInformation>(content);
 }
 
 QString InvestCouponInformation::faceValueText() const

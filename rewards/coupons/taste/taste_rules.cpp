@@ -37,10 +37,7 @@ TasteCashListInformation TasteCashListInformation::fromJson(const QJsonObject &e
 
 QList<TasteCashListInformation> TasteCashListInformation::listFromJson(const QJsonValue &content)
 {
-    QList<TasteCashListInformation> list;
-    for (const QJsonValue &element : content.toArray())
-        list.append(fromJson(element.toObject()));
-    return list;
+    return rewards::recordsFromJson<TasteCashListInformation>(content);
 }
 
 QString TasteCashListInformation::moneyText() const
@@ -82,15 +79,15 @@ QJsonObject contentObject(const QJsonValue &content)
     return {};
 }
 
+ExperienceCashUsedInfoModel ExperienceCashUsedInfoModel::fromJson(const QJsonObject &element)
+{
+    return {fieldText(element, "title"), fieldText(element, "amount"), fieldText(element, "img_url"),
+            fieldText(element, "time"), fieldText(element, "date")};
+}
+
 QList<ExperienceCashUsedInfoModel> ExperienceCashUsedInfoModel::listFromJson(const QJsonValue &content)
 {
-    QList<ExperienceCashUsedInfoModel> list;
-    for (const QJsonValue &value : content.toArray()) {
-        const QJsonObject element = value.toObject();
-        list.append({fieldText(element, "title"), fieldText(element, "amount"), fieldText(element, "img_url"),
-                     fieldText(element, "time"), fieldText(element, "date")});
-    }
-    return list;
+    return rewards::recordsFromJson<ExperienceCashUsedInfoModel>(content);
 }
 
 ExperienceUsedRow ExperienceUsedRow::of(const ExperienceCashUsedInfoModel &model)

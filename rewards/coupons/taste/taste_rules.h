@@ -72,6 +72,7 @@ struct ExperienceCashUsedInfoModel
     QString time;    // Unix seconds
     QString date;
 
+    [[nodiscard]] static ExperienceCashUsedInfoModel fromJson(const QJsonObject &element);
     [[nodiscard]] static QList<ExperienceCashUsedInfoModel> listFromJson(const QJsonValue &content);
 };
 

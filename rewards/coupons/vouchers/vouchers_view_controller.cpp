@@ -1,7 +1,7 @@
 #include "rewards/coupons/vouchers/vouchers_view_controller.h"
 
 #include "app/shell/hud_toast.h"
-#include "invest/browse/vouchers/invest_vouchers_table_view_cell.h"
+#include "rewards/coupons/vouchers/invest_vouchers_table_view_cell.h"
 #include "platform/core/format.h"
 #include "platform/kit/application.h"
 #include "platform/kit/image_named.h"

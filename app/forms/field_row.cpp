@@ -1,6 +1,6 @@
-#include "account/views/field_row.h"
+#include "app/forms/field_row.h"
 
-#include "account/views/filled_button.h"
+#include "app/forms/filled_button.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 

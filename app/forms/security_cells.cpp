@@ -1,9 +1,8 @@
-#include "account/security/security_cells.h"
+#include "app/forms/security_cells.h"
 
-#include "account/account_names.h"
-#include "account/security/security_names.h"
-#include "account/views/filled_button.h"
-#include "account/views/styled_label.h"
+#include "app/forms/form_names.h"
+#include "app/forms/filled_button.h"
+#include "app/forms/styled_label.h"
 #include "platform/kit/application.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"

@@ -3,6 +3,7 @@
 // (the three steps with the current one marked, as high as the screen size
 // asks) and "reviewOther:", which lets the user browse the products first.
 
+#include <QSize>
 #include <QWidget>
 
 namespace kit {
@@ -10,6 +11,11 @@ class ViewController;
 }
 
 namespace account::security {
+
+// The completion steps' header: 75 points high on a 375 x 667 screen, 80 on
+// 414 x 736, 65 on 320 x 568, else the layout's height.
+inline constexpr int kStepHeaderLayoutHeight = 70;
+[[nodiscard]] int stepHeaderHeight(QSize screen);
 
 // The completion steps, in order.
 enum class CompletionStep { RealName = 0, BankCard = 1, TradePassword = 2 };

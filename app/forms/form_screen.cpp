@@ -1,6 +1,6 @@
-#include "account/views/form_screen.h"
+#include "app/forms/form_screen.h"
 
-#include "account/views/styled_label.h"
+#include "app/forms/styled_label.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "app/application_main.h"
+#include "program/application_main.h"
 
 int main(int argc, char *argv[])
 {

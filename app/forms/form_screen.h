@@ -2,7 +2,7 @@
 // A plain screen of the account area laid out as a form: rows of fields on
 // the grey background, then its buttons, from the top down below the bar.
 
-#include "account/views/field_row.h"
+#include "app/forms/field_row.h"
 #include "platform/kit/view_controller.h"
 
 class QVBoxLayout;

@@ -1,4 +1,4 @@
-#include "app/application_main.h"
+#include "program/application_main.h"
 
 #include "app/launch/app_delegate.h"
 #include "app/launch/command_line.h"
@@ -7,7 +7,7 @@
 #include "app/shell/shell_names.h"
 #include "app/shell/vlk_tabbar_view_controller.h"
 #include "app/version/app_version.h"
-#include "app/walkthrough.h"
+#include "program/walkthrough.h"
 #include "platform/core/settings_store.h"
 #include "platform/kit/application.h"
 #include "platform/kit/phone_style.h"
@@ -23,7 +23,7 @@
 #include "platform/services/service_keys.h"
 #include "platform/services/url_opener.h"
 
-#include "app/areas/all_areas.h"
+#include "program/all_areas.h"
 #include "app/guide/ks_guide_manager.h"
 #include "app/launch/first_frame_watch.h"
 #include "platform/ui/web_engine_view.h"
@@ -134,7 +134,6 @@ int runApplication(int argc, char **argv)
         platform::setVendorIdFilePath(walkDevice->filePath(QStringLiteral("vendor_id")));
         platform::ImClient::resetShared(walkDevice->filePath(QStringLiteral("chat")));
     }
-    installAllServices();
 
     platform::DesktopUrlOpener urlOpener;
     platform::SystemPasteboard pasteboard;
@@ -155,6 +154,7 @@ int runApplication(int argc, char **argv)
     kit::Application &application = kit::Application::shared();
     application.setScreenSize(kit::screenSizeNamed(options.screen));
     registerAllScenes();
+    installAllAreas();
 
     // The window and its root exist before the launch; screens appear after.
     auto *window = new kit::Window;
@@ -197,7 +197,7 @@ int runApplication(int argc, char **argv)
     const int code = QApplication::exec();
     application.terminate();
     platform::SettingsStore::standard().synchronize();
-    shutDownAllServices();
+    shutDownAllAreas();
 
     inbox.reset();
     walk.reset();

@@ -15,7 +15,7 @@
 // connection: a screen popped and deleted meanwhile gets nothing, and the
 // countdown ends with the button.
 
-#include "account/views/filled_button.h"
+#include "app/forms/filled_button.h"
 #include "platform/core/scheduler.h"
 
 #include <QColor>

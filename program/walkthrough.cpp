@@ -1,7 +1,8 @@
-#include "app/walkthrough.h"
+#include "program/walkthrough.h"
 
 #include "app/launch/app_delegate.h"
-#include "app/areas/all_areas.h"
+#include "program/all_areas.h"
+#include "platform/core/scheduler.h"
 #include "platform/kit/window.h"
 #include "platform/net/http_client.h"
 #include "platform/services/im/im_client.h"
@@ -22,6 +23,15 @@ constexpr int kPollMs = 100;
 constexpr int kMaxWaitMs = 8000;
 // A web page paints a moment after it has loaded.
 constexpr int kWebPaintMs = 700;
+// How closely a countdown's tick is followed, and how long one is awaited.
+constexpr int kTickPollMs = 5;
+constexpr int kMaxTickWaitMs = 1500;
+
+// The application's scheduler, when it is the real one (not in tests).
+platform::RealScheduler *realScheduler()
+{
+    return dynamic_cast<platform::RealScheduler *>(&platform::Scheduler::instance());
+}
 
 // The visible web views of the window.
 QList<platform::WebView *> visibleWebViews(kit::Window *window)
@@ -36,10 +46,14 @@ QList<platform::WebView *> visibleWebViews(kit::Window *window)
     return views;
 }
 
+// Requests, pictures, web pages and animation steps (rate bars, fades) still
+// under way: a picture now would catch them half done.
 bool busy(kit::Window *window)
 {
     if (platform::HttpClient::shared().requestsInFlight() > 0 || platform::ImageLoader::shared().loadsInFlight() > 0
         || platform::ImClient::shared().requestsInFlight() > 0)
+        return true;
+    if (const platform::RealScheduler *scheduler = realScheduler(); scheduler && scheduler->pendingAnimationSteps() > 0)
         return true;
     for (platform::WebView *view : visibleWebViews(window)) {
         if (view->isLoading())
@@ -91,12 +105,34 @@ void Walkthrough::waitAndShoot(int index, int waitedMs)
     }
     const int paintMs = visibleWebViews(m_delegate.window()).isEmpty() ? 0 : kWebPaintMs;
     QTimer::singleShot(paintMs, this, [this, index] {
-        if (!shoot(m_steps.at(index).name)) {
-            Q_EMIT finished(1);
-            return;
-        }
-        runStep(index + 1);
+        // A countdown always has a tick due: the picture follows its next
+        // tick at once, so that every run shows the same count.
+        const platform::RealScheduler *scheduler = realScheduler();
+        if (scheduler && scheduler->countdownRunning())
+            shootAfterTick(index, scheduler->countdownTicks(), 0);
+        else
+            shootAndGoOn(index);
     });
+}
+
+void Walkthrough::shootAfterTick(int index, quint64 ticks, int waitedMs)
+{
+    const platform::RealScheduler *scheduler = realScheduler();
+    if (scheduler && scheduler->countdownTicks() == ticks && waitedMs < kMaxTickWaitMs) {
+        QTimer::singleShot(kTickPollMs, Qt::PreciseTimer, this,
+                           [this, index, ticks, waitedMs] { shootAfterTick(index, ticks, waitedMs + kTickPollMs); });
+        return;
+    }
+    shootAndGoOn(index);
+}
+
+void Walkthrough::shootAndGoOn(int index)
+{
+    if (!shoot(m_steps.at(index).name)) {
+        Q_EMIT finished(1);
+        return;
+    }
+    runStep(index + 1);
 }
 
 bool Walkthrough::shoot(const QString &name)

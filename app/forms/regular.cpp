@@ -1,4 +1,4 @@
-#include "account/rules/regular.h"
+#include "app/forms/regular.h"
 
 #include <QRegularExpression>
 

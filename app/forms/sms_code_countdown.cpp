@@ -1,6 +1,6 @@
-#include "account/rules/sms_code_countdown.h"
+#include "app/forms/sms_code_countdown.h"
 
-#include "account/account_names.h"
+#include "app/forms/form_names.h"
 #include "app/shell/hud_toast.h"
 #include "platform/core/format.h"
 #include "platform/kit/plain_text.h"

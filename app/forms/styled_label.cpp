@@ -1,4 +1,4 @@
-#include "account/views/styled_label.h"
+#include "app/forms/styled_label.h"
 
 #include "platform/kit/application.h"
 #include "platform/kit/plain_text.h"

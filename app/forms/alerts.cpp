@@ -1,6 +1,6 @@
-#include "account/views/alerts.h"
+#include "app/forms/alerts.h"
 
-#include "account/account_names.h"
+#include "app/forms/form_names.h"
 #include "platform/kit/alert.h"
 
 namespace account {

@@ -1,6 +1,6 @@
-#include "account/rules/account_step_gate.h"
+#include "app/forms/account_step_gate.h"
 
-#include "account/account_names.h"
+#include "app/forms/form_names.h"
 #include "app/views/views_names.h"
 #include "platform/kit/alert.h"
 #include "platform/kit/navigation_controller.h"

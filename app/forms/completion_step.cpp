@@ -1,6 +1,5 @@
-#include "account/security/completion_step.h"
+#include "app/forms/completion_step.h"
 
-#include "account/security/security_rules.h"
 #include "app/shell/shell_names.h"
 #include "platform/core/notification_center.h"
 #include "platform/kit/application.h"
@@ -19,6 +18,17 @@ constexpr int kStepCount = 3;
 constexpr int kDot = 22;
 
 } // namespace
+
+int stepHeaderHeight(QSize screen)
+{
+    if (screen == QSize(375, 667))
+        return 75;
+    if (screen == QSize(414, 736))
+        return 80;
+    if (screen == QSize(320, 568))
+        return 65;
+    return kStepHeaderLayoutHeight;
+}
 
 StepHeaderView::StepHeaderView(CompletionStep current, QWidget *parent) : QWidget(parent), m_current(current)
 {

@@ -1,6 +1,7 @@
-#include "invest/browse/vouchers/invest_vouchers_table_view_cell.h"
+#include "rewards/coupons/vouchers/invest_vouchers_table_view_cell.h"
 
-#include "invest/browse/browse_views.h"
+#include "platform/kit/application.h"
+#include "platform/kit/label.h"
 #include "platform/ui/image_view.h"
 
 #include <QLabel>
@@ -15,18 +16,20 @@ InvestVouchersTableViewCell::InvestVouchersTableViewCell(Style style, const QStr
     : platform::TableViewCell(style, reuseIdentifier, parent)
 {
     QWidget *content = contentView();
-    moneyLabel = invest::outletLabel(content, "moneyLabel", 30, kAmount, {}, Qt::AlignRight | Qt::AlignVCenter);
-    yuanLabel = invest::outletLabel(content, "yuanLabel", 14, kAmount, QStringLiteral("元"));
-    useConditionLabel = invest::outletLabel(content, "useConditionLabel", 14, QColor(51, 51, 51));
-    usePlatformsLabel = invest::outletLabel(content, "usePlatformsLabel", 12, kText);
-    timeLabel = invest::outletLabel(content, "timeLabel", 12, kText);
+    moneyLabel = kit::makeLabel({.parent = content, .name = "moneyLabel", .size = 30, .color = kAmount,
+                                 .alignment = Qt::AlignRight | Qt::AlignVCenter});
+    yuanLabel = kit::makeLabel(
+        {.parent = content, .name = "yuanLabel", .text = QStringLiteral("元"), .size = 14, .color = kAmount});
+    useConditionLabel = kit::makeLabel({.parent = content, .name = "useConditionLabel", .size = 14, .color = QColor(51, 51, 51)});
+    usePlatformsLabel = kit::makeLabel({.parent = content, .name = "usePlatformsLabel", .size = 12, .color = kText});
+    timeLabel = kit::makeLabel({.parent = content, .name = "timeLabel", .size = 12, .color = kText});
     vouchersImage = new platform::ImageView(content);
     vouchersImage->setObjectName(QStringLiteral("vouchersImage"));
     vouchersImage->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     selectImage = new platform::ImageView(content);
     selectImage->setObjectName(QStringLiteral("selectImage"));
     selectImage->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
-    resize(invest::screenSize().width(), kHeight);
+    resize(kit::Application::shared().screenSize().width(), kHeight);
 }
 
 InvestVouchersTableViewCell *InvestVouchersTableViewCell::fromNib()

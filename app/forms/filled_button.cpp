@@ -1,4 +1,4 @@
-#include "account/views/filled_button.h"
+#include "app/forms/filled_button.h"
 
 #include "platform/kit/plain_text.h"
 

@@ -1,8 +1,10 @@
 #pragma once
 // The headless walk through the screens: every area's steps in turn
-// (app/areas/all_areas.h), one PNG per step in a folder. A screen that does
+// (program/all_areas.h), one PNG per step in a folder. A screen that does
 // not exist yet is skipped. Each step waits until the screen's requests have
-// been answered (at most a few seconds) before the picture is taken.
+// been answered and its animation steps have run (at most a few seconds)
+// before the picture is taken; a running countdown is shot right after its
+// next tick. Two runs of one build save the same pictures.
 
 #include "app/walk/walk_context.h"
 
@@ -45,6 +47,8 @@ Q_SIGNALS:
 private:
     void runStep(int index);
     void waitAndShoot(int index, int waitedMs);
+    void shootAfterTick(int index, quint64 ticks, int waitedMs);
+    void shootAndGoOn(int index);
     [[nodiscard]] bool shoot(const QString &name);
 
     AppDelegate &m_delegate;
