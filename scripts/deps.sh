@@ -9,6 +9,7 @@ packages=(
   time
   qt6-webengine-dev
   fonts-wqy-microhei
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -43,11 +43,7 @@ void TableViewController::prepareToAppear()
 
 QString displayText(const QJsonValue &value)
 {
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return platform::describe(value);
-    return {};
+    return platform::textValue(value);
 }
 
 void setBackTitle(kit::ViewController *screen)

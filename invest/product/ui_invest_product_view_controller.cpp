@@ -446,7 +446,7 @@ void UIInvestProductViewController::configureAmountCell(InvestHelperTableViewCel
 
     const std::optional<QString> &earn = m_money.earn;
     kit::setPlainText(cell->ExpectedRevenueLabel,
-                      earn ? platform::format(QStringLiteral("%.2f"), *earn) : QStringLiteral("0"));
+                      earn ? platform::amountText(QStringLiteral("%.2f"), QJsonValue(*earn)) : QStringLiteral("0"));
 
     AmountTextField *field = cell->investAmountTextField;
     cell->tailLook = m_product && m_product->hasTailLook();

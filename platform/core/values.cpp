@@ -35,19 +35,6 @@ qsizetype skipSpace(QStringView text, qsizetype i)
     return i;
 }
 
-// Truncates toward zero and saturates; NaN reads 0 (the platform's conversion
-// of NaN is undefined, 0 is the safe reading).
-qint64 truncateToInt64(double d)
-{
-    if (std::isnan(d))
-        return 0;
-    if (d >= kTwoTo63)
-        return kInt64Max;
-    if (d < -kTwoTo63)
-        return kInt64Min;
-    return qint64(d);
-}
-
 int clampToInt(qint64 v)
 {
     if (v > std::numeric_limits<int>::max())
@@ -89,7 +76,59 @@ QString describeBytes(const QByteArray &bytes)
 
 QJsonValue variantToJson(const QVariant &value);
 
+// The most digits a screen's formats show of a number.
+constexpr int kShownDigits = 15;
+
+qsizetype digitCount(QStringView text)
+{
+    qsizetype digits = 0;
+    for (QChar c : text)
+        digits += isAsciiDigit(c) ? 1 : 0;
+    return digits;
+}
+
 } // namespace
+
+// Truncates toward zero and saturates; NaN reads 0 (the platform's conversion
+// of NaN is undefined, 0 is the safe reading).
+qint64 truncateToInt64(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    if (d >= kTwoTo63)
+        return kInt64Max;
+    if (d < -kTwoTo63)
+        return kInt64Min;
+    return qint64(d);
+}
+
+QString textValue(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    if (!value.isDouble() || !std::isfinite(value.toDouble()))
+        return {};
+    const QString shown = describe(value);
+    return digitCount(shown) > kShownDigits ? QString() : shown;
+}
+
+std::optional<double> amountValue(const QJsonValue &value)
+{
+    if (!value.isString() && !value.isDouble())
+        return std::nullopt;
+    const double amount = doubleValue(value);
+    if (!std::isfinite(amount) || std::abs(amount) >= 1e15)
+        return std::nullopt;
+    if (value.isString() && digitCount(value.toString()) > kShownDigits)
+        return std::nullopt;
+    return amount;
+}
+
+QString alertMessage(const QJsonValue &value)
+{
+    const QString message = textValue(value);
+    return message.isEmpty() ? QStringLiteral("请求失败，请稍后重试") : message;
+}
 
 IntegerKind integerKind(int typeId)
 {

@@ -8,7 +8,7 @@ namespace {
 QString text(const QJsonObject &product, const char *key)
 {
     const QJsonValue value = product.value(QLatin1StringView(key));
-    return value.isUndefined() || value.isNull() ? QString() : platform::describe(value);
+    return platform::textValue(value);
 }
 } // namespace
 
@@ -21,7 +21,7 @@ investModel investModel::fromJson(const QJsonObject &product)
     model.add_rate = text(product, "add_rate");
     model.full_status = text(product, "full_status");
     model.limit_time = text(product, "limit_time");
-    model.min_money = platform::doubleValue(product.value(QLatin1StringView("min_money")));
+    model.min_money = platform::amountValue(product.value(QLatin1StringView("min_money"))).value_or(0);
     model.total_money = text(product, "total_money");
     model.total_money_yes = text(product, "total_money_yes");
     return model;

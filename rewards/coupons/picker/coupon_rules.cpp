@@ -14,7 +14,7 @@ using rewards::fieldText;
 QString dayOf(const QString &seconds)
 {
     const auto stamp = float(platform::doubleValueOfText(seconds));
-    return QDateTime::fromSecsSinceEpoch(qint64(stamp)).toString(QStringLiteral("yyyy.MM.dd"));
+    return QDateTime::fromSecsSinceEpoch(platform::truncateToInt64(stamp)).toString(QStringLiteral("yyyy.MM.dd"));
 }
 
 int integerOf(const QString &text)

@@ -54,7 +54,8 @@ void fill(QWidget *widget, const QColor &colour)
 
 QString valueText(const QJsonValue &value)
 {
-    return value.isUndefined() ? QString() : platform::format(QStringLiteral("%@"), value);
+    // Nothing before the summary has come; an amount it cannot show as "0".
+    return value.isUndefined() ? QString() : platform::amountText(QStringLiteral("%@"), value);
 }
 
 QString sessionUserId()
