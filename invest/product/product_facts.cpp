@@ -106,7 +106,7 @@ ProductDisplay displayOf(const ProductFacts &facts)
     const double total = amountOf(facts.total_money);
     const double percent = total == 0 ? 0 : std::floor(amountOf(facts.total_money_yes) * 100 / total);
     display.percentText = platform::format(QStringLiteral("%.f%%"), std::isfinite(percent) ? percent : 0.0);
-    display.totalMoneyText = valueText(facts.total_money);
+    display.totalMoneyText = platform::amountText(QStringLiteral("%@"), facts.total_money);
     display.addTimeText = valueText(facts.add_date).left(10);
     if (surplus <= facts.minimum())
         display.tailAmount = platform::format(QStringLiteral("%.f"), double(surplus));

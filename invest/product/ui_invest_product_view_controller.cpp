@@ -464,7 +464,7 @@ void UIInvestProductViewController::configureAmountCell(InvestHelperTableViewCel
     if (signedIn()) {
         kit::setPlainText(cell->other1Label, text("账户可用余额为"));
         kit::setPlainText(cell->unLoadShowLabel, text("元"));
-        kit::setPlainText(cell->availableBalanceLabel, invest::valueText(VLKUser::shareUser()->ableCount()));
+        kit::setPlainText(cell->availableBalanceLabel, platform::amountText(QStringLiteral("%@"), VLKUser::shareUser()->ableCount()));
         cell->other1Label->show();
         cell->availableBalanceLabel->show();
     } else {

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <charconv>
 #include <cmath>
@@ -76,8 +77,10 @@ QString describeBytes(const QByteArray &bytes)
 
 QJsonValue variantToJson(const QVariant &value);
 
-// The most digits a screen's formats show of a number.
+// The most digits a screen's formats show of a number, and the first
+// magnitude that has more before the point.
 constexpr int kShownDigits = 15;
+constexpr double kShownLimit = 1e15;
 
 qsizetype digitCount(QStringView text)
 {
@@ -106,7 +109,7 @@ QString textValue(const QJsonValue &value)
 {
     if (value.isString())
         return value.toString();
-    if (!value.isDouble() || !std::isfinite(value.toDouble()))
+    if (!value.isDouble() || !std::isfinite(value.toDouble()) || std::abs(value.toDouble()) >= kShownLimit)
         return {};
     const QString shown = describe(value);
     return digitCount(shown) > kShownDigits ? QString() : shown;
@@ -114,12 +117,17 @@ QString textValue(const QJsonValue &value)
 
 std::optional<double> amountValue(const QJsonValue &value)
 {
-    if (!value.isString() && !value.isDouble())
+    if (value.isString()) {
+        // A text counts when it is a decimal number and nothing else.
+        static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
+        const QString text = value.toString();
+        if (digitCount(text) > kShownDigits || !number.match(text).hasMatch())
+            return std::nullopt;
+    } else if (!value.isDouble()) {
         return std::nullopt;
+    }
     const double amount = doubleValue(value);
-    if (!std::isfinite(amount) || std::abs(amount) >= 1e15)
-        return std::nullopt;
-    if (value.isString() && digitCount(value.toString()) > kShownDigits)
+    if (!std::isfinite(amount) || std::abs(amount) >= kShownLimit)
         return std::nullopt;
     return amount;
 }

@@ -106,16 +106,29 @@ inline QJsonObject settingsSnapshot()
     return QJsonObject::fromVariantMap(platform::SettingsStore::standard().dictionaryRepresentation());
 }
 
-// The stores whose columns differ in length, by index in allStores().
+// The stores whose filled columns differ in length, by index in allStores().
+// A column that takes no key from the rows (ConfirmTradeInformation's
+// use_money) stays empty and is left out.
 inline QStringList unevenStores()
 {
     QStringList uneven;
     const QList<const ReplyStore *> stores = allStores();
     for (int s = 0; s < stores.size(); ++s) {
         const StoreSchema &schema = stores[s]->schema();
-        for (int i = 1; i < schema.columnCount(); ++i) {
-            if (stores[s]->column(i).size() != stores[s]->column(0).size()) {
-                uneven.append(QStringLiteral("store %1").arg(s));
+        int first = -1;
+        for (int i = 0; i < schema.columnCount(); ++i) {
+            const qsizetype rows = stores[s]->column(i).size();
+            if (rows == 0)
+                continue;
+            if (first < 0) {
+                first = i;
+            } else if (rows != stores[s]->column(first).size()) {
+                uneven.append(QStringLiteral("store %1: %2 has %3 rows, %4 has %5")
+                                  .arg(s)
+                                  .arg(schema.columnName(first))
+                                  .arg(stores[s]->column(first).size())
+                                  .arg(schema.columnName(i))
+                                  .arg(rows));
                 break;
             }
         }

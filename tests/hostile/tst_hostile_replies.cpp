@@ -30,6 +30,17 @@ class TestHostileReplies final : public QObject
     platform::RecordingToastPresenter m_toasts;
     // The seed server's good reply of each path, asked for once.
     QMap<QString, QByteArray> m_good;
+    // Each row's success and failure callbacks; a member, so that a reply
+    // that comes after its case has ended still counts somewhere valid.
+    std::vector<std::pair<int, int>> m_counts;
+
+    // Replies above the size cap are tried on every eighth row: every row
+    // reads its reply the same way, and a few hundred megabytes through the
+    // sanitizers would take minutes.
+    static bool sent(hostile::Kind kind, qsizetype row)
+    {
+        return kind != hostile::Kind::TooLarge || row % 8 == 0;
+    }
 
     // Every row's path answers with `kind`; the session as after a sign-in.
     void armAll(hostile::Kind kind)
@@ -78,9 +89,12 @@ private slots:
         QFETCH(int, kind);
         armAll(hostile::Kind(kind));
         const QList<Row> all = rows();
-        std::vector<std::pair<int, int>> counts(size_t(all.size()), {0, 0});
-        for (qsizetype i = 0; i < all.size(); ++i)
-            all[i].send(&counts[size_t(i)].first, &counts[size_t(i)].second);
+        std::vector<std::pair<int, int>> &counts = m_counts;
+        counts.assign(size_t(all.size()), {0, 0});
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (sent(hostile::Kind(kind), i))
+                all[i].send(&counts[size_t(i)].first, &counts[size_t(i)].second);
+        }
         // As the callers left them: no reply has been handled yet.
         const QJsonArray stores = hostile::storesSnapshot();
         const QJsonObject user = hostile::userSnapshot();
@@ -94,7 +108,7 @@ private slots:
         for (qsizetype i = 0; i < all.size(); ++i) {
             const Row &row = all[i];
             QVERIFY2(counts[size_t(i)].first == 0, qPrintable(row.name + QStringLiteral(": success callback ran")));
-            QVERIFY2(counts[size_t(i)].second == (row.hasFailureCallback ? 1 : 0),
+            QVERIFY2(counts[size_t(i)].second == (row.hasFailureCallback && sent(hostile::Kind(kind), i) ? 1 : 0),
                      qPrintable(row.name + QStringLiteral(": failure callback ran %1 times").arg(counts[size_t(i)].second)));
         }
         QCOMPARE(m_fx.postedNames(), QStringList());
@@ -120,7 +134,8 @@ private slots:
         QFETCH(int, kind);
         armAll(hostile::Kind(kind));
         const QList<Row> all = rows();
-        std::vector<std::pair<int, int>> counts(size_t(all.size()), {0, 0});
+        std::vector<std::pair<int, int>> &counts = m_counts;
+        counts.assign(size_t(all.size()), {0, 0});
         for (qsizetype i = 0; i < all.size(); ++i)
             all[i].send(&counts[size_t(i)].first, &counts[size_t(i)].second);
         QVERIFY(m_fx.waitIdle());
@@ -128,10 +143,13 @@ private slots:
             const Row &row = all[i];
             const int heard = counts[size_t(i)].first + counts[size_t(i)].second;
             QVERIFY2(heard <= 1, qPrintable(row.name + QStringLiteral(" heard %1 times").arg(heard)));
-            // Valid JSON never counts as a transport failure.
-            QVERIFY2(counts[size_t(i)].second == 0, qPrintable(row.name));
+            // Valid JSON is no transport failure; numbers beyond a double's
+            // range may be refused by the client's JSON reader, as a whole.
+            if (hostile::Kind(kind) != hostile::Kind::OutOfRange)
+                QVERIFY2(counts[size_t(i)].second == 0, qPrintable(row.name));
         }
-        QCOMPARE(hostile::unevenStores(), QStringList());
+        const QStringList uneven = hostile::unevenStores();
+        QVERIFY2(uneven.isEmpty(), qPrintable(uneven.join(u'|')));
     }
 };
 

@@ -19,7 +19,9 @@
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/storyboard.h"
 #include "platform/kit/window.h"
+#include "platform/ui/fake_web_view.h"
 #include "platform/ui/table_view.h"
+#include "rewards/invite/experience_share_view_controller.h"
 #include "server/vlk_user.h"
 
 #include <QAbstractButton>
@@ -247,6 +249,22 @@ private slots:
         QCOMPARE(phone.tab(shell::kHomeTab)->topViewController(), page);
         QCOMPARE(test_support::toastTexts(phone), QStringList{QStringLiteral("请求失败，请稍后重试")});
         QVERIFY(phone.fx.server().requestsTo(QStringLiteral("product/doTrade")).isEmpty());
+    }
+
+    // The experience-gold share page opens nothing for an id that would
+    // leave its path segment.
+    void sharePageRefusesDotDot()
+    {
+        test_support::AppFixture phone;
+        phone.showRoot();
+        auto *page = new ExperienceShareViewController;
+        page->setExperienceID(QStringLiteral(".."));
+        page->setUserID(QStringLiteral("1001"));
+        phone.pushOnTab(2, page);
+        QVERIFY(test_support::settle(phone));
+        auto *web = qobject_cast<platform::FakeWebView *>(page->webView());
+        QVERIFY(web);
+        QVERIFY(web->loads().isEmpty());
     }
 };
 

@@ -132,7 +132,7 @@ private slots:
         const QStringList cookies = cookieValues();
         QVERIFY(!cookies.isEmpty());
 
-        int unused = 0;
+        static int unused = 0; // outlives a reply that comes late
         for (const hostile::Row &row : hostile::rows())
             row.send(&unused, &unused);
         QVERIFY(m_fx.waitIdle());

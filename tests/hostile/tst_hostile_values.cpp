@@ -9,13 +9,9 @@
 #include "invest/browse/records/investment_detail_rules.h"
 #include "platform/core/format.h"
 #include "platform/core/values.h"
-#include "platform/ui/fake_web_view.h"
 #include "rewards/coupons/picker/coupon_rules.h"
 #include "rewards/coupons/taste/taste_rules.h"
-#include "rewards/invite/experience_share_view_controller.h"
 #include "rewards/invite/invite_rules.h"
-#include "server/api_base_url.h"
-#include "tests/support/screen_probes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -194,21 +190,6 @@ private slots:
         QCOMPARE(url.toString(QUrl::FullyEncoded), page);
         if (!page.isEmpty())
             QCOMPARE(url.adjusted(QUrl::NormalizePathSegments), url);
-    }
-
-    // The share page opens nothing for such an id.
-    void sharePageRefusesDotDot()
-    {
-        test_support::AppFixture phone;
-        phone.showRoot();
-        auto *page = new ExperienceShareViewController;
-        page->setExperienceID(QStringLiteral(".."));
-        page->setUserID(QStringLiteral("1001"));
-        phone.pushOnTab(2, page);
-        QVERIFY(test_support::settle(phone));
-        auto *web = qobject_cast<platform::FakeWebView *>(page->webView());
-        QVERIFY(web);
-        QVERIFY(web->loads().isEmpty());
     }
 };
 

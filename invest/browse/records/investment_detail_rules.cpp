@@ -89,7 +89,7 @@ DetailRow detailRow(const QJsonObject &dictionary, int section, int row, const Q
         // cannot show; names and rates show nothing in its place.
         const QString format = QString::fromUtf8(definition.format);
         const QJsonValue value = valueOf(dictionary, definition.key);
-        result.value = format.endsWith(u'元') || format.endsWith(QLatin1StringView("个月"))
+        result.value = format.endsWith(u'元') || format.endsWith(QStringView(u"个月"))
             ? platform::amountText(format, value)
             : platform::format(format, platform::textValue(value));
     } else if (row == 0) {

@@ -255,8 +255,8 @@ platform::TableViewCell *ExperienceGoldTableViewController::tableView_cellForRow
     kit::setPlainText(cell->titlLabel, info.titleText());
     kit::setPlainText(cell->dateLabel, info.termText());
     kit::setPlainText(cell->amountMoney, info.moneyText());
-    kit::setPlainText(cell->annualyield, info.rate);
-    kit::setPlainText(cell->profit, info.interest);
+    kit::setPlainText(cell->annualyield, platform::amountText(QStringLiteral("%@"), QJsonValue(info.rate)));
+    kit::setPlainText(cell->profit, platform::amountText(QStringLiteral("%@"), QJsonValue(info.interest)));
     const TasteButton button = TasteButton::forStatus(info.taste_status);
     if (!button.title.isEmpty())
         kit::setButtonTitle(cell->comitButton, button.title);
