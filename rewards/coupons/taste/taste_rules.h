@@ -4,6 +4,8 @@
 // replies whose content may come as JSON text, and the usage records with
 // their row texts.
 
+#include "platform/core/format.h"
+
 #include <QColor>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -37,7 +39,8 @@ struct TasteCashListInformation
     [[nodiscard]] static QList<TasteCashListInformation> listFromJson(const QJsonValue &content);
 
     [[nodiscard]] QString titleText() const { return title; }
-    [[nodiscard]] QString termText() const { return time_limit + QStringLiteral("天"); }
+    // A term that is no number of days shows as "0天".
+    [[nodiscard]] QString termText() const { return platform::amountText(QStringLiteral("%@天"), QJsonValue(time_limit)); }
     [[nodiscard]] QString moneyText() const;
 };
 
