@@ -1,6 +1,7 @@
 # Run by the <name>_parts test of a program split into parts: fails when one
 # of PROGRAM's test functions (as `PROGRAM -functions` lists them) is in none
 # of PARTS (comma-separated), so that a function added later cannot go unrun.
+cmake_policy(SET CMP0057 NEW)
 execute_process(COMMAND ${PROGRAM} -functions OUTPUT_VARIABLE listed RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} -functions failed (${status})")
