@@ -19,16 +19,9 @@ QList<QJsonValue> copyColumn(const auto &column)
     return copy;
 }
 
-// A figure that is no usable amount (absent, null, not finite, too long)
-// counts as 0.
-double amountOf(const QJsonValue &value)
-{
-    return platform::amountValue(value).value_or(0);
-}
-
 float asFloat(const QJsonValue &value)
 {
-    return float(amountOf(value));
+    return float(platform::doubleValue(value));
 }
 
 } // namespace
@@ -58,7 +51,7 @@ std::optional<ProductFacts> ProductFacts::fromStore(const ProductLookInformation
 
 float ProductFacts::surplus() const
 {
-    return float(amountOf(total_money) - amountOf(total_money_yes));
+    return float(platform::doubleValue(total_money) - platform::doubleValue(total_money_yes));
 }
 
 float ProductFacts::minimum() const
@@ -89,24 +82,24 @@ bool ProductFacts::hasTailLook() const
 
 QString ProductFacts::minimumText() const
 {
-    return platform::amountText(QStringLiteral("%.f"), min_money);
+    return platform::format(QStringLiteral("%.f"), min_money);
 }
 
 ProductDisplay displayOf(const ProductFacts &facts)
 {
     ProductDisplay display;
-    display.startAmountText = platform::amountText(QStringLiteral("%.f元"), facts.min_money);
-    display.investDateText = platform::amountText(QStringLiteral("%@个月"), facts.limit_time);
-    display.incomePercentText = platform::format(QStringLiteral("%.1f"), amountOf(facts.rate) * 100);
+    display.startAmountText = platform::format(QStringLiteral("%.f元"), facts.min_money);
+    display.investDateText = platform::format(QStringLiteral("%@个月"), facts.limit_time);
+    display.incomePercentText = platform::format(QStringLiteral("%.1f"), platform::doubleValue(facts.rate) * 100);
     const float surplus = facts.surplus();
     display.surplusText = platform::format(QStringLiteral("%.f元"), double(surplus));
     display.progress = facts.raisedRatio();
     // The percent in double precision: 53000 of 100000 is 53 %, which the
     // 32-bit ratio times 100 would cut to 52.
-    const double total = amountOf(facts.total_money);
-    const double percent = total == 0 ? 0 : std::floor(amountOf(facts.total_money_yes) * 100 / total);
+    const double total = platform::doubleValue(facts.total_money);
+    const double percent = total == 0 ? 0 : std::floor(platform::doubleValue(facts.total_money_yes) * 100 / total);
     display.percentText = platform::format(QStringLiteral("%.f%%"), std::isfinite(percent) ? percent : 0.0);
-    display.totalMoneyText = platform::amountText(QStringLiteral("%@"), facts.total_money);
+    display.totalMoneyText = valueText(facts.total_money);
     display.addTimeText = valueText(facts.add_date).left(10);
     if (surplus <= facts.minimum())
         display.tailAmount = platform::format(QStringLiteral("%.f"), double(surplus));
@@ -120,7 +113,11 @@ bool isFullFor(const ProductFacts &facts, const QString &fullStatus, bool signed
 
 QString valueText(const QJsonValue &value)
 {
-    return platform::textValue(value);
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return platform::describe(value);
+    return {};
 }
 
 QString maskedUserName(const QString &name)

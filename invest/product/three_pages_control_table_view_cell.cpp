@@ -2,7 +2,6 @@
 
 #include "invest/product/invest_record_detail_table_view_cell.h"
 #include "invest/product/product_style.h"
-#include "platform/core/format.h"
 #include "platform/kit/theme.h"
 
 namespace invest {
@@ -79,8 +78,7 @@ platform::TableViewCell *ThreePagesControlTableViewCell::tableView_cellForRowAtI
     }
     const int record = indexPath.row - 1;
     cell->fill({maskedUserName(valueText(m_product->username.value(record))),
-                platform::amountText(QStringLiteral("%@"), m_product->user_money.value(record)),
-                valueText(m_product->addtime.value(record))},
+                valueText(m_product->user_money.value(record)), valueText(m_product->addtime.value(record))},
                kGreyText, QStringLiteral("border"));
     return cell;
 }

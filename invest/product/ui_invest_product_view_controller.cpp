@@ -446,7 +446,7 @@ void UIInvestProductViewController::configureAmountCell(InvestHelperTableViewCel
 
     const std::optional<QString> &earn = m_money.earn;
     kit::setPlainText(cell->ExpectedRevenueLabel,
-                      earn ? platform::amountText(QStringLiteral("%.2f"), QJsonValue(*earn)) : QStringLiteral("0"));
+                      earn ? platform::format(QStringLiteral("%.2f"), *earn) : QStringLiteral("0"));
 
     AmountTextField *field = cell->investAmountTextField;
     cell->tailLook = m_product && m_product->hasTailLook();
@@ -464,7 +464,7 @@ void UIInvestProductViewController::configureAmountCell(InvestHelperTableViewCel
     if (signedIn()) {
         kit::setPlainText(cell->other1Label, text("账户可用余额为"));
         kit::setPlainText(cell->unLoadShowLabel, text("元"));
-        kit::setPlainText(cell->availableBalanceLabel, platform::amountText(QStringLiteral("%@"), VLKUser::shareUser()->ableCount()));
+        kit::setPlainText(cell->availableBalanceLabel, invest::valueText(VLKUser::shareUser()->ableCount()));
         cell->other1Label->show();
         cell->availableBalanceLabel->show();
     } else {
