@@ -1,7 +1,6 @@
 #pragma once
 // Reading the rewards lists' rows: a field the server sends as text or as a
-// number, as text; any other kind (absent, null, object, a number no screen
-// can show) as empty text (platform::textValue).
+// number, as text; any other kind (absent, null, object) as empty text.
 
 #include "platform/core/values.h"
 
@@ -12,7 +11,12 @@ namespace rewards {
 
 inline QString fieldText(const QJsonObject &element, const char *key)
 {
-    return platform::textValue(element.value(QLatin1StringView(key)));
+    const QJsonValue value = element.value(QLatin1StringView(key));
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return platform::describe(value);
+    return {};
 }
 
 } // namespace rewards

@@ -5,7 +5,6 @@
 #include "invest/browse/browse_views.h"
 #include "invest/browse/records/borrow_cells.h"
 #include "invest/browse/records/investment_detail_rules.h"
-#include "platform/core/format.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/values.h"
 #include "platform/kit/image_named.h"
@@ -83,8 +82,8 @@ void VLKInvestmentItemDetailController::didGetDetail(const QJsonValue &content)
     HudToast::hideHUD();
     const QJsonObject object = content.toObject();
     kit::setPlainText(titel, views::displayText(object.value(QLatin1StringView("product_name"))));
-    kit::setPlainText(sumMoney, platform::amountText(QStringLiteral("%@"), object.value(QLatin1StringView("total_money"))));
-    kit::setPlainText(earn_tota, platform::amountText(QStringLiteral("%@"), object.value(QLatin1StringView("earn_total"))));
+    kit::setPlainText(sumMoney, views::displayText(object.value(QLatin1StringView("total_money"))));
+    kit::setPlainText(earn_tota, views::displayText(object.value(QLatin1StringView("earn_total"))));
     const QJsonValue state = object.value(QLatin1StringView("compact_status"));
     if (m_mode)
         m_mode->compact_status = state.isUndefined() || state.isNull() ? QString() : platform::describe(state);

@@ -4,8 +4,6 @@
 // replies whose content may come as JSON text, and the usage records with
 // their row texts.
 
-#include "platform/core/format.h"
-
 #include <QColor>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -39,8 +37,7 @@ struct TasteCashListInformation
     [[nodiscard]] static QList<TasteCashListInformation> listFromJson(const QJsonValue &content);
 
     [[nodiscard]] QString titleText() const { return title; }
-    // A term that is no number of days shows as "0天".
-    [[nodiscard]] QString termText() const { return platform::amountText(QStringLiteral("%@天"), QJsonValue(time_limit)); }
+    [[nodiscard]] QString termText() const { return time_limit + QStringLiteral("天"); }
     [[nodiscard]] QString moneyText() const;
 };
 
