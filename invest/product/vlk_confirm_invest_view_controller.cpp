@@ -123,7 +123,8 @@ void VLKConfirmInvestViewController::confirmTradeInformationData()
         vlkTableView->reloadData();
         return;
     }
-    HudToast::showError(usable ? views::displayText(preview().content()) : platform::alertMessage(QJsonValue()));
+    HudToast::showError(preview().status() == 0 ? views::displayText(preview().content())
+                                                : platform::alertMessage(QJsonValue()));
     if (kit::NavigationController *navigation = navigationController(); navigation && navigation->topViewController() == this)
         navigation->popViewControllerAnimated(true);
 }
