@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test headless.
+# Installs what is missing, builds with AddressSanitizer, UndefinedBehaviorSanitizer
+# and float-cast-overflow; when clang is there, fuzzes each target of
+# tests/fuzz for a few seconds ($VLK_FUZZ_SECONDS, 5 by default; 0 skips it);
+# then runs every test headless.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/deps.sh --test
@@ -8,4 +10,8 @@ build=${VLK_TEST_BUILD_DIR:-build-test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVLK_SANITIZE=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
+fuzz_seconds=${VLK_FUZZ_SECONDS:-5}
+if [ "$fuzz_seconds" != 0 ] && command -v clang++ >/dev/null; then
+  VLK_JOBS="$(nproc)" ./scripts/fuzz.sh all "$fuzz_seconds"
+fi
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"

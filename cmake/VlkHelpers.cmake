@@ -7,15 +7,36 @@ function(vlk_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# vlk_add_test(<name> SOURCES ... LIBS ... [LABELS ...]): one QtTest program,
-# run headless under CTest. Programs labelled
-# "webengine" or "chat" get the plugin they load.
+# vlk_add_test(<name> SOURCES ... LIBS ... [LABELS ...] [PARTS <part> ...]):
+# one QtTest program, run headless under CTest. A slow program runs in PARTS:
+# each part is a comma-separated list of its test functions and becomes a
+# test of its own (<name>_1, <name>_2, ...) that CTest runs side by side with
+# the others; <name>_parts fails when a test function is in no part.
+# Programs labelled "webengine" or "chat" get the plugin they load.
 function(vlk_add_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;PARTS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${VLK_WARNINGS})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
-  add_test(NAME ${name} COMMAND ${name})
+  set(tests "")
+  if(ARG_PARTS)
+    set(index 0)
+    foreach(part ${ARG_PARTS})
+      math(EXPR index "${index} + 1")
+      string(REPLACE "," ";" functions "${part}")
+      add_test(NAME ${name}_${index} COMMAND ${name} ${functions})
+      list(APPEND tests ${name}_${index})
+    endforeach()
+    string(REPLACE ";" "," all_parts "${ARG_PARTS}")
+    add_test(NAME ${name}_parts
+      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DPARTS=${all_parts}
+              -P ${PROJECT_SOURCE_DIR}/cmake/VlkCheckParts.cmake)
+    set_tests_properties(${name}_parts PROPERTIES LABELS "${ARG_LABELS}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    list(APPEND tests ${name})
+  endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -35,7 +56,7 @@ function(vlk_add_test name)
     add_dependencies(${name} vlk_imstore)
     string(APPEND engine ";VLK_IMSTORE_PLUGIN=$<TARGET_FILE:vlk_imstore>")
   endif()
-  set_tests_properties(${name} PROPERTIES
+  set_tests_properties(${tests} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
     LABELS "${ARG_LABELS}"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime;QT_LOGGING_RULES=qt.webenginecontext.info=false;QTWEBENGINE_DISABLE_SANDBOX=1;ASAN_OPTIONS=${asan_options};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1${engine}")

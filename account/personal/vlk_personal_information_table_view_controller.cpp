@@ -388,18 +388,19 @@ void VLKPersonalInformationTableViewController::userInfoIsOK()
         textVoluation();
         return;
     }
-    account::showOneButtonAlert(account::kKindTitle, views::displayText(store->content()));
+    account::showOneButtonAlert(account::kKindTitle, platform::alertMessage(store->content()));
 }
 
 void VLKPersonalInformationTableViewController::textVoluation()
 {
     const VLKUser *user = VLKUser::shareUser();
+    // A balance the summary lacks shows as "0", a missing name as nothing.
     const QString text = QStringLiteral("%@");
-    kit::setPlainText(m_availableCashLabel, platform::format(text, user->ableCount()));
-    kit::setPlainText(m_totalAssetLabel, platform::format(text, user->sumAcount()));
-    kit::setPlainText(m_AccumulateBbenefitLabel, platform::format(text, user->waitAccount()));
-    kit::setPlainText(m_userNameLabel, platform::format(text, user->phone()));
-    kit::setPlainText(m_voucher, platform::format(text, user->djj_mony_total()));
+    kit::setPlainText(m_availableCashLabel, platform::amountText(text, user->ableCount()));
+    kit::setPlainText(m_totalAssetLabel, platform::amountText(text, user->sumAcount()));
+    kit::setPlainText(m_AccumulateBbenefitLabel, platform::amountText(text, user->waitAccount()));
+    kit::setPlainText(m_userNameLabel, platform::textValue(user->phone()));
+    kit::setPlainText(m_voucher, platform::amountText(text, user->djj_mony_total()));
     m_vouchersCount = platform::integerValue(user->vouchers());
     kit::setButtonTitle(m_voucherButton, platform::format(QStringLiteral("%ld"), m_vouchersCount));
 }

@@ -56,8 +56,8 @@ QJsonObject registUserDic(const QString &userName, const QString &userPassword, 
 QString grantDescription(const QJsonValue &content)
 {
     if (content.isObject())
-        return platform::describe(content.toObject().value(QLatin1StringView("description")));
-    return platform::describe(content);
+        return platform::alertMessage(content.toObject().value(QLatin1StringView("description")));
+    return platform::alertMessage(content);
 }
 
 TradePasswordCheck checkTradePasswords(const QString &password, const QString &again)

@@ -1,8 +1,11 @@
 #include "funds/cards/cards_rules.h"
 
+#include "platform/core/values.h"
+
 #include <QDateTime>
 #include <QTimeZone>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace funds::cards {
@@ -132,7 +135,11 @@ QString stringWithDateString(const QString &seconds, const QTimeZone &zone)
     double value = seconds.trimmed().toDouble(&isNumber);
     if (!isNumber)
         value = leadingInteger(seconds);
-    const QDateTime time = QDateTime::fromSecsSinceEpoch(qint64(value), zone);
+    // A time that is not finite or lies past the year 9999 is no time.
+    constexpr double kLastSecond = 253402300799.0; // 9999-12-31 23:59:59 UTC
+    if (!std::isfinite(value) || std::abs(value) > kLastSecond)
+        return {};
+    const QDateTime time = QDateTime::fromSecsSinceEpoch(platform::truncateToInt64(value), zone);
     return time.toString(QStringLiteral("yyyy-MM-dd\n   HH:mm:ss"));
 }
 

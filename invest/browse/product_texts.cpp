@@ -7,10 +7,12 @@ namespace invest {
 
 QString yieldText(const QJsonValue &rate, const QJsonValue &addRate)
 {
-    const float added = float(platform::doubleValue(addRate)) * 100.0f;
+    // A rate that is no usable amount shows as 0.
+    const double rateValue = platform::amountValue(rate).value_or(0);
+    const float added = float(platform::amountValue(addRate).value_or(0)) * 100.0f;
     if (added == 0.0f)
-        return platform::format(QStringLiteral("%.1f"), platform::doubleValue(rate) * 100);
-    const float base = float(platform::doubleValue(rate)) * 100.0f - added;
+        return platform::format(QStringLiteral("%.1f"), rateValue * 100);
+    const float base = float(rateValue) * 100.0f - added;
     return platform::format(QStringLiteral("%.1f + %.1f"), double(base), double(added));
 }
 

@@ -116,12 +116,16 @@ void VLKConfirmInvestViewController::confirmTradeInformationData()
     if (!m_steps.takePreviewReply())
         return;
     hideToast();
-    if (preview().status() != 0) {
+    // A preview without an amount it can show is refused like any other:
+    // the amount on screen is always the amount that will be ordered.
+    const bool usable = platform::amountValue(preview().money()).has_value();
+    if (preview().status() != 0 && usable) {
         m_previewShown = true;
         vlkTableView->reloadData();
         return;
     }
-    HudToast::showError(views::displayText(preview().content()));
+    HudToast::showError(preview().status() == 0 ? views::displayText(preview().content())
+                                                : platform::alertMessage(QJsonValue()));
     if (kit::NavigationController *navigation = navigationController(); navigation && navigation->topViewController() == this)
         navigation->popViewControllerAnimated(true);
 }
@@ -147,21 +151,22 @@ platform::TableViewCell *VLKConfirmInvestViewController::tableView_cellForRowAtI
         delete old;
 
     const ConfirmTradeInformation &store = preview();
-    const double extra = platform::doubleValue(store.virtualData().toObject().value(QLatin1StringView("moneys_0")));
+    const QJsonValue moneys0 = store.virtualData().toObject().value(QLatin1StringView("moneys_0"));
+    const double extra = platform::amountValue(moneys0).value_or(0);
     QString title;
     QString value;
     switch (indexPath.section * 10 + indexPath.row) {
     case 0:
         title = text("投资金额");
-        value = platform::format(QStringLiteral("%@元"), store.money());
+        value = platform::amountText(QStringLiteral("%@元"), store.money());
         break;
     case 1:
         title = text("红包/代金券");
-        value = platform::format(QStringLiteral("%@元"), store.virtualData().toObject().value(QLatin1StringView("moneys_0")));
+        value = platform::amountText(QStringLiteral("%@元"), moneys0);
         break;
     case 2:
         title = text("投资总额");
-        value = platform::format(QStringLiteral("%.f元"), platform::doubleValue(store.money()) + extra);
+        value = platform::format(QStringLiteral("%.f元"), platform::amountValue(store.money()).value_or(0) + extra);
         break;
     case 10:
         title = text("起息日期");
@@ -173,7 +178,7 @@ platform::TableViewCell *VLKConfirmInvestViewController::tableView_cellForRowAtI
         break;
     case 12:
         title = text("可获收益");
-        value = platform::format(QStringLiteral("%.2f元"), store.totalEarn());
+        value = platform::amountText(QStringLiteral("%.2f元"), store.totalEarn());
         break;
     case 13: {
         title = text("详细投资回报");

@@ -244,4 +244,14 @@ QString stringWithFormat(const QString &format, std::initializer_list<FormatArg>
     return out;
 }
 
+QString amountText(const QString &format, const QJsonValue &value)
+{
+    const std::optional<double> amount = amountValue(value);
+    if (!amount)
+        return stringWithFormat(format, {FormatArg(qint64(0))});
+    if (format.contains(QLatin1StringView("%@")))
+        return stringWithFormat(format, {FormatArg(textValue(value))});
+    return stringWithFormat(format, {FormatArg(*amount)});
+}
+
 } // namespace platform

@@ -46,6 +46,12 @@ private:
 // for numbers.
 [[nodiscard]] QString stringWithFormat(const QString &format, std::initializer_list<FormatArg> args);
 
+// `format` (one directive: "%@" prints the amount's own text, "%d" or "%f"
+// its number) with the amount of `value` (see amountValue()), or the format's
+// empty form, printed with 0, when the value is no usable amount:
+// amountText("%.2f元", null) is "0.00元", amountText("%@元", "1e400") "0元".
+[[nodiscard]] QString amountText(const QString &format, const QJsonValue &value);
+
 template <typename... Args>
 [[nodiscard]] QString format(const QString &fmt, const Args &...args)
 {

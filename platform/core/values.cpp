@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <charconv>
 #include <cmath>
@@ -33,19 +34,6 @@ qsizetype skipSpace(QStringView text, qsizetype i)
     while (i < n && text[i].isSpace())
         ++i;
     return i;
-}
-
-// Truncates toward zero and saturates; NaN reads 0 (the platform's conversion
-// of NaN is undefined, 0 is the safe reading).
-qint64 truncateToInt64(double d)
-{
-    if (std::isnan(d))
-        return 0;
-    if (d >= kTwoTo63)
-        return kInt64Max;
-    if (d < -kTwoTo63)
-        return kInt64Min;
-    return qint64(d);
 }
 
 int clampToInt(qint64 v)
@@ -89,7 +77,68 @@ QString describeBytes(const QByteArray &bytes)
 
 QJsonValue variantToJson(const QVariant &value);
 
+// The most digits a screen's formats show of a number, and the first
+// magnitude that has more before the point.
+constexpr int kShownDigits = 15;
+constexpr double kShownLimit = 1e15;
+
+qsizetype digitCount(QStringView text)
+{
+    qsizetype digits = 0;
+    for (QChar c : text)
+        digits += isAsciiDigit(c) ? 1 : 0;
+    return digits;
+}
+
 } // namespace
+
+// Truncates toward zero and saturates; NaN reads 0 (the platform's conversion
+// of NaN is undefined, 0 is the safe reading).
+qint64 truncateToInt64(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    if (d >= kTwoTo63)
+        return kInt64Max;
+    if (d < -kTwoTo63)
+        return kInt64Min;
+    return qint64(d);
+}
+
+QString textValue(const QJsonValue &value, BoolAsText booleans)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isBool())
+        return booleans == BoolAsText::Yes ? describe(value) : QString();
+    if (!value.isDouble() || !std::isfinite(value.toDouble()) || std::abs(value.toDouble()) >= kShownLimit)
+        return {};
+    const QString shown = describe(value);
+    return digitCount(shown) > kShownDigits ? QString() : shown;
+}
+
+std::optional<double> amountValue(const QJsonValue &value)
+{
+    if (value.isString()) {
+        // A text counts when it is a decimal number and nothing else.
+        static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
+        const QString text = value.toString();
+        if (digitCount(text) > kShownDigits || !number.match(text).hasMatch())
+            return std::nullopt;
+    } else if (!value.isDouble()) {
+        return std::nullopt;
+    }
+    const double amount = doubleValue(value);
+    if (!std::isfinite(amount) || std::abs(amount) >= kShownLimit)
+        return std::nullopt;
+    return amount;
+}
+
+QString alertMessage(const QJsonValue &value)
+{
+    const QString message = textValue(value);
+    return message.isEmpty() ? QStringLiteral("请求失败，请稍后重试") : message;
+}
 
 IntegerKind integerKind(int typeId)
 {
@@ -394,15 +443,6 @@ QString describeNumber(double number)
     if (std::isinf(number))
         return number > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
     return QString::number(number, 'g', QLocale::FloatingPointShortest);
-}
-
-QString textValue(const QJsonValue &value, BoolAsText booleans)
-{
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble() || (value.isBool() && booleans == BoolAsText::Yes))
-        return describe(value);
-    return {};
 }
 
 QString describe(const QJsonValue &value)

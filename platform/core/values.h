@@ -52,12 +52,25 @@ namespace platform {
 [[nodiscard]] QString describe(const QVariant &value);
 [[nodiscard]] QString describeNumber(double number);
 
-// A reply field shown as text: a text as it is, a number as describe()
-// prints it, anything else (absent, null, object, array) as empty text. With
-// BoolAsText::Yes a boolean reads as describe() prints it too ("1"/"0"),
-// as the safe centre's models take it.
+// The one reading of a reply value that a screen shows. A text shows as it
+// is; a number in its "%@" form when it is finite and has at most 15 digits
+// (what a screen's formats show); anything else (absent, null, a list or
+// object, NaN, infinity, a longer number) shows as "". A boolean shows as ""
+// too, or with BoolAsText::Yes as describe() prints it ("1"/"0"), as the safe
+// centre's models take it.
 enum class BoolAsText { No, Yes };
 [[nodiscard]] QString textValue(const QJsonValue &value, BoolAsText booleans = BoolAsText::No);
+// An amount a screen may print: a number, or a text read by its double value,
+// that is finite and written with at most 15 digits. std::nullopt for absent,
+// null, any other type, a non-finite or a longer value.
+[[nodiscard]] std::optional<double> amountValue(const QJsonValue &value);
+// What an alert says for a reply's message: its text, or "请求失败，请稍后重试"
+// when the message is absent, empty or not a text or number.
+[[nodiscard]] QString alertMessage(const QJsonValue &value);
+// The saturating conversion of a double to 64 bits: truncates toward zero,
+// clamps beyond the range, NaN reads 0. Every double taken from a reply goes
+// through it (or through intValue/integerValue) before it becomes an integer.
+[[nodiscard]] qint64 truncateToInt64(double d);
 
 // True when the value is a text or a number, and not equal to "" (the test
 // many handlers make before they use a reply value).

@@ -27,7 +27,9 @@ void ExperienceShareViewController::viewDidLoad()
     layout->addWidget(m_webView);
     m_webView->setNavigationDecider(
         [this](const QUrl &url, platform::WebView::NavigationType) { return webView_shouldStartLoadWithRequest(url); });
-    m_webView->loadRequest(experienceSharePage(ApiBaseUrl(), m_experienceID, m_userID));
+    // An id that would lead elsewhere opens no page.
+    if (const QUrl page = experienceSharePage(ApiBaseUrl(), m_experienceID, m_userID); !page.isEmpty())
+        m_webView->loadRequest(page);
 }
 
 void ExperienceShareViewController::viewWillAppear(bool)

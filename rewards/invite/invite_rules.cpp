@@ -1,6 +1,5 @@
 #include "rewards/invite/invite_rules.h"
 
-#include "app/views/table_view_controller.h"
 #include "platform/core/values.h"
 #include "server/reply_stores_account.h"
 #include "server/vlk_user.h"
@@ -9,7 +8,7 @@ namespace rewards::invite {
 
 QString InviteCode::of(const VLKUser &user)
 {
-    return views::displayText(user.isStaff() ? user.staffID() : user.user_id());
+    return platform::textValue(user.isStaff() ? user.staffID() : user.user_id());
 }
 
 QString InviteCode::current()
@@ -40,7 +39,7 @@ InvitationPost invitationPost(platform::ShareTarget target, const QString &code)
 
 QString rulesText(const QJsonValue &content)
 {
-    return views::displayText(content).replace(QStringLiteral("<br>"), QStringLiteral("\n\n"));
+    return platform::textValue(content).replace(QStringLiteral("<br>"), QStringLiteral("\n\n"));
 }
 
 FriendCounters friendCounters(const getCountDataInformation &store, int friendsListed)
@@ -49,7 +48,7 @@ FriendCounters friendCounters(const getCountDataInformation &store, int friendsL
         return {QStringLiteral("好友:0人"), QStringLiteral("代金券:0张"), QStringLiteral("现金:0元")};
     const QJsonValue count = store.count();
     const QString friends = count.isUndefined() || count.isNull() ? QString::number(friendsListed)
-                                                                  : views::displayText(count);
+                                                                  : platform::textValue(count);
     return {QStringLiteral("好友:%1人").arg(friends),
             QStringLiteral("代金券:%1张").arg(platform::intValue(store.vouchers())),
             QStringLiteral("现金:%1元").arg(platform::intValue(store.invest_award()))};
@@ -79,6 +78,11 @@ bool hasReferrer(const QJsonValue &invite_uid)
 QUrl experienceSharePage(const QString &baseUrl, const QString &experienceID, const QString &userID)
 {
     const auto segment = [](const QString &id) { return QString::fromLatin1(QUrl::toPercentEncoding(id)); };
+    const auto leavesSegment = [](const QString &id) {
+        return id.isEmpty() || id == QLatin1StringView(".") || id == QLatin1StringView("..");
+    };
+    if (leavesSegment(experienceID) || leavesSegment(userID))
+        return {};
     return QUrl(QStringLiteral("%1Share/ShareList/tid/%2/uid/%3").arg(baseUrl, segment(experienceID), segment(userID)),
                 QUrl::StrictMode);
 }

@@ -76,7 +76,8 @@ enum class ReferrerCheck { Empty, OwnCode, Send };
 
 // The experience-gold share page: "<base>Share/ShareList/tid/<id>/uid/<user>",
 // the two ids percent-encoded as path segments (an id cannot reach another
-// path).
+// path). An empty URL when either id is "", "." or "..", which would stay
+// themselves and lead to another page once the path is normalised.
 [[nodiscard]] QUrl experienceSharePage(const QString &baseUrl, const QString &experienceID, const QString &userID);
 // A navigation the share page takes over: its full text contains
 // "share/appshare" (letter case as written).

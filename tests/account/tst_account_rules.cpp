@@ -320,7 +320,8 @@ private Q_SLOTS:
         QCOMPARE(grantDescription(test_support::json("{'money':'5000','description':'恭喜'}")),
                  QString::fromUtf8("恭喜"));
         QCOMPARE(grantDescription(test_support::text("活动已结束")), QString::fromUtf8("活动已结束"));
-        QCOMPARE(grantDescription(test_support::json("{'money':'5000'}")), QStringLiteral("(null)"));
+        // A grant without a description says the request failed, not "(null)".
+        QCOMPARE(grantDescription(test_support::json("{'money':'5000'}")), QString::fromUtf8("请求失败，请稍后重试"));
         QCOMPARE(checkTradePasswords({}, QStringLiteral("a")), TradePasswordCheck::Nothing);
         QCOMPARE(checkTradePasswords(QStringLiteral("a"), QStringLiteral("b")), TradePasswordCheck::PasswordsDiffer);
         QCOMPARE(checkTradePasswords(QStringLiteral("a"), QStringLiteral("a")), TradePasswordCheck::Send);

@@ -2,6 +2,7 @@
 // notifications, ordering, transport failures and the UTC+8 date texts.
 #include "platform/net/cookie_store.h"
 #include "server/vlk_user.h"
+#include "tests/support/request_tables.h"
 #include "tests/support/server_fixture.h"
 
 #include "platform/core/log.h"
@@ -21,6 +22,9 @@ using devserver::Request;
 using test_support::ServerFixture;
 using test_support::jsonReply;
 using test_support::text;
+using test_support::requests::Call;
+using test_support::requests::calls;
+using test_support::requests::Params;
 
 namespace {
 
@@ -45,169 +49,6 @@ QString n(const char *name)
     return name ? QString::fromUtf8(name) : QString();
 }
 
-using Params = QMap<QString, QString>;
-
-// One operation: how to call it and what the server must see.
-struct Call
-{
-    const char *name;
-    std::function<void()> send;
-    const char *method;
-    const char *path;
-    Params params;
-    const char *notification; // nullptr: none is posted
-};
-
-QList<Call> calls()
-{
-    auto *c = catalogue();
-    const auto p = [](std::initializer_list<std::pair<const char *, const char *>> pairs) {
-        Params params;
-        for (const auto &[k, v] : pairs)
-            params.insert(QString::fromUtf8(k), QString::fromUtf8(v));
-        return params;
-    };
-    const QString s13800 = QStringLiteral("13800138000");
-    return {
-        {"login with code", [=] { c->LoginUserName_password_code_sender(s13800, "abc123", QStringLiteral("123456"), 0); },
-         "POST", "Sso/doLogin", p({{"username", "13800138000"}, {"password", "abc123"}, {"code", "123456"}}),
-         kLoginNotification},
-        {"login without code", [=] { c->LoginUserName_password_code_sender(s13800, "abc123", std::nullopt, 0); },
-         "POST", "Sso/doLogin", p({{"username", "13800138000"}, {"password", "abc123"}}), kLoginNotification},
-        {"sendLoginSms", [=] { c->sendLoginSms(s13800); }, "POST", "Sso/sendLoginSms",
-         p({{"username", "13800138000"}}), kSendLoginSmsNotification},
-        {"sendRegisterSmsPhone", [=] { c->sendRegisterSmsPhone("13900000000"); }, "POST", "Sso/sendRegisterSms",
-         p({{"username", "13900000000"}}), kSendRegisterSmsNotification},
-        {"checkRegisterSms", [=] { c->checkRegisterSmsUserName_code("13900000000", "123456"); }, "POST",
-         "Sso/checkRegisterSms", p({{"username", "13900000000"}, {"code", "123456"}}), kCheckRegisterSmsNotification},
-        {"doRegister without referrer", [=] { c->doRegister_password_invite_uid("13900000000", "pw", std::nullopt); },
-         "POST", "Sso/doRegister", p({{"username", "13900000000"}, {"password", "pw"}}), kRegisterNotification},
-        {"doRegister with referrer", [=] { c->doRegister_password_invite_uid("13900000000", "pw", QStringLiteral("1001")); },
-         "POST", "Sso/doRegister", p({{"username", "13900000000"}, {"password", "pw"}, {"invite_uid", "1001"}}),
-         kRegisterNotification},
-        {"sendUpdatePwdSms", [=] { c->sendUpdatePwdSms(s13800); }, "POST", "Sso/sendUpdatePwdSms",
-         p({{"username", "13800138000"}}), kSendUpdatePwdSmsNotification},
-        {"checkUpdatePwdSms", [=] { c->checkUpdatePwdSms_code(s13800, "123456"); }, "POST", "Sso/checkUpdatePwdSms",
-         p({{"username", "13800138000"}, {"code", "123456"}}), kCheckUpdatePwdSmsNotification},
-        {"updatePassword", [=] { c->updatePassword_password(s13800, "n+w&p=w%"); }, "POST", "Sso/updatePassword",
-         p({{"username", "13800138000"}, {"password", "n+w&p=w%"}}), kUpdatePasswordNotification},
-        {"setPayPassword", [=] { c->setPayPassword("112233"); }, "POST", "Sso/setPayPassword",
-         p({{"pay_password", "112233"}}), kSetPayPasswordNotification},
-        {"setRegisterInvite", [=] { c->setRegisterInvite("1001"); }, "POST", "Sso/setRegisterInvite",
-         p({{"invite_uid", "1001"}}), nullptr},
-        {"GetUserAccountIndex", [=] { c->GetUserAccountIndex(); }, "GET", "MyAccountApi/showMyAccount", {},
-         kUserInfoNotification},
-        {"getInviteCode", [=] { c->getInviteCode(); }, "GET", "InviteFriendsInfoApi/getInviteCode", {},
-         kResetStaffChannelNotification},
-        {"getStaff, sender not sent", [=] { c->getStaff_staff_id_sender("1001", "S001", 1); }, "POST",
-         "Staff/getStaff", p({{"user_id", "1001"}, {"staff_id", "S001"}}), kChangeStaffNumberNotification},
-        {"introducer empty", [=] { c->introducer(QString()); }, "POST", "Sso/setRegisterInvite",
-         p({{"invite_uid", ""}}), kIntroducerNotification},
-        {"getCountData", [=] { c->getCountData(); }, "GET", "InviteFriendsInfoApi/getCountData", {},
-         kInviteCountDataNotification},
-        {"getInviteFriendsAward", [=] { c->getInviteFriendsAward(); }, "GET",
-         "InviteFriendsInfoApi/getInviteFriendsAward", {}, kInviteFriendsAwardNotification},
-        {"getFriendsInvestDetail", [=] { c->getFriendsInvestDetail("1002"); }, "GET",
-         "FriendsInvestDetailApi/getFriendsInvestDetail", p({{"userfriend_id", "1002"}}),
-         kFriendBorrowDetailNotification},
-        {"getInfromationList", [=] { c->getInfromationList_and("1", "10"); }, "POST", "News/getNewsList",
-         p({{"page", "1"}, {"limit", "10"}}), kNewsListNotification},
-        {"getInfromation", [=] { c->getInfromation("11"); }, "POST", "News/getNewsDetail", p({{"new_id", "11"}}),
-         kNewsDetailNotification},
-        {"vouchers", [=] { c->vouchers(); }, "GET", "FirstMyAccountApi/sendRedPackage", {},
-         kSendRedPackageNotification},
-        {"tasteCashs", [=] { c->tasteCashs(); }, "GET", "MyTasteApi/setTasteCash", {}, kSendTasteCashNotification},
-        {"indexData", [=] { c->indexData(); }, "GET", "Index/indexData", {}, kIndexDataNotification},
-        {"ProductLst without filter", [=] { c->ProductLst_page_wid(5, 1, 0); }, "GET", "ProductLst/productLst",
-         p({{"limit", "5"}, {"page", "1"}}), nullptr},
-        {"ProductLst with filter", [=] { c->ProductLst_page_wid(5, 2, 3); }, "GET", "ProductLst/productLst",
-         p({{"limit", "5"}, {"page", "2"}, {"win", "3"}}), nullptr},
-        {"productLook", [=] { c->productLook(QStringLiteral("1")); }, "GET", "product/productLook",
-         p({{"pid", "1"}}), kProductLookNotification},
-        {"productLook without pid", [=] { c->productLook(std::nullopt); }, "GET", "product/productLook", {},
-         nullptr},
-        {"getEarnByUserInput",
-         [=] { c->getEarnByUserInput_earn_type_rate_limit_time_original_use_money("1", "1", "0.12", "3", "1000", "1000"); },
-         "GET", "product/getEarnByUserInput",
-         p({{"product_type", "1"}, {"earn_type", "1"}, {"rate", "0.12"}, {"limit_time", "3"}, {"original", "1000"},
-            {"use_money", "1000"}}),
-         kEarnByUserInputNotification},
-        {"confirmTrade without vouchers",
-         [=] { c->confirmTrade_money_moneys_0_voucher_ids_voucher_money(QStringLiteral("1"), QStringLiteral("1000"),
-                                                                          QStringLiteral("0"), std::nullopt, std::nullopt); },
-         "POST", "product/confirmTrade", p({{"pid", "1"}, {"money", "1000"}, {"moneys_0", "0"}}),
-         kConfirmTradeNotification},
-        {"confirmTrade with vouchers",
-         [=] { c->confirmTrade_money_moneys_0_voucher_ids_voucher_money(QStringLiteral("1"), QStringLiteral("1000"),
-                                                                          std::nullopt, QStringLiteral("71,72,"),
-                                                                          QStringLiteral("60")); },
-         "POST", "product/confirmTrade",
-         p({{"pid", "1"}, {"money", "1000"}, {"voucher_ids", "71,72,"}, {"voucher_money", "60"}}),
-         kConfirmTradeNotification},
-        {"checkTradePayPassword", [=] { c->checkTradePayPassword("1"); }, "POST", "product/checkTradePayPassword",
-         p({{"pay_password", "1"}}), kCheckTradePayPasswordNotification},
-        {"doTrade with red packet",
-         [=] { c->doTrade_money_moneys_0_voucher_ids_voucher_money("1", "100", QStringLiteral("5"), std::nullopt, std::nullopt); },
-         "POST", "product/doTrade", p({{"product_id", "1"}, {"money", "100"}, {"moneys_0", "5"}}), kDoTradeNotification},
-        {"doTrade with vouchers",
-         [=] { c->doTrade_money_moneys_0_voucher_ids_voucher_money("1", "100", QStringLiteral("5"), QStringLiteral("71,"),
-                                                                     QStringLiteral("10")); },
-         "POST", "product/doTrade",
-         p({{"product_id", "1"}, {"money", "100"}, {"voucher_ids", "71,"}, {"voucher_money", "10"}}), kDoTradeNotification},
-        {"CashListPage", [=] { c->CashListPage_pageNum("1", "8"); }, "POST", "Cash/cashList",
-         p({{"page", "1"}, {"pageNum", "8"}}), nullptr},
-        {"SendCashSms", [=] { c->SendCashSms(); }, "GET", "Cash/sendCashSms", {}, nullptr},
-        {"CashAction", [=] { c->CashActionCash_money_phonecode_bank("10", "123456", "31"); }, "POST", "Cash/cashAction",
-         p({{"cash_money", "10"}, {"phonecode", "123456"}, {"bank", "31"}}), nullptr},
-        {"RechargeListPage", [=] { c->RechargeListPage_pageNum("1", "8"); }, "POST", "Recharge/rechargeList",
-         p({{"page", "1"}, {"pageNum", "8"}}), nullptr},
-        {"GetPayType", [=] { c->GetPayType(); }, "POST", "Recharge/getPayType", {}, nullptr},
-        {"GetRechargeBankCardList", [=] { c->GetRechargeBankCardList(); }, "POST",
-         "Recharge/getRechargeBankCardList", {}, nullptr},
-        {"getRechargeUserInfo", [=] { c->getRechargeUserInfo(); }, "POST", "Recharge/getRechargeUserInfo", {}, nullptr},
-        {"RechargeAction", [=] { c->RechargeAction(); }, "POST", "Recharge/rechargeAction", {}, nullptr},
-        {"onlinePay", [=] { c->onlinePayPayment_type_recharge_money_realname_usercardid_bankcard("1", "100", "张三", "1101", "6222"); },
-         "POST", "Recharge/onlinePay",
-         p({{"payment_type", "1"}, {"recharge_money", "100"}, {"realname", "张三"}, {"usercardid", "1101"},
-            {"bankcard", "6222"}}),
-         nullptr},
-        {"BankListUserID", [=] { c->BankListUserID("1001"); }, "POST", "UserBank/bankList", p({{"user_id", "1001"}}),
-         kBankCardListNotification},
-        {"UserBankInfo", [=] { c->UserBankInfoUser_id_bank_card("1001", "6222021234567890123"); }, "POST",
-         "UserBank/userBankInfo", p({{"user_id", "1001"}, {"bank_card", "6222021234567890123"}}),
-         kUserBankInfoNotification},
-        {"OpeningBankList", [=] { c->OpeningBankList(); }, "GET", "BankInfo/openingBank", {},
-         kOpeningBankListNotification},
-        {"OpeningBankAreaList", [=] { c->OpeningBankAreaListPid_info("0", openingBankAreaInformation::create()); },
-         "GET", "BankInfo/openingBankArea", p({{"pid", "0"}}), kBankAreaNotification},
-        {"SendBankCardSms", [=] { c->SendBankCardSms(); }, "GET", "BankCard/sendBankCardSms", {}, nullptr},
-        {"addBankCard", [=] { c->addBankCardBankcard_bank_branch_pid_cid_xid_phoneCode("6222", "2", "支行", "2", "22", "221", "123456"); },
-         "POST", "BankCard/addBankCard",
-         p({{"bankcard", "6222"}, {"bank", "2"}, {"branch", "支行"}, {"pid", "2"}, {"cid", "22"}, {"xid", "221"},
-            {"phoneCode", "123456"}}),
-         kAddBankCardNotification},
-        {"editBankCard with bank",
-         [=] { c->editBankCardBankcard_bank_branch_pid_cid_xid_phoneCode__id("6222", QStringLiteral("3"), "b", "1", "21", "211", "123456", "31"); },
-         "POST", "BankCard/editBankCard",
-         p({{"bankcard", "6222"}, {"bank", "3"}, {"branch", "b"}, {"pid", "1"}, {"cid", "21"}, {"xid", "211"},
-            {"phoneCode", "123456"}, {"id", "31"}}),
-         kUpdateBankCardNotification},
-        {"editBankCard empty bank",
-         [=] { c->editBankCardBankcard_bank_branch_pid_cid_xid_phoneCode__id("6222", QStringLiteral(""), "b", "1", "21", "211", "123456", "31"); },
-         "POST", "BankCard/editBankCard",
-         p({{"bankcard", "6222"}, {"branch", "b"}, {"pid", "1"}, {"cid", "21"}, {"xid", "211"},
-            {"phoneCode", "123456"}, {"id", "31"}}),
-         kUpdateBankCardNotification},
-        {"editBankCard no bank",
-         [=] { c->editBankCardBankcard_bank_branch_pid_cid_xid_phoneCode__id("6222", std::nullopt, "b", "1", "21", "211", "123456", "31"); },
-         "POST", "BankCard/editBankCard",
-         p({{"bankcard", "6222"}, {"branch", "b"}, {"pid", "1"}, {"cid", "21"}, {"xid", "211"},
-            {"phoneCode", "123456"}, {"id", "31"}}),
-         kUpdateBankCardNotification},
-        {"DeleteBankCard", [=] { c->DeleteBankCardId("31"); }, "POST", "BankCard/deleteBankCard", p({{"id", "31"}}),
-         kDeleteBankCardNotification},
-    };
-}
 
 // A store family's behaviour when a failed reply follows a good one.
 struct Family

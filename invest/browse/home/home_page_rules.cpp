@@ -50,10 +50,10 @@ int cardTop(int width)
 CardTexts cardTexts(const QJsonObject &product)
 {
     CardTexts texts;
-    texts.name = field(product, "product_name");
+    texts.name = platform::textValue(product.value(key("product_name")));
     texts.yield = yieldText(product.value(key("rate")), product.value(key("add_rate")));
-    texts.during = field(product, "limit_time");
-    texts.startAmount = platform::format(QStringLiteral(" %@元起投 "), product.value(key("min_money")));
+    texts.during = platform::amountText(QStringLiteral("%@"), product.value(key("limit_time")));
+    texts.startAmount = platform::amountText(QStringLiteral(" %@元起投 "), product.value(key("min_money")));
     texts.full = field(product, "full_status") != QLatin1String("0");
     texts.ringPercent = texts.full ? 100.0 : raisedPercent(product.value(key("total_money_yes")),
                                                            product.value(key("total_money")));

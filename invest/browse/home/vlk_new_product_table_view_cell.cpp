@@ -124,11 +124,11 @@ void VLKNewProductTableViewCell::didGetIndexDataInfo()
     for (int k = 0; k < 3; ++k) {
         VLKNewProductDetailViewController *detail = page(k);
         const QJsonObject &product = products[k];
-        kit::setPlainText(detail->productNameLabel, platform::format(QStringLiteral("%@"), product.value(QStringLiteral("product_name"))));
+        kit::setPlainText(detail->productNameLabel, platform::textValue(product.value(QStringLiteral("product_name"))));
         kit::setPlainText(detail->incomeAmount,
-                          platform::format(QStringLiteral("%.1f"), platform::doubleValue(product.value(QStringLiteral("rate"))) * 100));
-        kit::setPlainText(detail->investDateLabel, platform::format(QStringLiteral("期限%@个月"), product.value(QStringLiteral("limit_time"))));
-        kit::setPlainText(detail->startAmountLabel, platform::format(QStringLiteral("%@元起投"), product.value(QStringLiteral("min_money"))));
+                          platform::format(QStringLiteral("%.1f"), platform::amountValue(product.value(QStringLiteral("rate"))).value_or(0) * 100));
+        kit::setPlainText(detail->investDateLabel, platform::amountText(QStringLiteral("期限%@个月"), product.value(QStringLiteral("limit_time"))));
+        kit::setPlainText(detail->startAmountLabel, platform::amountText(QStringLiteral("%@元起投"), product.value(QStringLiteral("min_money"))));
         detail->startInvestButton->setProperty("tag", k + 1);
         detail->startInvestButton->disconnect(this);
         connect(detail->startInvestButton, &QPushButton::pressed, this, [this, k] { startInvest(k + 1); });

@@ -1,5 +1,6 @@
 #include "invest/browse/list/invest_model.h"
 
+#include "platform/core/format.h"
 #include "platform/core/values.h"
 
 #include <QJsonArray>
@@ -8,7 +9,7 @@ namespace {
 QString text(const QJsonObject &product, const char *key)
 {
     const QJsonValue value = product.value(QLatin1StringView(key));
-    return value.isUndefined() || value.isNull() ? QString() : platform::describe(value);
+    return platform::textValue(value);
 }
 } // namespace
 
@@ -20,8 +21,9 @@ investModel investModel::fromJson(const QJsonObject &product)
     model.rate = text(product, "rate");
     model.add_rate = text(product, "add_rate");
     model.full_status = text(product, "full_status");
-    model.limit_time = text(product, "limit_time");
-    model.min_money = platform::doubleValue(product.value(QLatin1StringView("min_money")));
+    // A term is a number of months: one it cannot show reads "0".
+    model.limit_time = platform::amountText(QStringLiteral("%@"), product.value(QLatin1StringView("limit_time")));
+    model.min_money = platform::amountValue(product.value(QLatin1StringView("min_money"))).value_or(0);
     model.total_money = text(product, "total_money");
     model.total_money_yes = text(product, "total_money_yes");
     return model;

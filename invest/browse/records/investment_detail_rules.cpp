@@ -85,13 +85,20 @@ DetailRow detailRow(const QJsonObject &dictionary, int section, int row, const Q
     const RowDefinition &definition = kRows[section][row];
     DetailRow result{QString::fromUtf8(definition.title), {}, false};
     if (definition.format) {
-        result.value = platform::format(QString::fromUtf8(definition.format), valueOf(dictionary, definition.key));
+        // Amounts and terms show their empty form ("0元") for a value they
+        // cannot show; names and rates show nothing in its place.
+        const QString format = QString::fromUtf8(definition.format);
+        const QJsonValue value = valueOf(dictionary, definition.key);
+        result.value = format.endsWith(u'元') || format.endsWith(QStringView(u"个月"))
+            ? platform::amountText(format, value)
+            : platform::format(format, platform::textValue(value));
     } else if (row == 0) {
-        result.value = platform::format(QStringLiteral("%.2f元"), platform::doubleValue(valueOf(dictionary, "total_money"))
-                                                                     - platform::doubleValue(valueOf(dictionary, "hongbao")));
+        const double total = platform::amountValue(valueOf(dictionary, "total_money")).value_or(0);
+        const double packet = platform::amountValue(valueOf(dictionary, "hongbao")).value_or(0);
+        result.value = platform::format(QStringLiteral("%.2f元"), total - packet);
     } else if (row == kContractRow) {
         result.red = contractDone(compactStatus);
-        result.value = result.red ? QString::fromUtf8(kContractDoneText) : platform::describe(valueOf(dictionary, "type"));
+        result.value = result.red ? QString::fromUtf8(kContractDoneText) : platform::textValue(valueOf(dictionary, "type"));
     } else {
         result.value = dateText(valueOf(dictionary, definition.key));
     }

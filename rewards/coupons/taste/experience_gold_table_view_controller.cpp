@@ -55,7 +55,8 @@ void fill(QWidget *widget, const QColor &colour)
 
 QString valueText(const QJsonValue &value)
 {
-    return value.isUndefined() ? QString() : platform::format(QStringLiteral("%@"), value);
+    // Nothing before the summary has come; an amount it cannot show as "0".
+    return value.isUndefined() ? QString() : platform::amountText(QStringLiteral("%@"), value);
 }
 
 QString sessionUserId()
@@ -260,8 +261,8 @@ platform::TableViewCell *ExperienceGoldTableViewController::tableView_cellForRow
     kit::setPlainText(cell->titlLabel, info.titleText());
     kit::setPlainText(cell->dateLabel, info.termText());
     kit::setPlainText(cell->amountMoney, info.moneyText());
-    kit::setPlainText(cell->annualyield, info.rate);
-    kit::setPlainText(cell->profit, info.interest);
+    kit::setPlainText(cell->annualyield, platform::amountText(QStringLiteral("%@"), QJsonValue(info.rate)));
+    kit::setPlainText(cell->profit, platform::amountText(QStringLiteral("%@"), QJsonValue(info.interest)));
     const TasteButton button = TasteButton::forStatus(info.taste_status);
     if (!button.title.isEmpty())
         kit::setButtonTitle(cell->comitButton, button.title);

@@ -93,7 +93,7 @@ QList<ExperienceCashUsedInfoModel> ExperienceCashUsedInfoModel::listFromJson(con
 ExperienceUsedRow ExperienceUsedRow::of(const ExperienceCashUsedInfoModel &model)
 {
     const double seconds = std::trunc(platform::doubleValueOfText(model.time));
-    const QDateTime moment = QDateTime::fromSecsSinceEpoch(qint64(seconds), QTimeZone(8 * 3600));
+    const QDateTime moment = QDateTime::fromSecsSinceEpoch(platform::truncateToInt64(seconds), QTimeZone(8 * 3600));
     const QStringList parts = moment.toString(QStringLiteral("yyyy-MM-dd/HH:mm")).split(QLatin1Char('/'));
     ExperienceUsedRow row;
     row.dayLabel = model.date;

@@ -1,0 +1,22 @@
+# Run by the <name>_parts test of a program split into parts: fails when one
+# of PROGRAM's test functions (as `PROGRAM -functions` lists them) is in none
+# of PARTS (comma-separated), so that a function added later cannot go unrun.
+cmake_policy(SET CMP0057 NEW)
+execute_process(COMMAND ${PROGRAM} -functions OUTPUT_VARIABLE listed RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} -functions failed (${status})")
+endif()
+string(REPLACE "," ";" parts "${PARTS}")
+string(REGEX MATCHALL "[A-Za-z0-9_]+\\(\\)" functions "${listed}")
+set(missing "")
+foreach(function ${functions})
+  string(REPLACE "()" "" function "${function}")
+  if(NOT function IN_LIST parts)
+    list(APPEND missing ${function})
+  endif()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "test functions in no part: ${missing}")
+endif()
+list(LENGTH functions count)
+message(STATUS "${count} test functions, each in a part")

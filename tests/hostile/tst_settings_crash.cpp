@@ -1,0 +1,112 @@
+// The settings file survives a crash: a child process (this program with
+// --write-settings) writes the settings in a loop and is killed with SIGKILL
+// at random moments, 50 times. After each kill the file reads back (nothing
+// kept aside as unreadable) and every key holds its old or its new value:
+// the child writes round after round, each round giving every key the round's
+// number, so a key may be one round ahead of "round" but never behind it or
+// anything else, and no round is lost once written.
+#include "platform/core/settings_store.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+constexpr int kKeys = 12;
+constexpr int kKills = 50;
+const char kWriterFlag[] = "--write-settings";
+
+QString keyName(int i)
+{
+    return QStringLiteral("key-%1").arg(i);
+}
+
+// The child: continues from the round on file, for ever.
+int writeForEver(const QString &path)
+{
+    std::unique_ptr<platform::SettingsStore> store = platform::SettingsStore::openFile(path);
+    qint64 round = store->integerForKey(QStringLiteral("round"));
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    for (;;) {
+        ++round;
+        for (int i = 0; i < kKeys; ++i) {
+            // Texts of changing length, so that a torn write would show.
+            store->setObject(QString(int(round % 50) + 1, QLatin1Char('x')) + QString::number(round), keyName(i));
+        }
+        store->setInteger(round, QStringLiteral("round"));
+        if (!store->synchronize())
+            return 3;
+    }
+}
+
+qint64 roundOf(const QVariant &value)
+{
+    const QString text = value.toString();
+    return text.mid(text.lastIndexOf(QLatin1Char('x')) + 1).toLongLong();
+}
+
+} // namespace
+
+class TestSettingsCrash final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void survivesKills()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("settings.cbor"));
+        qint64 lastRound = 0;
+        int killedWhileWriting = 0;
+        for (int kill = 0; kill < kKills; ++kill) {
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kWriterFlag), path});
+            QVERIFY(child.waitForStarted());
+            QVERIFY(child.waitForReadyRead(30000));
+            QTest::qWait(int(QRandomGenerator::global()->bounded(5, 120)));
+            ::kill(pid_t(child.processId()), SIGKILL);
+            QVERIFY(child.waitForFinished(30000));
+            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+            // Nothing was kept aside as unreadable.
+            QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.corrupt-*")}, QDir::Files), QStringList());
+            std::unique_ptr<platform::SettingsStore> store = platform::SettingsStore::openFile(path);
+            const qint64 round = store->integerForKey(QStringLiteral("round"));
+            QVERIFY2(round >= lastRound, qPrintable(QStringLiteral("round %1 after %2").arg(round).arg(lastRound)));
+            if (round == 0)
+                continue; // killed before the first write
+            for (int i = 0; i < kKeys; ++i) {
+                const qint64 keyRound = roundOf(store->objectForKey(keyName(i)));
+                QVERIFY2(keyRound == round || keyRound == round + 1,
+                         qPrintable(QStringLiteral("%1 holds round %2, round %3").arg(keyName(i)).arg(keyRound).arg(round)));
+                if (keyRound == round + 1)
+                    ++killedWhileWriting;
+            }
+            lastRound = round;
+        }
+        // The child got far enough to be killed in the middle of its work.
+        QVERIFY(lastRound > kKills);
+        qInfo("last round %lld; keys a round ahead %d times", lastRound, killedWhileWriting);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], kWriterFlag) == 0) {
+        QCoreApplication app(argc, argv);
+        return writeForEver(QString::fromLocal8Bit(argv[2]));
+    }
+    QCoreApplication app(argc, argv);
+    TestSettingsCrash test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_settings_crash.moc"
