@@ -20,7 +20,6 @@ if ! command -v clang++ >/dev/null; then
   exit 2
 fi
 if [ ! -f "$build/build.ninja" ]; then
-  [ -f /work/ccache.env ] && . /work/ccache.env
   CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVLK_FUZZ=ON -DVLK_SANITIZE=OFF -DVLK_BUILD_TESTS=ON -DVLK_BUILD_BENCH=OFF >/dev/null
 fi

@@ -51,7 +51,7 @@ void registerProductScenes()
     Storyboard::registerPush<PhotoDetailViewController>(kProductPage, kPhotoDetailSegue);
     Storyboard::registerPush<AchieveViewController>(kit::classNameOf<VLKConfirmInvestViewController>(), kAchieveSegue);
     Storyboard::registerSegue(kit::classNameOf<VLKConfirmInvestViewController>(), QString::fromLatin1(kInvestmentRecordsSegue),
-                              SegueKind::Push, [] {
+                              kit::SegueKind::Push, [] {
                                   return Storyboard::instantiateViewControllerWithIdentifier(
                                       QString::fromLatin1(kInvestmentRecordsScene));
                               });

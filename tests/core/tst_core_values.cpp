@@ -271,8 +271,9 @@ private slots:
         QVERIFY(!platform::isNonEmptyText(reply.value(u"yes")));
     }
 
-    // A field as text: texts and numbers always; booleans only where asked;
-    // null, absent, objects and arrays never.
+    // A field as text: texts always, numbers that a screen's formats show
+    // (finite, at most 15 digits); booleans only where asked; null, absent,
+    // objects, arrays and longer numbers never.
     void textValue_data()
     {
         QTest::addColumn<QString>("key");
@@ -283,7 +284,7 @@ private slots:
         QTest::newRow("integer") << "int" << "12" << "12";
         QTest::newRow("whole real") << "whole" << "3" << "3";
         QTest::newRow("fraction") << "tiny" << "0.1" << "0.1";
-        QTest::newRow("beyond 2^53") << "big" << "9007199254740993" << "9007199254740993";
+        QTest::newRow("beyond 15 digits") << "big" << "" << "";
         QTest::newRow("true") << "yes" << "" << "1";
         QTest::newRow("false") << "no" << "" << "0";
         QTest::newRow("null") << "null" << "" << "";

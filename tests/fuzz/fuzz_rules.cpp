@@ -4,7 +4,7 @@
 // invite code survives the registration link, and a share page stays on its
 // own path.
 #include "account/regist/regist_rules.h"
-#include "account/rules/regular.h"
+#include "app/forms/regular.h"
 #include "funds/cards/cards_rules.h"
 #include "funds/recharge/recharge_rules.h"
 #include "invest/browse/product_texts.h"

@@ -13,7 +13,7 @@ vlk_library(area_rules
     ${PROJECT_SOURCE_DIR}/invest/product/invest_money.cpp
     ${PROJECT_SOURCE_DIR}/invest/browse/product_texts.cpp
     ${PROJECT_SOURCE_DIR}/invest/browse/records/investment_detail_rules.cpp
-    ${PROJECT_SOURCE_DIR}/account/rules/regular.cpp
+    ${PROJECT_SOURCE_DIR}/app/forms/regular.cpp
     ${PROJECT_SOURCE_DIR}/account/regist/regist_rules.cpp
     ${PROJECT_SOURCE_DIR}/funds/recharge/recharge_rules.cpp
     ${PROJECT_SOURCE_DIR}/funds/cards/cards_rules.cpp
