@@ -116,7 +116,11 @@ void rewardsRules(const QJsonObject &reply, const QString &typed, const QString 
     // A share page is the page of its two ids, whatever they hold.
     const QUrl page = experienceSharePage(QStringLiteral("http://127.0.0.1/Vlk/"), typed, other);
     if (!page.isEmpty()) {
-        if (page.adjusted(QUrl::NormalizePathSegments).path() != page.path() || page.hasQuery() || page.hasFragment())
+        // No segment of the path is a dot segment (as a server normalises
+        // them; Qt 6.4's own normalisation also drops segments such as ".t").
+        const QStringList segments = page.path(QUrl::FullyEncoded).split(u'/');
+        if (segments.contains(QStringLiteral(".")) || segments.contains(QStringLiteral("..")) || page.hasQuery()
+            || page.hasFragment())
             std::abort();
         if (!page.path().startsWith(QLatin1StringView("/Vlk/Share/ShareList/tid/")))
             std::abort();
