@@ -1,7 +1,13 @@
-# vlk_library(<name> SOURCES ... LIBS ...): one static library per folder.
+# vlk_library(<name> SOURCES ... LIBS ...): one library per folder, static
+# unless VLK_SHARED_LIBS asks for shared ones (the test build: sixty test
+# programs then share one copy of the code instead of linking it each).
 function(vlk_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  if(VLK_SHARED_LIBS)
+    add_library(${name} SHARED ${ARG_SOURCES})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${VLK_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
