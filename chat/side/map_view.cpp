@@ -112,6 +112,9 @@ void MapView::paintEvent(QPaintEvent *)
         const double y = pointForCoordinate({lat, r.center.longitude}).y();
         painter.setPen(line);
         painter.drawLine(QPointF(0, y), QPointF(width(), y));
+        // No label under the centre's caption.
+        if (y > height() - 36)
+            continue;
         painter.setPen(ink);
         painter.drawText(QPointF(3, y - 3), QString::number(lat, 'f', decimals));
     }

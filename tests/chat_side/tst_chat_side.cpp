@@ -3,6 +3,7 @@
 // screen with its stars and the reply it makes, the location screen in both
 // modes, and grabs of the screens (VLK_CHAT_SIDE_SCREENSHOTS, a folder).
 
+#include "app/shell/vlk_navigation_view_controller.h"
 #include "chat/core/chat_strings.h"
 #include "chat/model/chat_message_ext_keys.h"
 #include "chat/side/cw_star_rate_view.h"
@@ -36,12 +37,13 @@ using chat::LocationCoordinate;
 
 namespace {
 
-// A phone with one navigation stack whose root is a plain screen.
+// A phone with the application's navigation stack whose root is a plain
+// screen.
 struct Phone
 {
     kit::test::KitFixture kit;
     kit::ViewController *root = new kit::ViewController;
-    kit::NavigationController *nav = new kit::NavigationController(root);
+    kit::NavigationController *nav = new VLKNavigationViewController(root);
     explicit Phone(QSize screen = QSize(375, 667)) : kit(screen)
     {
         kit.window().setRootViewController(nav);
