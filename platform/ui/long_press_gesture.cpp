@@ -7,11 +7,8 @@ namespace platform {
 
 namespace {
 constexpr int kSlop = 10;
-// Whether the press of the last long press that began is still the current
-// one; the next press (a new time stamp: copies passed on to the parents of
-// a widget that ignored it keep theirs) clears it.
-bool g_touchClaimed = false;
-quint64 g_lastPress = 0;
+// The time stamp of the press that last began a long press (0: none).
+quint64 g_claimedPress = 0;
 } // namespace
 
 LongPressGestureRecognizer::LongPressGestureRecognizer(QWidget *view, Action action)
@@ -48,9 +45,9 @@ void LongPressGestureRecognizer::setEnabled(bool enabled)
     }
 }
 
-bool LongPressGestureRecognizer::currentTouchClaimed()
+bool LongPressGestureRecognizer::isPressClaimed(quint64 pressTimestamp)
 {
-    return g_touchClaimed;
+    return g_claimedPress != 0 && pressTimestamp == g_claimedPress;
 }
 
 void LongPressGestureRecognizer::cancelTimer()
@@ -81,7 +78,7 @@ void LongPressGestureRecognizer::fire()
     m_timerScheduler = nullptr;
     if (!m_pressed || !m_enabled || !m_view)
         return;
-    g_touchClaimed = true;
+    g_claimedPress = m_pressTimestamp ? m_pressTimestamp : 1;
     m_location = m_pressAt;
     moveTo(State::Began);
 }
@@ -95,10 +92,6 @@ bool LongPressGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
     auto *mouse = static_cast<QMouseEvent *>(event);
-    if (type == QEvent::MouseButtonPress && mouse->timestamp() != g_lastPress) {
-        g_lastPress = mouse->timestamp();
-        g_touchClaimed = false;
-    }
     const bool inView = widget && (widget == m_view || m_view->isAncestorOf(widget));
     const QPoint at = m_view->mapFromGlobal(mouse->globalPosition().toPoint());
 

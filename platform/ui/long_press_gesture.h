@@ -42,9 +42,9 @@ public:
     void setEnabled(bool enabled);
     [[nodiscard]] bool isEnabled() const { return m_enabled; }
 
-    // Whether the press now held (or just released) began a long press of
-    // some recogniser; a new press clears it.
-    [[nodiscard]] static bool currentTouchClaimed();
+    // Whether the press of this time stamp (QInputEvent::timestamp(), which
+    // the copies of a press passed on to parents keep) began a long press.
+    [[nodiscard]] static bool isPressClaimed(quint64 pressTimestamp);
 
 Q_SIGNALS:
     void began(QPoint location);

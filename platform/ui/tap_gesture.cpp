@@ -44,13 +44,14 @@ bool TapGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::MouseButtonPress) {
         m_pressed = true;
         m_pressAt = at;
+        m_pressTimestamp = mouse->timestamp();
         return !m_passThrough;
     }
     if (!m_pressed)
         return !m_passThrough;
     m_pressed = false;
     // A press held into a long press is no tap.
-    if (LongPressGestureRecognizer::currentTouchClaimed())
+    if (LongPressGestureRecognizer::isPressClaimed(m_pressTimestamp))
         return !m_passThrough;
     if ((at - m_pressAt).manhattanLength() <= kSlop && m_view->rect().contains(at)) {
         m_location = at;

@@ -523,6 +523,15 @@ void TstUi::longPressBeginsAfterHalfASecond()
     QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(130, 100));
     QVERIFY(events.isEmpty());
     QCOMPARE(press->state(), LongPressGestureRecognizer::State::Possible);
+
+    // Once the long press has gone, taps count again.
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(100, 100));
+    m_clock->advance(600);
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(100, 100));
+    QCOMPARE(taps, 1);
+    delete press;
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(100, 100));
+    QCOMPARE(taps, 2);
 }
 
 // --- image loader ----------------------------------------------------------
