@@ -19,7 +19,9 @@ MessageTextView::MessageTextView(QWidget *parent) : QTextEdit(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QTextEdit::WidgetWidth);
+    // Faces in colour beside the text.
     QFont font = this->font();
+    font.setFamilies({font.family(), QStringLiteral("Noto Color Emoji")});
     font.setPixelSize(16);
     setFont(font);
     document()->setDocumentMargin(4);

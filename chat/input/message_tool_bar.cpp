@@ -87,6 +87,17 @@ void postRecordEvent(const char *type, const QVariant &object = {})
         {{QString::fromLatin1(kVoiceRecordEventTypeKey), QString::fromUtf8(type)}});
 }
 
+// The voice to the service account, as "[语音]" of whole seconds and no ext,
+// handed to the messaging client; the chat screen hears of it at once.
+void sendVoiceMessage(const QString &recordPath, int duration)
+{
+    const platform::ImMessageBody voice =
+        ChatSendHelper::voiceBody(recordPath, duration, QString::fromUtf8(kVoiceDisplayName));
+    const platform::ImMessagePtr message = ChatSendHelper::sendVoice_toUsername_isChatGroup_requireEncryption_ext(
+        voice, QString::fromLatin1(kVoiceMessageReceiver), false, false, std::nullopt);
+    postRecordEvent(kVoiceRecordEventSent, QVariant::fromValue(message));
+}
+
 } // namespace
 
 DXMessageToolBar::DXMessageToolBar(const QRectF &frame, QWidget *parent) : QWidget(parent)
@@ -455,18 +466,18 @@ void DXMessageToolBar::voiceTouchUpInsideAction()
                 postRecordEvent(kVoiceRecordEventTooShort);
                 return;
             }
+            // The release inside asked for the send: it goes out also when
+            // the bar has gone meanwhile.
             if (self)
                 self->sendVoice_duration(recordPath, duration);
+            else
+                sendVoiceMessage(recordPath, duration);
         });
 }
 
 void DXMessageToolBar::sendVoice_duration(const QString &recordPath, int duration)
 {
-    const platform::ImMessageBody voice =
-        ChatSendHelper::voiceBody(recordPath, duration, QString::fromUtf8(kVoiceDisplayName));
-    const platform::ImMessagePtr message = ChatSendHelper::sendVoice_toUsername_isChatGroup_requireEncryption_ext(
-        voice, QString::fromLatin1(kVoiceMessageReceiver), false, false, std::nullopt);
-    postRecordEvent(kVoiceRecordEventSent, QVariant::fromValue(message));
+    sendVoiceMessage(recordPath, duration);
 }
 
 // Faces and questions.

@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -147,6 +148,10 @@ void TestChatInput::holdToTalk_data()
         << QStringList{u"开始录音"_s, u"取消录音提示"_s, u"回到原位"_s, u"发送消息"_s} << u"松手结束"_s << 2;
     QTest::newRow("send") << QStringList{u"press"_s, u"wait 7400"_s, u"up inside"_s}
                           << QStringList{u"开始录音"_s, u"发送消息"_s} << u"按住说话"_s << 7;
+    // The screen goes while the recording is converted: the voice goes out.
+    QTest::newRow("screen left after the release")
+        << QStringList{u"press"_s, u"wait 3000"_s, u"up inside"_s, u"close"_s}
+        << QStringList{u"开始录音"_s, u"发送消息"_s} << QString() << 3;
     // Leaving voice mode while holding ends the hold as a release outside.
     QTest::newRow("toggle away while held") << QStringList{u"press"_s, u"wait 2000"_s, u"toggle"_s}
                                             << QStringList{u"开始录音"_s, u"取消录音"_s} << u"按住说话"_s << -1;
@@ -173,17 +178,17 @@ void TestChatInput::holdToTalk()
 
     QWidget window;
     window.resize(375, 667);
-    DXMessageToolBar bar(QRectF(0, 621, 375, 46), &window);
+    QPointer<DXMessageToolBar> bar = new DXMessageToolBar(QRectF(0, 621, 375, 46), &window);
     window.show();
-    bar.buttonAction(bar.questionButton());
-    BarButton *talk = bar.voicePressButton();
+    bar->buttonAction(bar->questionButton());
+    QPointer<BarButton> talk = bar->voicePressButton();
     QVERIFY(talk->isVisible());
     QCOMPARE(talk->currentTitle(), u"按住说话"_s);
 
     QStringList heard;
     platform::ImMessagePtr sentMessage;
     platform::NotificationCenter::defaultCenter().addObserver(
-        &bar, QString::fromUtf8(kVoiceMessageSendSuccess), [&](const platform::Notification &n) {
+        &window, QString::fromUtf8(kVoiceMessageSendSuccess), [&](const platform::Notification &n) {
             heard << n.userInfo.value(u"type"_s).toString();
             if (n.object.isValid())
                 sentMessage = n.object.value<platform::ImMessagePtr>();
@@ -210,13 +215,17 @@ void TestChatInput::holdToTalk()
         } else if (step == u"up outside") {
             mouse(talk, QEvent::MouseButtonRelease, outside);
         } else if (step == u"toggle") {
-            bar.buttonAction(bar.questionButton());
+            bar->buttonAction(bar->questionButton());
+        } else if (step == u"close") {
+            delete bar;
         }
     }
     QVERIFY2(QTest::qWaitFor([&] { return heard.size() == events.size(); }, 10000), qPrintable(heard.join(u',')));
     QCOMPARE(heard, events);
-    QCOMPARE(talk->title(BarButton::State::Normal), title);
-    QCOMPARE(talk->backgroundColor(), QColor(Qt::transparent));
+    if (talk) {
+        QCOMPARE(talk->title(BarButton::State::Normal), title);
+        QCOMPARE(talk->backgroundColor(), QColor(Qt::transparent));
+    }
     QVERIFY(!manager.isRecording());
 
     // The recording's name: whole seconds and a random number, no extension.
