@@ -110,11 +110,17 @@ DXMessageToolBar::DXMessageToolBar(const QRectF &frame, QWidget *parent) : QWidg
 
 DXMessageToolBar::~DXMessageToolBar()
 {
+    // A hold cut short by the bar going ends as a release outside: the
+    // recording is cancelled and the screen hears of it.
+    if (m_voicePressButton->isTracking())
+        voiceTouchUpOutsideAction();
     m_delegate = nullptr;
     m_faceView->setDelegate(nullptr);
     m_questionView->setDelegate(nullptr);
     m_inputTextView->shouldChangeText = {};
-    m_inputTextView->disconnect(this);
+    // The children go after this object: none of them reaches it on the way.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
 }
 
 void DXMessageToolBar::setFrame(const QRectF &frame)

@@ -152,6 +152,9 @@ void TestChatInput::holdToTalk_data()
     QTest::newRow("screen left after the release")
         << QStringList{u"press"_s, u"wait 3000"_s, u"up inside"_s, u"close"_s}
         << QStringList{u"开始录音"_s, u"发送消息"_s} << QString() << 3;
+    // The screen goes during the hold: the recording is cancelled.
+    QTest::newRow("screen left while held") << QStringList{u"press"_s, u"wait 2000"_s, u"close"_s}
+                                            << QStringList{u"开始录音"_s, u"取消录音"_s} << QString() << -1;
     // Leaving voice mode while holding ends the hold as a release outside.
     QTest::newRow("toggle away while held") << QStringList{u"press"_s, u"wait 2000"_s, u"toggle"_s}
                                             << QStringList{u"开始录音"_s, u"取消录音"_s} << u"按住说话"_s << -1;
