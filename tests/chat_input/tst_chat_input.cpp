@@ -504,25 +504,31 @@ void TestChatInput::panelsAt320()
     QCOMPARE(questions->buttonFrame(3), QRectF(10, 135, 280 / 3.0, 80));
 }
 
-// With VLK_CHAT_INPUT_SCREENSHOT set, saves the bar with each panel at 320
-// points wide, side by side, to that path.
+// With VLK_CHAT_INPUT_SCREENSHOT set, saves the bar with the face panel,
+// the more panel and in voice mode, side by side, at 320 points wide and
+// below that at 375 and 414, to that path.
 void TestChatInput::screenshot()
 {
     const QString path = qEnvironmentVariable("VLK_CHAT_INPUT_SCREENSHOT");
     if (path.isEmpty())
         QSKIP("VLK_CHAT_INPUT_SCREENSHOT not set");
-    Screen s(QSize(320, 568));
-    QImage page(QSize(320 * 3 + 20, 260), QImage::Format_ARGB32_Premultiplied);
+    const QList<QSize> screens{{320, 568}, {375, 667}, {414, 736}};
+    QImage page(QSize(414 * 3 + 20, 260 * 3 + 20), QImage::Format_ARGB32_Premultiplied);
     page.fill(QColor(235, 235, 235));
     QPainter painter(&page);
-    kit::test::typeText(s.bar->inputTextView(), u"你好\U0001F60A"_s);
-    s.bar->buttonAction(s.bar->faceButton());
-    painter.drawImage(QPoint(0, 260 - s.bar->height()), s.bar->grab().toImage());
-    s.bar->buttonAction(s.bar->moreButton());
-    painter.drawImage(QPoint(330, 260 - s.bar->height()), s.bar->grab().toImage());
-    s.bar->endEditing(true);
-    s.bar->buttonAction(s.bar->questionButton());
-    painter.drawImage(QPoint(660, 260 - s.bar->height()), s.bar->grab().toImage());
+    for (int row = 0; row < screens.size(); ++row) {
+        Screen s(screens.at(row));
+        const int x = screens.at(row).width() + 10;
+        const int bottom = (row + 1) * 270 - 10;
+        kit::test::typeText(s.bar->inputTextView(), u"你好\U0001F60A"_s);
+        s.bar->buttonAction(s.bar->faceButton());
+        painter.drawImage(QPoint(0, bottom - s.bar->height()), s.bar->grab().toImage());
+        s.bar->buttonAction(s.bar->moreButton());
+        painter.drawImage(QPoint(x, bottom - s.bar->height()), s.bar->grab().toImage());
+        s.bar->endEditing(true);
+        s.bar->buttonAction(s.bar->questionButton());
+        painter.drawImage(QPoint(2 * x, bottom - s.bar->height()), s.bar->grab().toImage());
+    }
     painter.end();
     QVERIFY(page.save(path));
 }
