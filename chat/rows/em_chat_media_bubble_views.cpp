@@ -223,6 +223,9 @@ void EMChatAudioBubbleView::setModel(const MessageModelPtr &model)
     EMChatBaseBubbleView::setModel(model);
     const bool own = isSender();
     kit::setPlainText(_timeLabel, QStringLiteral("%1'").arg(model ? std::max<qint64>(0, model->time) : 0));
+    // A received voice's duration stands beside the bubble, on the chat's
+    // light background, where white would not show.
+    kit::setTextColor(_timeLabel, own ? QColor(Qt::white) : QColor(128, 128, 128));
     _isReadView->setVisible(!own && !(model && model->isPlayed));
     m_stillImage = own ? QStringLiteral("chat_sender_audio_playing_003") : QStringLiteral("chat_receiver_audio_playing_full");
     m_frames = own ? _senderAnimationImages : _recevierAnimationImages;

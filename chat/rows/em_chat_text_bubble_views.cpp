@@ -110,6 +110,7 @@ void BubbleTextLabel::prepareLayout(QTextLayout &layout, qreal *top) const
 {
     layout.setText(text());
     layout.setFont(font());
+    layout.setFormats(m_formats);
     const QSizeF size = layoutText(layout, width());
     *top = std::max(0.0, (height() - size.height()) / 2);
 }
@@ -149,7 +150,6 @@ QRectF BubbleTextLabel::rectForCharacter(qsizetype index) const
 void BubbleTextLabel::paintEvent(QPaintEvent *)
 {
     QTextLayout layout;
-    layout.setFormats(m_formats);
     qreal top = 0;
     prepareLayout(layout, &top);
     QPainter painter(this);

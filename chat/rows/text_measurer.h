@@ -47,8 +47,11 @@ private:
     const TextMeasurer *m_previous;
 };
 
-// Lays `layout` (text and font set) out at `width`, lines from the top;
-// returns the bounding size as sizeOfText() gives it.
+// Lays `layout` (text, font and formats set) out at `width`, lines from the
+// top, a "\n" breaking the line and emoji in the colour emoji font; returns
+// the bounding size as sizeOfText() gives it.
 QSizeF layoutText(QTextLayout &layout, qreal width);
+// The emoji runs of `text`, in the colour emoji font.
+[[nodiscard]] QList<QTextLayout::FormatRange> emojiFormats(const QString &text);
 
 } // namespace chat
