@@ -75,6 +75,7 @@ private Q_SLOTS:
     void menuAndLinkTaps_data();
     void menuAndLinkTaps();
     void linksOfText();
+    void bubbleButtonsAndTaps();
     void cardPictures();
     void chatTime_data();
     void chatTime();
@@ -322,6 +323,82 @@ void TestChatRows::linksOfText()
     QCOMPARE(formats.first().length, 16);
     QCOMPARE(formats.first().format.foreground().color(), QColor(242, 83, 131));
     QVERIFY(formats.first().format.fontUnderline());
+}
+
+// Each bubble's taps and buttons: the event it sends, and buttons that a
+// used transfer hint or an answered invitation switch off.
+void TestChatRows::bubbleButtonsAndTaps()
+{
+    kit::test::KitFixture phone;
+    const auto tapped = [](const MessageModelPtr &made, const std::function<QWidget *(EMChatBaseBubbleView *)> &target) {
+        BubbleOnScreen shown(made);
+        QWidget *widget = target(shown.bubble);
+        kit::test::tap(widget);
+        QStringList names;
+        for (const Event &event : std::as_const(shown.end.events)) {
+            names << event.name;
+            if (routerMessage(event.userInfo) != made)
+                names << u"(another model)"_s;
+        }
+        return names;
+    };
+    const auto bubble = [](EMChatBaseBubbleView *b) { return static_cast<QWidget *>(b); };
+    const auto name = [](const char *event) { return QStringList{QString::fromLatin1(event)}; };
+    const MessageModelPtr video = pictureModel({160, 120}, false, platform::kImBodyVideo);
+    QCOMPARE(tapped(video, [](EMChatBaseBubbleView *b) { return qobject_cast<EMChatVideoBubbleView *>(b)->videoPlayButton; }),
+             name(kRouterEventChatCellVideoTapEventName));
+    QCOMPARE(tapped(video, [](EMChatBaseBubbleView *b) {
+                 auto *corner = new QWidget(b);
+                 corner->setAttribute(Qt::WA_TransparentForMouseEvents);
+                 corner->setGeometry(10, 10, 10, 10);
+                 corner->show();
+                 return corner;
+             }),
+             name(kRouterEventImageBubbleTapEventName));
+    QCOMPARE(tapped(placeModel(u"a"_s, true), bubble), name(kRouterEventLocationBubbleTapEventName));
+
+    const char *transfer = "{'weichat': {'ctrlType': 'TransferToKfHint'}}";
+    const auto transferButton = [](EMChatBaseBubbleView *b) {
+        return static_cast<QWidget *>(qobject_cast<EMChatTransferBubbleView *>(b)->transferBtn);
+    };
+    QCOMPARE(tapped(textModel(u"转人工"_s, false, json(transfer)), transferButton),
+             name(kRouterEventTransferBubbleTapEventName));
+    QCOMPARE(tapped(textModel(u"转人工"_s, false, json("{'weichat': {'ctrlType': 'TransferToKfHint'}, 'hasTransfer': true}")),
+                    transferButton),
+             QStringList());
+    {
+        BubbleOnScreen shown(textModel(u"转人工"_s, false, json(transfer)));
+        auto *hint = qobject_cast<EMChatTransferBubbleView *>(shown.bubble);
+        // The button under the speech bubble, which ends 55 above the bottom.
+        QCOMPARE(hint->transferBtn->geometry(), QRect(5, 95 - 45, 80, 35));
+        QCOMPARE(hint->backImageView->height(), 95 - 55);
+    }
+
+    const auto rateButton = [](EMChatBaseBubbleView *b) {
+        return static_cast<QWidget *>(qobject_cast<EMChatSatisfactionBubbleView *>(b)->satisfactionBtn);
+    };
+    QCOMPARE(tapped(textModel(u"评价"_s, false, json("{'weichat': {'ctrlType': 'inviteEnquiry'}}")), rateButton),
+             name(kRouterEventSatisfactionBubbleTapEventName));
+    for (const char *answered : {"{'weichat': {'ctrlType': 'inviteEnquiry', 'enable': false}}",
+                                 "{'weichat': {'ctrlType': 'inviteEnquiry', 'enable': null}}"}) {
+        BubbleOnScreen shown(textModel(u"评价"_s, false, json(answered)));
+        auto *button = qobject_cast<EMChatSatisfactionBubbleView *>(shown.bubble)->satisfactionBtn;
+        QVERIFY(button->isChecked());
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(kit::buttonTitle(button), localizedString("satisfaction.evaluated"));
+        kit::test::tap(button);
+        QVERIFY(shown.end.events.isEmpty());
+    }
+
+    // A bubble that keeps the base's tap sends the plain bubble event.
+    RecordingRouterView end;
+    auto *base = new EMChatBaseBubbleView(&end);
+    base->setModel(textModel(u"x"_s));
+    base->setFrame(QRectF(0, 0, 60, 40));
+    end.show();
+    kit::test::tap(base);
+    QCOMPARE(end.events.size(), 1);
+    QCOMPARE(end.events.first().name, QString::fromLatin1(kRouterEventChatCellBubbleTapEventName));
 }
 
 // Only a plain resource name shows the named picture; a path from the peer
