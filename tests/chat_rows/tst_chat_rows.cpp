@@ -67,6 +67,7 @@ class TestChatRows : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void layoutMeasurer();
     void heightsAndSizes_data();
     void heightsAndSizes();
     void cardOffsets();
@@ -86,6 +87,28 @@ private Q_SLOTS:
     void eventsClimbToTheScreenOnce();
     void screenshot();
 };
+
+// The measurer the rows use by default lays text out as the bubbles draw
+// it: a line break breaks the line, long text wraps at the width, an empty
+// text is one line high, emoji come from the colour emoji font.
+void TestChatRows::layoutMeasurer()
+{
+    kit::test::KitFixture phone;
+    const TextMeasurer &measurer = TextMeasurer::current();
+    const QFont font = chatSystemFont(16);
+    const QSizeF one = measurer.sizeOfText(u"A1"_s, font, 200);
+    QVERIFY(one.height() > 10 && one.width() > 0);
+    QCOMPARE(measurer.sizeOfText(u"T\nA1\nB2"_s, font, 200).height(), 3 * one.height());
+    QCOMPARE(measurer.sizeOfText(u""_s, font, 200), QSizeF(0, one.height()));
+    const QSizeF wrapped = measurer.sizeOfText(QString(u'字').repeated(40), font, 200);
+    QVERIFY(wrapped.width() <= 200);
+    QVERIFY(wrapped.height() >= 3 * one.height());
+    const QList<QTextLayout::FormatRange> emoji = emojiFormats(u"a😀👍b"_s);
+    QCOMPARE(emoji.size(), 1);
+    QCOMPARE(emoji.first().start, 1);
+    QCOMPARE(emoji.first().length, 4);
+    QCOMPARE(emoji.first().format.fontFamilies().toStringList(), QStringList(u"Noto Color Emoji"_s));
+}
 
 // Bubble sizes (fitted, voice extra included) and row heights of every kind,
 // measured with 10 x 20 characters.
@@ -588,6 +611,8 @@ void TestChatRows::voiceBubble()
     auto *audio = qobject_cast<EMChatAudioBubbleView *>(cell->bubbleView);
     QVERIFY(audio);
     QCOMPARE(audio->_timeLabel->text(), u"7'"_s);
+    // Beside the bubble on the chat's light background the duration is gray.
+    QCOMPARE(audio->_timeLabel->palette().color(QPalette::WindowText), QColor(128, 128, 128));
     // A received unplayed voice shows the mark beside the duration, outside
     // the bubble and not cut off by it.
     QVERIFY(audio->_isReadView->isVisible());
