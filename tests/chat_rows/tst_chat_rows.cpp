@@ -143,6 +143,14 @@ void TestChatRows::heightsAndSizes_data()
     QTest::newRow("satisfaction") << textModel(u"请评价"_s, false, json(invite)) << QSizeF(124, 115) << 119.0;
     QTest::newRow("satisfaction empty") << textModel(u""_s, false, json(invite)) << QSizeF(124, 115) << 119.0;
     QTest::newRow("unknown type") << model(9, false) << QSizeF() << 58.0;
+    // In a group chat a received row is at least 70 high.
+    const auto group = [](bool own) {
+        MessageModelPtr made = textModel(u"abc"_s, own);
+        made->isChatGroup = true;
+        return made;
+    };
+    QTest::newRow("group, received") << group(false) << QSizeF(54, 40) << 78.0;
+    QTest::newRow("group, own") << group(true) << QSizeF(54, 40) << 58.0;
     // A menu's row is measured on its menu text "T\nA1\nB2", whatever its own
     // text: three lines.
     QTest::newRow("menu, empty body") << textModel(u""_s, false, json(kMenu)) << QSizeF(44, 76) << 84.0;
@@ -173,6 +181,10 @@ void TestChatRows::heightsAndSizes()
     }
     QVERIFY(cell.bubbleView);
     QCOMPARE(cell.bubbleView->frame().size(), bubble);
+    // The sender's name shows under the head image of a received group row only.
+    QCOMPARE(!cell.nameLabel->isHidden(), made->isChatGroup && !made->isSender);
+    if (made->isChatGroup)
+        QCOMPARE(cell.nameLabel->text(), u"演示客户"_s);
     // The bubble sits 8 below the row's top beside the head image.
     QCOMPARE(cell.bubbleView->frame().y(), 8.0);
     if (made->isSender)
