@@ -1,5 +1,7 @@
 #include "platform/ui/tap_gesture.h"
 
+#include "platform/ui/long_press_gesture.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 
@@ -42,11 +44,15 @@ bool TapGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::MouseButtonPress) {
         m_pressed = true;
         m_pressAt = at;
+        m_pressTimestamp = mouse->timestamp();
         return !m_passThrough;
     }
     if (!m_pressed)
         return !m_passThrough;
     m_pressed = false;
+    // A press held into a long press is no tap.
+    if (LongPressGestureRecognizer::isPressClaimed(m_pressTimestamp))
+        return !m_passThrough;
     if ((at - m_pressAt).manhattanLength() <= kSlop && m_view->rect().contains(at)) {
         m_location = at;
         QPointer<TapGestureRecognizer> guard(this);

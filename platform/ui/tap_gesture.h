@@ -40,6 +40,7 @@ private:
     QPointer<QWidget> m_view;
     Action m_action;
     QPoint m_pressAt;
+    quint64 m_pressTimestamp = 0;
     QPoint m_location;
     bool m_pressed = false;
     bool m_enabled = true;
