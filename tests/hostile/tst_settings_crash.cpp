@@ -32,9 +32,7 @@ int writeForEver(const QString &path)
 {
     std::unique_ptr<platform::SettingsStore> store = platform::SettingsStore::openFile(path);
     qint64 round = store->integerForKey(QStringLiteral("round"));
-    std::fputs("ready\n", stdout);
-    std::fflush(stdout);
-    for (;;) {
+    for (bool first = true;; first = false) {
         ++round;
         for (int i = 0; i < kKeys; ++i) {
             // Texts of changing length, so that a torn write would show.
@@ -43,6 +41,12 @@ int writeForEver(const QString &path)
         store->setInteger(round, QStringLiteral("round"));
         if (!store->synchronize())
             return 3;
+        // Told after the first round of each run, so that every run moves the
+        // file on however slow the machine is; the kill comes later, at random.
+        if (first) {
+            std::fputs("ready\n", stdout);
+            std::fflush(stdout);
+        }
     }
 }
 
@@ -92,8 +96,8 @@ private slots:
             }
             lastRound = round;
         }
-        // The child got far enough to be killed in the middle of its work.
-        QVERIFY(lastRound > kKills);
+        // Every run wrote at least its first round before it was killed.
+        QVERIFY(lastRound >= kKills);
         qInfo("last round %lld; keys a round ahead %d times", lastRound, killedWhileWriting);
     }
 };
