@@ -9,6 +9,8 @@
 # For each start (its settings prepared afresh before every run):
 #   - wall time from process start to the first painted frame, median of N
 #     runs taking turns with the empty window's;
+#   - the CPU time of those runs (user and system), median of N, for reading
+#     the wall times on a loaded machine (no bound);
 #   - peak memory of those runs (/usr/bin/time), median of N;
 #   - memory 4 s after start, idle with the first screen shown, median of 5,
 #     taking turns with the empty window's.
@@ -39,8 +41,13 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-# A fresh fake server for this run.
-"$build/devserver/vlk_devserver" --port 0 >"$work/server.log" &
+# A fresh fake server for this run, with its messaging service: the chat
+# registers and signs its visitor in as it does for a user, with a key of
+# this run.
+mkdir -p "$work/im" && chmod 700 "$work/im"
+(umask 077 && printf '{"im_app_key": "vlicai#bench-%s"}\n' "$(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')" \
+    >"$work/service_keys.json")
+"$build/devserver/vlk_devserver" --port 0 --im-folder "$work/im" >"$work/server.log" 2>&1 &
 server_pid=$!
 base=""
 for _ in $(seq 100); do
@@ -54,6 +61,7 @@ done
 # without a display.
 export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share XDG_CONFIG_HOME=$work/home/.config
 export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/runtime VLK_API_BASE=$base
+export VLK_SERVICE_KEYS=$work/service_keys.json
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     export QT_QPA_PLATFORM=offscreen
@@ -69,15 +77,20 @@ median_spread() { # numbers on stdin -> "median min max"
 # clock around /usr/bin/time, which costs both the same. The application's
 # settings are prepared before its clock starts.
 current=""
-run_once() { # empty|app peak-file -> microseconds
-    local prog=$empty t0 t1
+# The CPU time of each run (user and system, to the first frame) goes to
+# cpu-file too: on a loaded machine it varies far less than the wall time.
+run_once() { # empty|app peak-file [cpu-file] -> microseconds
+    local prog=$empty t0 t1 measured
     if [ "$1" = app ]; then
         prog=$app
         "$state" "$current"
     fi
+    measured=$work/measured
     t0=${EPOCHREALTIME/./}
-    VLK_EXIT_AFTER_FIRST_FRAME=1 /usr/bin/time -f %M -a -o "$2" "$prog" >/dev/null 2>&1
+    VLK_EXIT_AFTER_FIRST_FRAME=1 /usr/bin/time -f "%M %U %S" -o "$measured" "$prog" >/dev/null 2>&1
     t1=${EPOCHREALTIME/./}
+    awk '{ print $1 }' "$measured" >>"$2"
+    if [ -n "${3:-}" ]; then awk '{ printf "%.3f\n", ($2 + $3) * 1000 }' "$measured" >>"$3"; fi
     echo $(((t1 - t0)))
 }
 
@@ -116,11 +129,11 @@ for current in $starts; do
         run_once empty /dev/null >/dev/null
         run_once app /dev/null >/dev/null
     done
-    for f in wall.empty wall.app peak.empty peak.app idle.empty idle.app; do : >"$work/$f"; done
+    for f in wall.empty wall.app cpu.empty cpu.app peak.empty peak.app idle.empty idle.app; do : >"$work/$f"; done
     for i in $(seq "$runs"); do
         if [ $((i % 2)) -eq 1 ]; then order="empty app"; else order="app empty"; fi
         for which in $order; do
-            run_once "$which" "$work/peak.$which" >>"$work/wall.$which"
+            run_once "$which" "$work/peak.$which" "$work/cpu.$which" >>"$work/wall.$which"
         done
     done
     for i in 1 2 3 4 5; do
@@ -131,12 +144,18 @@ for current in $starts; do
     done
     read -r wall_empty wall_empty_lo wall_empty_hi <<<"$(ms <"$work/wall.empty" | median_spread)"
     read -r wall_app wall_app_lo wall_app_hi <<<"$(ms <"$work/wall.app" | median_spread)"
+    read -r cpu_empty cpu_empty_lo cpu_empty_hi <<<"$(median_spread <"$work/cpu.empty")"
+    read -r cpu_app cpu_app_lo cpu_app_hi <<<"$(median_spread <"$work/cpu.app")"
     read -r peak_empty peak_empty_lo peak_empty_hi <<<"$(median_spread <"$work/peak.empty")"
     read -r peak_app peak_app_lo peak_app_hi <<<"$(median_spread <"$work/peak.app")"
     read -r idle_empty idle_empty_lo idle_empty_hi <<<"$(median_spread <"$work/idle.empty")"
     read -r idle_app idle_app_lo idle_app_hi <<<"$(median_spread <"$work/idle.app")"
     echo "$current:"
     report "first frame" ms "$wall_empty" "$wall_empty_lo" "$wall_empty_hi" "$wall_app" "$wall_app_lo" "$wall_app_hi" 1.30
+    # For reading the wall times on a loaded machine; no bound of its own.
+    awk -v e="$cpu_empty" -v el="$cpu_empty_lo" -v eh="$cpu_empty_hi" -v a="$cpu_app" -v al="$cpu_app_lo" -v ah="$cpu_app_hi" 'BEGIN {
+        printf "  %-22s empty %8.1f ms (%.1f-%.1f)   app %8.1f ms (%.1f-%.1f)   ratio %.2f (CPU time, no bound)\n",
+               "CPU to first frame", e, el, eh, a, al, ah, a / e }'
     report "peak memory" MiB "$(kib_to_mib "$peak_empty")" "$(kib_to_mib "$peak_empty_lo")" "$(kib_to_mib "$peak_empty_hi")" \
         "$(kib_to_mib "$peak_app")" "$(kib_to_mib "$peak_app_lo")" "$(kib_to_mib "$peak_app_hi")" 1.25
     report "memory after 4 s" MiB "$(kib_to_mib "$idle_empty")" "$(kib_to_mib "$idle_empty_lo")" "$(kib_to_mib "$idle_empty_hi")" \

@@ -5,6 +5,7 @@
 // and lets it be deleted. What may stay is what Qt's pixmap cache holds (at
 // most its limit, 10 MiB); anything beyond that piles up with every visit.
 //   visit_memory [visits]      (default 500; 20 warm-up visits each first)
+// VISIT_ONLY=<screen name> visits that screen alone (for a heap profile).
 // Prints one line per screen and the total; exits 1 when the heap grew by
 // more than the pixmap cache's limit after the warm-up.
 #include "account/cash/vlk_cash_detail_view_controller.h"
@@ -23,6 +24,7 @@
 #include "platform/core/settings_store.h"
 #include "platform/kit/application.h"
 #include "platform/kit/navigation_controller.h"
+#include "platform/kit/phone_style.h"
 #include "platform/kit/window.h"
 #include "platform/net/base_url.h"
 #include "platform/net/cookie_store.h"
@@ -110,7 +112,9 @@ int main(int argc, char **argv)
     VLKUser::shareUser()->setIsLoad(true);
     VLKUser::shareUser()->setUser_id(QStringLiteral("1001"));
 
+    // The application's font and style, as vlk_app sets them.
     kit::useCjkFont();
+    kit::usePhoneStyle();
     kit::Application::shared().setScreenSize(QSize(375, 667));
     registerAllScenes();
     auto *window = new kit::Window;
@@ -146,14 +150,20 @@ int main(int argc, char **argv)
         {"platform introduction", 0, [] { return new VLKAboutVLKDetailViewController; }},
     };
 
+    const QString only = qEnvironmentVariable("VISIT_ONLY");
+    const auto visited = [&only](const Screen &screen) {
+        return only.isEmpty() || only == QString::fromUtf8(screen.name);
+    };
     for (const Screen &screen : screens) {
-        for (int i = 0; i < kWarmUpVisits; ++i)
+        for (int i = 0; visited(screen) && i < kWarmUpVisits; ++i)
             visit(server, *window, *root, screen);
     }
     const qint64 start = heapInUse();
     std::printf("visit_memory: %d visits of each screen after %d warm-up visits; heap %.1f MiB\n", visits,
                 kWarmUpVisits, double(start) / (1024.0 * 1024.0));
     for (const Screen &screen : screens) {
+        if (!visited(screen))
+            continue;
         const qint64 before = heapInUse();
         for (int i = 0; i < visits; ++i)
             visit(server, *window, *root, screen);

@@ -1,6 +1,7 @@
 #include "app/guide/ks_guide_manager.h"
 
 #include "app/guide/ks_guide_view_cell.h"
+#include "platform/core/first_frame.h"
 #include "platform/core/scheduler.h"
 #include "platform/core/settings_store.h"
 #include "platform/core/values.h"
@@ -203,21 +204,42 @@ KSGuideCollectionView *KSGuideManager::makeView()
     return view;
 }
 
+namespace {
+
+// Decodes a guide page at the size it is shown, never whole.
+QImage decodePage(const QString &path, QSize shown)
+{
+    QImageReader reader(path);
+    const QSize stored = reader.size();
+    if (stored.isValid() && shown.isValid() && shown.width() < stored.width() && shown.height() < stored.height())
+        reader.setScaledSize(shown);
+    return reader.read();
+}
+
+} // namespace
+
 KSGuideViewCell *KSGuideManager::cellForItemAtIndex(int index)
 {
     const QSize screen = kit::Application::shared().screenSize();
     auto *cell = new KSGuideViewCell(screen);
-    // Each page is decoded at the size it is shown, never whole.
-    QImageReader reader(m_images.at(index));
-    const QSize stored = reader.size();
+    // The picture's size comes from its header; the page is laid out now.
+    const QString path = m_images.at(index);
+    const QSize stored = QImageReader(path).size();
     const QSize shown = adapterSizeImageSize_compareSize(QSizeF(stored.isValid() ? stored : QSize()), QSizeF(screen)).toSize();
-    if (stored.isValid() && shown.isValid() && shown.width() < stored.width() && shown.height() < stored.height())
-        reader.setScaledSize(shown);
-    const QImage picture = reader.read();
     platform::ImageView *imageView = cell->imageView();
     imageView->setGeometry((screen.width() - shown.width()) / 2, (screen.height() - shown.height()) / 2,
                            shown.width(), shown.height());
-    imageView->setImage(picture);
+    // Only the first page is on the first frame; the others are decoded once
+    // it has been painted (at once on a later showing).
+    if (index == 0) {
+        imageView->setImage(decodePage(path, shown));
+    } else {
+        QPointer<platform::ImageView> target(imageView);
+        platform::FirstFrame::whenPainted(imageView, [target, path, shown] {
+            if (target)
+                target->setImage(decodePage(path, shown));
+        });
+    }
     if (index == m_images.size() - 1) {
         cell->button()->show();
         cell->deleteButton()->hide();

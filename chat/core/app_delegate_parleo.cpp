@@ -1,6 +1,7 @@
 #include "chat/core/app_delegate_parleo.h"
 
 #include "chat/core/em_im_helper.h"
+#include "platform/core/first_frame.h"
 #include "platform/core/format.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/values.h"
@@ -35,7 +36,9 @@ void AppDelegateParleo::parleoApplication_didFinishLaunchingWithOptions(const QV
     registerParleoNotification();
     client.application_didFinishLaunchingWithOptions(launchOptions);
     setupNotifiers();
-    EMIMHelper::defaultHelper()->loginParleoSDK();
+    // Registering and signing in open the messaging connection: that waits
+    // for the first painted frame, so the launch shows its screen first.
+    platform::FirstFrame::whenPainted(this, [] { EMIMHelper::defaultHelper()->loginParleoSDK(); });
 }
 
 void AppDelegateParleo::registerRemoteNotification()

@@ -3,7 +3,8 @@
 // registers for remote notifications, starts the messaging client with the
 // application key, makes itself one of the client's chat delegates, hands
 // the client the launch and every later application event, and signs the
-// visitor in. It reports no failure to its caller.
+// visitor in once the first frame is painted (the connection waits for it).
+// It reports no failure to its caller.
 
 #include "platform/services/chat_setup.h"
 #include "platform/services/im/im_client.h"

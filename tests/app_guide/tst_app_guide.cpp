@@ -5,6 +5,7 @@
 
 #include "app/guide/ks_guide_manager.h"
 #include "app/guide/ks_guide_view_cell.h"
+#include "platform/core/first_frame.h"
 #include "platform/core/settings_store.h"
 #include "platform/kit/application.h"
 #include "platform/kit/image_named.h"
@@ -51,7 +52,12 @@ class TestAppGuide : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { platform::SettingsStore::setStandard(platform::SettingsStore::inMemory()); }
+    void init()
+    {
+        platform::SettingsStore::setStandard(platform::SettingsStore::inMemory());
+        // Shown after the launch unless a test says otherwise.
+        platform::FirstFrame::markPainted();
+    }
     void cleanup() { KSGuideManager::shared()->reset(); }
 
     // A fresh install: three pages, skip on the first two, start on the last;
@@ -76,10 +82,18 @@ private Q_SLOTS:
             QVERIFY2(!QImage(path).isNull(), qPrintable(path));
         QVERIFY(!kit::imageNamed(QStringLiteral("tiaoguoButton")).isNull());
 
+        // A launch: the first frame is still to come.
+        platform::FirstFrame::resetForTests();
         guide->showGuideViewWithImages(KSGuideManager::bundledGuideImages());
         KSGuideCollectionView *pager = guide->view();
         QVERIFY(pager && pager->isVisible());
         QCOMPARE(guide->window(), &fixture.window());
+        // Only the first page is decoded before the first frame, the others
+        // once it is painted; each is laid out at its shown size at once.
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(pager->cellAt(i)->imageView()->image().isNull(), i > 0);
+        QCOMPARE(pager->cellAt(2)->imageView()->size(), pager->cellAt(0)->imageView()->size());
+        platform::FirstFrame::markPainted();
         QCOMPARE(pager->numberOfItems(), 3);
         QCOMPARE(show(), QStringLiteral("1"));
         QVERIFY(!advertAllowedWritten());

@@ -6,6 +6,7 @@
 #include "app/more/customer_service_chat.h"
 #include "chat/chat_area.h"
 #include "chat/core/app_delegate_parleo.h"
+#include "platform/core/first_frame.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/settings_store.h"
 #include "platform/kit/application.h"
@@ -64,6 +65,9 @@ private Q_SLOTS:
     {
         m_chat.reset();
         kit::Application::shared().reset();
+        // A launch whose first frame is on the screen, unless a test says
+        // otherwise.
+        platform::FirstFrame::markPainted();
     }
     void cleanup()
     {
@@ -113,6 +117,22 @@ private Q_SLOTS:
         QCOMPARE(pushSettings.first().types, 7);
         QVERIFY(pushSettings.first().categories.isEmpty());
         QCOMPARE(m_chat.fx.push().calls().size(), 2);
+    }
+
+    // The messaging connection waits for the first painted frame: the set-up
+    // itself is done at once, the registration and the login after it.
+    void theSignInWaitsForTheFirstFrame()
+    {
+        platform::FirstFrame::resetForTests();
+        launch();
+        QCOMPARE(setting(ChatSettingsKeys::kAppKey), QString::fromLatin1(chat_test::kAppKey));
+        QCOMPARE(ImClient::shared().delegates().size(), 1);
+        QTest::qWait(200);
+        QVERIFY(m_chat.service().ops().isEmpty());
+        QVERIFY(!ImClient::shared().isLoggedIn());
+        platform::FirstFrame::markPainted();
+        QVERIFY(waitSignedIn());
+        QCOMPARE(m_chat.service().ops(), (QStringList{u"register"_s, u"login"_s}));
     }
 
     void everyApplicationEventIsForwarded()

@@ -101,10 +101,14 @@ private Q_SLOTS:
             QVERIFY2(phone.fx.server().requestsTo(QString::fromLatin1(path)).isEmpty(), path);
         QVERIFY(home->container->cards().isEmpty());
         QVERIFY(!home->homePageAdvView);
+        // The banner placeholder is its flat colour until the frame is
+        // painted, then its picture held at the header's size, not whole.
         platform::BannerCarousel *banner = home->advertisementTableViewCell->scrollView;
-        QCOMPARE(banner->currentImage().size(), banner->size());
+        QCOMPARE(banner->currentImage().size(), QSize(1, 1));
+        QCOMPARE(banner->currentImage().pixelColor(0, 0), QColor(225, 228, 235));
 
         platform::FirstFrame::markPainted();
+        QCOMPARE(banner->currentImage().size(), banner->size());
         QVERIFY(browse_test::idle());
         QCOMPARE(home->container->cards().size(), 3);
         QVERIFY(advertShown(home));

@@ -2,9 +2,17 @@
 
 #include "invest/browse/browse_views.h"
 #include "invest/browse/home/home_page_rules.h"
+#include "platform/core/first_frame.h"
 #include "platform/core/values.h"
 #include "platform/kit/image_named.h"
 #include "platform/ui/banner_carousel.h"
+
+#include <QPointer>
+
+namespace {
+// The colour of the "placeholder" picture behind its text.
+const QColor kPlaceholderColour(225, 228, 235);
+} // namespace
 
 VLKAdvertisementTableViewCell::VLKAdvertisementTableViewCell(QWidget *parent)
     : platform::TableViewCell(Style::Default, {}, parent)
@@ -14,8 +22,17 @@ VLKAdvertisementTableViewCell::VLKAdvertisementTableViewCell(QWidget *parent)
     scrollView = new platform::BannerCarousel(contentView());
     scrollView->setObjectName(QStringLiteral("scrollView"));
     scrollView->setGeometry(0, 0, w, height());
-    // The placeholder is decoded at the size the header shows it.
-    scrollView->setPlaceholderImage(kit::imageNamed(QStringLiteral("placeholder"), scrollView->size()));
+    // The first frame shows the placeholder's flat colour; its picture (the
+    // platform's name on that colour) is decoded at the size the header
+    // shows it once that frame is painted (at once on any later page).
+    QImage flat(1, 1, QImage::Format_RGB32);
+    flat.fill(kPlaceholderColour);
+    scrollView->setPlaceholderImage(flat);
+    QPointer<platform::BannerCarousel> carousel(scrollView);
+    platform::FirstFrame::whenPainted(scrollView, [carousel] {
+        if (carousel)
+            carousel->setPlaceholderImage(kit::imageNamed(QStringLiteral("placeholder"), carousel->size()));
+    });
     connect(scrollView, &platform::BannerCarousel::didSelectItemAtIndex, this,
             &VLKAdvertisementTableViewCell::didSelectItemAtIndex);
     setSelectionStyle(SelectionStyle::None);
