@@ -8,7 +8,6 @@
 #include "app/forms/filled_button.h"
 #include "app/shell/hud_toast.h"
 #include "app/web/vlk_user_agreement_view_controller.h"
-#include "platform/core/values.h"
 #include "platform/core/notification_center.h"
 #include "platform/kit/application.h"
 #include "platform/kit/navigation_controller.h"
@@ -280,7 +279,7 @@ void VLKRegistTableViewController::registIsOK()
     HudToast::hideHUD();
     const doRegisterInformation *store = doRegisterInformation::sharedManager();
     if (store->status() == 0) {
-        account::showOneButtonAlert(account::kErrorTitle, platform::alertMessage(store->content()));
+        account::showOneButtonAlert(account::kErrorTitle, views::displayText(store->content()));
         return;
     }
     m_registered = true;

@@ -464,7 +464,7 @@ void VLKRechargeViewController::bankCardOrderReply(const QJsonValue &value)
         return;
     const QJsonObject reply = value.toObject();
     if (platform::describe(reply.value(QStringLiteral("status"))) != QLatin1StringView("1")) {
-        showResultAlert(platform::alertMessage(reply.value(QStringLiteral("content"))), this);
+        showResultAlert(views::displayText(reply.value(QStringLiteral("content"))), this);
         return;
     }
     m_llpay_config = reply;
@@ -483,7 +483,7 @@ void VLKRechargeViewController::webCashierOrderReply(const QJsonValue &value)
         return;
     const QJsonObject reply = value.toObject();
     if (platform::describe(reply.value(QStringLiteral("status"))) != QLatin1StringView("1")) {
-        showResultAlert(platform::alertMessage(reply.value(QStringLiteral("content"))), this);
+        showResultAlert(views::displayText(reply.value(QStringLiteral("content"))), this);
         return;
     }
     const QJsonValue content = reply.value(QStringLiteral("content"));

@@ -341,7 +341,7 @@ void VLKWithdrawViewController::withdrawReply(const QJsonValue &value)
         done.show();
         return;
     }
-    kit::AlertView(QString::fromUtf8(kNoticeTitle), platform::alertMessage(reply.value(QStringLiteral("content"))), nullptr,
+    kit::AlertView(QString::fromUtf8(kNoticeTitle), views::displayText(reply.value(QStringLiteral("content"))), nullptr,
                    QString::fromUtf8(kAcknowledgeButton))
         .show();
 }
