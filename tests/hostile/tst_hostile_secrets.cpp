@@ -32,6 +32,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -316,8 +317,9 @@ private slots:
                 leaks.append(QStringLiteral("output: ") + secret);
         }
         QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join(QLatin1Char('\n'))));
-        qInfo("%lld screenshots, %lld files written, %lld secrets looked for", qlonglong(pictures.size()),
-              qlonglong(written.size()), qlonglong(secrets.size() + 1));
+        // Past the log capture of this program.
+        std::printf("%lld screenshots, %lld files written, %lld secrets looked for\n", qlonglong(pictures.size()),
+                    qlonglong(written.size()), qlonglong(secrets.size() + 1));
     }
 };
 
