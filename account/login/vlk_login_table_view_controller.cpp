@@ -257,7 +257,7 @@ void VLKLoginTableViewController::identifyCodeButton(FilledButton *sender)
 void VLKLoginTableViewController::LoginSms()
 {
     const sendLoginSmsInformation *store = sendLoginSmsInformation::sharedManager();
-    account::sms_code::answerCodeRequest(store->status() != 0, platform::alertMessage(store->content()),
+    account::sms_code::answerCodeRequest(store->status() != 0, views::displayText(store->content()),
                                          identifyCodeButton(), kit::theme::kSmsCodeSignInIdle, this,
                                          [this](bool ready) { m_ButtonClickIsOK = ready; });
 }
