@@ -92,6 +92,7 @@ struct ChatService::Private
     QHash<QString, QByteArray> files; // in memory when there is no folder
     QList<ImSendOutcome> planned;
     QList<ImSendOutcome> plannedRegistrations;
+    ChatService::FrameFilter frameFilter;
     QStringList refusals;
     QStringList ops;
 
@@ -207,8 +208,11 @@ struct ChatService::Private
 
     void send(Session &session, const QJsonObject &frame)
     {
-        if (session.socket && session.socket->isValid())
-            session.socket->sendTextMessage(frameText(frame));
+        if (!session.socket || !session.socket->isValid())
+            return;
+        const QString text = frameFilter ? frameFilter(frame, frameText(frame)) : frameText(frame);
+        if (!text.isNull())
+            session.socket->sendTextMessage(text);
     }
 
     // Every logged-in session of `account`.
@@ -480,6 +484,7 @@ void ChatService::reset()
     d->files.clear();
     d->planned.clear();
     d->plannedRegistrations.clear();
+    d->frameFilter = nullptr;
     d->refusals.clear();
     d->ops.clear();
 }
@@ -582,6 +587,11 @@ void ChatService::sendOfflineEnd(const QString &to)
 void ChatService::planSends(const QList<ImSendOutcome> &outcomes)
 {
     d->planned = outcomes;
+}
+
+void ChatService::setFrameFilter(FrameFilter filter)
+{
+    d->frameFilter = std::move(filter);
 }
 
 void ChatService::planRegistrations(const QList<ImSendOutcome> &outcomes)

@@ -31,6 +31,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -90,6 +91,11 @@ public:
     // answered as usual). A delayed registration is answered late.
     void planSends(const QList<ImSendOutcome> &outcomes);
     void planRegistrations(const QList<ImSendOutcome> &outcomes);
+    // Hostile replies (tests): every frame for a client goes through
+    // `filter` (the frame and its text) and what it returns is sent instead;
+    // a null text sends nothing. Until reset() or a null filter.
+    using FrameFilter = std::function<QString(const QJsonObject &frame, const QString &text)>;
+    void setFrameFilter(FrameFilter filter);
     void dropConnections();
 
     [[nodiscard]] QJsonArray messages() const;

@@ -1,6 +1,7 @@
 #include "account/cash/cash_detail_rows.h"
 
 #include "platform/core/format.h"
+#include "platform/core/values.h"
 
 namespace account {
 
@@ -39,11 +40,12 @@ constexpr RowLayout kIncome[] = {
     {false, "体验金收益总计", "taste_earning", ValueRule::MissingAsZero},
 };
 
-// A value the reply (or the session) does not have, null or absent, reads
-// as `none` rather than as "<null>" or "(null)".
+// A value the reply (or the session) does not have as an amount (absent,
+// null, a list or object, not finite, too long to show) reads as `none`
+// rather than as "<null>", "(null)" or raw JSON.
 QJsonValue orNone(const QJsonValue &value, const char *none)
 {
-    return value.isNull() || value.isUndefined() ? QJsonValue(QString::fromLatin1(none)) : value;
+    return platform::amountValue(value) ? value : QJsonValue(QString::fromLatin1(none));
 }
 
 QString valueText(const RowLayout &layout, const QJsonObject &content, const QJsonValue &vouchersCount)

@@ -9,6 +9,7 @@
 #include "app/forms/filled_button.h"
 #include "app/shell/hud_toast.h"
 #include "app/shell/shell_names.h"
+#include "platform/core/values.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/settings_store.h"
 #include "platform/kit/alert.h"
@@ -223,7 +224,7 @@ void VLKLoginTableViewController::requestCallback()
         showCodeRow(true);
         HudToast::showSuccess(QString::fromUtf8(kTooManyFailuresText));
     }
-    account::showOneButtonAlert(account::kKindTitle, views::displayText(store->content()));
+    account::showOneButtonAlert(account::kKindTitle, platform::alertMessage(store->content()));
 }
 
 void VLKLoginTableViewController::userInfoIsOK()
@@ -231,7 +232,7 @@ void VLKLoginTableViewController::userInfoIsOK()
     HudToast::hideHUD();
     const getUserAccountInformation *store = getUserAccountInformation::sharedManager();
     if (store->status() == 0) {
-        account::showOneButtonAlert(account::kKindTitle, views::displayText(store->content()));
+        account::showOneButtonAlert(account::kKindTitle, platform::alertMessage(store->content()));
         return;
     }
     // Only the screen itself leaves: a summary that arrives while another

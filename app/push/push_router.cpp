@@ -211,7 +211,7 @@ void PushRouter::pushToInvestProductVC()
     kit::ViewController *page = push::makeProductPage();
     if (!page)
         return;
-    page->setProperty("productName", platform::describe(store->product_name()));
+    page->setProperty("productName", platform::textValue(store->product_name()));
     page->setProperty("productID", platform::describe(store->pid()));
     page->setProperty("full_status", platform::describe(store->full_status()));
     page->setProperty("productRate", platform::describe(store->rate()));

@@ -6,6 +6,7 @@
 #include "app/shell/hud_toast.h"
 #include "app/views/table_view_controller.h"
 #include "funds/cards/vlk_picker_view_controller.h"
+#include "platform/core/values.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/scheduler.h"
 #include "platform/kit/alert.h"
@@ -339,7 +340,7 @@ void VLKAddBankCardViewController::getOpeningBankList()
     HudToast::hideHUD();
     const openingBankInformation *banks = openingBankInformation::sharedManager();
     if (banks->status() == 0) {
-        showAlert(kErrorTitle, views::displayText(banks->content()));
+        showAlert(kErrorTitle, platform::alertMessage(banks->content()));
         return;
     }
     QStringList names;
@@ -405,7 +406,7 @@ void VLKAddBankCardViewController::getAreaList()
         return;
     }
     if (level->status() == 0) {
-        showAlert(kErrorTitle, views::displayText(level->content()));
+        showAlert(kErrorTitle, platform::alertMessage(level->content()));
         return;
     }
     QStringList names;
@@ -573,7 +574,7 @@ void VLKAddBankCardViewController::updateInfomation()
     HudToast::hideHUD();
     const userBankInfomation *card = userBankInfomation::sharedManager();
     if (card->status() == 0) {
-        showAlert(kErrorTitle, views::displayText(card->content()));
+        showAlert(kErrorTitle, platform::alertMessage(card->content()));
         return;
     }
     m_cardNumberTextField->setText(views::displayText(card->bankcard()));
@@ -633,7 +634,7 @@ void VLKAddBankCardViewController::updateBankCardInfo()
         HudToast::showSuccess(QStringLiteral("银行卡修改成功"));
         backBankCardController();
     } else {
-        showAlert(kErrorTitle, views::displayText(reply->content()));
+        showAlert(kErrorTitle, platform::alertMessage(reply->content()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/shell/hud_toast.h"
 #include "app/shell/shell_names.h"
 #include "funds/cards/cards_rules.h"
+#include "platform/core/values.h"
 #include "platform/core/notification_center.h"
 #include "platform/kit/application.h"
 #include "platform/kit/image_named.h"
@@ -295,7 +296,7 @@ void VLKBankCardTableViewController::getBankCardList()
     HudToast::hideHUD();
     const bankListInformation *store = bankListInformation::sharedManager();
     if (store->status() != 1) {
-        showError(views::displayText(store->content()));
+        showError(platform::alertMessage(store->content()));
         return;
     }
     // The list keeps its own copy: a later refused reply empties the store,
@@ -318,7 +319,7 @@ void VLKBankCardTableViewController::deleteBankCard()
     if (store->status() != 0)
         requestBankCardList();
     else
-        showError(views::displayText(store->content()));
+        showError(platform::alertMessage(store->content()));
 }
 
 platform::TableViewCell *VLKBankCardTableViewController::tableView_cellForRowAtIndexPath(

@@ -149,7 +149,7 @@ void ConfirmViewController::takeReply(const QByteArray &body)
     const QJsonObject reply = parsed ? parsed->toObject() : QJsonObject();
     m_dict = reply.value(QLatin1StringView("data")).toObject();
     if (parsed && parsed->isObject() && !reply.contains(QLatin1StringView("status"))) {
-        kit::AlertView(QStringLiteral("温馨提示"), invest::valueText(reply.value(QLatin1StringView("content"))), nullptr,
+        kit::AlertView(QStringLiteral("温馨提示"), platform::alertMessage(reply.value(QLatin1StringView("content"))), nullptr,
                        QStringLiteral("返回"), {QStringLiteral("充值")})
             .show();
     }

@@ -89,7 +89,7 @@ ProductDisplay displayOf(const ProductFacts &facts)
 {
     ProductDisplay display;
     display.startAmountText = platform::format(QStringLiteral("%.f元"), facts.min_money);
-    display.investDateText = platform::format(QStringLiteral("%@个月"), facts.limit_time);
+    display.investDateText = platform::amountText(QStringLiteral("%@个月"), facts.limit_time);
     display.incomePercentText = platform::format(QStringLiteral("%.1f"), platform::doubleValue(facts.rate) * 100);
     const float surplus = facts.surplus();
     display.surplusText = platform::format(QStringLiteral("%.f元"), double(surplus));

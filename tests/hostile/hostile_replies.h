@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace hostile {
 
@@ -101,23 +102,24 @@ inline bool isNumericText(const QString &text)
 }
 
 // Applies `leaf` to every scalar below `value`; keys named "status" at the
-// top keep their value so that the handlers read further.
+// top, and keys named in `keep` at any depth, keep their value so that the
+// handlers read further.
 template <typename Leaf>
-QJsonValue mapLeaves(const QJsonValue &value, Leaf &&leaf, int &counter, bool top = false)
+QJsonValue mapLeaves(const QJsonValue &value, Leaf &&leaf, int &counter, const QStringList &keep, bool top = false)
 {
     if (value.isObject()) {
         QJsonObject object = value.toObject();
         for (auto it = object.begin(); it != object.end(); ++it) {
-            if (top && it.key() == QLatin1String("status"))
+            if ((top && it.key() == QLatin1String("status")) || keep.contains(it.key()))
                 continue;
-            it.value() = mapLeaves(it.value(), leaf, counter);
+            it.value() = mapLeaves(it.value(), leaf, counter, keep);
         }
         return object;
     }
     if (value.isArray()) {
         QJsonArray array = value.toArray();
         for (qsizetype i = 0; i < array.size(); ++i)
-            array[i] = mapLeaves(array.at(i), leaf, counter);
+            array[i] = mapLeaves(array.at(i), leaf, counter, keep);
         return array;
     }
     return leaf(value, counter++);
@@ -133,8 +135,10 @@ inline QByteArray write(const QJsonValue &value)
 } // namespace detail
 
 // The hostile body of `kind` made from `good` (a reply body of the same
-// request), as the fake server sends it.
-inline devserver::Reply replyOf(Kind kind, const QByteArray &good)
+// request), as the fake server sends it. Keys named in `keep` (the ids by
+// which a screen knows its reply) keep their good values in the kinds that
+// change values.
+inline devserver::Reply replyOf(Kind kind, const QByteArray &good, const QStringList &keep = {})
 {
     using devserver::Reply;
     using namespace detail;
@@ -152,16 +156,16 @@ inline devserver::Reply replyOf(Kind kind, const QByteArray &good)
             if (v.isBool())
                 return QJsonValue(v.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
             return QJsonValue(QStringLiteral("x"));
-        }, counter, true)));
+        }, counter, keep, true)));
     case Kind::Containers:
         return json(write(mapLeaves(root, [](const QJsonValue &v, int n) -> QJsonValue {
             if (n % 2)
                 return QJsonArray{v, v};
             return QJsonObject{{QStringLiteral("value"), v}};
-        }, counter, true)));
+        }, counter, keep, true)));
     case Kind::NullLeaves:
         return json(write(mapLeaves(root, [](const QJsonValue &, int) { return QJsonValue(QJsonValue::Null); },
-                                    counter, true)));
+                                    counter, keep, true)));
     case Kind::NullContent: {
         QJsonObject object = root.toObject();
         object.insert(QStringLiteral("content"), QJsonValue::Null);
@@ -191,7 +195,7 @@ inline devserver::Reply replyOf(Kind kind, const QByteArray &good)
             if (v.isDouble() || (v.isString() && isNumericText(v.toString())))
                 return n % 2 ? QJsonValue(kBigMark) : QJsonValue(kTexts[(n / 2) % 5]);
             return v;
-        }, counter, true));
+        }, counter, keep, true));
         QByteArray out;
         const QByteArray mark = '"' + kBigMark.toUtf8() + '"';
         int i = 0;
@@ -218,7 +222,7 @@ inline devserver::Reply replyOf(Kind kind, const QByteArray &good)
     case Kind::InvalidUtf8: {
         QByteArray body = write(mapLeaves(root, [](const QJsonValue &v, int) -> QJsonValue {
             return v.isString() ? QJsonValue(kBadTextMark) : v;
-        }, counter, true));
+        }, counter, keep, true));
         if (!body.contains(kBadTextMark.toUtf8()))
             body = R"({"status":1,"content":")" + kBadTextMark.toUtf8() + R"("})";
         return json(body.replace(kBadTextMark.toUtf8(), QByteArray("\xff\xfe\xc0\x80\xed\xa0\x80")));

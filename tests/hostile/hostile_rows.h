@@ -27,6 +27,11 @@ struct Row
     // operation without a failure callback never counts one).
     std::function<void(int *success, int *failure)> send;
     bool hasFailureCallback = false;
+    // A file, not JSON: any body is a sound reply (a chat attachment).
+    bool anyBody = false;
+    // The good reply when the seed server has none to give (a file the
+    // chat's service would keep).
+    QByteArray good;
 };
 
 inline platform::HttpMethod methodOf(const QString &method)
@@ -69,6 +74,14 @@ inline QList<Row> rows()
                       {{QStringLiteral("limit"), QStringLiteral("5")}, {QStringLiteral("page"), QStringLiteral("1")}}));
     all.append(helper("helper: direct confirmation", platform::HttpMethod::Post, "product/confirmTrade",
                       {{QStringLiteral("pid"), QStringLiteral("1")}, {QStringLiteral("money"), QStringLiteral("1000")}}));
+    // The chat's client, fetching attachments.
+    for (const ChatFetch &fetch : chatFetches()) {
+        all.append({QString::fromUtf8(fetch.name), platform::HttpMethod::Get, QString::fromLatin1(fetch.path), {},
+                    [fetch](int *success, int *failure) {
+                        sendChatFetch(fetch, [success, failure](bool kept) { ++*(kept ? success : failure); });
+                    },
+                    true, true, fetch.goodBytes});
+    }
     return all;
 }
 
@@ -76,7 +89,8 @@ inline QList<Row> rows()
 
 namespace hostile {
 
-// The seed server's reply to each row's path, signed in as the seed user.
+// The seed server's reply to each row's path, signed in as the seed user
+// (a row's own good reply where it has one).
 inline QMap<QString, QByteArray> goodReplies(test_support::ServerFixture &fx)
 {
     fx.reset();
@@ -88,7 +102,9 @@ inline QMap<QString, QByteArray> goodReplies(test_support::ServerFixture &fx)
         for (const Row &row : rows()) {
             if (good.contains(row.path) || (row.path == signOut) != last)
                 continue;
-            good.insert(row.path, QByteArray());
+            good.insert(row.path, row.good);
+            if (!row.good.isEmpty())
+                continue;
             platform::HttpClient::shared().sendRaw(
                 row.method, ApiBaseUrl() + row.path, row.params,
                 [&good, path = row.path](const QByteArray &body) { good[path] = body; },

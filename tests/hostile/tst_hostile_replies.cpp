@@ -42,6 +42,13 @@ class TestHostileReplies final : public QObject
         return kind != hostile::Kind::TooLarge || row % 8 == 0;
     }
 
+    // Kinds in which no body comes whole: an error status, none in time, none.
+    static bool failsEveryFetch(hostile::Kind kind)
+    {
+        return kind == hostile::Kind::Http500Json || kind == hostile::Kind::Http500Html || kind == hostile::Kind::Slow
+            || kind == hostile::Kind::Dropped;
+    }
+
     // Every row's path answers with `kind`; the session as after a sign-in.
     void armAll(hostile::Kind kind)
     {
@@ -107,6 +114,11 @@ private slots:
 
         for (qsizetype i = 0; i < all.size(); ++i) {
             const Row &row = all[i];
+            // A file is any bytes that come whole: it is kept, once.
+            if (row.anyBody && sent(hostile::Kind(kind), i) && !failsEveryFetch(hostile::Kind(kind))) {
+                QVERIFY2(counts[size_t(i)] == std::make_pair(1, 0), qPrintable(row.name));
+                continue;
+            }
             QVERIFY2(counts[size_t(i)].first == 0, qPrintable(row.name + QStringLiteral(": success callback ran")));
             QVERIFY2(counts[size_t(i)].second == (row.hasFailureCallback && sent(hostile::Kind(kind), i) ? 1 : 0),
                      qPrintable(row.name + QStringLiteral(": failure callback ran %1 times").arg(counts[size_t(i)].second)));
@@ -150,6 +162,25 @@ private slots:
         }
         const QStringList uneven = hostile::unevenStores();
         QVERIFY2(uneven.isEmpty(), qPrintable(uneven.join(u'|')));
+    }
+
+    // The chat's attachments have a cap of their own, below the client's:
+    // a file above it fails once and leaves no file behind.
+    void chatAttachmentAboveItsCap()
+    {
+        armAll(hostile::Kind::SwappedTypes);
+        const ChatFetch fetch = chatFetches().first();
+        m_fx.server().override(QString::fromLatin1(fetch.path),
+                               devserver::Reply::raw(200, "application/octet-stream",
+                                                     QByteArray(platform::ImClient::kMaxAttachmentBytes + 1, 'a')));
+        const QDir files(chatTableClient().dataFolder() + QStringLiteral("/files"));
+        const QStringList before = files.entryList(QDir::Files);
+        int kept = 0;
+        int failed = 0;
+        sendChatFetch(fetch, [&kept, &failed](bool ok) { ++(ok ? kept : failed); });
+        QVERIFY(m_fx.waitIdle());
+        QCOMPARE(std::make_pair(kept, failed), std::make_pair(0, 1));
+        QCOMPARE(files.entryList(QDir::Files), before);
     }
 };
 

@@ -6,6 +6,7 @@
 // the clock has run past the toasts' own time limits.
 #include "tests/hostile/hostile_replies.h"
 #include "tests/hostile/hostile_rows.h"
+#include "tests/hostile/shown_texts.h"
 #include "tests/support/screen_probes.h"
 
 #include "app/shell/shell_names.h"
@@ -24,46 +25,11 @@
 #include "rewards/invite/experience_share_view_controller.h"
 #include "server/vlk_user.h"
 
-#include <QAbstractButton>
-#include <QLabel>
-#include <QLineEdit>
-#include <QRegularExpression>
 #include <QtTest>
 
 using test_support::AppFixture;
 
 namespace {
-
-// What no screen may show.
-const QRegularExpression &garbage()
-{
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(\(null\)|<null>|(?<![A-Za-z])-?(nan|inf)(?![A-Za-z])|\d{21}|[\[{]\s*["\d\[{]|[\[{]\s*(null|true|false)(?![A-Za-z])|"\s*:)"),
-        QRegularExpression::CaseInsensitiveOption);
-    return pattern;
-}
-
-// Every text a person sees: visible labels, buttons and fields, the toasts
-// and the alerts ("title|message").
-QStringList shownTexts(AppFixture &phone)
-{
-    QStringList texts;
-    for (QLabel *label : phone.kit.window().findChildren<QLabel *>()) {
-        if (label->isVisibleTo(&phone.kit.window()) && !label->text().isEmpty())
-            texts.append(label->text());
-    }
-    for (QAbstractButton *button : phone.kit.window().findChildren<QAbstractButton *>()) {
-        if (button->isVisibleTo(&phone.kit.window()) && !button->text().isEmpty())
-            texts.append(button->text());
-    }
-    for (QLineEdit *field : phone.kit.window().findChildren<QLineEdit *>()) {
-        if (field->isVisibleTo(&phone.kit.window()) && field->echoMode() == QLineEdit::Normal && !field->text().isEmpty())
-            texts.append(field->text());
-    }
-    texts += test_support::toastTexts(phone);
-    texts += test_support::alertTexts();
-    return texts;
-}
 
 void signIn(AppFixture &phone)
 {
@@ -208,10 +174,8 @@ private slots:
             if (info.kind == hostile::Kind::Slow)
                 QTest::qWait(hostile::kSlowMs);
             const QString context = QStringLiteral("%1, %2: ").arg(QString::fromUtf8(shown.name), QString::fromUtf8(info.name));
-            for (const QString &text : shownTexts(phone))
-                QVERIFY2(!garbage().match(text).hasMatch(), qPrintable(context + text));
-            for (const kit::ShownAlert &alert : kit::test::alerts())
-                QVERIFY2(!alert.message.trimmed().isEmpty(), qPrintable(context + alert.title));
+            const QStringList found = hostile::garbageShown(phone, context);
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
             // Past every toast's own time limit, no toast is left up.
             kit::test::advance(120000);
             QVERIFY2(test_support::toastTexts(phone).isEmpty(),

@@ -5,9 +5,16 @@
 // server answers it and by each transport failure. No marker and no cookie
 // value shows up in the log, nor in the settings file outside the keys the
 // session keeps; after sign-out the session cookie is gone from the file too.
+// Then the application itself walks its screens headless against the fake
+// server (`vlk_app --screenshots`, as the run command does), with debug
+// logging, service keys that are markers and a picture whose address carries
+// a token in its query: no session cookie, password or key appears in the
+// screenshots' names, in any file the run wrote (its picture cache included)
+// or in its output, and the picture's token is in no file name and no log.
 #include "tests/hostile/hostile_replies.h"
 #include "tests/hostile/hostile_rows.h"
 
+#include "devserver/chat_service.h"
 #include "platform/core/settings_store.h"
 #include "platform/net/cookie_store.h"
 #include "platform/services/toast_presenter.h"
@@ -15,11 +22,17 @@
 
 #include <QCborMap>
 #include <QCborValue>
+#include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QProcess>
 #include <QLoggingCategory>
 #include <QNetworkCookie>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -41,6 +54,35 @@ const QStringList kSessionKeys{
     QString::fromLatin1(session_keys::kBankcard), QString::fromLatin1(session_keys::kPhone),
     QString::fromLatin1(session_keys::kCookies),
 };
+
+// The walk's markers: the seed user's password, the SMS code the fake server
+// takes, the service keys and a token in a picture's address.
+const QStringList kWalkSecrets{
+    QStringLiteral("abc123"),
+    QStringLiteral("123456"),
+    QStringLiteral("pushkey-5e1c0d"),
+    QStringLiteral("analytics-8b2f71"),
+    QStringLiteral("sharekey-c4a9e0"),
+    QStringLiteral("wxsecret-93d6b2"),
+    QStringLiteral("qqkey-71fa4c"),
+    QStringLiteral("imkey-0b6e93"),
+};
+// The walk takes about a minute; far longer under a sanitizer on a busy machine.
+constexpr int kWalkLimitMs = 600000;
+const QString kPictureToken = QStringLiteral("pictoken-6d2a8f");
+
+// Every file below `folder`, by path relative to it.
+QMap<QString, QByteArray> filesBelow(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        files.insert(QDir(folder).relativeFilePath(path), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    return files;
+}
 
 QStringList g_log;
 QtMessageHandler g_previous = nullptr;
@@ -162,6 +204,122 @@ private slots:
                 QVERIFY2(!it.value().contains(cookie), qPrintable(it.key()));
         }
         platform::SettingsStore::setStandard(platform::SettingsStore::inMemory());
+    }
+
+    // The application's own headless walk, as a child process with a home
+    // of its own: nothing it wrote and nothing it said holds a secret.
+    void walkLeavesNoSecret()
+    {
+        m_fx.reset();
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const auto folder = [&home](const char *name) {
+            const QString path = home.filePath(QString::fromLatin1(name));
+            QDir().mkpath(path);
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            return path;
+        };
+        // The home page's banners point at a picture with a token in its query.
+        QJsonObject &state = m_fx.server().state();
+        for (const char *key : {"banners", "lunbo"}) {
+            QJsonArray banners = state.value(QLatin1StringView(key)).toArray();
+            QVERIFY(!banners.isEmpty());
+            QJsonObject first = banners.at(0).toObject();
+            first.insert(QStringLiteral("img_url"), first.value(QStringLiteral("img_url")).toString()
+                                                        + QStringLiteral("?token=") + kPictureToken);
+            banners.replace(0, first);
+            state.insert(QLatin1StringView(key), banners);
+        }
+        QVERIFY(m_fx.server().chatService().setFolder(folder("im")));
+        const QString keys = home.filePath(QStringLiteral("service_keys.json"));
+        {
+            QFile file(keys);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QJsonDocument(QJsonObject{{QStringLiteral("push_access_id"), 2100123456},
+                                                 {QStringLiteral("push_access_key"), kWalkSecrets.at(2)},
+                                                 {QStringLiteral("analytics_app_key"), kWalkSecrets.at(3)},
+                                                 {QStringLiteral("share_app_key"), kWalkSecrets.at(4)},
+                                                 {QStringLiteral("wechat_app_id"), QStringLiteral("wx0000")},
+                                                 {QStringLiteral("wechat_app_secret"), kWalkSecrets.at(5)},
+                                                 {QStringLiteral("qq_app_id"), QStringLiteral("100000")},
+                                                 {QStringLiteral("qq_app_key"), kWalkSecrets.at(6)},
+                                                 {QStringLiteral("im_app_key"), QStringLiteral("vlicai#") + kWalkSecrets.at(7)}})
+                           .toJson());
+        }
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), folder("home"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder("config"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), folder("cache"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), folder("data"));
+        environment.insert(QStringLiteral("XDG_STATE_HOME"), folder("state"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder("runtime"));
+        environment.insert(QStringLiteral("TMPDIR"), folder("tmp"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true;qt.*.debug=false"));
+        environment.insert(QStringLiteral("VLK_SERVICE_KEYS"), keys);
+        // The engine's own allocations trip the sanitizer's type check, and
+        // what the program keeps until exit is no finding here.
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:new_delete_type_mismatch=0"));
+        const QString shots = folder("screenshots");
+        QProcess app;
+        app.setProcessEnvironment(environment);
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        app.start(QStringLiteral(VLK_APP_PATH),
+                  {QStringLiteral("--api-base"), m_fx.server().baseUrl(), QStringLiteral("--screenshots"), shots});
+        QVERIFY(app.waitForStarted());
+        QByteArray output;
+        const bool ended = QTest::qWaitFor(
+            [&] {
+                output += app.readAll();
+                return app.state() == QProcess::NotRunning;
+            },
+            kWalkLimitMs);
+        if (!ended) {
+            app.kill();
+            app.waitForFinished();
+        }
+        output += app.readAll();
+        QVERIFY2(ended, output.right(4000).constData());
+        QVERIFY2(app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0, output.right(4000).constData());
+        const QStringList pictures = QDir(shots).entryList(QDir::Files);
+        QVERIFY(pictures.size() > 20);
+
+        // The run signed in: its session cookies are secrets too.
+        QStringList secrets = kWalkSecrets;
+        for (const devserver::Request &request : m_fx.server().requests()) {
+            for (const QString &value : request.cookies) {
+                if (!value.isEmpty() && !secrets.contains(value))
+                    secrets.append(value);
+            }
+        }
+        QVERIFY(secrets.size() > kWalkSecrets.size());
+        // The picture with the token was fetched.
+        const QList<devserver::Request> requests = m_fx.server().requests();
+        QVERIFY(std::any_of(requests.cbegin(), requests.cend(), [](const devserver::Request &request) {
+            return request.query.value(QStringLiteral("token")) == kPictureToken;
+        }));
+
+        QStringList leaks;
+        const QMap<QString, QByteArray> written = filesBelow(home.path());
+        for (auto it = written.cbegin(); it != written.cend(); ++it) {
+            if (it.key() == QLatin1String("service_keys.json") || it.key().startsWith(QLatin1String("im/")))
+                continue; // what the test gave and what the fake server keeps
+            for (const QString &secret : secrets) {
+                if (it.key().contains(secret) || it.value().contains(secret.toUtf8()))
+                    leaks.append(it.key() + QStringLiteral(": ") + secret);
+            }
+            if (it.key().contains(kPictureToken))
+                leaks.append(it.key() + QStringLiteral(": the picture's token in a file name"));
+        }
+        for (const QString &secret : secrets + QStringList{kPictureToken}) {
+            if (output.contains(secret.toUtf8()))
+                leaks.append(QStringLiteral("output: ") + secret);
+        }
+        QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join(QLatin1Char('\n'))));
+        // Past the log capture of this program.
+        std::printf("%lld screenshots, %lld files written, %lld secrets looked for\n", qlonglong(pictures.size()),
+                    qlonglong(written.size()), qlonglong(secrets.size() + 1));
     }
 };
 

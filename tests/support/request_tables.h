@@ -3,11 +3,13 @@
 // and the request managers, each with how to call it and the request it must
 // send. Shared by the tests that check each request and the hostile-reply
 // table that feeds every operation bad replies; an area that adds operations
-// (the chat) adds its rows here.
+// adds its rows here (the chat's client: the files it fetches).
 //
 //     for (const test_support::requests::Call &call : test_support::requests::calls())
 //         call.send();
 
+#include "platform/services/im/im_client.h"
+#include "platform/services/im/im_service_address.h"
 #include "server/net_work_afn_request.h"
 #include "server/notification_names.h"
 #include "server/record_model.h"
@@ -23,7 +25,9 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QTemporaryDir>
 #include <functional>
+#include <memory>
 
 namespace test_support::requests {
 
@@ -420,6 +424,62 @@ inline const QMap<QString, Operation> &operations()
         return t;
     }();
     return table;
+}
+
+// ---- The chat's messaging client: what it reads over HTTP ----
+
+// The client's attachments and thumbnails come from the service's own
+// "im/files/<name>"; any bytes there are a sound reply (the file).
+struct ChatFetch
+{
+    const char *name;
+    const char *path;     // the file's path under the API base
+    int bodyType;         // platform::ImBodyType
+    bool thumbnail;
+    QByteArray goodBytes; // what the service keeps there
+};
+
+inline QList<ChatFetch> chatFetches()
+{
+    return {
+        {"chat: voice message", "im/files/table-voice.amr", platform::kImBodyVoice, false,
+         QByteArrayLiteral("#!AMR\n") + QByteArray(64, '\x3c')},
+        {"chat: picture", "im/files/table-picture.jpg", platform::kImBodyImage, false, QByteArray(96, '\xff')},
+        {"chat: picture thumbnail", "im/files/table-thumb.jpg", platform::kImBodyImage, true, QByteArray(48, '\xff')},
+        {"chat: video", "im/files/table-video.mp4", platform::kImBodyVideo, false, QByteArray(80, '\x01')},
+    };
+}
+
+// A client of the tests' own, in a folder of the run, for the fetches.
+inline platform::ImClient &chatTableClient()
+{
+    static const auto folder = std::make_unique<QTemporaryDir>();
+    static const auto client = std::make_unique<platform::ImClient>(folder->path());
+    return *client;
+}
+
+// Fetches `fetch`'s file as a received message's attachment; `done` hears
+// the outcome once (true: the file was kept).
+inline void sendChatFetch(const ChatFetch &fetch, const std::function<void(bool kept)> &done)
+{
+    auto message = std::make_shared<platform::ImMessage>();
+    message->messageId = QStringLiteral("table-") + QString::fromLatin1(fetch.path).section(u'/', -1);
+    message->bodies = {platform::ImMessageBody{}};
+    platform::ImMessageBody &body = message->bodies.first();
+    body.type = fetch.bodyType;
+    const QString remote = platform::imServiceHttpUrl() + QString::fromLatin1(fetch.path).mid(3);
+    if (fetch.thumbnail) {
+        body.thumbnailRemotePath = remote;
+        body.thumbnailDownloadState = platform::kImDownloading;
+    } else {
+        body.remotePath = remote;
+        body.downloadState = platform::kImDownloading;
+    }
+    const auto heard = [done](const platform::ImMessagePtr &, const platform::ImResult &result) { done(!result); };
+    if (fetch.thumbnail)
+        chatTableClient().asyncFetchMessageThumbnail(message, heard);
+    else
+        chatTableClient().asyncFetchMessage(message, heard);
 }
 
 } // namespace test_support::requests

@@ -1,0 +1,65 @@
+#pragma once
+// What a person sees on the phone, read for the screen half of the hostile
+// table: every visible label, button and field, the toasts and the alerts,
+// and the one pattern of what no screen may show ("(null)", "<null>", "nan",
+// "inf", a number of more than 20 digits, raw JSON).
+
+#include "tests/support/screen_probes.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace hostile {
+
+// What no screen may show. (A plain literal: moc reads this header too.)
+inline const QRegularExpression &garbage()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("\\(null\\)|<null>|(?<![A-Za-z])-?(nan|inf)(?![A-Za-z])|\\d{21}|[\\[{]\\s*[\"\\d\\[{]|[\\[{]\\s*(null|true|false)(?![A-Za-z])|\"\\s*:"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+// Every text a person sees: visible labels, buttons and fields (not the
+// password fields), the toasts and the alerts ("title|message").
+inline QStringList shownTexts(test_support::AppFixture &phone)
+{
+    QWidget *window = &phone.kit.window();
+    QStringList texts;
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->isVisibleTo(window) && !label->text().isEmpty())
+            texts.append(label->text());
+    }
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (button->isVisibleTo(window) && !button->text().isEmpty())
+            texts.append(button->text());
+    }
+    for (QLineEdit *field : window->findChildren<QLineEdit *>()) {
+        if (field->isVisibleTo(window) && field->echoMode() == QLineEdit::Normal && !field->text().isEmpty())
+            texts.append(field->text());
+    }
+    texts += test_support::toastTexts(phone);
+    texts += test_support::alertTexts();
+    return texts;
+}
+
+// What the phone shows that it should not: each garbage text, and each
+// alert without a message, prefixed with `context`.
+inline QStringList garbageShown(test_support::AppFixture &phone, const QString &context)
+{
+    QStringList found;
+    for (const QString &text : shownTexts(phone)) {
+        if (garbage().match(text).hasMatch())
+            found.append(context + text);
+    }
+    for (const kit::ShownAlert &alert : kit::test::alerts()) {
+        if (alert.message.trimmed().isEmpty())
+            found.append(context + QStringLiteral("alert without a message: ") + alert.title);
+    }
+    return found;
+}
+
+} // namespace hostile
