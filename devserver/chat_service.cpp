@@ -94,6 +94,7 @@ struct ChatService::Private
     QList<ImSendOutcome> plannedRegistrations;
     QStringList refusals;
     QStringList ops;
+    QString lastFrameText;
 
     explicit Private(DevServer &s) : server(s) {}
 
@@ -255,6 +256,7 @@ void ChatService::Private::onFrame(quint64 sessionId, const QString &text)
     if (it == sessions.end())
         return;
     Session &session = it->second;
+    lastFrameText = text;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
     if (!document.isObject())
         return;
@@ -468,6 +470,7 @@ void ChatService::reset()
     d->plannedRegistrations.clear();
     d->refusals.clear();
     d->ops.clear();
+    d->lastFrameText.clear();
 }
 
 void ChatService::acceptConnection(std::unique_ptr<QWebSocket> socket)
@@ -564,6 +567,11 @@ void ChatService::planRegistrations(const QList<ImSendOutcome> &outcomes)
 QStringList ChatService::ops() const
 {
     return d->ops;
+}
+
+QString ChatService::lastFrameText() const
+{
+    return d->lastFrameText;
 }
 
 QJsonArray ChatService::messages() const

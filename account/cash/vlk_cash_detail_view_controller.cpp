@@ -11,6 +11,7 @@
 #include "app/shell/shell_names.h"
 #include "app/views/table_view_controller.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/values.h"
 #include "platform/kit/application.h"
 #include "platform/kit/image_named.h"
 #include "platform/kit/plain_text.h"
@@ -129,8 +130,8 @@ void VLKCashDetailViewController::viewDidLoad()
             return;
         HudToast::hideHUD();
         self->m_dataDic = content.toObject();
-        kit::setPlainText(self->m_incomeUnreceive, views::displayText(self->m_dataDic.value(QLatin1StringView("earning"))));
-        kit::setPlainText(self->m_incomeReceived, views::displayText(self->m_dataDic.value(QLatin1StringView("earned"))));
+        kit::setPlainText(self->m_incomeUnreceive, platform::textValue(self->m_dataDic.value(QLatin1StringView("earning"))));
+        kit::setPlainText(self->m_incomeReceived, platform::textValue(self->m_dataDic.value(QLatin1StringView("earned"))));
         self->m_table->reloadData();
     });
     views::setBackTitle(this);

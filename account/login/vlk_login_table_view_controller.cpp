@@ -11,6 +11,7 @@
 #include "app/shell/shell_names.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/settings_store.h"
+#include "platform/core/values.h"
 #include "platform/kit/alert.h"
 #include "platform/kit/application.h"
 #include "platform/kit/navigation_controller.h"
@@ -223,7 +224,7 @@ void VLKLoginTableViewController::requestCallback()
         showCodeRow(true);
         HudToast::showSuccess(QString::fromUtf8(kTooManyFailuresText));
     }
-    account::showOneButtonAlert(account::kKindTitle, views::displayText(store->content()));
+    account::showOneButtonAlert(account::kKindTitle, platform::textValue(store->content()));
 }
 
 void VLKLoginTableViewController::userInfoIsOK()
@@ -231,7 +232,7 @@ void VLKLoginTableViewController::userInfoIsOK()
     HudToast::hideHUD();
     const getUserAccountInformation *store = getUserAccountInformation::sharedManager();
     if (store->status() == 0) {
-        account::showOneButtonAlert(account::kKindTitle, views::displayText(store->content()));
+        account::showOneButtonAlert(account::kKindTitle, platform::textValue(store->content()));
         return;
     }
     // Only the screen itself leaves: a summary that arrives while another
@@ -256,7 +257,7 @@ void VLKLoginTableViewController::identifyCodeButton(FilledButton *sender)
 void VLKLoginTableViewController::LoginSms()
 {
     const sendLoginSmsInformation *store = sendLoginSmsInformation::sharedManager();
-    account::sms_code::answerCodeRequest(store->status() != 0, views::displayText(store->content()),
+    account::sms_code::answerCodeRequest(store->status() != 0, platform::textValue(store->content()),
                                          identifyCodeButton(), kit::theme::kSmsCodeSignInIdle, this,
                                          [this](bool ready) { m_ButtonClickIsOK = ready; });
 }

@@ -5,6 +5,7 @@
 #include "app/forms/filled_button.h"
 #include "app/views/table_view_controller.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/values.h"
 #include "platform/kit/navigation_controller.h"
 #include "server/notification_names.h"
 #include "server/reply_stores_account.h"
@@ -69,7 +70,7 @@ void VLKReferrerViewController::RegisterIsOk()
         return;
     const introducerInformation *store = introducerInformation::sharedManager();
     if (store->status() == 0) {
-        account::showOneButtonAlert(account::kErrorTitle, views::displayText(store->content()));
+        account::showOneButtonAlert(account::kErrorTitle, platform::textValue(store->content()));
         return;
     }
     // Sender 1: the reply posts "注册后自动登录", which a sign-in screen

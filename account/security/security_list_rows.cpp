@@ -4,6 +4,7 @@
 #include "account/security/security_names.h"
 #include "account/security/security_rules.h"
 #include "app/views/table_view_controller.h"
+#include "platform/core/values.h"
 
 namespace account::security {
 
@@ -70,7 +71,7 @@ SecurityRow securityRow(int section, const SecurityListUser &user)
         SecurityRow row;
         row.icon = "phoneNumber";
         row.title = QStringLiteral("手机号");
-        const QString phone = views::displayText(user.phone);
+        const QString phone = platform::textValue(user.phone);
         row.detailShown = true;
         row.detail = phone.isEmpty() ? QString() : maskedPhone(phone);
         row.buttonTitle = QStringLiteral("修改绑定手机号?");

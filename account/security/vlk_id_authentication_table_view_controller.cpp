@@ -9,6 +9,7 @@
 #include "app/forms/filled_button.h"
 #include "app/forms/styled_label.h"
 #include "app/shell/hud_toast.h"
+#include "platform/core/values.h"
 #include "platform/kit/plain_text.h"
 #include "server/vlk_user.h"
 
@@ -146,6 +147,6 @@ void VLKIDAuthenticationTableViewController::confirmButton(QAbstractButton *)
             if (ok)
                 screen->performSegueWithIdentifier_sender(QString::fromLatin1(kBankSegue));
             else
-                showNotice(views::displayText(content));
+                showNotice(platform::textValue(content));
         });
 }

@@ -139,7 +139,8 @@ QString stringWithDateString(const QString &seconds, const QTimeZone &zone)
     constexpr double kLastSecond = 253402300799.0; // 9999-12-31 23:59:59 UTC
     if (!std::isfinite(value) || std::abs(value) > kLastSecond)
         return {};
-    const QDateTime time = QDateTime::fromSecsSinceEpoch(platform::truncateToInt64(value), zone);
+    // Within those bounds the plain conversion truncates as the platform does.
+    const QDateTime time = QDateTime::fromSecsSinceEpoch(qint64(value), zone);
     return time.toString(QStringLiteral("yyyy-MM-dd\n   HH:mm:ss"));
 }
 

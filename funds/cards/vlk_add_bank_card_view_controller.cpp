@@ -8,6 +8,7 @@
 #include "funds/cards/vlk_picker_view_controller.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/scheduler.h"
+#include "platform/core/values.h"
 #include "platform/kit/alert.h"
 #include "platform/kit/application.h"
 #include "platform/kit/navigation_controller.h"
@@ -255,7 +256,7 @@ void VLKAddBankCardViewController::viewWillAppear(bool)
     }
     if (isChanging()) {
         HudToast::showMessage(utf8(kLoadingText));
-        VLKUrlRequest::sharedManager()->UserBankInfoUser_id_bank_card(views::displayText(VLKUser::shareUser()->user_id()), m_from);
+        VLKUrlRequest::sharedManager()->UserBankInfoUser_id_bank_card(platform::textValue(VLKUser::shareUser()->user_id()), m_from);
         observe(kUserBankInfoNotification, &VLKAddBankCardViewController::updateInfomation);
         observe(kUpdateBankCardNotification, &VLKAddBankCardViewController::updateBankCardInfo);
         setTitle(utf8(kChangeTitle));
@@ -339,12 +340,12 @@ void VLKAddBankCardViewController::getOpeningBankList()
     HudToast::hideHUD();
     const openingBankInformation *banks = openingBankInformation::sharedManager();
     if (banks->status() == 0) {
-        showAlert(kErrorTitle, views::displayText(banks->content()));
+        showAlert(kErrorTitle, platform::textValue(banks->content()));
         return;
     }
     QStringList names;
     for (const QJsonValue &name : banks->name())
-        names.append(views::displayText(name));
+        names.append(platform::textValue(name));
     // A list without banks has nothing to choose.
     if (names.isEmpty())
         return;
@@ -405,12 +406,12 @@ void VLKAddBankCardViewController::getAreaList()
         return;
     }
     if (level->status() == 0) {
-        showAlert(kErrorTitle, views::displayText(level->content()));
+        showAlert(kErrorTitle, platform::textValue(level->content()));
         return;
     }
     QStringList names;
     for (const QJsonValue &name : level->cityName())
-        names.append(views::displayText(name));
+        names.append(platform::textValue(name));
     m_picker->setMutableData(names);
     showPicker();
 }
@@ -422,14 +423,14 @@ void VLKAddBankCardViewController::getPickerViewData()
     // An empty list has no row to take.
     const bool hasRow = row >= 0 && row < m_picker->mutableData().size();
     const auto idOf = [row](const openingBankAreaInformation &level) {
-        return views::displayText(level.cityId().at(row)).toLongLong();
+        return platform::textValue(level.cityId().at(row)).toLongLong();
     };
     if (hasRow) {
         switch (m_picker->tag()) {
         case VLKPickerViewController::kBankTag:
             // The bank sent is the bank confirmed here, row 0 included.
             setChoiceTitle(m_bankButton, chosen);
-            m_bankId = views::displayText(openingBankInformation::sharedManager()->bankId().at(row));
+            m_bankId = platform::textValue(openingBankInformation::sharedManager()->bankId().at(row));
             break;
         case VLKPickerViewController::kProvinceTag:
             setChoiceTitle(m_provinceButton, chosen);
@@ -495,7 +496,7 @@ void VLKAddBankCardViewController::getIdentifyCode()
         if (!screen)
             return;
         account::sms_code::answerCodeRequest(
-            ok, views::displayText(content), screen->m_identifyCodeButton, kit::theme::kSmsCodeActive, screen,
+            ok, platform::textValue(content), screen->m_identifyCodeButton, kit::theme::kSmsCodeActive, screen,
             [screen](bool isOK) {
                 if (screen)
                     screen->m_buttonClickIsOK = isOK;
@@ -573,20 +574,20 @@ void VLKAddBankCardViewController::updateInfomation()
     HudToast::hideHUD();
     const userBankInfomation *card = userBankInfomation::sharedManager();
     if (card->status() == 0) {
-        showAlert(kErrorTitle, views::displayText(card->content()));
+        showAlert(kErrorTitle, platform::textValue(card->content()));
         return;
     }
-    m_cardNumberTextField->setText(views::displayText(card->bankcard()));
-    m_subBankTextField->setText(views::displayText(card->branch()));
-    setChoiceTitle(m_bankButton, views::displayText(card->bankname()));
-    setChoiceTitle(m_provinceButton, views::displayText(card->province()));
-    setChoiceTitle(m_cityButton, views::displayText(card->city()));
-    setChoiceTitle(m_areaButton, views::displayText(card->xian()));
-    m_pid = views::displayText(card->pid()).toLongLong();
-    m_cid = views::displayText(card->cid()).toLongLong();
-    m_aid = views::displayText(card->xid()).toLongLong();
-    m_cardRecordId = views::displayText(card->bankid());
-    m_cardBankId = views::displayText(card->bank());
+    m_cardNumberTextField->setText(platform::textValue(card->bankcard()));
+    m_subBankTextField->setText(platform::textValue(card->branch()));
+    setChoiceTitle(m_bankButton, platform::textValue(card->bankname()));
+    setChoiceTitle(m_provinceButton, platform::textValue(card->province()));
+    setChoiceTitle(m_cityButton, platform::textValue(card->city()));
+    setChoiceTitle(m_areaButton, platform::textValue(card->xian()));
+    m_pid = platform::textValue(card->pid()).toLongLong();
+    m_cid = platform::textValue(card->cid()).toLongLong();
+    m_aid = platform::textValue(card->xid()).toLongLong();
+    m_cardRecordId = platform::textValue(card->bankid());
+    m_cardBankId = platform::textValue(card->bank());
 }
 
 void VLKAddBankCardViewController::commitedData()
@@ -594,7 +595,7 @@ void VLKAddBankCardViewController::commitedData()
     HudToast::hideHUD();
     setSubmitting(false);
     const addBankCardInformation *reply = addBankCardInformation::sharedManager();
-    const QString message = views::displayText(reply->content());
+    const QString message = platform::textValue(reply->content());
     if (isFromList()) {
         if (reply->status() != 0) {
             HudToast::showSuccess(QStringLiteral("银行卡添加成功"));
@@ -633,7 +634,7 @@ void VLKAddBankCardViewController::updateBankCardInfo()
         HudToast::showSuccess(QStringLiteral("银行卡修改成功"));
         backBankCardController();
     } else {
-        showAlert(kErrorTitle, views::displayText(reply->content()));
+        showAlert(kErrorTitle, platform::textValue(reply->content()));
     }
 }
 

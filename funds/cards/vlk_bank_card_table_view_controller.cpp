@@ -4,6 +4,7 @@
 #include "app/shell/shell_names.h"
 #include "funds/cards/cards_rules.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/values.h"
 #include "platform/kit/application.h"
 #include "platform/kit/image_named.h"
 #include "platform/kit/plain_text.h"
@@ -83,7 +84,7 @@ QString rulesText()
 
 QString text(const ReplyColumn &column, qsizetype row)
 {
-    return views::displayText(column.at(row));
+    return platform::textValue(column.at(row));
 }
 
 } // namespace
@@ -287,7 +288,7 @@ void VLKBankCardTableViewController::alertView_clickedButtonAtIndex(const kit::A
 void VLKBankCardTableViewController::requestBankCardList()
 {
     HudToast::showMessage(utf8(kLoadingText));
-    VLKUrlRequest::sharedManager()->BankListUserID(views::displayText(VLKUser::shareUser()->user_id()));
+    VLKUrlRequest::sharedManager()->BankListUserID(platform::textValue(VLKUser::shareUser()->user_id()));
 }
 
 void VLKBankCardTableViewController::getBankCardList()
@@ -295,7 +296,7 @@ void VLKBankCardTableViewController::getBankCardList()
     HudToast::hideHUD();
     const bankListInformation *store = bankListInformation::sharedManager();
     if (store->status() != 1) {
-        showError(views::displayText(store->content()));
+        showError(platform::textValue(store->content()));
         return;
     }
     // The list keeps its own copy: a later refused reply empties the store,
@@ -318,7 +319,7 @@ void VLKBankCardTableViewController::deleteBankCard()
     if (store->status() != 0)
         requestBankCardList();
     else
-        showError(views::displayText(store->content()));
+        showError(platform::textValue(store->content()));
 }
 
 platform::TableViewCell *VLKBankCardTableViewController::tableView_cellForRowAtIndexPath(
@@ -398,6 +399,7 @@ void VLKBankCardTableViewController::hitRightButton()
                                         " border-radius: 5px; font-size: 16px; }"));
     iknow->setGeometry(10, ph - 55, pw - 20, 50);
     connect(iknow, &QPushButton::clicked, this, [this] { iknowButtonHit(); });
+    kit::closesOnEscape(back, [this] { iknowButtonHit(); });
 
     m_backView = back;
     if (kit::Window *kitWindow = kit::Window::of(view()))

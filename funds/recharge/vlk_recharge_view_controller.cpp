@@ -200,7 +200,7 @@ void VLKRechargeViewController::viewDidLoad()
 
     VLKUser *session = VLKUser::shareUser();
     if (hasText(session->realName())) {
-        m_nameLabel->setText(views::displayText(session->realName()));
+        m_nameLabel->setText(platform::textValue(session->realName()));
         freeze(m_nameLabel, true);
     } else {
         m_nameLabel->clear();
@@ -216,7 +216,7 @@ void VLKRechargeViewController::viewDidLoad()
     m_sdk->setDelegate(this, this);
 
     m_user = session;
-    kit::setPlainText(m_restMoneyLabel, views::displayText(m_user->ableCount()));
+    kit::setPlainText(m_restMoneyLabel, platform::textValue(m_user->ableCount()));
 
     m_agreeButton->setChecked(true);
 
@@ -266,7 +266,7 @@ void VLKRechargeViewController::requestPayMethodList()
             self->creatPayMetodoView();
             self->m_payMethodView->hide();
             const QJsonObject first = self->m_payMethodLists.first().toObject();
-            self->m_payMethodLabel->setText(views::displayText(first.value(QStringLiteral("name"))));
+            self->m_payMethodLabel->setText(platform::textValue(first.value(QStringLiteral("name"))));
             self->m_payMethdoID = platform::describe(first.value(QStringLiteral("id")));
         },
         nullptr);
@@ -290,7 +290,7 @@ void VLKRechargeViewController::creatPayMetodoView()
     line->setGeometry(0, kChannelRowHeight, width, 1);
     line->setStyleSheet(QStringLiteral("background:%1").arg(kDropDownGrey.name()));
     for (int i = 0; i < count; ++i) {
-        const QString name = views::displayText(m_payMethodLists.at(i).toObject().value(QStringLiteral("name")));
+        const QString name = platform::textValue(m_payMethodLists.at(i).toObject().value(QStringLiteral("name")));
         QLabel *label = textLabel(name, 14, QColor(50, 50, 50), m_payMethodView);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setGeometry(10, kChannelRowHeight * i, width, kChannelRowHeight);
@@ -315,7 +315,7 @@ void VLKRechargeViewController::choosePayMethodAction(QAbstractButton *)
 void VLKRechargeViewController::choosePayMethodNameAction(int tag)
 {
     const QJsonObject channel = m_payMethodLists.at(tag - kChannelButtonTagBase).toObject();
-    m_payMethodLabel->setText(views::displayText(channel.value(QStringLiteral("name"))));
+    m_payMethodLabel->setText(platform::textValue(channel.value(QStringLiteral("name"))));
     m_payMethdoID = platform::describe(channel.value(QStringLiteral("id")));
     if (m_payMethodView)
         m_payMethodView->hide();
@@ -464,7 +464,7 @@ void VLKRechargeViewController::bankCardOrderReply(const QJsonValue &value)
         return;
     const QJsonObject reply = value.toObject();
     if (platform::describe(reply.value(QStringLiteral("status"))) != QLatin1StringView("1")) {
-        showResultAlert(views::displayText(reply.value(QStringLiteral("content"))), this);
+        showResultAlert(platform::textValue(reply.value(QStringLiteral("content"))), this);
         return;
     }
     m_llpay_config = reply;
@@ -483,7 +483,7 @@ void VLKRechargeViewController::webCashierOrderReply(const QJsonValue &value)
         return;
     const QJsonObject reply = value.toObject();
     if (platform::describe(reply.value(QStringLiteral("status"))) != QLatin1StringView("1")) {
-        showResultAlert(views::displayText(reply.value(QStringLiteral("content"))), this);
+        showResultAlert(platform::textValue(reply.value(QStringLiteral("content"))), this);
         return;
     }
     const QJsonValue content = reply.value(QStringLiteral("content"));
@@ -492,13 +492,13 @@ void VLKRechargeViewController::webCashierOrderReply(const QJsonValue &value)
     const QJsonObject trade = content.toObject();
     if (platform::describe(trade.value(QStringLiteral("retCode"))) != QLatin1StringView("0000")) {
         kit::AlertView alert(QString::fromUtf8(kRechargeFailedTitle),
-                             views::displayText(trade.value(QStringLiteral("retMsg"))), this,
+                             platform::textValue(trade.value(QStringLiteral("retMsg"))), this,
                              QString::fromUtf8(kAcknowledgeButton));
         alert.show();
         return;
     }
     auto *cashier = new platform::WebCashierViewController;
-    cashier->setTradeNo(views::displayText(trade.value(QStringLiteral("tradeNo"))));
+    cashier->setTradeNo(platform::textValue(trade.value(QStringLiteral("tradeNo"))));
     cashier->setDelegate(this, this);
     cashier->setModalPresentationStyle(kit::ModalPresentationStyle::OverFullScreen);
     cashier->setProductionSwitch(ApiBaseUrl() == TestServerBaseUrl() ? QStringLiteral("fals") : QStringLiteral("true"));

@@ -135,7 +135,7 @@ void VLKWithdrawViewController::viewDidLoad()
     if (session->user_id().isUndefined() || session->user_id().isNull())
         return;
     m_chooseCardButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent}"));
-    kit::setPlainText(m_usedMoneyLabel, views::displayText(session->ableCount()));
+    kit::setPlainText(m_usedMoneyLabel, platform::textValue(session->ableCount()));
 
     loadUserCards(m_manager, this, [this](const QList<VLKRechargeCardMode> &cards) { cardListArrived(cards); });
     views::setBackTitle(this);
@@ -341,7 +341,7 @@ void VLKWithdrawViewController::withdrawReply(const QJsonValue &value)
         done.show();
         return;
     }
-    kit::AlertView(QString::fromUtf8(kNoticeTitle), views::displayText(reply.value(QStringLiteral("content"))), nullptr,
+    kit::AlertView(QString::fromUtf8(kNoticeTitle), platform::textValue(reply.value(QStringLiteral("content"))), nullptr,
                    QString::fromUtf8(kAcknowledgeButton))
         .show();
 }

@@ -181,7 +181,7 @@ void AchieveViewController::loadData()
         self->m_dateDic = content.toObject();
         if (!self->m_dateDic.contains(QLatin1StringView("img_url")))
             return;
-        const QString url = invest::valueText(self->m_dateDic.value(QLatin1StringView("img_url")));
+        const QString url = platform::textValue(self->m_dateDic.value(QLatin1StringView("img_url")));
         platform::ImageLoader::shared().setBackgroundImageWithURL(
             self->advertButton, url, {}, platform::ImageLoader::NoOption, [self](const QImage &image, const QString &) {
                 if (!self || !self->advertButton)
@@ -210,13 +210,13 @@ void AchieveViewController::enterButtonHit()
 
 void AchieveViewController::imageButton()
 {
-    const QString style = invest::valueText(m_dateDic.value(QLatin1StringView("url_style")));
-    const QString url = invest::valueText(m_dateDic.value(QLatin1StringView("url")));
+    const QString style = platform::textValue(m_dateDic.value(QLatin1StringView("url_style")));
+    const QString url = platform::textValue(m_dateDic.value(QLatin1StringView("url")));
     if (style == QLatin1String("0")) {
         performSegueWithIdentifier_sender(
             QString::fromLatin1(invest::kAchieveToHotSegue),
             QVariantMap{{QStringLiteral("href_url"), url},
-                        {QStringLiteral("remark"), invest::valueText(m_dateDic.value(QLatin1StringView("title")))}});
+                        {QStringLiteral("remark"), platform::textValue(m_dateDic.value(QLatin1StringView("title")))}});
     } else if (style == QLatin1String("1")) {
         const int code = web::webActionCodeOfText(url);
         VLK_DLOG(platform::format(QStringLiteral("%d"), code));

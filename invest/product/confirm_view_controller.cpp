@@ -149,7 +149,7 @@ void ConfirmViewController::takeReply(const QByteArray &body)
     const QJsonObject reply = parsed ? parsed->toObject() : QJsonObject();
     m_dict = reply.value(QLatin1StringView("data")).toObject();
     if (parsed && parsed->isObject() && !reply.contains(QLatin1StringView("status"))) {
-        kit::AlertView(QStringLiteral("温馨提示"), invest::valueText(reply.value(QLatin1StringView("content"))), nullptr,
+        kit::AlertView(QStringLiteral("温馨提示"), platform::textValue(reply.value(QLatin1StringView("content"))), nullptr,
                        QStringLiteral("返回"), {QStringLiteral("充值")})
             .show();
     }
@@ -177,10 +177,10 @@ platform::TableViewCell *ConfirmViewController::tableView_cellForRowAtIndexPath(
     }
     auto *cell = static_cast<InvestTableViewCell2 *>(
         tableView->dequeueReusableCellWithIdentifier(QString::fromLatin1(InvestTableViewCell2::kReuseIdentifier)));
-    const auto value = [this](const char *key) { return invest::valueText(m_dict.value(QLatin1StringView(key))); };
+    const auto value = [this](const char *key) { return platform::textValue(m_dict.value(QLatin1StringView(key))); };
     kit::setPlainText(cell->touzijine, value("useMoney"));
     // The coupon's value where the reply puts it, not the amount again.
-    kit::setPlainText(cell->daijinquan, invest::valueText(m_dict.value(QLatin1StringView("virtualData"))
+    kit::setPlainText(cell->daijinquan, platform::textValue(m_dict.value(QLatin1StringView("virtualData"))
                                                               .toObject()
                                                               .value(QLatin1StringView("moneys_0"))));
     kit::setPlainText(cell->qixiriqi, value("first_day"));

@@ -148,8 +148,8 @@ void DetailGetPayViewController::viewDidLoad()
                                                                                       : QStringLiteral("voucher");
     kit::setPlainText(voucherLabel, platform::format(QStringLiteral("%@元"), voucherdic.value(couponKey)));
     kit::setPlainText(incomeLabel, platform::format(QStringLiteral("%.2f元"), store.totalEarn()));
-    kit::setPlainText(dateOfValueLabel, invest::valueText(store.first_day()));
-    kit::setPlainText(dateOfInteresLabel, invest::valueText(store.last_day()));
+    kit::setPlainText(dateOfValueLabel, platform::textValue(store.first_day()));
+    kit::setPlainText(dateOfInteresLabel, platform::textValue(store.last_day()));
     kit::setPlainText(repayMentWayLabel, QStringLiteral("按月付息,到期还本"));
     vlkDetailTableView->reloadData();
     platform::NotificationCenter::defaultCenter().addObserver(
@@ -188,9 +188,9 @@ platform::TableViewCell *DetailGetPayViewController::tableView_cellForRowAtIndex
     const int period = indexPath.row - 1;
     const QJsonValue earn = store.earn_money().value(period);
     const QJsonValue original = store.original_money().value(period);
-    cell->fill({invest::valueText(store.earn_date_tpl().value(period)),
+    cell->fill({platform::textValue(store.earn_date_tpl().value(period)),
                 platform::format(QStringLiteral("%.2f"), platform::doubleValue(earn) + platform::doubleValue(original)),
-                platform::format(QStringLiteral("%.2f"), earn), invest::valueText(original)},
+                platform::format(QStringLiteral("%.2f"), earn), platform::textValue(original)},
                invest::kGreyText, QStringLiteral("border"));
     return cell;
 }

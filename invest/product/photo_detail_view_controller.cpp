@@ -50,8 +50,8 @@ ProductPhotoDetail ProductPhotoDetail::initWithDictionary(const QJsonObject &dic
 {
     ProductPhotoDetail photo;
     photo.status = platform::intValue(dictionary.value(QLatin1StringView("status")));
-    photo.title = invest::valueText(dictionary.value(QLatin1StringView("title")));
-    photo.imgurl = invest::valueText(dictionary.value(QLatin1StringView("imgurl")));
+    photo.title = platform::textValue(dictionary.value(QLatin1StringView("title")));
+    photo.imgurl = platform::textValue(dictionary.value(QLatin1StringView("imgurl")));
     return photo;
 }
 

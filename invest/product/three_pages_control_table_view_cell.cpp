@@ -2,6 +2,7 @@
 
 #include "invest/product/invest_record_detail_table_view_cell.h"
 #include "invest/product/product_style.h"
+#include "platform/core/values.h"
 #include "platform/kit/theme.h"
 
 namespace invest {
@@ -77,8 +78,8 @@ platform::TableViewCell *ThreePagesControlTableViewCell::tableView_cellForRowAtI
         return cell;
     }
     const int record = indexPath.row - 1;
-    cell->fill({maskedUserName(valueText(m_product->username.value(record))),
-                valueText(m_product->user_money.value(record)), valueText(m_product->addtime.value(record))},
+    cell->fill({maskedUserName(platform::textValue(m_product->username.value(record))),
+                platform::textValue(m_product->user_money.value(record)), platform::textValue(m_product->addtime.value(record))},
                kGreyText, QStringLiteral("border"));
     return cell;
 }

@@ -464,7 +464,7 @@ void UIInvestProductViewController::configureAmountCell(InvestHelperTableViewCel
     if (signedIn()) {
         kit::setPlainText(cell->other1Label, text("账户可用余额为"));
         kit::setPlainText(cell->unLoadShowLabel, text("元"));
-        kit::setPlainText(cell->availableBalanceLabel, invest::valueText(VLKUser::shareUser()->ableCount()));
+        kit::setPlainText(cell->availableBalanceLabel, platform::textValue(VLKUser::shareUser()->ableCount()));
         cell->other1Label->show();
         cell->availableBalanceLabel->show();
     } else {
@@ -521,7 +521,7 @@ void UIInvestProductViewController::configureTabCell(ThreePagesControlTableViewC
     if (description || safety) {
         const QJsonValue shown = !m_product ? QJsonValue() : description ? m_product->product_description
                                                                          : m_product->product_safe;
-        kit::setPlainText(cell->detailLabel, invest::valueText(shown));
+        kit::setPlainText(cell->detailLabel, platform::textValue(shown));
         cell->detailLabel->show();
         cell->investRecordTableview->hide();
         pressButton->setVisible(description);
@@ -652,10 +652,10 @@ void UIInvestProductViewController::getEarnByUserInputIsok()
     --m_earningsOutstanding;
     const GetEarnByUserInputInformation *store = GetEarnByUserInputInformation::sharedManager();
     if (store->status() != 0) {
-        m_money.earn = invest::valueText(store->total());
+        m_money.earn = platform::textValue(store->total());
         reloadTable();
     } else {
-        HudToast::showError(views::displayText(store->content()));
+        HudToast::showError(platform::textValue(store->content()));
     }
 }
 

@@ -124,7 +124,7 @@ void VLKConfirmInvestViewController::confirmTradeInformationData()
         vlkTableView->reloadData();
         return;
     }
-    HudToast::showError(preview().status() == 0 ? views::displayText(preview().content())
+    HudToast::showError(preview().status() == 0 ? platform::textValue(preview().content())
                                                 : platform::alertMessage(QJsonValue()));
     if (kit::NavigationController *navigation = navigationController(); navigation && navigation->topViewController() == this)
         navigation->popViewControllerAnimated(true);
@@ -170,11 +170,11 @@ platform::TableViewCell *VLKConfirmInvestViewController::tableView_cellForRowAtI
         break;
     case 10:
         title = text("起息日期");
-        value = invest::valueText(store.first_day());
+        value = platform::textValue(store.first_day());
         break;
     case 11:
         title = text("结息日期");
-        value = invest::valueText(store.last_day());
+        value = platform::textValue(store.last_day());
         break;
     case 12:
         title = text("可获收益");
@@ -242,7 +242,7 @@ void VLKConfirmInvestViewController::investIsOk()
     }
     hideToast();
     investField->clear();
-    HudToast::showError(views::displayText(store->content()));
+    HudToast::showError(platform::textValue(store->content()));
 }
 
 void VLKConfirmInvestViewController::orderUnconfirmed()
@@ -272,14 +272,14 @@ void VLKConfirmInvestViewController::doTradeIsOK()
     investField->clear();
     const DoTradeInformation *store = DoTradeInformation::sharedManager();
     if (store->status() == 0) {
-        HudToast::showError(views::displayText(store->content()));
+        HudToast::showError(platform::textValue(store->content()));
         return;
     }
     VLK_DLOG(platform::describe(store->content()));
     const ConfirmTradeInformation &confirmed = preview();
     performSegueWithIdentifier_sender(QString::fromLatin1(invest::kAchieveSegue),
-                                      QVariantMap{{QStringLiteral("start"), invest::valueText(confirmed.first_day())},
-                                                  {QStringLiteral("end"), invest::valueText(confirmed.last_day())}});
+                                      QVariantMap{{QStringLiteral("start"), platform::textValue(confirmed.first_day())},
+                                                  {QStringLiteral("end"), platform::textValue(confirmed.last_day())}});
     VLKUrlRequest::sharedManager()->GetUserAccountIndex();
 }
 

@@ -520,7 +520,12 @@ void ShareViewController::pressBarcode()
     image->setGeometry(screen.width() / 2 - kQrSide / 2, screen.height() / 2 - kQrSide / 2, kQrSide, kQrSide);
     image->setStyleSheet(QStringLiteral("background:white;"));
     image->setPixmap(QPixmap::fromImage(qrCodeImage(registrationLink(InviteCode::current()), kQrSide)));
-    // A tap anywhere, the picture included, takes this overlay away.
-    new platform::TapGestureRecognizer(overlay, [overlay](platform::TapGestureRecognizer *) { overlay->deleteLater(); });
+    // A tap anywhere, the picture included, or Esc takes this overlay away.
+    const auto close = [overlay] {
+        overlay->hide();
+        overlay->deleteLater();
+    };
+    new platform::TapGestureRecognizer(overlay, [close](platform::TapGestureRecognizer *) { close(); });
+    kit::closesOnEscape(overlay, close);
     window->addOverlay(overlay, true);
 }

@@ -50,6 +50,7 @@ RulesOverlay::RulesOverlay(const QString &title, QWidget *parent) : QWidget(pare
         hide();
         deleteLater();
     });
+    kit::closesOnEscape(this, [this] { m_button->click(); });
 }
 
 RulesOverlay *RulesOverlay::show(const QString &title, QWidget *window)
