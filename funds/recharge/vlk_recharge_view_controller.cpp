@@ -15,10 +15,12 @@
 #include "platform/core/notification_center.h"
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
+#include "platform/kit/label.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/theme_colours.h"
 #include "server/api_base_url.h"
 #include "server/net_work_afn_request.h"
 #include "server/vlk_user.h"
@@ -133,17 +135,21 @@ void VLKRechargeViewController::layOutContent()
     payMethodButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent}"));
     payMethodButton->setGeometry(m_payMethodLabel->rect());
     connect(payMethodButton, &QPushButton::clicked, this, [this, payMethodButton] { choosePayMethodAction(payMethodButton); });
-    QLabel *arrow = textLabel(QStringLiteral("▾"), 14, QColor(150, 150, 150), panel);
+    QLabel *arrow = kit::makeLabel({.parent = panel, .text = QStringLiteral("▾"), .size = 14,
+                                    .color = kit::theme::kGreyText});
     arrow->setGeometry(width - 30, rowY(4), 20, kFormRowHeight);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     int y = m_labelsBackView->geometry().bottom() + 16;
-    QLabel *restTitle = textLabel(QStringLiteral("可用余额："), 14, QColor(100, 100, 100), content);
+    QLabel *restTitle = kit::makeLabel({.parent = content, .text = QStringLiteral("可用余额："), .size = 14,
+                                        .color = kit::theme::kSecondaryText});
     restTitle->setGeometry(15, y, 75, 20);
-    m_restMoneyLabel = textLabel({}, 14, QColor(237, 40, 57), content, "restMoneyLabel");
+    m_restMoneyLabel = kit::makeLabel({.parent = content, .name = "restMoneyLabel", .size = 14,
+                                       .color = kit::theme::kAmountRed});
     m_restMoneyLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_restMoneyLabel->setGeometry(90, y, width - 150, 20);
-    QLabel *unit = textLabel(QStringLiteral("元"), 14, QColor(100, 100, 100), content);
+    QLabel *unit = kit::makeLabel({.parent = content, .text = QStringLiteral("元"), .size = 14,
+                                   .color = kit::theme::kSecondaryText});
     unit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     unit->setGeometry(width - 60, y, 45, 20);
 
@@ -159,7 +165,8 @@ void VLKRechargeViewController::layOutContent()
     connect(m_agreeButton, &QPushButton::clicked, this, [this] { correctButton(m_agreeButton.data()); });
     connect(m_agreeButton, &QPushButton::toggled, this,
             [this](bool on) { kit::setButtonTitle(m_agreeButton, on ? QStringLiteral("✓") : QString()); });
-    QLabel *agreeText = textLabel(QStringLiteral("我已阅读并同意"), 13, QColor(100, 100, 100), content);
+    QLabel *agreeText = kit::makeLabel({.parent = content, .text = QStringLiteral("我已阅读并同意"), .size = 13,
+                                        .color = kit::theme::kSecondaryText});
     agreeText->setGeometry(40, y, 100, 20);
     QPushButton *agreement = linkButton(QStringLiteral("《充值协议》"), "payPortocol", content);
     agreement->setGeometry(136, y - 4, 100, 28);
@@ -184,7 +191,7 @@ void VLKRechargeViewController::viewDidLoad()
 {
     requestPayMethodList();
 
-    m_comitButton->setBackgroundColor(QColor(82, 148, 232));
+    m_comitButton->setBackgroundColor(kit::theme::kTabTint);
     m_comitButton->setText(QStringLiteral("确认"));
 
     m_statusBtn = new QPushButton(m_cardNumberLabel);
@@ -291,7 +298,8 @@ void VLKRechargeViewController::creatPayMetodoView()
     line->setStyleSheet(QStringLiteral("background:%1").arg(kDropDownGrey.name()));
     for (int i = 0; i < count; ++i) {
         const QString name = platform::textValue(m_payMethodLists.at(i).toObject().value(QStringLiteral("name")));
-        QLabel *label = textLabel(name, 14, QColor(50, 50, 50), m_payMethodView);
+        QLabel *label = kit::makeLabel({.parent = m_payMethodView, .text = name, .size = 14,
+                                        .color = kit::theme::kDarkText});
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setGeometry(10, kChannelRowHeight * i, width, kChannelRowHeight);
         auto *row = new QPushButton(m_payMethodView);

@@ -23,10 +23,6 @@ namespace invest {
 
 namespace {
 
-QString latin(const char *name)
-{
-    return QString::fromLatin1(name);
-}
 
 } // namespace
 
@@ -155,7 +151,7 @@ void addRecordSteps(QList<launch::WalkStep> &steps, const launch::WalkContext &w
                   },
                   false});
     steps.append({QStringLiteral("records-doing"), [walk] {
-                      return walk.segueFromTabRoot(shell::kAccountTab, latin(kInvestmentSegue));
+                      return walk.segueFromTabRoot(shell::kAccountTab, QString::fromLatin1(kInvestmentSegue));
                   }});
     steps.append({QStringLiteral("records-finished"), [walk] {
                       auto *records = walk.topScreenAs<VLKInvestmentViewController>();
@@ -200,7 +196,7 @@ void addLoanSteps(QList<launch::WalkStep> &steps, const launch::WalkContext &wal
 {
     steps.append({QStringLiteral("loan-records"), [walk] {
                       return walk.pushOnTab(shell::kHomeTab, kit::Storyboard::instantiateViewControllerWithIdentifier(
-                                                                 latin(kLoanRecordScene)));
+                                                                 QString::fromLatin1(kLoanRecordScene)));
                   }});
     steps.append({QStringLiteral("loan-done"), [walk] {
                       walk.resetToRoot();

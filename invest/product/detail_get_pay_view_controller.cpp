@@ -9,8 +9,10 @@
 #include "platform/core/settings_store.h"
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/kit/window.h"
 #include "server/reply_stores_product.h"
 #include "server/vlk_url_request.h"
@@ -82,7 +84,8 @@ QWidget *DetailGetPayViewController::loadView()
         invest::setFontPixels(caption, 13);
         invest::setTextColor(caption, invest::kGreyText);
         captions.append(caption);
-        *row.label = invest::outletLabel(panel, row.outlet, 13);
+        *row.label = kit::makeLabel({.parent = panel, .name = row.outlet, .size = 13, .bold = false,
+                                     .color = kit::theme::kDarkText});
     }
     vlkDetailTableView = new platform::TableView(platform::TableView::Style::Plain, panel);
     vlkDetailTableView->setObjectName(QStringLiteral("vlkDetailTableView"));

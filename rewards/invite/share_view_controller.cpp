@@ -6,6 +6,7 @@
 #include "platform/kit/application.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/kit/window.h"
 #include "platform/ui/refresh_control.h"
 #include "platform/ui/tap_gesture.h"
@@ -415,7 +416,7 @@ void ShareViewController::getFriendBorrowDetail()
         m_testLabel->show();
     }
     popup->setTitle(QStringLiteral("您的好友【%1】的投资记录").arg(views::displayText(m_model.userfriend_name)));
-    kit::setTextColor(popup->titleLable, QColor(100, 100, 100));
+    kit::setTextColor(popup->titleLable, kit::theme::kSecondaryText);
     window->addOverlay(popup, true);
     popup->show();
 }
