@@ -24,10 +24,6 @@ constexpr char kNewUser[] = "13912345678";
 constexpr char kNewPassword[] = "walk2016";
 constexpr int kWrongPasswords = 5;
 
-QString latin(const char *text)
-{
-    return QString::fromLatin1(text);
-}
 
 bool tryPassword(const launch::WalkContext &walk, const QString &password)
 {
@@ -35,7 +31,7 @@ bool tryPassword(const launch::WalkContext &walk, const QString &password)
     auto *signIn = walk.topScreenAs<VLKLoginTableViewController>();
     if (!signIn)
         return false;
-    signIn->userNameTextField()->setText(latin(launch::kSeedUser));
+    signIn->userNameTextField()->setText(QString::fromLatin1(launch::kSeedUser));
     signIn->userPasswordTextField()->setText(password);
     signIn->loginNow(signIn->loginButton());
     return true;
@@ -51,7 +47,7 @@ QList<launch::WalkStep> accountWalkSteps(const launch::WalkContext &walk)
                           && qobject_cast<VLKPersonalInformationTableViewController *>(walk.topScreen());
                   }});
     steps.append({QStringLiteral("sign-in"),
-                  [walk] { return walk.segueFromTabRoot(shell::kAccountTab, latin(kLoginSegue)); }});
+                  [walk] { return walk.segueFromTabRoot(shell::kAccountTab, QString::fromLatin1(kLoginSegue)); }});
     for (int attempt = 1; attempt <= kWrongPasswords; ++attempt) {
         steps.append({QStringLiteral("sign-in-wrong-%1").arg(attempt),
                       [walk] { return tryPassword(walk, QStringLiteral("wrong")); }, false});
@@ -68,11 +64,11 @@ QList<launch::WalkStep> accountWalkSteps(const launch::WalkContext &walk)
                       auto *signIn = walk.topScreenAs<VLKLoginTableViewController>();
                       if (!signIn)
                           return false;
-                      signIn->identifyCodeTextField()->setText(latin(launch::kSmsCode));
-                      return tryPassword(walk, latin(launch::kSeedPassword));
+                      signIn->identifyCodeTextField()->setText(QString::fromLatin1(launch::kSmsCode));
+                      return tryPassword(walk, QString::fromLatin1(launch::kSeedPassword));
                   }});
     steps.append({QStringLiteral("fund-overview"),
-                  [walk] { return walk.segueFromTabRoot(shell::kAccountTab, latin(kCashDetailSegue)); }});
+                  [walk] { return walk.segueFromTabRoot(shell::kAccountTab, QString::fromLatin1(kCashDetailSegue)); }});
     steps.append({QStringLiteral("account-sign-out"), [walk] {
                       walk.resetToRoot();
                       walk.selectTab(shell::kAccountTab);
@@ -84,13 +80,13 @@ QList<launch::WalkStep> accountWalkSteps(const launch::WalkContext &walk)
                   },
                   false});
     steps.append({QStringLiteral("password-recovery"), [walk] {
-                      if (!walk.segueFromTabRoot(shell::kAccountTab, latin(kLoginSegue))
-                          || !walk.segueFromTop(latin(kFindBackSegue)))
+                      if (!walk.segueFromTabRoot(shell::kAccountTab, QString::fromLatin1(kLoginSegue))
+                          || !walk.segueFromTop(QString::fromLatin1(kFindBackSegue)))
                           return false;
                       auto *recovery = walk.topScreenAs<VLKFindBackViewController>();
                       if (!recovery)
                           return false;
-                      recovery->phoneNumberTextField()->setText(latin(launch::kSeedUser));
+                      recovery->phoneNumberTextField()->setText(QString::fromLatin1(launch::kSeedUser));
                       recovery->identifyCode(recovery->identifyButton());
                       return true;
                   }});
@@ -98,7 +94,7 @@ QList<launch::WalkStep> accountWalkSteps(const launch::WalkContext &walk)
                       auto *recovery = walk.topScreenAs<VLKFindBackViewController>();
                       if (!recovery)
                           return false;
-                      recovery->identifyCodeTextField()->setText(latin(launch::kSmsCode));
+                      recovery->identifyCodeTextField()->setText(QString::fromLatin1(launch::kSmsCode));
                       recovery->confirm();
                       return true;
                   }});
@@ -106,24 +102,24 @@ QList<launch::WalkStep> accountWalkSteps(const launch::WalkContext &walk)
                       auto *screen = walk.topScreenAs<VLKSetNewPSWViewController>();
                       if (!screen)
                           return false;
-                      screen->passwordTextField()->setText(latin(launch::kSeedPassword));
-                      screen->confirmPasswordTextField()->setText(latin(kNewPassword));
+                      screen->passwordTextField()->setText(QString::fromLatin1(launch::kSeedPassword));
+                      screen->confirmPasswordTextField()->setText(QString::fromLatin1(kNewPassword));
                       screen->confirm();
                       return true;
                   }});
     steps.append({QStringLiteral("register"), [walk] {
                       kit::AlertPresenter::instance().dismissAll();
-                      if (!walk.segueFromTabRoot(shell::kAccountTab, latin(kLoginSegue))
-                          || !walk.segueFromTop(latin(kRegistSegue)))
+                      if (!walk.segueFromTabRoot(shell::kAccountTab, QString::fromLatin1(kLoginSegue))
+                          || !walk.segueFromTop(QString::fromLatin1(kRegistSegue)))
                           return false;
                       auto *regist = walk.topScreenAs<VLKRegistTableViewController>();
                       if (!regist)
                           return false;
-                      regist->fieldAt(0)->setText(latin(kNewUser));
-                      regist->fieldAt(1)->setText(latin(kNewPassword));
-                      regist->fieldAt(2)->setText(latin(kNewPassword));
+                      regist->fieldAt(0)->setText(QString::fromLatin1(kNewUser));
+                      regist->fieldAt(1)->setText(QString::fromLatin1(kNewPassword));
+                      regist->fieldAt(2)->setText(QString::fromLatin1(kNewPassword));
                       regist->getIdentifierCode(regist->identifyingCodeButton());
-                      regist->fieldAt(3)->setText(latin(launch::kSmsCode));
+                      regist->fieldAt(3)->setText(QString::fromLatin1(launch::kSmsCode));
                       return true;
                   }});
     steps.append({QStringLiteral("referrer"), [walk] {
@@ -145,8 +141,8 @@ QList<launch::WalkStep> accountWalkSteps(const launch::WalkContext &walk)
                       auto *screen = new VLKTransactionPasswordViewController;
                       if (!walk.pushOnTab(shell::kAccountTab, screen))
                           return false;
-                      screen->transactionPasswordTextField()->setText(latin(kNewPassword));
-                      screen->reconfirmTransactionPSWTextField()->setText(latin(launch::kSeedPassword));
+                      screen->transactionPasswordTextField()->setText(QString::fromLatin1(kNewPassword));
+                      screen->reconfirmTransactionPSWTextField()->setText(QString::fromLatin1(launch::kSeedPassword));
                       screen->registButton();
                       return true;
                   }});

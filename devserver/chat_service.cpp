@@ -95,6 +95,7 @@ struct ChatService::Private
     ChatService::FrameFilter frameFilter;
     QStringList refusals;
     QStringList ops;
+    QString lastFrameText;
 
     explicit Private(DevServer &s) : server(s) {}
 
@@ -268,6 +269,7 @@ void ChatService::Private::onFrame(quint64 sessionId, const QString &text)
     if (it == sessions.end())
         return;
     Session &session = it->second;
+    lastFrameText = text;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
     if (!document.isObject())
         return;
@@ -487,6 +489,7 @@ void ChatService::reset()
     d->frameFilter = nullptr;
     d->refusals.clear();
     d->ops.clear();
+    d->lastFrameText.clear();
 }
 
 void ChatService::acceptConnection(std::unique_ptr<QWebSocket> socket)
@@ -602,6 +605,11 @@ void ChatService::planRegistrations(const QList<ImSendOutcome> &outcomes)
 QStringList ChatService::ops() const
 {
     return d->ops;
+}
+
+QString ChatService::lastFrameText() const
+{
+    return d->lastFrameText;
 }
 
 QJsonArray ChatService::messages() const

@@ -107,6 +107,8 @@ public:
     [[nodiscard]] std::optional<QByteArray> file(const QString &name) const;
     // Every frame received, as its "op", in order (tests).
     [[nodiscard]] QStringList ops() const;
+    // The text of the last frame received, as written (tests).
+    [[nodiscard]] QString lastFrameText() const;
     // Every refused frame, as "<op>:<error>" (tests).
     [[nodiscard]] QStringList refusals() const;
 

@@ -1,12 +1,12 @@
 #include "program/application_main.h"
 
 #include "app/launch/app_delegate.h"
+#include "app/launch/application_names.h"
 #include "app/launch/command_line.h"
 #include "app/launch/push_inbox.h"
 #include "app/shell/hud_toast.h"
 #include "app/shell/shell_names.h"
 #include "app/shell/vlk_tabbar_view_controller.h"
-#include "app/version/app_version.h"
 #include "program/walkthrough.h"
 #include "platform/core/settings_store.h"
 #include "platform/kit/application.h"
@@ -40,10 +40,6 @@
 namespace {
 
 constexpr int kExitBadArguments = 2;
-// The window's title: the platform's name, as the More tab's about row says
-// it. The application name "vlk" stays: it names the data folders.
-constexpr char kDisplayName[] = "岚舟汇";
-
 QStringList rawArguments(int argc, char **argv)
 {
     QStringList arguments;
@@ -52,19 +48,12 @@ QStringList rawArguments(int argc, char **argv)
     return arguments;
 }
 
-void nameApplication()
-{
-    QCoreApplication::setOrganizationName(QStringLiteral("vlicai"));
-    QCoreApplication::setApplicationName(QStringLiteral("vlk"));
-    QCoreApplication::setApplicationVersion(version::builtInVersion());
-}
-
 // What needs no window: the help, the version and handing a push to the
 // running application.
 int runWithoutWindow(int argc, char **argv, const launch::LaunchOptions &options)
 {
     QCoreApplication app(argc, argv);
-    nameApplication();
+    launch::nameApplication();
     if (options.action == launch::LaunchOptions::Action::Help) {
         std::printf("%s", qPrintable(launch::commandLineHelp()));
         return 0;
@@ -109,8 +98,8 @@ int runApplication(int argc, char **argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
     QApplication app(argc, argv);
-    nameApplication();
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(kDisplayName));
+    launch::nameApplication();
+    launch::nameWindows();
     // One window per data folder: a second plain launch brings the running
     // one to the front. The walk and the first-frame runs stand apart.
     const bool standalone = !screenshots && !options.exitAfterFirstFrame;

@@ -1,16 +1,13 @@
 #include "account/cash/vlk_account_cells.h"
 
 #include "app/forms/styled_label.h"
+#include "platform/kit/label.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/ui/image_view.h"
 
 #include <QHBoxLayout>
 
 namespace {
-
-QLabel *label(QWidget *parent, int pixels, const QColor &colour, const char *name)
-{
-    return account::styledLabel(parent, pixels, colour, name, {}, Qt::AlignLeft | Qt::AlignVCenter);
-}
 
 } // namespace
 
@@ -22,7 +19,8 @@ VLKAccountHeaderTableViewCell::VLKAccountHeaderTableViewCell(QWidget *parent)
     headerImageView->setObjectName(QStringLiteral("headerImageView"));
     headerImageView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     headerImageView->setFixedSize(22, 22);
-    headerTittleLabel = label(contentView(), 16, QColor(50, 50, 50), "headerTittleLabel");
+    headerTittleLabel = kit::makeLabel({.parent = contentView(), .name = "headerTittleLabel", .size = 16,
+                                        .color = kit::theme::kDarkText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     auto *row = new QHBoxLayout(contentView());
     row->setContentsMargins(15, 0, 15, 0);
     row->setSpacing(10);
@@ -34,8 +32,11 @@ VLKAccountDetailTableViewCell::VLKAccountDetailTableViewCell(QWidget *parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
 {
     setSelectionStyle(SelectionStyle::None);
-    vlkTittleLabel = label(contentView(), 15, QColor(110, 110, 110), "vlkTittleLabel");
-    vlkDetailTittleLabel = label(contentView(), 15, QColor(50, 50, 50), "vlkDetailTittleLabel");
+    vlkTittleLabel = kit::makeLabel({.parent = contentView(), .name = "vlkTittleLabel", .size = 15,
+                                     .color = QColor(110, 110, 110), .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+    vlkDetailTittleLabel = kit::makeLabel({.parent = contentView(), .name = "vlkDetailTittleLabel", .size = 15,
+                                           .color = kit::theme::kDarkText,
+                                           .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     vlkDetailTittleLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *row = new QHBoxLayout(contentView());
     row->setContentsMargins(47, 0, 15, 0);

@@ -11,11 +11,14 @@
 #include "app/shell/shell_names.h"
 #include "app/views/table_view_controller.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/values.h"
 #include "platform/kit/application.h"
 #include "platform/kit/image_named.h"
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/ui/image_view.h"
 #include "server/vlk_user.h"
 
@@ -25,11 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel *panelLabel(QWidget *parent, const QString &text, int pixels, const char *name = nullptr)
-{
-    return account::styledLabel(parent, pixels, Qt::white, name, text);
-}
 
 } // namespace
 
@@ -54,7 +52,7 @@ QWidget *VLKCashDetailViewController::loadView()
     m_table = new platform::TableView(platform::TableView::Style::Grouped, view);
     m_table->setObjectName(QStringLiteral("VLKTableView"));
     m_table->setBackgroundColor(kit::theme::kHomeBackground);
-    m_table->setSeparatorColor(QColor(230, 230, 230));
+    m_table->setSeparatorColor(kit::theme::kSeparator);
     m_table->setDataSource(this);
     m_table->setDelegate(this);
 
@@ -75,12 +73,16 @@ QWidget *VLKCashDetailViewController::makeIncomePanel()
     QPalette blue = panel->palette();
     blue.setColor(QPalette::Window, kit::theme::kPrimary);
     panel->setPalette(blue);
-    m_incomeUnreceive = panelLabel(panel, {}, 24, "incomeUnreceiveLabel");
-    m_incomeReceived = panelLabel(panel, {}, 24, "incomeReceivedLabel");
+    m_incomeUnreceive = kit::makeLabel({.parent = panel, .name = "incomeUnreceiveLabel", .size = 24, .color = Qt::white,
+                                        .alignment = Qt::AlignCenter});
+    m_incomeReceived = kit::makeLabel({.parent = panel, .name = "incomeReceivedLabel", .size = 24, .color = Qt::white,
+                                       .alignment = Qt::AlignCenter});
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 14, 0, 14);
-    grid->addWidget(panelLabel(panel, QStringLiteral("待收收益(元)"), 13), 0, 0);
-    grid->addWidget(panelLabel(panel, QStringLiteral("已收收益(元)"), 13), 0, 1);
+    grid->addWidget(kit::makeLabel({.parent = panel, .text = QStringLiteral("待收收益(元)"), .size = 13, .color = Qt::white,
+                                    .alignment = Qt::AlignCenter}), 0, 0);
+    grid->addWidget(kit::makeLabel({.parent = panel, .text = QStringLiteral("已收收益(元)"), .size = 13, .color = Qt::white,
+                                    .alignment = Qt::AlignCenter}), 0, 1);
     grid->addWidget(m_incomeUnreceive, 1, 0);
     grid->addWidget(m_incomeReceived, 1, 1);
     return panel;
@@ -129,8 +131,8 @@ void VLKCashDetailViewController::viewDidLoad()
             return;
         HudToast::hideHUD();
         self->m_dataDic = content.toObject();
-        kit::setPlainText(self->m_incomeUnreceive, views::displayText(self->m_dataDic.value(QLatin1StringView("earning"))));
-        kit::setPlainText(self->m_incomeReceived, views::displayText(self->m_dataDic.value(QLatin1StringView("earned"))));
+        kit::setPlainText(self->m_incomeUnreceive, platform::textValue(self->m_dataDic.value(QLatin1StringView("earning"))));
+        kit::setPlainText(self->m_incomeReceived, platform::textValue(self->m_dataDic.value(QLatin1StringView("earned"))));
         self->m_table->reloadData();
     });
     views::setBackTitle(this);

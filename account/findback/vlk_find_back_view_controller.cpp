@@ -8,6 +8,7 @@
 #include "app/shell/hud_toast.h"
 #include "app/views/table_view_controller.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/values.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/storyboard.h"
 #include "platform/kit/theme.h"
@@ -76,7 +77,7 @@ void VLKFindBackViewController::identifyCode(account::FilledButton *sender)
 void VLKFindBackViewController::registIsOk()
 {
     const sendUpdatePwdSmsInformation *store = sendUpdatePwdSmsInformation::sharedManager();
-    account::sms_code::answerCodeRequest(store->status() != 0, views::displayText(store->content()),
+    account::sms_code::answerCodeRequest(store->status() != 0, platform::textValue(store->content()),
                                          identifyButton(), kit::theme::kSmsCodeActive, this,
                                          [this](bool ready) { m_ButtonClickIsOK = ready; });
 }
@@ -108,7 +109,7 @@ void VLKFindBackViewController::isOk()
     HudToast::hideHUD();
     const checkUpdatePwdSmsInformation *store = checkUpdatePwdSmsInformation::sharedManager();
     if (store->status() == 0) {
-        HudToast::showError(views::displayText(store->content()));
+        HudToast::showError(platform::textValue(store->content()));
         return;
     }
     performSegueWithIdentifier_sender(QString::fromLatin1(account::kNextSegue), m_checkedPhone);

@@ -5,6 +5,7 @@
 #include "app/forms/filled_button.h"
 #include "app/views/table_view_controller.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/values.h"
 #include "platform/kit/navigation_controller.h"
 #include "server/notification_names.h"
 #include "server/reply_stores_sso.h"
@@ -60,7 +61,7 @@ void VLKSetNewPSWViewController::confirm()
 void VLKSetNewPSWViewController::isOk()
 {
     const updatePasswordInformation *store = updatePasswordInformation::sharedManager();
-    const QString message = views::displayText(store->content());
+    const QString message = platform::textValue(store->content());
     if (store->status() == 0) {
         account::showOneButtonAlert(account::kErrorTitle, message);
         return;

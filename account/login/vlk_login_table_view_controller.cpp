@@ -12,6 +12,7 @@
 #include "platform/core/values.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/settings_store.h"
+#include "platform/core/values.h"
 #include "platform/kit/alert.h"
 #include "platform/kit/application.h"
 #include "platform/kit/navigation_controller.h"
@@ -257,7 +258,7 @@ void VLKLoginTableViewController::identifyCodeButton(FilledButton *sender)
 void VLKLoginTableViewController::LoginSms()
 {
     const sendLoginSmsInformation *store = sendLoginSmsInformation::sharedManager();
-    account::sms_code::answerCodeRequest(store->status() != 0, views::displayText(store->content()),
+    account::sms_code::answerCodeRequest(store->status() != 0, platform::textValue(store->content()),
                                          identifyCodeButton(), kit::theme::kSmsCodeSignInIdle, this,
                                          [this](bool ready) { m_ButtonClickIsOK = ready; });
 }

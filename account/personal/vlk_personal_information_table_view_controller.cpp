@@ -15,8 +15,10 @@
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
 #include "platform/kit/image_named.h"
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/net/cookie_store.h"
 #include "platform/ui/refresh_control.h"
 #include "server/api_base_url.h"
@@ -36,7 +38,6 @@
 namespace {
 
 // Text and tint of the amounts and the sign-out button.
-const QColor kAmountRed(237, 40, 57);
 const QColor kCaptionGrey(140, 140, 140);
 
 // The balance area: its sign-in cover always spans it.
@@ -135,7 +136,8 @@ QWidget *VLKPersonalInformationTableViewController::makeBalanceHeader()
     m_userHeadImageButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     connect(m_userHeadImageButton, &QPushButton::clicked, this,
             [this] { userHeadImageButton(m_userHeadImageButton.data()); });
-    m_userNameLabel = account::styledLabel(header, 16, QColor(50, 50, 50), "userNameLabel");
+    m_userNameLabel = kit::makeLabel({.parent = header, .name = "userNameLabel", .size = 16,
+                                      .color = kit::theme::kDarkText, .alignment = Qt::AlignCenter});
     m_userNameLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     m_quitButton = new QPushButton(header);
@@ -145,20 +147,24 @@ QWidget *VLKPersonalInformationTableViewController::makeBalanceHeader()
     m_quitButton->setFocusPolicy(Qt::NoFocus);
     m_quitButton->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; border: none; background: transparent; font-size: 14px; }")
-            .arg(kAmountRed.name()));
+            .arg(kit::theme::kAmountRed.name()));
     connect(m_quitButton, &QPushButton::clicked, this, [this] { quiteButton(); });
 
-    m_totalAssetLabel = account::styledLabel(header, 30, kAmountRed, "totalAssetLabel");
-    m_AccumulateBbenefitLabel = account::styledLabel(header, 15, QColor(50, 50, 50), "AccumulateBbenefitLabel");
-    m_availableCashLabel = account::styledLabel(header, 15, QColor(50, 50, 50), "availableCashLabel");
-    m_voucher = account::styledLabel(header, 15, QColor(50, 50, 50), "voucher");
+    m_totalAssetLabel = kit::makeLabel({.parent = header, .name = "totalAssetLabel", .size = 30,
+                                        .color = kit::theme::kAmountRed, .alignment = Qt::AlignCenter});
+    m_AccumulateBbenefitLabel = kit::makeLabel({.parent = header, .name = "AccumulateBbenefitLabel", .size = 15,
+                                                .color = kit::theme::kDarkText, .alignment = Qt::AlignCenter});
+    m_availableCashLabel = kit::makeLabel({.parent = header, .name = "availableCashLabel", .size = 15,
+                                           .color = kit::theme::kDarkText, .alignment = Qt::AlignCenter});
+    m_voucher = kit::makeLabel({.parent = header, .name = "voucher", .size = 15, .color = kit::theme::kDarkText,
+                                .alignment = Qt::AlignCenter});
     m_voucherButton = new QPushButton(header);
     m_voucherButton->setObjectName(QStringLiteral("voucherButton"));
     m_voucherButton->setFlat(true);
     m_voucherButton->setFocusPolicy(Qt::NoFocus);
     m_voucherButton->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; border: none; background: transparent; font-size: 15px; }")
-            .arg(kAmountRed.name()));
+            .arg(kit::theme::kAmountRed.name()));
     connect(m_voucherButton, &QPushButton::clicked, this, [this] { voucherButton(m_voucherButton.data()); });
 
     auto *top = new QHBoxLayout;
@@ -182,7 +188,8 @@ QWidget *VLKPersonalInformationTableViewController::makeBalanceHeader()
     };
     int column = 0;
     for (const auto &c : columns) {
-        figures->addWidget(account::styledLabel(header, 11, kCaptionGrey, nullptr, QString::fromUtf8(c.caption)), 0, column);
+        figures->addWidget(kit::makeLabel({.parent = header, .text = QString::fromUtf8(c.caption), .size = 11,
+                                           .color = kCaptionGrey, .alignment = Qt::AlignCenter}), 0, column);
         figures->addWidget(c.value, 1, column, Qt::AlignHCenter);
         ++column;
     }
@@ -191,7 +198,8 @@ QWidget *VLKPersonalInformationTableViewController::makeBalanceHeader()
     layout->setContentsMargins(15, 12, 15, 12);
     layout->setSpacing(4);
     layout->addLayout(top);
-    layout->addWidget(account::styledLabel(header, 12, kCaptionGrey, nullptr, QStringLiteral("总资产(元)")));
+    layout->addWidget(kit::makeLabel({.parent = header, .text = QStringLiteral("总资产(元)"), .size = 12,
+                                      .color = kCaptionGrey, .alignment = Qt::AlignCenter}));
     layout->addWidget(m_totalAssetLabel);
     layout->addStretch(1);
     layout->addLayout(figures);

@@ -3,6 +3,7 @@
 #include "app/forms/filled_button.h"
 #include "app/forms/styled_label.h"
 #include "platform/kit/image_named.h"
+#include "platform/kit/label.h"
 #include "platform/kit/theme.h"
 #include "platform/ui/image_view.h"
 
@@ -25,7 +26,8 @@ QWidget *VLKPersonalInfroamtionViewController::loadView()
     auto *avatar = new platform::ImageView(kit::imageNamed(QStringLiteral("userHead")).toImage(), view);
     avatar->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     avatar->setFixedSize(64, 64);
-    QLabel *hint = account::styledLabel(view, 14, Qt::white, nullptr, QStringLiteral("登录后可查看账户资产"));
+    QLabel *hint = kit::makeLabel({.parent = view, .text = QStringLiteral("登录后可查看账户资产"), .size = 14, .color = Qt::white,
+                                   .alignment = Qt::AlignCenter});
 
     m_loginButton = new account::FilledButton(QStringLiteral("登录 / 注册"), view);
     m_loginButton->setObjectName(QStringLiteral("loginButton"));

@@ -6,6 +6,7 @@
 #include "app/views/table_view_controller.h"
 #include "platform/core/values.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/values.h"
 #include "platform/kit/navigation_controller.h"
 #include "server/notification_names.h"
 #include "server/reply_stores_account.h"

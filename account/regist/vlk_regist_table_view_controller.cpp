@@ -9,6 +9,7 @@
 #include "app/shell/hud_toast.h"
 #include "app/web/vlk_user_agreement_view_controller.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/values.h"
 #include "platform/kit/application.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
@@ -251,7 +252,7 @@ void VLKRegistTableViewController::regist()
 void VLKRegistTableViewController::sendidentifyingCodeIsOk()
 {
     const sendRegisterSmsInformation *store = sendRegisterSmsInformation::sharedManager();
-    account::sms_code::answerCodeRequest(store->status() != 0, views::displayText(store->content()),
+    account::sms_code::answerCodeRequest(store->status() != 0, platform::textValue(store->content()),
                                          identifyingCodeButton(), kit::theme::kSmsCodeActive, this,
                                          [this](bool ready) { m_ButtonClickIsOK = ready; });
 }
@@ -269,7 +270,7 @@ void VLKRegistTableViewController::identifyingCodeIsOk()
         return;
     }
     HudToast::hideHUD();
-    HudToast::showError(views::displayText(store->content()));
+    HudToast::showError(platform::textValue(store->content()));
 }
 
 void VLKRegistTableViewController::registIsOK()
@@ -279,7 +280,7 @@ void VLKRegistTableViewController::registIsOK()
     HudToast::hideHUD();
     const doRegisterInformation *store = doRegisterInformation::sharedManager();
     if (store->status() == 0) {
-        account::showOneButtonAlert(account::kErrorTitle, views::displayText(store->content()));
+        account::showOneButtonAlert(account::kErrorTitle, platform::textValue(store->content()));
         return;
     }
     m_registered = true;

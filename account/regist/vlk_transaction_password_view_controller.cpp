@@ -7,6 +7,7 @@
 #include "app/shell/hud_toast.h"
 #include "app/views/table_view_controller.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/values.h"
 #include "platform/kit/storyboard.h"
 #include "server/notification_names.h"
 #include "server/reply_stores_sso.h"
@@ -72,7 +73,7 @@ void VLKTransactionPasswordViewController::TransactionPasswordIsOk()
     HudToast::hideHUD();
     const setPayPasswordInformation *store = setPayPasswordInformation::sharedManager();
     if (store->status() == 0) {
-        account::showOneButtonAlert(account::kErrorTitle, views::displayText(store->content()));
+        account::showOneButtonAlert(account::kErrorTitle, platform::textValue(store->content()));
         return;
     }
     performSegueWithIdentifier_sender(QString::fromLatin1(account::kReferrerSegue), m_userDic);

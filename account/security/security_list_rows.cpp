@@ -4,6 +4,7 @@
 #include "account/security/security_names.h"
 #include "account/security/security_rules.h"
 #include "app/views/table_view_controller.h"
+#include "platform/core/values.h"
 
 namespace account::security {
 
@@ -12,17 +13,13 @@ namespace {
 constexpr int kBaseSections = 5;
 constexpr int kAllSections = 7;
 
-QString utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 // The real-name rows: the value once verified, else the way to verify.
 SecurityRow verificationRow(const char *icon, const char *title, bool verified, const QString &value)
 {
     SecurityRow row;
     row.icon = icon;
-    row.title = utf8(title);
+    row.title = QString::fromUtf8(title);
     row.buttonTitle = verified ? value : QStringLiteral("去认证");
     row.buttonSelected = !verified;
     row.selectable = !verified;
@@ -33,9 +30,9 @@ SecurityRow passwordRow(const char *icon, const char *title, const char *button)
 {
     SecurityRow row;
     row.icon = icon;
-    row.title = utf8(title);
+    row.title = QString::fromUtf8(title);
     row.buttonShown = button != nullptr;
-    row.buttonTitle = button ? utf8(button) : QString();
+    row.buttonTitle = button ? QString::fromUtf8(button) : QString();
     return row;
 }
 
@@ -70,7 +67,7 @@ SecurityRow securityRow(int section, const SecurityListUser &user)
         SecurityRow row;
         row.icon = "phoneNumber";
         row.title = QStringLiteral("手机号");
-        const QString phone = views::displayText(user.phone);
+        const QString phone = platform::textValue(user.phone);
         row.detailShown = true;
         row.detail = phone.isEmpty() ? QString() : maskedPhone(phone);
         row.buttonTitle = QStringLiteral("修改绑定手机号?");
@@ -97,15 +94,15 @@ SecurityTap securityTap(int section, const SecurityListUser &user)
     case 1:
         if (user.isShiming)
             return {};
-        return {SecurityTapKind::Segue, utf8(kAuthenticationSegue), {}};
+        return {SecurityTapKind::Segue, QString::fromUtf8(kAuthenticationSegue), {}};
     case 2:
         if (user.step == AccountStepGate::kCompleteStep)
-            return {SecurityTapKind::Segue, utf8(kBankSegue), {}};
+            return {SecurityTapKind::Segue, QString::fromUtf8(kBankSegue), {}};
         return {SecurityTapKind::Gate, {}, {}};
     case 4:
     case 5:
     case 6:
-        return {SecurityTapKind::Segue, utf8(kPasswordSegue), securityRow(section, user).title};
+        return {SecurityTapKind::Segue, QString::fromUtf8(kPasswordSegue), securityRow(section, user).title};
     default:
         return {};
     }

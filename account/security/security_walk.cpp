@@ -30,21 +30,17 @@ constexpr char kStepTwoUser[] = "13700137000";
 constexpr char kWalkNewPhone[] = "13912345670";
 constexpr char kWalkTradePassword[] = "walk2016";
 
-QString latin(const char *text)
-{
-    return QString::fromLatin1(text);
-}
 
 bool openSecurityList(const launch::WalkContext &walk)
 {
-    return walk.segueFromTabRoot(shell::kAccountTab, latin(kPersonalSegue))
+    return walk.segueFromTabRoot(shell::kAccountTab, QString::fromLatin1(kPersonalSegue))
         && walk.topScreenAs<VLKPersonalTableViewController>();
 }
 
 // A password function opened from the list as its row would.
 bool openPasswordScreen(const launch::WalkContext &walk, const char *function)
 {
-    if (!openSecurityList(walk) || !walk.segueFromTop(latin(kPasswordSegue), QString::fromUtf8(function)))
+    if (!openSecurityList(walk) || !walk.segueFromTop(QString::fromLatin1(kPasswordSegue), QString::fromUtf8(function)))
         return false;
     return walk.topScreenAs<VLKChangePasswordTableViewController>() != nullptr;
 }
@@ -66,15 +62,15 @@ QList<launch::WalkStep> securityWalkSteps(const launch::WalkContext &walk)
                           return false;
                       list->phoneNumber();
                       auto *screen = walk.topScreenAs<VLKChangePhoneNumberTableViewController>();
-                      return screen && launch::WalkContext::type(screen->fieldAt(1), latin(kWalkNewPhone));
+                      return screen && launch::WalkContext::type(screen->fieldAt(1), QString::fromLatin1(kWalkNewPhone));
                   }});
     steps.append({QStringLiteral("security-login-password"), [walk] {
                       if (!openPasswordScreen(walk, kChangeLoginPassword))
                           return false;
                       auto *screen = walk.topScreenAs<VLKChangePasswordTableViewController>();
-                      return launch::WalkContext::type(screen->fieldFor(PasswordRow::Current), latin(launch::kSeedPassword))
-                          && launch::WalkContext::type(screen->fieldFor(PasswordRow::New), latin(kWalkTradePassword))
-                          && launch::WalkContext::type(screen->fieldFor(PasswordRow::Repeat), latin(kWalkTradePassword));
+                      return launch::WalkContext::type(screen->fieldFor(PasswordRow::Current), QString::fromLatin1(launch::kSeedPassword))
+                          && launch::WalkContext::type(screen->fieldFor(PasswordRow::New), QString::fromLatin1(kWalkTradePassword))
+                          && launch::WalkContext::type(screen->fieldFor(PasswordRow::Repeat), QString::fromLatin1(kWalkTradePassword));
                   }});
     steps.append({QStringLiteral("security-trade-password"),
                   [walk] { return openPasswordScreen(walk, kChangeTradePassword); }});
@@ -83,7 +79,7 @@ QList<launch::WalkStep> securityWalkSteps(const launch::WalkContext &walk)
     steps.append({QStringLiteral("security-step-two-sign-in"), [walk] {
                       walk.resetToRoot();
                       walk.signOut();
-                      walk.signIn(latin(kStepTwoUser), latin(launch::kSeedPassword));
+                      walk.signIn(QString::fromLatin1(kStepTwoUser), QString::fromLatin1(launch::kSeedPassword));
                       return true;
                   },
                   false});
@@ -102,8 +98,8 @@ QList<launch::WalkStep> securityWalkSteps(const launch::WalkContext &walk)
                       if (!gate || !alerts.pressButton(gate->id, AccountStepGate::kConfirmButtonIndex))
                           return false;
                       auto *screen = walk.topScreenAs<VLKSetTradePasswordTableViewController>();
-                      return screen && launch::WalkContext::type(screen->passwordTextField(), latin(kWalkTradePassword))
-                          && launch::WalkContext::type(screen->passwordAgainTextField(), latin(kWalkTradePassword));
+                      return screen && launch::WalkContext::type(screen->passwordTextField(), QString::fromLatin1(kWalkTradePassword))
+                          && launch::WalkContext::type(screen->passwordAgainTextField(), QString::fromLatin1(kWalkTradePassword));
                   }});
     steps.append({QStringLiteral("completion-recharge-offer"), [walk] {
                       auto *screen = walk.topScreenAs<VLKSetTradePasswordTableViewController>();

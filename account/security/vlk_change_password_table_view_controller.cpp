@@ -8,6 +8,7 @@
 #include "account/security/security_names.h"
 #include "app/forms/filled_button.h"
 #include "app/shell/hud_toast.h"
+#include "platform/core/values.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
@@ -51,7 +52,7 @@ FieldSetup setupFor(PasswordRow row)
 
 VLKSafeCenterRequest::Parameters phoneParameters()
 {
-    return {{QStringLiteral("phone"), views::displayText(VLKUser::shareUser()->phone())}};
+    return {{QStringLiteral("phone"), platform::textValue(VLKUser::shareUser()->phone())}};
 }
 
 } // namespace
@@ -167,7 +168,7 @@ void VLKChangePasswordTableViewController::identityCode(FilledButton *sender)
         if (!screen)
             return;
         account::sms_code::answerCodeRequest(
-            ok, views::displayText(content), button, kit::theme::kSmsCodeActive, screen,
+            ok, platform::textValue(content), button, kit::theme::kSmsCodeActive, screen,
             [screen](bool ready) { screen->m_ButtonClickIsOK = ready; }, account::SmsCodeCountdown::Form::ButtonTimer);
     };
     const VLKSafeCenterRequest &request = VLKSafeCenterRequest::sharedManager();
@@ -211,10 +212,10 @@ void VLKChangePasswordTableViewController::send()
         if (!screen)
             return;
         if (!ok) {
-            HudToast::showError(views::displayText(content));
+            HudToast::showError(platform::textValue(content));
             return;
         }
-        HudToast::showSuccess(views::displayText(content));
+        HudToast::showSuccess(platform::textValue(content));
         if (kit::NavigationController *stack = screen->navigationController())
             stack->popToRootViewControllerAnimated(true);
     };

@@ -10,6 +10,7 @@
 #include "app/forms/filled_button.h"
 #include "app/shell/hud_toast.h"
 #include "platform/core/settings_store.h"
+#include "platform/core/values.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
@@ -70,7 +71,7 @@ platform::TableViewCell *VLKChangePhoneNumberTableViewController::tableView_cell
             connect(cell->vlkTittleTextField, &QLineEdit::textEdited, this,
                     [this](const QString &text) { oldNumber(text); });
         }
-        cell->vlkTittleTextField->setText(maskedPhone(views::displayText(VLKUser::shareUser()->phone())));
+        cell->vlkTittleTextField->setText(maskedPhone(platform::textValue(VLKUser::shareUser()->phone())));
         return cell;
     }
     if (indexPath.section == 1) {
@@ -139,7 +140,7 @@ void VLKChangePhoneNumberTableViewController::identityCode(FilledButton *sender)
             if (!screen)
                 return;
             account::sms_code::answerCodeRequest(
-                ok, views::displayText(content), button, kit::theme::kSmsCodeActive, screen,
+                ok, platform::textValue(content), button, kit::theme::kSmsCodeActive, screen,
                 [screen](bool ready) { screen->m_ButtonClickIsOK = ready; },
                 account::SmsCodeCountdown::Form::ButtonTimer);
         });
@@ -165,10 +166,10 @@ void VLKChangePhoneNumberTableViewController::confirm()
             if (!screen)
                 return;
             if (!ok) {
-                HudToast::showError(views::displayText(content));
+                HudToast::showError(platform::textValue(content));
                 return;
             }
-            HudToast::showSuccess(views::displayText(content));
+            HudToast::showSuccess(platform::textValue(content));
             if (kit::NavigationController *stack = screen->navigationController())
                 stack->popViewControllerAnimated(true);
         });

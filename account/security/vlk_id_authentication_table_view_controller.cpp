@@ -9,6 +9,8 @@
 #include "app/forms/filled_button.h"
 #include "app/forms/styled_label.h"
 #include "app/shell/hud_toast.h"
+#include "platform/core/values.h"
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "server/vlk_user.h"
 
@@ -55,8 +57,9 @@ QWidget *VLKIDAuthenticationTableViewController::tableView_viewForHeaderInSectio
     if (section != 0)
         return nullptr;
     if (!m_sectionHeader) {
-        m_sectionHeader = account::styledLabel(nullptr, 13, QColor(120, 120, 120), nullptr,
-                                               QString::fromUtf8(kSectionHeaderText), Qt::AlignLeft | Qt::AlignVCenter);
+        m_sectionHeader = kit::makeLabel({.parent = nullptr, .text = QString::fromUtf8(kSectionHeaderText), .size = 13,
+                                          .color = QColor(120, 120, 120),
+                                          .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     }
     return m_sectionHeader.data();
 }
@@ -146,6 +149,6 @@ void VLKIDAuthenticationTableViewController::confirmButton(QAbstractButton *)
             if (ok)
                 screen->performSegueWithIdentifier_sender(QString::fromLatin1(kBankSegue));
             else
-                showNotice(views::displayText(content));
+                showNotice(platform::textValue(content));
         });
 }

@@ -5,6 +5,7 @@
 #include "account/security/security_names.h"
 #include "app/shell/hud_toast.h"
 #include "app/views/tittle_with_button_table_view_cell.h"
+#include "platform/core/values.h"
 #include "platform/kit/image_named.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
@@ -22,7 +23,7 @@ namespace {
 SecurityListUser sessionUser(const QString &name)
 {
     const VLKUser *user = VLKUser::shareUser();
-    return {name, user->isShiming(), views::displayText(user->identity()), user->isBank(), user->phone(),
+    return {name, user->isShiming(), platform::textValue(user->identity()), user->isBank(), user->phone(),
             user->step()};
 }
 
@@ -54,7 +55,7 @@ VLKPersonalTableViewController::VLKPersonalTableViewController(QObject *parent)
 void VLKPersonalTableViewController::viewDidLoad()
 {
     setTitle(QString::fromUtf8(kTitle));
-    m_name = views::displayText(VLKUser::shareUser()->realName());
+    m_name = platform::textValue(VLKUser::shareUser()->realName());
     tableView()->setBackgroundColor(kit::theme::kHomeBackground);
     views::setBackTitle(this);
 }

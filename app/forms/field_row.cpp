@@ -3,6 +3,7 @@
 #include "app/forms/filled_button.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/theme_colours.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,7 +32,7 @@ FieldRow::FieldRow(const QString &title, const QString &placeholder, Kind kind, 
     setPixelSize(m_title, kFontPixels);
     m_title->setFixedWidth(kTitleWidth);
     QPalette titleColour = m_title->palette();
-    titleColour.setColor(QPalette::WindowText, QColor(50, 50, 50));
+    titleColour.setColor(QPalette::WindowText, kit::theme::kDarkText);
     m_title->setPalette(titleColour);
 
     setPixelSize(m_field, kFontPixels);

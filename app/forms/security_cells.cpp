@@ -4,15 +4,15 @@
 #include "app/forms/filled_button.h"
 #include "app/forms/styled_label.h"
 #include "platform/kit/application.h"
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/ui/image_view.h"
 
 #include <QHBoxLayout>
 
 namespace {
-
-const QColor kTitleColour(50, 50, 50);
 
 // Phones narrower than 375 points take the rows' texts a point smaller and
 // the titles' column narrower, so that every hint (the trade-password rule,
@@ -46,7 +46,8 @@ void setPixelSize(QWidget *widget, int pixels)
 
 QLabel *titleLabel(QWidget *parent, const char *name)
 {
-    QLabel *label = account::styledLabel(parent, fontPixels(), kTitleColour, name, {}, Qt::AlignLeft | Qt::AlignVCenter);
+    QLabel *label = kit::makeLabel({.parent = parent, .name = name, .size = fontPixels(),
+                                    .color = kit::theme::kDarkText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     label->setFixedWidth(titleWidth());
     return label;
 }

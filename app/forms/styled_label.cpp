@@ -8,22 +8,6 @@
 
 namespace account {
 
-QLabel *styledLabel(QWidget *parent, int pixels, const QColor &colour, const char *objectName, const QString &text,
-                    Qt::Alignment alignment)
-{
-    QLabel *label = kit::plainLabel(text, parent);
-    if (objectName)
-        label->setObjectName(QString::fromLatin1(objectName));
-    label->setAlignment(alignment);
-    QFont f = label->font();
-    f.setPixelSize(pixels);
-    label->setFont(f);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-    return label;
-}
-
 QWidget *makeGreyPage()
 {
     auto *view = new QWidget;

@@ -48,6 +48,7 @@ void CeViewController::buildViewer()
     backgroundButton->setStyleSheet(QStringLiteral("QPushButton { background: rgba(0,0,0,230); border: none; }"));
     // The dark margin closes on touch down.
     connect(backgroundButton, &QPushButton::pressed, this, &CeViewController::closeViewer);
+    kit::closesOnEscape(backgroundButton, [this] { closeViewer(); });
 
     // Paged: a drag or a wheel settles on a certificate; a tap closes.
     picScroller = new platform::PagingScrollView(backgroundButton);

@@ -11,6 +11,7 @@
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
 #include "platform/kit/plain_text.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/services/url_opener.h"
 #include "server/vlk_safe_center_request.h"
 
@@ -107,7 +108,7 @@ platform::TableViewCell *VLKAboutVLKTableViewController::tableView_cellForRowAtI
     if (contact) {
         cell->containLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QPalette palette = cell->containLabel->palette();
-        palette.setColor(QPalette::WindowText, QColor(150, 150, 150));
+        palette.setColor(QPalette::WindowText, kit::theme::kGreyText);
         cell->containLabel->setPalette(palette);
         const QString values[] = {m_weichatNumber, m_telphoneNumber, QString::fromUtf8(more::kSecondServiceNumber),
                                   QString::fromUtf8(more::kThirdServiceNumber)};
@@ -131,7 +132,7 @@ QWidget *VLKAboutVLKTableViewController::tableView_viewForFooterInSection(platfo
     font.setPixelSize(14);
     hours->setFont(font);
     QPalette palette = hours->palette();
-    palette.setColor(QPalette::WindowText, QColor(150, 150, 150));
+    palette.setColor(QPalette::WindowText, kit::theme::kGreyText);
     hours->setPalette(palette);
     return footer;
 }

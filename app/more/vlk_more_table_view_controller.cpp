@@ -12,6 +12,7 @@
 #include "platform/kit/image_named.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/ui/image_view.h"
 #include "server/vlk_safe_center_request.h"
 
@@ -102,7 +103,7 @@ platform::TableViewCell *VLKMoreTableViewController::tableView_cellForRowAtIndex
         font.setPixelSize(14);
         cell->containLabel->setFont(font);
         QPalette palette = cell->containLabel->palette();
-        palette.setColor(QPalette::WindowText, QColor(150, 150, 150));
+        palette.setColor(QPalette::WindowText, kit::theme::kGreyText);
         cell->containLabel->setPalette(palette);
         kit::setPlainText(cell->containLabel, hasNewerVersion() ? QStringLiteral("发现新版本")
                                                                 : QStringLiteral("已是最新版本"));
@@ -119,7 +120,7 @@ QWidget *VLKMoreTableViewController::tableView_viewForHeaderInSection(platform::
     header->resize(width, 150);
     header->setAutoFillBackground(true);
     QPalette palette = header->palette();
-    palette.setColor(QPalette::Window, QColor(230, 230, 230));
+    palette.setColor(QPalette::Window, kit::theme::kSeparator);
     header->setPalette(palette);
     auto *icon = new platform::ImageView(kit::imageNamed(QStringLiteral("icon")).toImage(), header);
     icon->setGeometry(width / 2 - 40, 25, 80, 80);

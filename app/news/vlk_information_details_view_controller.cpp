@@ -2,6 +2,7 @@
 
 #include "app/views/table_view_controller.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/values.h"
 #include "platform/kit/application.h"
 #include "platform/kit/plain_text.h"
 #include "platform/ui/web_view.h"
@@ -14,7 +15,7 @@ namespace {
 bool storeHoldsArticle(const QString &newsId)
 {
     const getNewsDetailInformation *store = getNewsDetailInformation::sharedManager();
-    return store->status() != 0 && views::displayText(store->newsId()) == newsId;
+    return store->status() != 0 && platform::textValue(store->newsId()) == newsId;
 }
 } // namespace
 
@@ -58,6 +59,6 @@ void VLKInformationDetailsViewController::webHtml()
     if (!webView || !storeHoldsArticle(m_newsId))
         return;
     const getNewsDetailInformation *store = getNewsDetailInformation::sharedManager();
-    webView->loadHTMLString_baseURL(views::displayText(store->message()), QUrl());
-    kit::setPlainText(NewsTitle, views::displayText(store->tittle()));
+    webView->loadHTMLString_baseURL(platform::textValue(store->message()), QUrl());
+    kit::setPlainText(NewsTitle, platform::textValue(store->tittle()));
 }

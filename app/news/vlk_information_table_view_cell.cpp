@@ -1,6 +1,7 @@
 #include "app/news/vlk_information_table_view_cell.h"
 
 #include "platform/kit/plain_text.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/ui/image_view.h"
 
 VLKInformationTableViewCell::VLKInformationTableViewCell(QWidget *parent)
@@ -22,7 +23,7 @@ VLKInformationTableViewCell::VLKInformationTableViewCell(QWidget *parent)
     articleLabel->setWordWrap(true);
     articleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette grey = articleLabel->palette();
-    grey.setColor(QPalette::WindowText, QColor(150, 150, 150));
+    grey.setColor(QPalette::WindowText, kit::theme::kGreyText);
     articleLabel->setPalette(grey);
     dateLabel->setPalette(grey);
 }

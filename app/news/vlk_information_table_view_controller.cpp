@@ -5,6 +5,7 @@
 #include "app/shell/hud_toast.h"
 #include "app/shell/shell_names.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/values.h"
 #include "platform/kit/application.h"
 #include "platform/kit/image_named.h"
 #include "platform/kit/navigation_controller.h"
@@ -18,7 +19,7 @@
 namespace {
 QString columnText(const ReplyColumn &column, int row)
 {
-    return views::displayText(column.value(row));
+    return platform::textValue(column.value(row));
 }
 } // namespace
 
@@ -54,7 +55,7 @@ void VLKInformationTableViewController::InformationIsOk()
     if (store->status() != 0)
         tableView()->reloadData();
     else
-        HudToast::showError(views::displayText(store->content()));
+        HudToast::showError(platform::textValue(store->content()));
 }
 
 int VLKInformationTableViewController::tableView_numberOfRowsInSection(platform::TableView *, int)

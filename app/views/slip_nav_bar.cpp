@@ -1,4 +1,5 @@
 #include "app/views/slip_nav_bar.h"
+#include "platform/kit/theme_colours.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>
@@ -8,9 +9,6 @@
 #include <cmath>
 
 namespace {
-
-const QColor kNormalTitle(150, 150, 150);
-const QColor kPressedTitle(66, 118, 186);
 
 QFont tabFont()
 {
@@ -45,7 +43,7 @@ void SlipNavBarButton::setSelectedTitleColor(const QColor &color)
 
 QColor SlipNavBarButton::currentTitleColor() const
 {
-    return m_selected ? m_selectedColor : kNormalTitle;
+    return m_selected ? m_selectedColor : kit::theme::kGreyText;
 }
 
 void SlipNavBarButton::paintEvent(QPaintEvent *)
@@ -196,7 +194,7 @@ void SlipNavBar::itemPressed(SlipNavBarButton *button)
         m_currentBtn->setSelected(false);
     button->setSelected(true);
     m_currentBtn = button;
-    button->setSelectedTitleColor(kPressedTitle);
+    button->setSelectedTitleColor(kit::theme::kPrimary);
     setCurrentItemIndex(index);
     if (m_delegate)
         m_delegate->itemDidSelectedWithIndex(m_currentItemIndex);

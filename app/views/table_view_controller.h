@@ -35,8 +35,8 @@ private:
     QPointer<platform::TableView> m_table;
 };
 
-// The text a reply value shows: a text as it is, a number as printed with
-// "%@"; anything else (absent, null, lists) shows nothing.
+// The text a reply value shows: platform::textValue, which new code calls
+// directly.
 [[nodiscard]] QString displayText(const QJsonValue &value);
 
 // The back button that the next screen shows for `screen`: "返回".

@@ -1,5 +1,6 @@
 #include "app/views/tittle_with_button_table_view_cell.h"
 
+#include "platform/kit/theme_colours.h"
 #include "platform/ui/image_view.h"
 
 #include <QEvent>
@@ -41,8 +42,8 @@ QLabel *makeLabel(QWidget *parent, int pixelSize, const QColor &colour, Qt::Alig
 TittleWithButtonTableViewCell::TittleWithButtonTableViewCell(const QString &reuseIdentifier, QWidget *parent)
     : platform::TableViewCell(Style::Default, reuseIdentifier, parent)
     , VLKTittleImageView(new platform::ImageView(contentView()))
-    , VLKTittleLabel(makeLabel(contentView(), 15, QColor(50, 50, 50), Qt::AlignLeft | Qt::AlignVCenter))
-    , VLKDetailLabel(makeLabel(contentView(), kDetailPixelSize, QColor(150, 150, 150), Qt::AlignRight | Qt::AlignVCenter))
+    , VLKTittleLabel(makeLabel(contentView(), 15, kit::theme::kDarkText, Qt::AlignLeft | Qt::AlignVCenter))
+    , VLKDetailLabel(makeLabel(contentView(), kDetailPixelSize, kit::theme::kGreyText, Qt::AlignRight | Qt::AlignVCenter))
     , VLKButton(new QPushButton(contentView()))
 {
     VLKTittleImageView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);

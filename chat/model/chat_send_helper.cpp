@@ -5,6 +5,7 @@
 #include "platform/services/im/im_client.h"
 
 #include <QFile>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -37,7 +38,10 @@ platform::ImMessagePtr ChatSendHelper::sendMessage_messageBody_isChatGroup_requi
     message->isGroup = isChatGroup;
     message->requireEncryption = requireEncryption;
     message->ext = ext;
-    return clientOr(client).asyncSendMessage(message);
+    platform::ImClient &im = clientOr(client);
+    // The agents' side reads the visitor description in its listed order.
+    im.setKeyOrder(extKeyOrder());
+    return im.asyncSendMessage(message);
 }
 
 platform::ImMessagePtr ChatSendHelper::sendTextMessageWithString_toUsername_isChatGroup_requireEncryption_ext(
@@ -129,14 +133,31 @@ platform::ImMessageBody ChatSendHelper::videoBody(const QString &path, const QSt
 
 QJsonObject getUserInfoAttribute(const QString &nickname)
 {
-    return QJsonObject{
-        {u"trueName"_s, u"客户"_s},
-        {u"qq"_s, u"10000"_s},
-        {u"phone"_s, QString::fromLatin1(kSamplePhone)},
-        {u"companyName"_s, QString::fromUtf8(kSampleCompany)},
-        {u"userNickname"_s, nickname.isEmpty() ? QString::fromUtf8(kSampleName) : nickname},
-        {u"email"_s, QString::fromLatin1(kSampleEmail)},
+    const QStringList keys = visitorDescriptionKeys();
+    const QString values[] = {
+        u"客户"_s,
+        u"10000"_s,
+        QString::fromLatin1(kSamplePhone),
+        QString::fromUtf8(kSampleCompany),
+        nickname.isEmpty() ? QString::fromUtf8(kSampleName) : nickname,
+        QString::fromLatin1(kSampleEmail),
     };
+    static_assert(std::size(values) == 6);
+    QJsonObject description;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        description.insert(keys.at(i), values[i]);
+    return description;
+}
+
+QStringList visitorDescriptionKeys()
+{
+    return {u"trueName"_s, u"qq"_s, u"phone"_s, u"companyName"_s, u"userNickname"_s, u"email"_s};
+}
+
+QStringList extKeyOrder()
+{
+    using namespace ChatMessageExtKeys;
+    return QStringList{QLatin1StringView(kVisitor), QLatin1StringView(kQueueName)} + visitorDescriptionKeys();
 }
 
 std::optional<QJsonObject> getWeiChat(qint64 saleType, const QString &nickname)

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace platform {
@@ -67,6 +68,11 @@ public:
 // "phone", "companyName", "userNickname" (`nickname`, or a sample name when
 // empty) and "email".
 [[nodiscard]] QJsonObject getUserInfoAttribute(const QString &nickname);
+// The description's keys in the order its readers expect them.
+[[nodiscard]] QStringList visitorDescriptionKeys();
+// The order in which the visitor's ext is written when sent: "visitor", then
+// "queueName", then the description's keys (a JSON object keeps none).
+[[nodiscard]] QStringList extKeyOrder();
 // {"weichat": {"visitor": ..., "queueName": ...}} by queue type: 0
 // "shouqian", 1 "shouhou", 2 no queue name; any other type: no ext at all.
 [[nodiscard]] std::optional<QJsonObject> getWeiChat(qint64 saleType, const QString &nickname);

@@ -1,8 +1,10 @@
 #include "funds/cards/bank_list_view_controller.h"
 
 #include "funds/cards/cards_rules.h"
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/theme_colours.h"
 #include "server/vlk_safe_center_request.h"
 
 #include <QJsonArray>
@@ -10,18 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel *columnLabel(QWidget *parent, const QString &text, const QColor &colour, int pixels, bool bold)
-{
-    QLabel *label = kit::plainLabel(text, parent);
-    label->setAlignment(Qt::AlignCenter);
-    QFont font = label->font();
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    label->setFont(font);
-    kit::setTextColor(label, colour);
-    return label;
-}
 
 // Three labels side by side, a third of the width each.
 void layOutThirds(const QList<QLabel *> &labels, int width, int height)
@@ -41,7 +31,8 @@ public:
         palette.setColor(QPalette::Window, QColor(247, 247, 247));
         setPalette(palette);
         for (const char *title : {"支持银行", "单日限额(元)", "单月限额(元)"})
-            labels->append(columnLabel(this, QString::fromUtf8(title), QColor(135, 135, 135), 15, true));
+            labels->append(kit::makeLabel({.parent = this, .text = QString::fromUtf8(title), .size = 15, .bold = true,
+                                           .color = QColor(135, 135, 135), .alignment = Qt::AlignCenter}));
         m_labels = *labels;
     }
 
@@ -65,9 +56,12 @@ BankQuotaListInformation BankQuotaListInformation::fromJson(const QJsonObject &e
 
 BankQuotaListTableViewCell::BankQuotaListTableViewCell(QWidget *parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent),
-      bankName(columnLabel(contentView(), {}, QColor(60, 60, 60), 14, false)),
-      everyLimit(columnLabel(contentView(), {}, QColor(60, 60, 60), 14, false)),
-      dailyLimit(columnLabel(contentView(), {}, QColor(60, 60, 60), 14, false))
+      bankName(kit::makeLabel({.parent = contentView(), .size = 14, .bold = false, .color = kit::theme::kDeepGreyText,
+                               .alignment = Qt::AlignCenter})),
+      everyLimit(kit::makeLabel({.parent = contentView(), .size = 14, .bold = false, .color = kit::theme::kDeepGreyText,
+                                 .alignment = Qt::AlignCenter})),
+      dailyLimit(kit::makeLabel({.parent = contentView(), .size = 14, .bold = false, .color = kit::theme::kDeepGreyText,
+                                 .alignment = Qt::AlignCenter}))
 {
     bankName->setObjectName(QStringLiteral("bankName"));
     everyLimit->setObjectName(QStringLiteral("everyLimit"));

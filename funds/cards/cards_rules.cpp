@@ -33,10 +33,6 @@ int leadingInteger(const QString &text)
     return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-QString utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 struct BankImagesRow
 {
@@ -79,11 +75,11 @@ QString limitText(const QString &value)
 
 RecordList recordListFor(const QString &from)
 {
-    if (from == utf8(kRechargeRecords))
+    if (from == QString::fromUtf8(kRechargeRecords))
         return RecordList::Recharge;
-    if (from == utf8(kWithdrawalRecords))
+    if (from == QString::fromUtf8(kWithdrawalRecords))
         return RecordList::Withdrawal;
-    if (from == utf8(kFundDetails))
+    if (from == QString::fromUtf8(kFundDetails))
         return RecordList::FundDetails;
     return RecordList::Unknown;
 }
@@ -139,14 +135,15 @@ QString stringWithDateString(const QString &seconds, const QTimeZone &zone)
     constexpr double kLastSecond = 253402300799.0; // 9999-12-31 23:59:59 UTC
     if (!std::isfinite(value) || std::abs(value) > kLastSecond)
         return {};
-    const QDateTime time = QDateTime::fromSecsSinceEpoch(platform::truncateToInt64(value), zone);
+    // Within those bounds the plain conversion truncates as the platform does.
+    const QDateTime time = QDateTime::fromSecsSinceEpoch(qint64(value), zone);
     return time.toString(QStringLiteral("yyyy-MM-dd\n   HH:mm:ss"));
 }
 
 std::optional<BankCardImages> bankCardImages(const QString &bankName)
 {
     for (const BankImagesRow &row : kBankCardImageTable) {
-        if (bankName == utf8(row.bank))
+        if (bankName == QString::fromUtf8(row.bank))
             return BankCardImages{QString::fromLatin1(row.cardPicture), QString::fromLatin1(row.logo)};
     }
     return std::nullopt;
@@ -160,14 +157,14 @@ QString tailNumber(const QString &cardNumber)
 bool codeButtonEnabled(const CardForm &form)
 {
     return form.aid != 0 && form.cid != 0 && form.pid != 0 && !form.branch.isEmpty()
-        && form.bankTitle != utf8(kChooseBankTitle) && !form.cardNumber.isEmpty();
+        && form.bankTitle != QString::fromUtf8(kChooseBankTitle) && !form.cardNumber.isEmpty();
 }
 
 bool formComplete(const CardForm &form)
 {
     return !form.cardNumber.isEmpty() && !form.branch.isEmpty() && !form.code.isEmpty()
-        && form.bankTitle != utf8(kChooseBankTitle) && form.provinceTitle != utf8(kChooseProvinceTitle)
-        && form.cityTitle != utf8(kChooseCityTitle) && form.areaTitle != utf8(kChooseAreaTitle);
+        && form.bankTitle != QString::fromUtf8(kChooseBankTitle) && form.provinceTitle != QString::fromUtf8(kChooseProvinceTitle)
+        && form.cityTitle != QString::fromUtf8(kChooseCityTitle) && form.areaTitle != QString::fromUtf8(kChooseAreaTitle);
 }
 
 bool cardFieldAccepts(int currentLength, int replacedLength, int replacementLength)

@@ -22,10 +22,6 @@ namespace {
 constexpr char kWalkCardNumber[] = "6225880123456789";
 constexpr char kWalkBranch[] = "广州天河支行";
 
-QString latin(const char *text)
-{
-    return QString::fromLatin1(text);
-}
 
 bool openRecords(const launch::WalkContext &walk, const char *from)
 {
@@ -122,7 +118,7 @@ QList<launch::WalkStep> cardsWalkSteps(const launch::WalkContext &walk)
                       auto *form = walk.topScreenAs<VLKAddBankCardViewController>();
                       if (!form || !pick(walk, 0))
                           return false;
-                      if (!launch::WalkContext::type(form->cardNumberTextField(), latin(kWalkCardNumber))
+                      if (!launch::WalkContext::type(form->cardNumberTextField(), QString::fromLatin1(kWalkCardNumber))
                           || !launch::WalkContext::type(form->subBankTextField(), QString::fromUtf8(kWalkBranch)))
                           return false;
                       form->bankCard(form->cardNumberTextField()->text());
@@ -133,7 +129,7 @@ QList<launch::WalkStep> cardsWalkSteps(const launch::WalkContext &walk)
                       if (!form)
                           return false;
                       form->getIdentifyCode();
-                      return launch::WalkContext::type(form->checkPhoneNumberTextField(), latin(launch::kSmsCode));
+                      return launch::WalkContext::type(form->checkPhoneNumberTextField(), QString::fromLatin1(launch::kSmsCode));
                   }});
     steps.append({QStringLiteral("cards-list-added"), [walk] {
                       auto *form = walk.topScreenAs<VLKAddBankCardViewController>();

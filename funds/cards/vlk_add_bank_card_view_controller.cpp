@@ -9,11 +9,13 @@
 #include "platform/core/values.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/scheduler.h"
+#include "platform/core/values.h"
 #include "platform/kit/alert.h"
 #include "platform/kit/application.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/theme_colours.h"
 #include "server/notification_names.h"
 #include "server/vlk_safe_center_request.h"
 #include "server/vlk_url_request.h"
@@ -39,14 +41,10 @@ constexpr char kErrorTitle[] = "错误提示";
 constexpr char kOkButton[] = "确定";
 constexpr int kRowHeight = 50;
 
-QString utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 void showAlert(const char *title, const QString &message)
 {
-    kit::AlertView(utf8(title), message, nullptr, utf8(kOkButton)).show();
+    kit::AlertView(QString::fromUtf8(title), message, nullptr, QString::fromUtf8(kOkButton)).show();
 }
 
 // The card field's rule (cardFieldEdit): ASCII digits only, at most 20; a
@@ -87,11 +85,11 @@ QWidget *whiteRow(QWidget *parent, const char *title, QWidget *control, QWidget 
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(15, 0, 15, 0);
     layout->setSpacing(10);
-    QLabel *label = kit::plainLabel(utf8(title), row);
+    QLabel *label = kit::plainLabel(QString::fromUtf8(title), row);
     QFont font = label->font();
     font.setPixelSize(15);
     label->setFont(font);
-    kit::setTextColor(label, QColor(50, 50, 50));
+    kit::setTextColor(label, kit::theme::kDarkText);
     label->setFixedWidth(72);
     layout->addWidget(label);
     layout->addWidget(control, 1);
@@ -117,7 +115,7 @@ QPushButton *choiceButton(const char *title, const char *name)
 {
     auto *button = new QPushButton;
     button->setObjectName(QString::fromLatin1(name));
-    kit::setButtonTitle(button, utf8(title));
+    kit::setButtonTitle(button, QString::fromUtf8(title));
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: rgb(90,90,90); font-size: 15px;"
@@ -219,7 +217,7 @@ void VLKAddBankCardViewController::viewDidLoad()
     layout->addWidget(buttons);
     layout->addStretch(1);
 
-    setTitle(utf8(kAddTitle));
+    setTitle(QString::fromUtf8(kAddTitle));
 
     // Actions: field edits by the user (not texts the screen sets), buttons.
     connect(m_cardNumberTextField, &QLineEdit::textEdited, this, [this](const QString &t) { bankCard(t); });
@@ -255,14 +253,14 @@ void VLKAddBankCardViewController::viewWillAppear(bool)
         m_headerView->setFixedHeight(0);
     }
     if (isChanging()) {
-        HudToast::showMessage(utf8(kLoadingText));
-        VLKUrlRequest::sharedManager()->UserBankInfoUser_id_bank_card(views::displayText(VLKUser::shareUser()->user_id()), m_from);
+        HudToast::showMessage(QString::fromUtf8(kLoadingText));
+        VLKUrlRequest::sharedManager()->UserBankInfoUser_id_bank_card(platform::textValue(VLKUser::shareUser()->user_id()), m_from);
         observe(kUserBankInfoNotification, &VLKAddBankCardViewController::updateInfomation);
         observe(kUpdateBankCardNotification, &VLKAddBankCardViewController::updateBankCardInfo);
-        setTitle(utf8(kChangeTitle));
+        setTitle(QString::fromUtf8(kChangeTitle));
         kit::setButtonTitle(m_comitButton, QStringLiteral("确认修改"));
     } else {
-        setTitle(utf8(kAddTitle));
+        setTitle(QString::fromUtf8(kAddTitle));
     }
     observe(kOpeningBankListNotification, &VLKAddBankCardViewController::getOpeningBankList);
     observe(kBankAreaNotification, &VLKAddBankCardViewController::getAreaList);
@@ -276,7 +274,7 @@ void VLKAddBankCardViewController::viewDidDisappear(bool)
 
 void VLKAddBankCardViewController::observe(const char *name, void (VLKAddBankCardViewController::*handler)())
 {
-    const QString notification = utf8(name);
+    const QString notification = QString::fromUtf8(name);
     if (m_observed.contains(notification))
         return;
     m_observed.append(notification);
@@ -331,7 +329,7 @@ void VLKAddBankCardViewController::subBankButton()
 {
     cancelTextFeildInput();
     m_picker->setTag(VLKPickerViewController::kBankTag);
-    HudToast::showMessage(utf8(kLoadingText));
+    HudToast::showMessage(QString::fromUtf8(kLoadingText));
     VLKUrlRequest::sharedManager()->OpeningBankList();
 }
 
@@ -345,7 +343,7 @@ void VLKAddBankCardViewController::getOpeningBankList()
     }
     QStringList names;
     for (const QJsonValue &name : banks->name())
-        names.append(views::displayText(name));
+        names.append(platform::textValue(name));
     // A list without banks has nothing to choose.
     if (names.isEmpty())
         return;
@@ -357,7 +355,7 @@ void VLKAddBankCardViewController::requestArea(int tag, const QString &parentId,
                                                const std::shared_ptr<openingBankAreaInformation> &level)
 {
     m_picker->setTag(tag);
-    HudToast::showMessage(utf8(kLoadingText));
+    HudToast::showMessage(QString::fromUtf8(kLoadingText));
     VLKUrlRequest::sharedManager()->OpeningBankAreaListPid_info(parentId, level);
 }
 
@@ -370,7 +368,7 @@ void VLKAddBankCardViewController::provinceButtonTapped()
 void VLKAddBankCardViewController::cityButtonTapped()
 {
     cancelTextFeildInput();
-    if (kit::buttonTitle(m_provinceButton) == utf8(kChooseProvinceTitle)) {
+    if (kit::buttonTitle(m_provinceButton) == QString::fromUtf8(kChooseProvinceTitle)) {
         showAlert(kNoticeTitle, QStringLiteral("请先选择省份"));
         return;
     }
@@ -380,7 +378,7 @@ void VLKAddBankCardViewController::cityButtonTapped()
 void VLKAddBankCardViewController::area()
 {
     cancelTextFeildInput();
-    if (kit::buttonTitle(m_cityButton) == utf8(kChooseCityTitle)) {
+    if (kit::buttonTitle(m_cityButton) == QString::fromUtf8(kChooseCityTitle)) {
         showAlert(kNoticeTitle, QStringLiteral("请先选择城市"));
         return;
     }
@@ -411,7 +409,7 @@ void VLKAddBankCardViewController::getAreaList()
     }
     QStringList names;
     for (const QJsonValue &name : level->cityName())
-        names.append(views::displayText(name));
+        names.append(platform::textValue(name));
     m_picker->setMutableData(names);
     showPicker();
 }
@@ -423,24 +421,24 @@ void VLKAddBankCardViewController::getPickerViewData()
     // An empty list has no row to take.
     const bool hasRow = row >= 0 && row < m_picker->mutableData().size();
     const auto idOf = [row](const openingBankAreaInformation &level) {
-        return views::displayText(level.cityId().at(row)).toLongLong();
+        return platform::textValue(level.cityId().at(row)).toLongLong();
     };
     if (hasRow) {
         switch (m_picker->tag()) {
         case VLKPickerViewController::kBankTag:
             // The bank sent is the bank confirmed here, row 0 included.
             setChoiceTitle(m_bankButton, chosen);
-            m_bankId = views::displayText(openingBankInformation::sharedManager()->bankId().at(row));
+            m_bankId = platform::textValue(openingBankInformation::sharedManager()->bankId().at(row));
             break;
         case VLKPickerViewController::kProvinceTag:
             setChoiceTitle(m_provinceButton, chosen);
-            setChoiceTitle(m_cityButton, utf8(kChooseCityTitle));
-            setChoiceTitle(m_areaButton, utf8(kChooseAreaTitle));
+            setChoiceTitle(m_cityButton, QString::fromUtf8(kChooseCityTitle));
+            setChoiceTitle(m_areaButton, QString::fromUtf8(kChooseAreaTitle));
             m_pid = idOf(*m_provinceListModel);
             break;
         case VLKPickerViewController::kCityTag:
             setChoiceTitle(m_cityButton, chosen);
-            setChoiceTitle(m_areaButton, utf8(kChooseAreaTitle));
+            setChoiceTitle(m_areaButton, QString::fromUtf8(kChooseAreaTitle));
             m_cid = idOf(*m_cityListModel);
             break;
         case VLKPickerViewController::kAreaTag:
@@ -489,14 +487,14 @@ void VLKAddBankCardViewController::cancelTextFeildInput()
 void VLKAddBankCardViewController::getIdentifyCode()
 {
     account::sms_code::setWaiting(m_identifyCodeButton);
-    HudToast::showMessage(utf8(kLoadingText));
+    HudToast::showMessage(QString::fromUtf8(kLoadingText));
     QPointer<VLKAddBankCardViewController> screen(this);
     VLKSafeCenterRequest().getAddBankSmsNumber_complete({}, [screen](bool ok, const QJsonValue &content) {
         HudToast::hideHUD();
         if (!screen)
             return;
         account::sms_code::answerCodeRequest(
-            ok, views::displayText(content), screen->m_identifyCodeButton, kit::theme::kSmsCodeActive, screen,
+            ok, platform::textValue(content), screen->m_identifyCodeButton, kit::theme::kSmsCodeActive, screen,
             [screen](bool isOK) {
                 if (screen)
                     screen->m_buttonClickIsOK = isOK;
@@ -512,11 +510,11 @@ void VLKAddBankCardViewController::comit()
     // One add or change per tap: the form waits for the reply.
     if (m_submitting)
         return;
-    HudToast::showMessage(utf8(kLoadingText));
+    HudToast::showMessage(QString::fromUtf8(kLoadingText));
     const CardForm f = form();
     if (!formComplete(f)) {
         HudToast::hideHUD();
-        showAlert(kNoticeTitle, utf8(kIncompleteText));
+        showAlert(kNoticeTitle, QString::fromUtf8(kIncompleteText));
         return;
     }
     const QString pid = QString::number(m_pid);
@@ -544,7 +542,7 @@ void VLKAddBankCardViewController::comit()
     }
     if (m_bankId.isEmpty()) {
         HudToast::hideHUD();
-        showAlert(kNoticeTitle, utf8(kIncompleteText));
+        showAlert(kNoticeTitle, QString::fromUtf8(kIncompleteText));
         return;
     }
     setSubmitting(true);
@@ -577,17 +575,17 @@ void VLKAddBankCardViewController::updateInfomation()
         showAlert(kErrorTitle, platform::alertMessage(card->content()));
         return;
     }
-    m_cardNumberTextField->setText(views::displayText(card->bankcard()));
-    m_subBankTextField->setText(views::displayText(card->branch()));
-    setChoiceTitle(m_bankButton, views::displayText(card->bankname()));
-    setChoiceTitle(m_provinceButton, views::displayText(card->province()));
-    setChoiceTitle(m_cityButton, views::displayText(card->city()));
-    setChoiceTitle(m_areaButton, views::displayText(card->xian()));
-    m_pid = views::displayText(card->pid()).toLongLong();
-    m_cid = views::displayText(card->cid()).toLongLong();
-    m_aid = views::displayText(card->xid()).toLongLong();
-    m_cardRecordId = views::displayText(card->bankid());
-    m_cardBankId = views::displayText(card->bank());
+    m_cardNumberTextField->setText(platform::textValue(card->bankcard()));
+    m_subBankTextField->setText(platform::textValue(card->branch()));
+    setChoiceTitle(m_bankButton, platform::textValue(card->bankname()));
+    setChoiceTitle(m_provinceButton, platform::textValue(card->province()));
+    setChoiceTitle(m_cityButton, platform::textValue(card->city()));
+    setChoiceTitle(m_areaButton, platform::textValue(card->xian()));
+    m_pid = platform::textValue(card->pid()).toLongLong();
+    m_cid = platform::textValue(card->cid()).toLongLong();
+    m_aid = platform::textValue(card->xid()).toLongLong();
+    m_cardRecordId = platform::textValue(card->bankid());
+    m_cardBankId = platform::textValue(card->bank());
 }
 
 void VLKAddBankCardViewController::commitedData()
@@ -595,7 +593,7 @@ void VLKAddBankCardViewController::commitedData()
     HudToast::hideHUD();
     setSubmitting(false);
     const addBankCardInformation *reply = addBankCardInformation::sharedManager();
-    const QString message = views::displayText(reply->content());
+    const QString message = platform::textValue(reply->content());
     if (isFromList()) {
         if (reply->status() != 0) {
             HudToast::showSuccess(QStringLiteral("银行卡添加成功"));
@@ -640,7 +638,7 @@ void VLKAddBankCardViewController::updateBankCardInfo()
 
 void VLKAddBankCardViewController::backBankCardController()
 {
-    platform::NotificationCenter::defaultCenter().post(utf8(kAddedNotification));
+    platform::NotificationCenter::defaultCenter().post(QString::fromUtf8(kAddedNotification));
     if (kit::NavigationController *stack = navigationController())
         stack->popViewControllerAnimated(true);
 }

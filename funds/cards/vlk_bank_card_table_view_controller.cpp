@@ -5,11 +5,14 @@
 #include "funds/cards/cards_rules.h"
 #include "platform/core/values.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/values.h"
 #include "platform/kit/application.h"
 #include "platform/kit/image_named.h"
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/kit/window.h"
 #include "platform/ui/image_view.h"
 #include "server/notification_names.h"
@@ -41,26 +44,11 @@ constexpr const char *kRules[] = {
     "快捷支付卡，无法自行修改，如需更换请与客服联系。除此之外绑定的多张银行卡可自行修改或删除。",
 };
 
-QString utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-QLabel *label(QWidget *parent, int pixels, const QColor &colour, bool bold = false)
-{
-    QLabel *l = kit::plainLabel({}, parent);
-    QFont font = l->font();
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    l->setFont(font);
-    kit::setTextColor(l, colour);
-    return l;
-}
 
 QPushButton *cardButton(QWidget *parent, const char *title)
 {
     auto *button = new QPushButton(parent);
-    kit::setButtonTitle(button, utf8(title));
+    kit::setButtonTitle(button, QString::fromUtf8(title));
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: 1px solid rgba(255,255,255,180);"
@@ -70,7 +58,7 @@ QPushButton *cardButton(QWidget *parent, const char *title)
 
 void showError(const QString &message)
 {
-    kit::AlertView(utf8(kErrorTitle), message, nullptr, utf8(kOkButton)).show();
+    kit::AlertView(QString::fromUtf8(kErrorTitle), message, nullptr, QString::fromUtf8(kOkButton)).show();
 }
 
 QString rulesText()
@@ -78,13 +66,13 @@ QString rulesText()
     QStringList paragraphs;
     int number = 1;
     for (const char *rule : kRules)
-        paragraphs.append(QStringLiteral("%1.\t%2").arg(number++).arg(utf8(rule)));
+        paragraphs.append(QStringLiteral("%1.\t%2").arg(number++).arg(QString::fromUtf8(rule)));
     return paragraphs.join(QStringLiteral("\n\n"));
 }
 
 QString text(const ReplyColumn &column, qsizetype row)
 {
-    return views::displayText(column.at(row));
+    return platform::textValue(column.at(row));
 }
 
 } // namespace
@@ -95,12 +83,13 @@ VLKNormalBankCardTableViewCell::VLKNormalBankCardTableViewCell(QWidget *parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent),
       backGroundImageView(new platform::ImageView(contentView())),
       tittleImageView(new platform::ImageView(contentView())),
-      tittleNameLabel(label(contentView(), 16, Qt::white, true)),
-      tailNumberLabel(label(contentView(), 20, Qt::white, true)),
-      cardTypeLabel(label(contentView(), 12, QColor(230, 236, 245))),
+      tittleNameLabel(kit::makeLabel({.parent = contentView(), .size = 16, .bold = true, .color = Qt::white})),
+      tailNumberLabel(kit::makeLabel({.parent = contentView(), .size = 20, .bold = true, .color = Qt::white})),
+      cardTypeLabel(kit::makeLabel({.parent = contentView(), .size = 12, .bold = false,
+                                    .color = QColor(230, 236, 245)})),
       changeButton(cardButton(contentView(), "修改")),
       deleteButton(cardButton(contentView(), "删除")),
-      quickWayLabel(label(contentView(), 12, Qt::white))
+      quickWayLabel(kit::makeLabel({.parent = contentView(), .size = 12, .bold = false, .color = Qt::white}))
 {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(Qt::transparent);
@@ -114,7 +103,7 @@ VLKNormalBankCardTableViewCell::VLKNormalBankCardTableViewCell(QWidget *parent)
     changeButton->setObjectName(QStringLiteral("changeButton"));
     deleteButton->setObjectName(QStringLiteral("deleteButton"));
     quickWayLabel->setObjectName(QStringLiteral("quickWayLabel"));
-    kit::setPlainText(quickWayLabel, utf8(kQuickWayText));
+    kit::setPlainText(quickWayLabel, QString::fromUtf8(kQuickWayText));
     quickWayLabel->setAlignment(Qt::AlignCenter);
     quickWayLabel->setStyleSheet(QStringLiteral("QLabel { border: 1px solid white; border-radius: 4px; }"));
     kit::setPlainText(cardTypeLabel, QStringLiteral("储蓄卡"));
@@ -192,7 +181,7 @@ VLKBankCardTableViewController::~VLKBankCardTableViewController()
 
 void VLKBankCardTableViewController::viewDidLoad()
 {
-    setTitle(utf8(kTitle));
+    setTitle(QString::fromUtf8(kTitle));
     setExtendsUnderTopBar(false);
     setHidesBottomBarWhenPushed(true);
     tableView()->setSeparatorColor(Qt::transparent);
@@ -212,13 +201,13 @@ void VLKBankCardTableViewController::viewDidLoad()
     tableView()->setTableFooterView(footer);
 
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, utf8(kBankCardListNotification), [this](const platform::Notification &) {
+    center.addObserver(this, QString::fromUtf8(kBankCardListNotification), [this](const platform::Notification &) {
         getBankCardList();
     });
-    center.addObserver(this, utf8(kDeleteBankCardNotification), [this](const platform::Notification &) {
+    center.addObserver(this, QString::fromUtf8(kDeleteBankCardNotification), [this](const platform::Notification &) {
         deleteBankCard();
     });
-    center.addObserver(this, utf8(kAddedNotification), [this](const platform::Notification &) {
+    center.addObserver(this, QString::fromUtf8(kAddedNotification), [this](const platform::Notification &) {
         requestBankCardList();
     });
     if (VLKUser::shareUser()->isLoad())
@@ -229,7 +218,7 @@ void VLKBankCardTableViewController::viewDidLoad()
 
 void VLKBankCardTableViewController::viewWillAppear(bool)
 {
-    platform::NotificationCenter::defaultCenter().post(utf8(shell::kHideNavigationBarNotification),
+    platform::NotificationCenter::defaultCenter().post(QString::fromUtf8(shell::kHideNavigationBarNotification),
                                                        QStringLiteral("3"));
 }
 
@@ -267,8 +256,8 @@ void VLKBankCardTableViewController::deleteCard(int section)
         return;
     m_index = section;
     m_deleting = m_cards.at(section);
-    kit::AlertView alert(QStringLiteral("提示"), utf8(kDeleteMessage), this, QStringLiteral("取消"),
-                         {utf8(kOkButton)});
+    kit::AlertView alert(QStringLiteral("提示"), QString::fromUtf8(kDeleteMessage), this, QStringLiteral("取消"),
+                         {QString::fromUtf8(kOkButton)});
     alert.setTag(kDeleteAlertTag);
     alert.show();
 }
@@ -280,15 +269,15 @@ void VLKBankCardTableViewController::alertView_clickedButtonAtIndex(const kit::A
     const std::optional<Card> card = std::exchange(m_deleting, std::nullopt);
     if (!card)
         return;
-    HudToast::showMessage(utf8(kLoadingText));
+    HudToast::showMessage(QString::fromUtf8(kLoadingText));
     // The card that was tapped, whatever the list holds by now.
     VLKUrlRequest::sharedManager()->DeleteBankCardId(card->bankid);
 }
 
 void VLKBankCardTableViewController::requestBankCardList()
 {
-    HudToast::showMessage(utf8(kLoadingText));
-    VLKUrlRequest::sharedManager()->BankListUserID(views::displayText(VLKUser::shareUser()->user_id()));
+    HudToast::showMessage(QString::fromUtf8(kLoadingText));
+    VLKUrlRequest::sharedManager()->BankListUserID(platform::textValue(VLKUser::shareUser()->user_id()));
 }
 
 void VLKBankCardTableViewController::getBankCardList()
@@ -373,8 +362,8 @@ void VLKBankCardTableViewController::hitRightButton()
     const int ph = sh - int(sw * 0.5);
     panel->setGeometry(10, int(sw * 0.25), pw, ph);
 
-    QLabel *title = label(panel, 15, QColor(50, 50, 50));
-    kit::setPlainText(title, utf8(kRulesTitle));
+    QLabel *title = kit::makeLabel({.parent = panel, .size = 15, .bold = false, .color = kit::theme::kDarkText});
+    kit::setPlainText(title, QString::fromUtf8(kRulesTitle));
     title->setAlignment(Qt::AlignCenter);
     title->setGeometry(int(pw * 0.25), 20, int(pw * 0.5), 20);
     auto *line = new QWidget(panel);
@@ -390,7 +379,7 @@ void VLKBankCardTableViewController::hitRightButton()
     font.setPixelSize(14);
     rules->setFont(font);
     rules->setTabStopDistance(QFontMetricsF(font).horizontalAdvance(QStringLiteral("0.  ")));
-    kit::setTextColor(rules, QColor(100, 100, 100));
+    kit::setTextColor(rules, kit::theme::kSecondaryText);
     rules->setGeometry(20, 60, pw - 40, ph - 115);
     auto *iknow = new QPushButton(panel);
     iknow->setObjectName(QStringLiteral("iknowButton"));
@@ -399,6 +388,7 @@ void VLKBankCardTableViewController::hitRightButton()
                                         " border-radius: 5px; font-size: 16px; }"));
     iknow->setGeometry(10, ph - 55, pw - 20, 50);
     connect(iknow, &QPushButton::clicked, this, [this] { iknowButtonHit(); });
+    kit::closesOnEscape(back, [this] { iknowButtonHit(); });
 
     m_backView = back;
     if (kit::Window *kitWindow = kit::Window::of(view()))

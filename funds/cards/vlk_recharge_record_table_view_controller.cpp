@@ -1,7 +1,9 @@
 #include "funds/cards/vlk_recharge_record_table_view_controller.h"
 
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/ui/refresh_control.h"
 
 #include <QLabel>
@@ -10,18 +12,6 @@
 using funds::cards::RecordList;
 
 namespace {
-
-QLabel *columnLabel(QWidget *parent, int pixels, const QColor &colour)
-{
-    QLabel *label = kit::plainLabel({}, parent);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPixelSize(pixels);
-    label->setFont(font);
-    kit::setTextColor(label, colour);
-    return label;
-}
 
 void layOutQuarters(const QList<QLabel *> &labels, int width, int height)
 {
@@ -45,7 +35,8 @@ public:
         setPalette(palette);
         // The layout's titles, kept for a list the screen does not know.
         for (const char *title : {"类型", "金额", "时间", "状态"}) {
-            QLabel *label = columnLabel(this, 15, QColor(135, 135, 135));
+            QLabel *label = kit::makeLabel({.parent = this, .size = 15, .color = QColor(135, 135, 135),
+                                            .alignment = Qt::AlignCenter, .wordWrap = true});
             kit::setPlainText(label, QString::fromUtf8(title));
             m_labels.append(label);
         }
@@ -63,10 +54,14 @@ private:
 
 VLKRechargeRecordTableViewCell::VLKRechargeRecordTableViewCell(QWidget *parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent),
-      paymentLabel(columnLabel(contentView(), 13, QColor(60, 60, 60))),
-      rechargeAccountLabel(columnLabel(contentView(), 13, QColor(60, 60, 60))),
-      timeLabel(columnLabel(contentView(), 12, QColor(120, 120, 120))),
-      statusLabel(columnLabel(contentView(), 13, QColor(60, 60, 60)))
+      paymentLabel(kit::makeLabel({.parent = contentView(), .size = 13, .color = kit::theme::kDeepGreyText,
+                                   .alignment = Qt::AlignCenter, .wordWrap = true})),
+      rechargeAccountLabel(kit::makeLabel({.parent = contentView(), .size = 13, .color = kit::theme::kDeepGreyText,
+                                           .alignment = Qt::AlignCenter, .wordWrap = true})),
+      timeLabel(kit::makeLabel({.parent = contentView(), .size = 12, .color = QColor(120, 120, 120),
+                                .alignment = Qt::AlignCenter, .wordWrap = true})),
+      statusLabel(kit::makeLabel({.parent = contentView(), .size = 13, .color = kit::theme::kDeepGreyText,
+                                  .alignment = Qt::AlignCenter, .wordWrap = true}))
 {
     paymentLabel->setObjectName(QStringLiteral("paymentLabel"));
     rechargeAccountLabel->setObjectName(QStringLiteral("rechargeAccountLabel"));

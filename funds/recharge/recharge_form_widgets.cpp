@@ -1,7 +1,9 @@
 #include "funds/recharge/recharge_form_widgets.h"
 
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/theme_colours.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -24,7 +26,7 @@ void setPixelSize(QWidget *widget, int pixels)
 QLineEdit *addFieldRow(QWidget *panel, int y, int width, int titleWidth, const QString &title,
                        const QString &placeholder, const char *fieldName)
 {
-    QLabel *label = textLabel(title, 15, QColor(50, 50, 50), panel);
+    QLabel *label = kit::makeLabel({.parent = panel, .text = title, .size = 15, .color = kit::theme::kDarkText});
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setGeometry(15, y, titleWidth - 15, kFormRowHeight);
     auto *field = new QLineEdit(panel);
@@ -61,7 +63,7 @@ void addSeparator(QWidget *panel, int y, int width)
     line->setGeometry(15, y, width - 15, 1);
     line->setAutoFillBackground(true);
     QPalette grey = line->palette();
-    grey.setColor(QPalette::Window, QColor(230, 230, 230));
+    grey.setColor(QPalette::Window, kit::theme::kSeparator);
     line->setPalette(grey);
 }
 
@@ -75,16 +77,6 @@ QPushButton *linkButton(const QString &title, const char *name, QWidget *parent)
     button->setStyleSheet(QStringLiteral("QPushButton{border:none;color:%1;font-size:14px}")
                               .arg(kit::theme::kPrimary.name()));
     return button;
-}
-
-QLabel *textLabel(const QString &text, int pixels, const QColor &colour, QWidget *parent, const char *name)
-{
-    QLabel *label = kit::plainLabel(text, parent);
-    setPixelSize(label, pixels);
-    kit::setTextColor(label, colour);
-    if (name)
-        label->setObjectName(QString::fromLatin1(name));
-    return label;
 }
 
 QWidget *greyPage()

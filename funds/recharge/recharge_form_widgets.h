@@ -26,8 +26,6 @@ void setFittedText(QLineEdit *field, const QString &text);
 void addSeparator(QWidget *panel, int y, int width);
 // A borderless text button in the primary colour.
 QPushButton *linkButton(const QString &title, const char *name, QWidget *parent);
-// A label of `pixels` size in `colour`.
-QLabel *textLabel(const QString &text, int pixels, const QColor &colour, QWidget *parent, const char *name = nullptr);
 // The grey page of the funds screens.
 QWidget *greyPage();
 

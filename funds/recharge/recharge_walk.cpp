@@ -115,6 +115,12 @@ QList<launch::WalkStep> rechargeWalkSteps(const launch::WalkContext &walk)
                       return kit::AlertPresenter::instance().alertWithTag(kResultAlertTag).has_value();
                   }});
     steps.append({QStringLiteral("withdraw-submitted"), [walk] {
+                      // The code's countdown is run to its end, so that every
+                      // walk shows the same picture however long it took.
+                      if (auto *screen = walk.topScreenAs<VLKWithdrawViewController>()) {
+                          for (int tick = 0; screen->timerRuns() && tick <= 60; ++tick)
+                              screen->didRequestPhoneCode();
+                      }
                       kit::AlertPresenter &alerts = kit::AlertPresenter::instance();
                       const auto notice = alerts.alertWithTag(kResultAlertTag);
                       return notice && alerts.pressButton(notice->id, 1);

@@ -3,6 +3,7 @@
 #include "app/shell/hud_toast.h"
 #include "app/views/table_view_controller.h"
 #include "funds/recharge/recharge_names.h"
+#include "platform/core/values.h"
 #include "server/record_model.h"
 #include "server/request_managers.h"
 #include "server/vlk_user.h"
@@ -17,7 +18,7 @@ void loadUserCards(const VLKRechargeModeManager &manager, QObject *screen,
     HudToast::showMessage(QString::fromUtf8(kLoadingText));
     QPointer<QObject> self(screen);
     manager.realInsertWithDic_success(
-        {{QStringLiteral("user_id"), views::displayText(VLKUser::shareUser()->user_id())}},
+        {{QStringLiteral("user_id"), platform::textValue(VLKUser::shareUser()->user_id())}},
         [self, arrived = std::move(arrived)](const QList<VLKRechargeCardMode> &cards) {
             HudToast::hideHUD();
             if (self)

@@ -2,6 +2,7 @@
 
 #include "platform/kit/application.h"
 #include "platform/kit/plain_text.h"
+#include "platform/kit/theme_colours.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -9,7 +10,6 @@
 namespace {
 
 // The grouped-table background of the platform.
-const QColor kGroupedBackground{239, 239, 244};
 constexpr int kButtonSide = 40;
 
 QPushButton *systemButton(const QString &title, const char *name, QWidget *parent)
@@ -34,7 +34,7 @@ VLKRechargePickView::VLKRechargePickView(const QRect &frame, QWidget *parent)
     setGeometry(frame);
     setAutoFillBackground(true);
     QPalette grouped = palette();
-    grouped.setColor(QPalette::Window, kGroupedBackground);
+    grouped.setColor(QPalette::Window, kit::theme::kGroupedBackground);
     setPalette(grouped);
 
     m_cancel->setGeometry(0, 0, kButtonSide, kButtonSide);

@@ -15,10 +15,12 @@
 #include "platform/core/notification_center.h"
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
+#include "platform/kit/label.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/theme_colours.h"
 #include "server/api_base_url.h"
 #include "server/net_work_afn_request.h"
 #include "server/vlk_user.h"
@@ -133,17 +135,21 @@ void VLKRechargeViewController::layOutContent()
     payMethodButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent}"));
     payMethodButton->setGeometry(m_payMethodLabel->rect());
     connect(payMethodButton, &QPushButton::clicked, this, [this, payMethodButton] { choosePayMethodAction(payMethodButton); });
-    QLabel *arrow = textLabel(QStringLiteral("▾"), 14, QColor(150, 150, 150), panel);
+    QLabel *arrow = kit::makeLabel({.parent = panel, .text = QStringLiteral("▾"), .size = 14,
+                                    .color = kit::theme::kGreyText});
     arrow->setGeometry(width - 30, rowY(4), 20, kFormRowHeight);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     int y = m_labelsBackView->geometry().bottom() + 16;
-    QLabel *restTitle = textLabel(QStringLiteral("可用余额："), 14, QColor(100, 100, 100), content);
+    QLabel *restTitle = kit::makeLabel({.parent = content, .text = QStringLiteral("可用余额："), .size = 14,
+                                        .color = kit::theme::kSecondaryText});
     restTitle->setGeometry(15, y, 75, 20);
-    m_restMoneyLabel = textLabel({}, 14, QColor(237, 40, 57), content, "restMoneyLabel");
+    m_restMoneyLabel = kit::makeLabel({.parent = content, .name = "restMoneyLabel", .size = 14,
+                                       .color = kit::theme::kAmountRed});
     m_restMoneyLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_restMoneyLabel->setGeometry(90, y, width - 150, 20);
-    QLabel *unit = textLabel(QStringLiteral("元"), 14, QColor(100, 100, 100), content);
+    QLabel *unit = kit::makeLabel({.parent = content, .text = QStringLiteral("元"), .size = 14,
+                                   .color = kit::theme::kSecondaryText});
     unit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     unit->setGeometry(width - 60, y, 45, 20);
 
@@ -159,7 +165,8 @@ void VLKRechargeViewController::layOutContent()
     connect(m_agreeButton, &QPushButton::clicked, this, [this] { correctButton(m_agreeButton.data()); });
     connect(m_agreeButton, &QPushButton::toggled, this,
             [this](bool on) { kit::setButtonTitle(m_agreeButton, on ? QStringLiteral("✓") : QString()); });
-    QLabel *agreeText = textLabel(QStringLiteral("我已阅读并同意"), 13, QColor(100, 100, 100), content);
+    QLabel *agreeText = kit::makeLabel({.parent = content, .text = QStringLiteral("我已阅读并同意"), .size = 13,
+                                        .color = kit::theme::kSecondaryText});
     agreeText->setGeometry(40, y, 100, 20);
     QPushButton *agreement = linkButton(QStringLiteral("《充值协议》"), "payPortocol", content);
     agreement->setGeometry(136, y - 4, 100, 28);
@@ -184,7 +191,7 @@ void VLKRechargeViewController::viewDidLoad()
 {
     requestPayMethodList();
 
-    m_comitButton->setBackgroundColor(QColor(82, 148, 232));
+    m_comitButton->setBackgroundColor(kit::theme::kTabTint);
     m_comitButton->setText(QStringLiteral("确认"));
 
     m_statusBtn = new QPushButton(m_cardNumberLabel);
@@ -200,7 +207,7 @@ void VLKRechargeViewController::viewDidLoad()
 
     VLKUser *session = VLKUser::shareUser();
     if (hasText(session->realName())) {
-        m_nameLabel->setText(views::displayText(session->realName()));
+        m_nameLabel->setText(platform::textValue(session->realName()));
         freeze(m_nameLabel, true);
     } else {
         m_nameLabel->clear();
@@ -216,7 +223,7 @@ void VLKRechargeViewController::viewDidLoad()
     m_sdk->setDelegate(this, this);
 
     m_user = session;
-    kit::setPlainText(m_restMoneyLabel, views::displayText(m_user->ableCount()));
+    kit::setPlainText(m_restMoneyLabel, platform::textValue(m_user->ableCount()));
 
     m_agreeButton->setChecked(true);
 
@@ -266,7 +273,7 @@ void VLKRechargeViewController::requestPayMethodList()
             self->creatPayMetodoView();
             self->m_payMethodView->hide();
             const QJsonObject first = self->m_payMethodLists.first().toObject();
-            self->m_payMethodLabel->setText(views::displayText(first.value(QStringLiteral("name"))));
+            self->m_payMethodLabel->setText(platform::textValue(first.value(QStringLiteral("name"))));
             self->m_payMethdoID = platform::describe(first.value(QStringLiteral("id")));
         },
         nullptr);
@@ -290,8 +297,9 @@ void VLKRechargeViewController::creatPayMetodoView()
     line->setGeometry(0, kChannelRowHeight, width, 1);
     line->setStyleSheet(QStringLiteral("background:%1").arg(kDropDownGrey.name()));
     for (int i = 0; i < count; ++i) {
-        const QString name = views::displayText(m_payMethodLists.at(i).toObject().value(QStringLiteral("name")));
-        QLabel *label = textLabel(name, 14, QColor(50, 50, 50), m_payMethodView);
+        const QString name = platform::textValue(m_payMethodLists.at(i).toObject().value(QStringLiteral("name")));
+        QLabel *label = kit::makeLabel({.parent = m_payMethodView, .text = name, .size = 14,
+                                        .color = kit::theme::kDarkText});
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setGeometry(10, kChannelRowHeight * i, width, kChannelRowHeight);
         auto *row = new QPushButton(m_payMethodView);
@@ -315,7 +323,7 @@ void VLKRechargeViewController::choosePayMethodAction(QAbstractButton *)
 void VLKRechargeViewController::choosePayMethodNameAction(int tag)
 {
     const QJsonObject channel = m_payMethodLists.at(tag - kChannelButtonTagBase).toObject();
-    m_payMethodLabel->setText(views::displayText(channel.value(QStringLiteral("name"))));
+    m_payMethodLabel->setText(platform::textValue(channel.value(QStringLiteral("name"))));
     m_payMethdoID = platform::describe(channel.value(QStringLiteral("id")));
     if (m_payMethodView)
         m_payMethodView->hide();
@@ -464,7 +472,7 @@ void VLKRechargeViewController::bankCardOrderReply(const QJsonValue &value)
         return;
     const QJsonObject reply = value.toObject();
     if (platform::describe(reply.value(QStringLiteral("status"))) != QLatin1StringView("1")) {
-        showResultAlert(views::displayText(reply.value(QStringLiteral("content"))), this);
+        showResultAlert(platform::textValue(reply.value(QStringLiteral("content"))), this);
         return;
     }
     m_llpay_config = reply;
@@ -483,7 +491,7 @@ void VLKRechargeViewController::webCashierOrderReply(const QJsonValue &value)
         return;
     const QJsonObject reply = value.toObject();
     if (platform::describe(reply.value(QStringLiteral("status"))) != QLatin1StringView("1")) {
-        showResultAlert(views::displayText(reply.value(QStringLiteral("content"))), this);
+        showResultAlert(platform::textValue(reply.value(QStringLiteral("content"))), this);
         return;
     }
     const QJsonValue content = reply.value(QStringLiteral("content"));
@@ -492,13 +500,13 @@ void VLKRechargeViewController::webCashierOrderReply(const QJsonValue &value)
     const QJsonObject trade = content.toObject();
     if (platform::describe(trade.value(QStringLiteral("retCode"))) != QLatin1StringView("0000")) {
         kit::AlertView alert(QString::fromUtf8(kRechargeFailedTitle),
-                             views::displayText(trade.value(QStringLiteral("retMsg"))), this,
+                             platform::textValue(trade.value(QStringLiteral("retMsg"))), this,
                              QString::fromUtf8(kAcknowledgeButton));
         alert.show();
         return;
     }
     auto *cashier = new platform::WebCashierViewController;
-    cashier->setTradeNo(views::displayText(trade.value(QStringLiteral("tradeNo"))));
+    cashier->setTradeNo(platform::textValue(trade.value(QStringLiteral("tradeNo"))));
     cashier->setDelegate(this, this);
     cashier->setModalPresentationStyle(kit::ModalPresentationStyle::OverFullScreen);
     cashier->setProductionSwitch(ApiBaseUrl() == TestServerBaseUrl() ? QStringLiteral("fals") : QStringLiteral("true"));

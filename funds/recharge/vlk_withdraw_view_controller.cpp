@@ -12,10 +12,12 @@
 #include "platform/core/notification_center.h"
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
+#include "platform/kit/label.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/theme_colours.h"
 #include "server/vlk_url_request.h"
 #include "server/vlk_user.h"
 
@@ -30,7 +32,6 @@ namespace {
 
 constexpr int kRows = 4;
 constexpr int kTitleWidth = 82;
-const QColor kCodeRed{237, 40, 57};
 
 } // namespace
 
@@ -59,13 +60,16 @@ QWidget *VLKWithdrawViewController::loadView()
     panel->setGeometry(0, 12, width, kRows * kFormRowHeight + kRows - 1);
     const auto rowY = [](int row) { return row * (kFormRowHeight + 1); };
 
-    QLabel *balanceTitle = textLabel(QStringLiteral("可用余额"), 15, QColor(50, 50, 50), panel);
+    QLabel *balanceTitle = kit::makeLabel({.parent = panel, .text = QStringLiteral("可用余额"), .size = 15,
+                                           .color = kit::theme::kDarkText});
     balanceTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     balanceTitle->setGeometry(15, rowY(0), kTitleWidth - 15, kFormRowHeight);
-    m_usedMoneyLabel = textLabel({}, 15, kCodeRed, panel, "usedMoneyLabel");
+    m_usedMoneyLabel = kit::makeLabel({.parent = panel, .name = "usedMoneyLabel", .size = 15,
+                                       .color = kit::theme::kAmountRed});
     m_usedMoneyLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_usedMoneyLabel->setGeometry(kTitleWidth, rowY(0), width - kTitleWidth - 50, kFormRowHeight);
-    QLabel *unit = textLabel(QStringLiteral("元"), 15, QColor(100, 100, 100), panel);
+    QLabel *unit = kit::makeLabel({.parent = panel, .text = QStringLiteral("元"), .size = 15,
+                                   .color = kit::theme::kSecondaryText});
     unit->setGeometry(width - 45, rowY(0), 30, kFormRowHeight);
 
     m_withdrawCashTextField = addFieldRow(panel, rowY(1), width, kTitleWidth, QStringLiteral("提现金额"),
@@ -83,7 +87,8 @@ QWidget *VLKWithdrawViewController::loadView()
     m_chooseCardButton->setGeometry(kTitleWidth, rowY(2), width - kTitleWidth, kFormRowHeight);
     m_chooseCardButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent}"));
     connect(m_chooseCardButton, &QPushButton::clicked, this, [this] { chooseCard(m_chooseCardButton.data()); });
-    QLabel *arrow = textLabel(QStringLiteral("▾"), 14, QColor(150, 150, 150), panel);
+    QLabel *arrow = kit::makeLabel({.parent = panel, .text = QStringLiteral("▾"), .size = 14,
+                                    .color = kit::theme::kGreyText});
     arrow->setGeometry(width - 30, rowY(2), 20, kFormRowHeight);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -122,9 +127,9 @@ QWidget *VLKWithdrawViewController::loadView()
 
 void VLKWithdrawViewController::viewDidLoad()
 {
-    m_comitButton->setBackgroundColor(QColor(82, 148, 232));
+    m_comitButton->setBackgroundColor(kit::theme::kTabTint);
     m_identifyCodeButton->setCornerRadius(5);
-    m_identifyCodeButton->setBackgroundColor(kCodeRed);
+    m_identifyCodeButton->setBackgroundColor(kit::theme::kAmountRed);
     m_identifyCodeButton->setEnabled(false);
 
     setTitle(QString::fromUtf8(kTitle));
@@ -135,7 +140,7 @@ void VLKWithdrawViewController::viewDidLoad()
     if (session->user_id().isUndefined() || session->user_id().isNull())
         return;
     m_chooseCardButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent}"));
-    kit::setPlainText(m_usedMoneyLabel, views::displayText(session->ableCount()));
+    kit::setPlainText(m_usedMoneyLabel, platform::textValue(session->ableCount()));
 
     loadUserCards(m_manager, this, [this](const QList<VLKRechargeCardMode> &cards) { cardListArrived(cards); });
     views::setBackTitle(this);
@@ -341,7 +346,7 @@ void VLKWithdrawViewController::withdrawReply(const QJsonValue &value)
         done.show();
         return;
     }
-    kit::AlertView(QString::fromUtf8(kNoticeTitle), views::displayText(reply.value(QStringLiteral("content"))), nullptr,
+    kit::AlertView(QString::fromUtf8(kNoticeTitle), platform::textValue(reply.value(QStringLiteral("content"))), nullptr,
                    QString::fromUtf8(kAcknowledgeButton))
         .show();
 }

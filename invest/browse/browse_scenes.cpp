@@ -23,15 +23,11 @@ namespace invest {
 
 namespace {
 
-QString latin(const char *name)
-{
-    return QString::fromLatin1(name);
-}
 
 // A screen of another area, made by its storyboard identifier.
 kit::ViewControllerFactory scene(const char *identifier)
 {
-    return [identifier] { return kit::Storyboard::instantiateViewControllerWithIdentifier(latin(identifier)); };
+    return [identifier] { return kit::Storyboard::instantiateViewControllerWithIdentifier(QString::fromLatin1(identifier)); };
 }
 
 // The home page's segues into the sign-in, registration and invitation
@@ -47,20 +43,20 @@ void registerHome()
 {
     using kit::SegueKind;
     using kit::Storyboard;
-    Storyboard::registerViewController(latin(shell::kHomeRootScene), [] { return new VLKMainPageTableViewController; });
-    const QString home = latin(shell::kHomeRootScene);
-    Storyboard::registerSegue(home, latin(kShowProductSegue), SegueKind::Push, scene(kProductPageScene));
-    Storyboard::registerSegue(home, latin(kNewSegue), SegueKind::Push, scene(kNewsShowScene));
-    Storyboard::registerSegue(home, latin(kNewDetailSegue), SegueKind::Push, scene(kHotActivityScene));
-    Storyboard::registerSegue(home, latin(kSafeSegue), SegueKind::Push, scene(kAboutScene));
+    Storyboard::registerViewController(QString::fromLatin1(shell::kHomeRootScene), [] { return new VLKMainPageTableViewController; });
+    const QString home = QString::fromLatin1(shell::kHomeRootScene);
+    Storyboard::registerSegue(home, QString::fromLatin1(kShowProductSegue), SegueKind::Push, scene(kProductPageScene));
+    Storyboard::registerSegue(home, QString::fromLatin1(kNewSegue), SegueKind::Push, scene(kNewsShowScene));
+    Storyboard::registerSegue(home, QString::fromLatin1(kNewDetailSegue), SegueKind::Push, scene(kHotActivityScene));
+    Storyboard::registerSegue(home, QString::fromLatin1(kSafeSegue), SegueKind::Push, scene(kAboutScene));
     Storyboard::registerStandIns(kHomeStandIns);
 }
 
 void registerProductList()
 {
-    const QString list = latin(shell::kProductListRootScene);
+    const QString list = QString::fromLatin1(shell::kProductListRootScene);
     kit::Storyboard::registerViewController(list, [] { return new VLKInvestViewController; });
-    kit::Storyboard::registerSegue(list, latin(kProductDetailSegue), kit::SegueKind::Push, scene(kProductPageScene));
+    kit::Storyboard::registerSegue(list, QString::fromLatin1(kProductDetailSegue), kit::SegueKind::Push, scene(kProductPageScene));
 }
 
 // The records are reached from the account tab (and, for the walk, by their
@@ -69,7 +65,7 @@ void registerRecords()
 {
     using kit::SegueKind;
     using kit::Storyboard;
-    Storyboard::registerViewController(latin(kInvestmentScene), [] { return new VLKInvestmentViewController; });
+    Storyboard::registerViewController(QString::fromLatin1(kInvestmentScene), [] { return new VLKInvestmentViewController; });
     Storyboard::registerPush<VLKInvestmentViewController>(kAccountScreenClass, kInvestmentSegue);
     Storyboard::registerPush<VLKInvestmentItemDetailController>(kInvestmentScene, kInvestmentItemDetailSegue);
 }
@@ -80,7 +76,7 @@ void registerLoanScreens()
 {
     using kit::SegueKind;
     using kit::Storyboard;
-    Storyboard::registerViewController(latin(kLoanRecordScene), [] { return new LoanRecordViewController; });
+    Storyboard::registerViewController(QString::fromLatin1(kLoanRecordScene), [] { return new LoanRecordViewController; });
     Storyboard::registerPush<LoanDetailTableViewController>(kLoanRecordScene, kLoanDetailSegue);
     const QString detail = kit::classNameOf<LoanDetailTableViewController>();
     Storyboard::registerPush<PersonalInformationTableViewController>(detail, kPersonalInfoSegue);

@@ -11,19 +11,6 @@
 
 namespace invest {
 
-QLabel *outletLabel(QWidget *parent, const char *name, int pixelSize, const QColor &color, const QString &text,
-                    Qt::Alignment alignment)
-{
-    QLabel *label = kit::plainLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    label->setAlignment(alignment);
-    setTextColor(label, color);
-    return label;
-}
-
 QPushButton *outletButton(QWidget *parent, const char *name, const QString &title, int pixelSize)
 {
     auto *button = new QPushButton(parent);

@@ -15,9 +15,6 @@ class QPushButton;
 
 namespace invest {
 
-// A plain-text label with the outlet's name as its object name.
-QLabel *outletLabel(QWidget *parent, const char *name, int pixelSize, const QColor &color,
-                    const QString &text = {}, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 // A flat button with the outlet's name whose title is shown as it is.
 QPushButton *outletButton(QWidget *parent, const char *name, const QString &title = {}, int pixelSize = 14);
 // The text colour of a label or a button title.

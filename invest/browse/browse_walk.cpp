@@ -13,6 +13,7 @@
 #include "platform/core/values.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/storyboard.h"
+#include "platform/ui/banner_carousel.h"
 #include "platform/ui/card_stack_view.h"
 #include "platform/ui/refresh_control.h"
 
@@ -22,10 +23,6 @@ namespace invest {
 
 namespace {
 
-QString latin(const char *name)
-{
-    return QString::fromLatin1(name);
-}
 
 } // namespace
 
@@ -35,6 +32,20 @@ VLKMainPageTableViewController *homePage(const launch::WalkContext &walk)
 {
     kit::NavigationController *stack = walk.tabStack(shell::kHomeTab);
     return stack ? qobject_cast<VLKMainPageTableViewController *>(stack->viewControllers().value(0)) : nullptr;
+}
+
+// The banner carousel stands still on its first page, so that every walk
+// shows the same page whatever its pace.
+bool holdCarousel(VLKMainPageTableViewController *home)
+{
+    if (!home || !home->isViewLoaded())
+        return false;
+    for (platform::BannerCarousel *carousel : home->view()->findChildren<platform::BannerCarousel *>()) {
+        carousel->setAutoScrollTimeInterval(0);
+        for (int page = 0; carousel->currentIndex() != 0 && page < carousel->numberOfPages(); ++page)
+            carousel->scrollToNext();
+    }
+    return true;
 }
 
 VLKInvestViewController *productList(const launch::WalkContext &walk)
@@ -52,14 +63,14 @@ void addHomeSteps(QList<launch::WalkStep> &steps, const launch::WalkContext &wal
                       if (!home || !walk.selectTab(shell::kHomeTab))
                           return false;
                       home->didKSGuideManager(KSGuideManager::shared());
-                      return home->cancelButton != nullptr;
+                      return holdCarousel(home) && home->cancelButton != nullptr;
                   }});
     steps.append({QStringLiteral("home-teaching-second"), [walk] {
                       VLKMainPageTableViewController *home = homePage(walk);
                       if (!home || !home->teachImages)
                           return false;
                       home->clickBackgroundImage(home->teachImages);
-                      return true;
+                      return holdCarousel(home);
                   }});
     steps.append({QStringLiteral("home-advert"), [walk] {
                       VLKMainPageTableViewController *home = homePage(walk);
@@ -69,7 +80,7 @@ void addHomeSteps(QList<launch::WalkStep> &steps, const launch::WalkContext &wal
                       if (!first)
                           return false;
                       home->clickBackgroundImage(first);
-                      return true;
+                      return holdCarousel(home);
                   }});
     steps.append({QStringLiteral("home-deck"), [walk] {
                       VLKMainPageTableViewController *home = homePage(walk);
@@ -77,7 +88,7 @@ void addHomeSteps(QList<launch::WalkStep> &steps, const launch::WalkContext &wal
                           return false;
                       if (home->homePageAdvView)
                           home->homePageAdvView->advCancelButtonActon();
-                      return home->container && !home->container->cards().isEmpty();
+                      return holdCarousel(home) && home->container && !home->container->cards().isEmpty();
                   }});
 }
 
@@ -140,7 +151,7 @@ void addRecordSteps(QList<launch::WalkStep> &steps, const launch::WalkContext &w
                   },
                   false});
     steps.append({QStringLiteral("records-doing"), [walk] {
-                      return walk.segueFromTabRoot(shell::kAccountTab, latin(kInvestmentSegue));
+                      return walk.segueFromTabRoot(shell::kAccountTab, QString::fromLatin1(kInvestmentSegue));
                   }});
     steps.append({QStringLiteral("records-finished"), [walk] {
                       auto *records = walk.topScreenAs<VLKInvestmentViewController>();
@@ -185,7 +196,7 @@ void addLoanSteps(QList<launch::WalkStep> &steps, const launch::WalkContext &wal
 {
     steps.append({QStringLiteral("loan-records"), [walk] {
                       return walk.pushOnTab(shell::kHomeTab, kit::Storyboard::instantiateViewControllerWithIdentifier(
-                                                                 latin(kLoanRecordScene)));
+                                                                 QString::fromLatin1(kLoanRecordScene)));
                   }});
     steps.append({QStringLiteral("loan-done"), [walk] {
                       walk.resetToRoot();

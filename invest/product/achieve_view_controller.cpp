@@ -14,6 +14,7 @@
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
 #include "platform/kit/image_named.h"
+#include "platform/kit/label.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
@@ -28,19 +29,6 @@ namespace {
 const QColor kDone(75, 107, 222);
 const QColor kPending(201, 201, 201);
 
-QString text(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-QLabel *stepLabel(QWidget *parent, const QString &words, const QColor &color, const QRectF &frame)
-{
-    QLabel *label = kit::plainLabel(words, parent);
-    invest::setFontPixels(label, 14);
-    invest::setTextColor(label, color);
-    label->setGeometry(frame.toRect());
-    return label;
-}
 
 void line(QWidget *parent, const QColor &color, double x, double top, double bottom)
 {
@@ -74,7 +62,7 @@ AchieveViewController::~AchieveViewController()
 
 void AchieveViewController::viewDidLoad()
 {
-    setTitle(text("投资结果"));
+    setTitle(QStringLiteral("投资结果"));
     VLK_DLOG(m_startTime);
     VLK_DLOG(m_endTime);
     addsubView();
@@ -90,7 +78,8 @@ void AchieveViewController::addsubView()
     const QRectF header(w / 10, h / 20, w / 5, w / 5 * 68 / 79);
     picture(page, "achieve", header);
     const double centreX = header.center().x();
-    stepLabel(page, text("恭喜您,本次投资成功!"), kDone, QRectF(3 * w / 10 + 20, header.center().y() - 10, w / 2 + 10, 20));
+    kit::makeLabel({.parent = page, .text = QStringLiteral("恭喜您,本次投资成功!"), .size = 14, .bold = false, .color = kDone,
+                    .geometry = QRectF(3 * w / 10 + 20, header.center().y() - 10, w / 2 + 10, 20).toRect()});
 
     const double side = 1.5 * w / 10;
     const double firstCentre = h / 5 + side / 2;
@@ -102,17 +91,22 @@ void AchieveViewController::addsubView()
     const double textX = 3 * w / 10 + 20;
     const double second = firstCentre + step;
     const double third = firstCentre + 2 * step;
-    stepLabel(page, text("开始计息"), kDone, QRectF(textX, firstCentre - 20, 100, 20));
-    stepLabel(page, m_startTime, kDone, QRectF(textX, firstCentre, w / 3, 20))->setObjectName(QStringLiteral("startTimeLabel"));
-    stepLabel(page, text("每月派息"), kPending, QRectF(textX, second - 10, w / 3, 20));
-    stepLabel(page, text("到期还本"), kPending, QRectF(textX, third - 20, w / 3, 20));
-    stepLabel(page, m_endTime, kPending, QRectF(textX, third, w / 3, 20))->setObjectName(QStringLiteral("endTimeLabel"));
+    kit::makeLabel({.parent = page, .text = QStringLiteral("开始计息"), .size = 14, .bold = false, .color = kDone,
+                    .geometry = QRectF(textX, firstCentre - 20, 100, 20).toRect()});
+    kit::makeLabel({.parent = page, .text = m_startTime, .size = 14, .bold = false, .color = kDone,
+                    .geometry = QRectF(textX, firstCentre, w / 3, 20).toRect()})->setObjectName(QStringLiteral("startTimeLabel"));
+    kit::makeLabel({.parent = page, .text = QStringLiteral("每月派息"), .size = 14, .bold = false, .color = kPending,
+                    .geometry = QRectF(textX, second - 10, w / 3, 20).toRect()});
+    kit::makeLabel({.parent = page, .text = QStringLiteral("到期还本"), .size = 14, .bold = false, .color = kPending,
+                    .geometry = QRectF(textX, third - 20, w / 3, 20).toRect()});
+    kit::makeLabel({.parent = page, .text = m_endTime, .size = 14, .bold = false, .color = kPending,
+                    .geometry = QRectF(textX, third, w / 3, 20).toRect()})->setObjectName(QStringLiteral("endTimeLabel"));
 
     line(page, kDone, centreX, header.bottom(), firstCentre - side / 2);
     line(page, kPending, centreX, firstCentre + side / 2, second - side / 2);
     line(page, kPending, centreX, second + side / 2, third - side / 2);
 
-    auto *enter = new QPushButton(text("确定"), page);
+    auto *enter = new QPushButton(QStringLiteral("确定"), page);
     enter->setObjectName(QStringLiteral("enterButton"));
     invest::styleFilledButton(enter, kDone, Qt::white);
     enter->setGeometry(QRectF(40, h / 5 + 2.8 * step, w - 80, 40).toRect());
@@ -181,7 +175,7 @@ void AchieveViewController::loadData()
         self->m_dateDic = content.toObject();
         if (!self->m_dateDic.contains(QLatin1StringView("img_url")))
             return;
-        const QString url = invest::valueText(self->m_dateDic.value(QLatin1StringView("img_url")));
+        const QString url = platform::textValue(self->m_dateDic.value(QLatin1StringView("img_url")));
         platform::ImageLoader::shared().setBackgroundImageWithURL(
             self->advertButton, url, {}, platform::ImageLoader::NoOption, [self](const QImage &image, const QString &) {
                 if (!self || !self->advertButton)
@@ -210,13 +204,13 @@ void AchieveViewController::enterButtonHit()
 
 void AchieveViewController::imageButton()
 {
-    const QString style = invest::valueText(m_dateDic.value(QLatin1StringView("url_style")));
-    const QString url = invest::valueText(m_dateDic.value(QLatin1StringView("url")));
+    const QString style = platform::textValue(m_dateDic.value(QLatin1StringView("url_style")));
+    const QString url = platform::textValue(m_dateDic.value(QLatin1StringView("url")));
     if (style == QLatin1String("0")) {
         performSegueWithIdentifier_sender(
             QString::fromLatin1(invest::kAchieveToHotSegue),
             QVariantMap{{QStringLiteral("href_url"), url},
-                        {QStringLiteral("remark"), invest::valueText(m_dateDic.value(QLatin1StringView("title")))}});
+                        {QStringLiteral("remark"), platform::textValue(m_dateDic.value(QLatin1StringView("title")))}});
     } else if (style == QLatin1String("1")) {
         const int code = web::webActionCodeOfText(url);
         VLK_DLOG(platform::format(QStringLiteral("%d"), code));

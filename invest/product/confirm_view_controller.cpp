@@ -7,8 +7,10 @@
 #include "platform/core/values.h"
 #include "platform/kit/alert.h"
 #include "platform/kit/application.h"
+#include "platform/kit/label.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/net/http_client.h"
 #include "server/api_base_url.h"
 
@@ -26,7 +28,8 @@ void addRows(QWidget *content, const QList<std::pair<const char *, QPointer<QLab
         invest::setFontPixels(title, 14);
         invest::setTextColor(title, invest::kGreyText);
         title->setGeometry(15, 10 + i * kRowHeight, 120, kRowHeight - 4);
-        *outlet = invest::outletLabel(content, names[i], 14);
+        *outlet = kit::makeLabel({.parent = content, .name = names[i], .size = 14, .bold = false,
+                                  .color = kit::theme::kDarkText});
         (*outlet)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         (*outlet)->setGeometry(135, 10 + i * kRowHeight, w - 150, kRowHeight - 4);
         ++i;
@@ -177,10 +180,10 @@ platform::TableViewCell *ConfirmViewController::tableView_cellForRowAtIndexPath(
     }
     auto *cell = static_cast<InvestTableViewCell2 *>(
         tableView->dequeueReusableCellWithIdentifier(QString::fromLatin1(InvestTableViewCell2::kReuseIdentifier)));
-    const auto value = [this](const char *key) { return invest::valueText(m_dict.value(QLatin1StringView(key))); };
+    const auto value = [this](const char *key) { return platform::textValue(m_dict.value(QLatin1StringView(key))); };
     kit::setPlainText(cell->touzijine, value("useMoney"));
     // The coupon's value where the reply puts it, not the amount again.
-    kit::setPlainText(cell->daijinquan, invest::valueText(m_dict.value(QLatin1StringView("virtualData"))
+    kit::setPlainText(cell->daijinquan, platform::textValue(m_dict.value(QLatin1StringView("virtualData"))
                                                               .toObject()
                                                               .value(QLatin1StringView("moneys_0"))));
     kit::setPlainText(cell->qixiriqi, value("first_day"));

@@ -9,8 +9,10 @@
 #include "platform/core/settings_store.h"
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/kit/window.h"
 #include "server/reply_stores_product.h"
 #include "server/vlk_url_request.h"
@@ -82,7 +84,8 @@ QWidget *DetailGetPayViewController::loadView()
         invest::setFontPixels(caption, 13);
         invest::setTextColor(caption, invest::kGreyText);
         captions.append(caption);
-        *row.label = invest::outletLabel(panel, row.outlet, 13);
+        *row.label = kit::makeLabel({.parent = panel, .name = row.outlet, .size = 13, .bold = false,
+                                     .color = kit::theme::kDarkText});
     }
     vlkDetailTableView = new platform::TableView(platform::TableView::Style::Plain, panel);
     vlkDetailTableView->setObjectName(QStringLiteral("vlkDetailTableView"));
@@ -148,8 +151,8 @@ void DetailGetPayViewController::viewDidLoad()
                                                                                       : QStringLiteral("voucher");
     kit::setPlainText(voucherLabel, platform::format(QStringLiteral("%@元"), voucherdic.value(couponKey)));
     kit::setPlainText(incomeLabel, platform::format(QStringLiteral("%.2f元"), store.totalEarn()));
-    kit::setPlainText(dateOfValueLabel, invest::valueText(store.first_day()));
-    kit::setPlainText(dateOfInteresLabel, invest::valueText(store.last_day()));
+    kit::setPlainText(dateOfValueLabel, platform::textValue(store.first_day()));
+    kit::setPlainText(dateOfInteresLabel, platform::textValue(store.last_day()));
     kit::setPlainText(repayMentWayLabel, QStringLiteral("按月付息,到期还本"));
     vlkDetailTableView->reloadData();
     platform::NotificationCenter::defaultCenter().addObserver(
@@ -188,9 +191,9 @@ platform::TableViewCell *DetailGetPayViewController::tableView_cellForRowAtIndex
     const int period = indexPath.row - 1;
     const QJsonValue earn = store.earn_money().value(period);
     const QJsonValue original = store.original_money().value(period);
-    cell->fill({invest::valueText(store.earn_date_tpl().value(period)),
+    cell->fill({platform::textValue(store.earn_date_tpl().value(period)),
                 platform::format(QStringLiteral("%.2f"), platform::doubleValue(earn) + platform::doubleValue(original)),
-                platform::format(QStringLiteral("%.2f"), earn), invest::valueText(original)},
+                platform::format(QStringLiteral("%.2f"), earn), platform::textValue(original)},
                invest::kGreyText, QStringLiteral("border"));
     return cell;
 }

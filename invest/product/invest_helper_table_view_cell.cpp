@@ -2,6 +2,7 @@
 
 #include "invest/product/amount_text_field.h"
 #include "invest/product/product_style.h"
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 
@@ -42,10 +43,14 @@ InvestHelperTableViewCell::InvestHelperTableViewCell(QWidget *parent)
                                                 "QPushButton:disabled{color:#969696;}"));
     m_revenueTitle = kit::plainLabel(QStringLiteral("预期收益(元)"), content);
     setFontPixels(m_revenueTitle, 15);
-    ExpectedRevenueLabel = outletLabel(content, "ExpectedRevenueLabel", 17, kInvestOrange);
-    other1Label = outletLabel(content, "other1Label", 13, kGreyText);
-    availableBalanceLabel = outletLabel(content, "availableBalanceLabel", 13, kInvestOrange);
-    unLoadShowLabel = outletLabel(content, "unLoadShowLabel", 13, kGreyText);
+    ExpectedRevenueLabel = kit::makeLabel({.parent = content, .name = "ExpectedRevenueLabel", .size = 17, .bold = false,
+                                           .color = kInvestOrange});
+    other1Label = kit::makeLabel({.parent = content, .name = "other1Label", .size = 13, .bold = false,
+                                  .color = kGreyText});
+    availableBalanceLabel = kit::makeLabel({.parent = content, .name = "availableBalanceLabel", .size = 13,
+                                            .bold = false, .color = kInvestOrange});
+    unLoadShowLabel = kit::makeLabel({.parent = content, .name = "unLoadShowLabel", .size = 13, .bold = false,
+                                      .color = kGreyText});
 
     const QColor barColors[kBarCount] = {kInvestOrange, kit::theme::kPrimary, QColor(160, 160, 160)};
     const char *titles[kBarCount] = {"topTitlteLabel", "topTitleLabel2", "topTitleLabel3"};
@@ -57,10 +62,12 @@ InvestHelperTableViewCell::InvestHelperTableViewCell(QWidget *parent)
     QPointer<QWidget> *barOutlets[kBarCount] = {&progressTopView, &progressTopView2, &progressTopView3};
     QPointer<QLabel> *labelOutlets[kBarCount] = {&topPersentLabel, &topPersentLabel2, &topPersentLabel3};
     for (int i = 0; i < kBarCount; ++i) {
-        *titleOutlets[i] = outletLabel(content, titles[i], 13, kDarkText);
+        *titleOutlets[i] = kit::makeLabel({.parent = content, .name = titles[i], .size = 13, .bold = false,
+                                           .color = kDarkText});
         *trackOutlets[i] = barPart(content, tracks[i], QColor(232, 232, 232));
         *barOutlets[i] = barPart(content, bars[i], barColors[i]);
-        *labelOutlets[i] = outletLabel(content, labels[i], 11, barColors[i]);
+        *labelOutlets[i] = kit::makeLabel({.parent = content, .name = labels[i], .size = 11, .bold = false,
+                                           .color = barColors[i]});
         kit::setPlainText(*labelOutlets[i], QStringLiteral("0.00%"));
     }
     setSelectionStyle(SelectionStyle::None);

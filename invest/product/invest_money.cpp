@@ -67,10 +67,10 @@ std::optional<EarningsRequest> InvestMoney::earningsRequest(const ProductFacts &
     // Summed in 64 bits: two amounts near the 32-bit limit must not wrap.
     const qint64 amount = qint64(platform::intValueOfText(*startAmount)) + platform::intValueOfText(*voucher);
     EarningsRequest request;
-    request.product_type = valueText(facts.product_type);
-    request.earn_type = valueText(facts.earn_type);
-    request.rate = valueText(facts.rate);
-    request.limit_time = valueText(facts.limit_time);
+    request.product_type = platform::textValue(facts.product_type);
+    request.earn_type = platform::textValue(facts.earn_type);
+    request.rate = platform::textValue(facts.rate);
+    request.limit_time = platform::textValue(facts.limit_time);
     request.amount = platform::format(QStringLiteral("%d"), amount);
     return request;
 }

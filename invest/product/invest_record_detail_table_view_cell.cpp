@@ -2,7 +2,9 @@
 
 #include "invest/product/product_style.h"
 #include "platform/kit/image_named.h"
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/ui/image_view.h"
 
 namespace invest {
@@ -20,7 +22,8 @@ InvestRecordDetailTableViewCell::InvestRecordDetailTableViewCell(int columns, QW
     for (int i = 0; i < 4; ++i) {
         *borderOutlets[i] = new platform::ImageView(content);
         (*borderOutlets[i])->setObjectName(QString::fromLatin1(borders[i]));
-        *labelOutlets[i] = outletLabel(content, labels[i], 12);
+        *labelOutlets[i] = kit::makeLabel({.parent = content, .name = labels[i], .size = 12, .bold = false,
+                                           .color = kit::theme::kDarkText});
         (*labelOutlets[i])->setAlignment(Qt::AlignCenter);
         const bool used = i < m_columns;
         (*borderOutlets[i])->setVisible(used);

@@ -6,8 +6,10 @@
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
 #include "platform/kit/image_named.h"
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/progress_hud.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/kit/window.h"
 #include "platform/ui/image_loader.h"
 #include "platform/ui/image_view.h"
@@ -32,7 +34,8 @@ public:
     PhotoCell() : platform::TableViewCell(Style::Default, QString::fromLatin1(kPhotoCell))
     {
         const int w = kit::Application::shared().screenSize().width();
-        titleLabel = invest::outletLabel(contentView(), "titleLabel", 14);
+        titleLabel = kit::makeLabel({.parent = contentView(), .name = "titleLabel", .size = 14, .bold = false,
+                                     .color = kit::theme::kDarkText});
         titleLabel->setGeometry(10, 5, w / 4, 20);
         photo = new platform::ImageView(contentView());
         photo->setObjectName(QStringLiteral("photo"));
@@ -50,8 +53,8 @@ ProductPhotoDetail ProductPhotoDetail::initWithDictionary(const QJsonObject &dic
 {
     ProductPhotoDetail photo;
     photo.status = platform::intValue(dictionary.value(QLatin1StringView("status")));
-    photo.title = invest::valueText(dictionary.value(QLatin1StringView("title")));
-    photo.imgurl = invest::valueText(dictionary.value(QLatin1StringView("imgurl")));
+    photo.title = platform::textValue(dictionary.value(QLatin1StringView("title")));
+    photo.imgurl = platform::textValue(dictionary.value(QLatin1StringView("imgurl")));
     return photo;
 }
 

@@ -2,6 +2,8 @@
 
 #include "invest/product/product_progress_view.h"
 #include "invest/product/product_style.h"
+#include "platform/kit/label.h"
+#include "platform/kit/theme_colours.h"
 
 namespace invest {
 
@@ -9,13 +11,18 @@ ProductDetailTableViewCell::ProductDetailTableViewCell(QWidget *parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
 {
     QWidget *content = contentView();
-    raiseProgressLabel = outletLabel(content, "raiseProgressLabel", 13);
+    raiseProgressLabel = kit::makeLabel({.parent = content, .name = "raiseProgressLabel", .size = 13, .bold = false,
+                                         .color = kit::theme::kDarkText});
     raiseProgressView = new ProductProgressView(content);
     raiseProgressView->setObjectName(QStringLiteral("raiseProgressView"));
-    cashTotalLabel = outletLabel(content, "cashTotalLabel", 13);
-    releaseTimeLabel = outletLabel(content, "releaseTimeLabel", 13);
-    repaymentTypeLabel = outletLabel(content, "repaymentTypeLabel", 13);
-    residualLabel = outletLabel(content, "residualLabel", 13);
+    cashTotalLabel = kit::makeLabel({.parent = content, .name = "cashTotalLabel", .size = 13, .bold = false,
+                                     .color = kit::theme::kDarkText});
+    releaseTimeLabel = kit::makeLabel({.parent = content, .name = "releaseTimeLabel", .size = 13, .bold = false,
+                                       .color = kit::theme::kDarkText});
+    repaymentTypeLabel = kit::makeLabel({.parent = content, .name = "repaymentTypeLabel", .size = 13, .bold = false,
+                                         .color = kit::theme::kDarkText});
+    residualLabel = kit::makeLabel({.parent = content, .name = "residualLabel", .size = 13, .bold = false,
+                                    .color = kit::theme::kDarkText});
     // Two rows of three: the progress with its label, then the figures.
     raiseProgressView->setGeometry(15, 12, 200, 8);
     raiseProgressLabel->setGeometry(225, 5, 80, 20);

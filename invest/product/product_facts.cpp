@@ -99,8 +99,8 @@ ProductDisplay displayOf(const ProductFacts &facts)
     const double total = platform::doubleValue(facts.total_money);
     const double percent = total == 0 ? 0 : std::floor(platform::doubleValue(facts.total_money_yes) * 100 / total);
     display.percentText = platform::format(QStringLiteral("%.f%%"), std::isfinite(percent) ? percent : 0.0);
-    display.totalMoneyText = valueText(facts.total_money);
-    display.addTimeText = valueText(facts.add_date).left(10);
+    display.totalMoneyText = platform::textValue(facts.total_money);
+    display.addTimeText = platform::textValue(facts.add_date).left(10);
     if (surplus <= facts.minimum())
         display.tailAmount = platform::format(QStringLiteral("%.f"), double(surplus));
     return display;
@@ -109,11 +109,6 @@ ProductDisplay displayOf(const ProductFacts &facts)
 bool isFullFor(const ProductFacts &facts, const QString &fullStatus, bool signedIn)
 {
     return signedIn && (facts.isSoldOut() || platform::intValueOfText(fullStatus) != 0);
-}
-
-QString valueText(const QJsonValue &value)
-{
-    return platform::textValue(value);
 }
 
 QString maskedUserName(const QString &name)

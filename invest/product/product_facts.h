@@ -80,10 +80,6 @@ struct ProductDisplay
 // the opener's full flag reads as a non-zero integer. Never full signed out.
 [[nodiscard]] bool isFullFor(const ProductFacts &facts, const QString &fullStatus, bool signedIn);
 
-// A reply value as request text: a text as it is, a number in its "%@" form,
-// anything else empty.
-[[nodiscard]] QString valueText(const QJsonValue &value);
-
 // An investor's name as the record rows show it: the first 3 characters,
 // "****", then everything from the 8th character on (an 11-digit phone number
 // keeps its first 3 and last 4 digits). Shorter names show at most their

@@ -30,15 +30,6 @@ void setFontPixels(QWidget *widget, int pixels, bool bold)
     widget->setFont(font);
 }
 
-QLabel *outletLabel(QWidget *parent, const char *objectName, int fontPixels, const QColor &color)
-{
-    QLabel *label = kit::plainLabel({}, parent);
-    label->setObjectName(QString::fromLatin1(objectName));
-    setFontPixels(label, fontPixels);
-    setTextColor(label, color);
-    return label;
-}
-
 void takeNoFocus(QWidget *root)
 {
     if (!root)

@@ -1,8 +1,9 @@
 #pragma once
 // Small helpers that the product screens share to build their views in code:
-// colours, fonts and plain labels with their outlet names.
+// colours, fonts, focus and filled buttons.
 
 #include "platform/kit/theme.h"
+#include "platform/kit/theme_colours.h"
 
 #include <QColor>
 #include <QString>
@@ -15,16 +16,13 @@ namespace invest {
 
 // The invest button's and the product bar's orange.
 inline const QColor kInvestOrange{255, 181, 20};
-inline const QColor kGreyText{150, 150, 150};
-inline const QColor kDarkText{50, 50, 50};
+using kit::theme::kDarkText;
+using kit::theme::kGreyText;
 
 using kit::setTextColor;
 // Fills the widget's background with `color`.
 void setFillColor(QWidget *widget, const QColor &color);
 void setFontPixels(QWidget *widget, int pixels, bool bold = false);
-// A plain label whose object name is its outlet's name.
-[[nodiscard]] QLabel *outletLabel(QWidget *parent, const char *objectName, int fontPixels = 14,
-                                  const QColor &color = kDarkText);
 // Buttons and inner tables under `root` take no keyboard focus, as on the
 // phone: a tap on them leaves the text being typed alone, and a table reload
 // that hides a cell never moves the focus (and the scroll) elsewhere.

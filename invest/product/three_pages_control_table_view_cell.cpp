@@ -2,7 +2,10 @@
 
 #include "invest/product/invest_record_detail_table_view_cell.h"
 #include "invest/product/product_style.h"
+#include "platform/core/values.h"
+#include "platform/kit/label.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/theme_colours.h"
 
 namespace invest {
 
@@ -29,7 +32,8 @@ ThreePagesControlTableViewCell::ThreePagesControlTableViewCell(QWidget *parent)
     productDetailButton = tabButton(content, "productDetailButton", "项目描述");
     safeProtecterButton = tabButton(content, "safeProtecterButton", "安全保障");
     investRecordButton = tabButton(content, "investRecordButton", "投资记录");
-    detailLabel = outletLabel(content, "detailLabel", 14, QColor(100, 100, 100));
+    detailLabel = kit::makeLabel({.parent = content, .name = "detailLabel", .size = 14, .bold = false,
+                                  .color = kit::theme::kSecondaryText});
     detailLabel->setWordWrap(true);
     detailLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     investRecordTableview = new platform::TableView(platform::TableView::Style::Plain, content);
@@ -77,8 +81,8 @@ platform::TableViewCell *ThreePagesControlTableViewCell::tableView_cellForRowAtI
         return cell;
     }
     const int record = indexPath.row - 1;
-    cell->fill({maskedUserName(valueText(m_product->username.value(record))),
-                valueText(m_product->user_money.value(record)), valueText(m_product->addtime.value(record))},
+    cell->fill({maskedUserName(platform::textValue(m_product->username.value(record))),
+                platform::textValue(m_product->user_money.value(record)), platform::textValue(m_product->addtime.value(record))},
                kGreyText, QStringLiteral("border"));
     return cell;
 }

@@ -18,6 +18,7 @@
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
 #include "platform/kit/image_named.h"
+#include "platform/kit/label.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/progress_hud.h"
@@ -63,10 +64,6 @@ protected:
     }
 };
 
-QString text(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 bool signedIn()
 {
@@ -75,7 +72,7 @@ bool signedIn()
 
 QLabel *caption(QWidget *parent, const char *words, const QRect &frame)
 {
-    QLabel *label = kit::plainLabel(text(words), parent);
+    QLabel *label = kit::plainLabel(QString::fromUtf8(words), parent);
     invest::setFontPixels(label, 12);
     invest::setTextColor(label, QColor(220, 230, 245));
     label->setAlignment(Qt::AlignCenter);
@@ -103,10 +100,10 @@ QWidget *UIInvestProductViewController::loadView()
 {
     auto *page = new ProductPageView;
     page->resize(kit::Application::shared().screenSize());
-    invest::setFillColor(page, QColor(240, 240, 240));
+    invest::setFillColor(page, kit::theme::kHomeBackground);
     vlkTableView = new platform::TableView(platform::TableView::Style::Plain, page);
     vlkTableView->setObjectName(QStringLiteral("vlkTableView"));
-    vlkTableView->setBackgroundColor(QColor(240, 240, 240));
+    vlkTableView->setBackgroundColor(kit::theme::kHomeBackground);
     vlkTableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     vlkTableView->setAllowsSelection(false);
     vlkTableView->setDataSource(this);
@@ -134,20 +131,25 @@ void UIInvestProductViewController::buildHeader()
     // The bar lies over the top 64 points while it fades in.
     const int top = 64;
     caption(vlkheaderView, "预期年化收益率(%)", QRect(0, top + 4, w, 18));
-    incomePercentLabel = invest::outletLabel(vlkheaderView, "incomePercentLabel", 46, Qt::white);
+    incomePercentLabel = kit::makeLabel({.parent = vlkheaderView, .name = "incomePercentLabel", .size = 46,
+                                         .bold = false, .color = Qt::white});
     incomePercentLabel->setAlignment(Qt::AlignCenter);
     incomePercentLabel->setGeometry(0, top + 24, w, 56);
-    backWaylabel = invest::outletLabel(vlkheaderView, "backWaylabel", 11, Qt::white);
-    kit::setPlainText(backWaylabel, text("按月付息"));
+    backWaylabel = kit::makeLabel({.parent = vlkheaderView, .name = "backWaylabel", .size = 11, .bold = false,
+                                   .color = Qt::white});
+    kit::setPlainText(backWaylabel, QStringLiteral("按月付息"));
     backWaylabel->setAlignment(Qt::AlignCenter);
     backWaylabel->setStyleSheet(QStringLiteral("QLabel{border:1px solid white;border-radius:10px;color:white;}"));
     backWaylabel->setGeometry(w - 90, top + 6, 75, 20);
 
     const int factsTop = top + 90;
     const int third = w / 3;
-    investDateLabel = invest::outletLabel(vlkheaderView, "investDateLabel", 16, Qt::white);
-    startAmountLabel = invest::outletLabel(vlkheaderView, "startAmountLabel", 16, Qt::white);
-    surplusLabel = invest::outletLabel(vlkheaderView, "surplusLabel", 16, Qt::white);
+    investDateLabel = kit::makeLabel({.parent = vlkheaderView, .name = "investDateLabel", .size = 16, .bold = false,
+                                      .color = Qt::white});
+    startAmountLabel = kit::makeLabel({.parent = vlkheaderView, .name = "startAmountLabel", .size = 16, .bold = false,
+                                       .color = Qt::white});
+    surplusLabel = kit::makeLabel({.parent = vlkheaderView, .name = "surplusLabel", .size = 16, .bold = false,
+                                   .color = Qt::white});
     const QPointer<QLabel> facts[] = {investDateLabel, startAmountLabel, surplusLabel};
     const char *captions[] = {"投资期限", "起投金额", "剩余可投"};
     for (int i = 0; i < 3; ++i) {
@@ -160,16 +162,19 @@ void UIInvestProductViewController::buildHeader()
     producgtProgressView = new invest::ProductProgressView(vlkheaderView);
     producgtProgressView->setObjectName(QStringLiteral("producgtProgressView"));
     producgtProgressView->setGeometry(15, progressTop + 5, w - 80, 8);
-    productPercentLabel = invest::outletLabel(vlkheaderView, "productPercentLabel", 13, Qt::white);
+    productPercentLabel = kit::makeLabel({.parent = vlkheaderView, .name = "productPercentLabel", .size = 13,
+                                          .bold = false, .color = Qt::white});
     productPercentLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     productPercentLabel->setGeometry(w - 60, progressTop, 45, 18);
 
     const int moneyTop = progressTop + 26;
     caption(vlkheaderView, "项目总额(元)", QRect(15, moneyTop, 80, 18))->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    productTotalMoneyLabel = invest::outletLabel(vlkheaderView, "productTotalMoneyLabel", 13, Qt::white);
+    productTotalMoneyLabel = kit::makeLabel({.parent = vlkheaderView, .name = "productTotalMoneyLabel", .size = 13,
+                                             .bold = false, .color = Qt::white});
     productTotalMoneyLabel->setGeometry(95, moneyTop, w / 2 - 95, 18);
     caption(vlkheaderView, "发布时间", QRect(w / 2, moneyTop, 60, 18));
-    productAddTime = invest::outletLabel(vlkheaderView, "productAddTime", 13, Qt::white);
+    productAddTime = kit::makeLabel({.parent = vlkheaderView, .name = "productAddTime", .size = 13, .bold = false,
+                                     .color = Qt::white});
     productAddTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     productAddTime->setGeometry(w / 2 + 60, moneyTop, w / 2 - 75, 18);
     vlkTableView->setTableHeaderView(vlkheaderView);
@@ -194,18 +199,18 @@ void UIInvestProductViewController::viewDidLoad()
         self->reloadTable();
     });
     VLKUrlRequest::sharedManager()->GetUserAccountIndex();
-    m_loadingToast = HudToast::showMessage(text("加载中"));
+    m_loadingToast = HudToast::showMessage(QStringLiteral("加载中"));
     if (!m_info)
         m_info = ProductLookInformation::sharedManager();
     productIsOk();
 
     auto &center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, text(kProductLookNotification), [this](const platform::Notification &) { productIsOk(); });
-    center.addObserver(this, text(kEarnByUserInputNotification),
+    center.addObserver(this, QString::fromUtf8(kProductLookNotification), [this](const platform::Notification &) { productIsOk(); });
+    center.addObserver(this, QString::fromUtf8(kEarnByUserInputNotification),
                        [this](const platform::Notification &) { getEarnByUserInputIsok(); });
-    center.addObserver(this, text(invest::kRedPacketNotification),
+    center.addObserver(this, QString::fromUtf8(invest::kRedPacketNotification),
                        [this](const platform::Notification &n) { getZorQuan(n.object); });
-    center.addObserver(this, text(invest::kVoucherNotification),
+    center.addObserver(this, QString::fromUtf8(invest::kVoucherNotification),
                        [this](const platform::Notification &n) { getCouponID(n.object); });
     views::setBackTitle(this);
     reloadTable();
@@ -249,7 +254,7 @@ void UIInvestProductViewController::loadTitle()
 void UIInvestProductViewController::isFull()
 {
     invest::styleFilledButton(confirmButton, kFullButtonColor, Qt::white);
-    kit::setButtonTitle(confirmButton, text("已完成"));
+    kit::setButtonTitle(confirmButton, QStringLiteral("已完成"));
     confirmButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     confirmButton->setEnabled(false);
 }
@@ -264,11 +269,11 @@ void UIInvestProductViewController::viewWillAppear(bool)
     setTitle(m_productName);
     invest::styleFilledButton(confirmButton, invest::kInvestOrange, Qt::white);
     if (signedIn()) {
-        kit::setButtonTitle(confirmButton, text("立即投资"));
+        kit::setButtonTitle(confirmButton, QStringLiteral("立即投资"));
         if (m_full)
             isFull();
     } else {
-        kit::setButtonTitle(confirmButton, text("立即登录"));
+        kit::setButtonTitle(confirmButton, QStringLiteral("立即登录"));
     }
     reloadTable();
 }
@@ -401,12 +406,12 @@ QWidget *UIInvestProductViewController::tableView_viewForFooterInSection(platfor
                                                           : QStringLiteral("unselectedButton")));
     connect(xiyiButton, &QPushButton::clicked, this, [this] { xiyiButtonHit(); });
 
-    QLabel *agree = kit::plainLabel(text("同意"), footer);
+    QLabel *agree = kit::plainLabel(QStringLiteral("同意"), footer);
     invest::setFontPixels(agree, 13);
     agree->setAlignment(Qt::AlignCenter);
     agree->setGeometry(w / 2 - 137 + (narrow ? 50 : 45) - 15, 25 - 10, 30, 20);
 
-    auto *templateButton = new QPushButton(text("《岚舟汇债权转让服务协议范本》"), footer);
+    auto *templateButton = new QPushButton(QStringLiteral("《岚舟汇债权转让服务协议范本》"), footer);
     templateButton->setObjectName(QStringLiteral("titleLabel"));
     templateButton->setFlat(true);
     templateButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:%1;font-size:13px;}")
@@ -414,14 +419,14 @@ QWidget *UIInvestProductViewController::tableView_viewForFooterInSection(platfor
     templateButton->setGeometry(w / 2 + (narrow ? 25 : 20) - 112, 25 - 15, 224, 30);
     connect(templateButton, &QPushButton::clicked, this, [this] { titleLabelHit(); });
 
-    QLabel *risk = kit::plainLabel(text("理财有风险，投资需谨慎,查看"), footer);
+    QLabel *risk = kit::plainLabel(QStringLiteral("理财有风险，投资需谨慎,查看"), footer);
     invest::setFontPixels(risk, 13);
     invest::setTextColor(risk, invest::kGreyText);
     risk->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     risk->setGeometry(0, 40, w * 3 / 5, 30);
 
     // The link reads on from the notice's last word at every width.
-    auto *riskButton = new QPushButton(text("《风险协议书》"), footer);
+    auto *riskButton = new QPushButton(QStringLiteral("《风险协议书》"), footer);
     riskButton->setObjectName(QStringLiteral("titLabel"));
     riskButton->setFlat(true);
     riskButton->setStyleSheet(
@@ -437,9 +442,9 @@ QWidget *UIInvestProductViewController::tableView_viewForFooterInSection(platfor
 
 void UIInvestProductViewController::configureAmountCell(InvestHelperTableViewCell *cell)
 {
-    kit::setPlainText(cell->topTitlteLabel, text("岚舟汇"));
-    kit::setPlainText(cell->topTitleLabel2, text("X额宝"));
-    kit::setPlainText(cell->topTitleLabel3, text("1年存款"));
+    kit::setPlainText(cell->topTitlteLabel, QStringLiteral("岚舟汇"));
+    kit::setPlainText(cell->topTitleLabel2, QStringLiteral("X额宝"));
+    kit::setPlainText(cell->topTitleLabel3, QStringLiteral("1年存款"));
     startRateChain(cell, 1, platform::doubleValueOfText(m_productRate) * 100);
     startRateChain(cell, 2, m_xbaoPersent + 3);
     startRateChain(cell, 3, m_bankPersent + 3);
@@ -452,7 +457,7 @@ void UIInvestProductViewController::configureAmountCell(InvestHelperTableViewCel
     cell->tailLook = m_product && m_product->hasTailLook();
     if (cell->tailLook) {
         field->setText(platform::format(QStringLiteral("%.f"), double(m_product->surplus())));
-        kit::setButtonTitle(cell->voucherButton, text("  尾标无法使用优惠券"));
+        kit::setButtonTitle(cell->voucherButton, QStringLiteral("  尾标无法使用优惠券"));
     } else {
         investTextField = field;
         kit::setButtonTitle(cell->voucherButton, m_money.couponButtonTitle());
@@ -462,13 +467,13 @@ void UIInvestProductViewController::configureAmountCell(InvestHelperTableViewCel
     cell->voucherButton->setEnabled(!locked && !cell->tailLook);
 
     if (signedIn()) {
-        kit::setPlainText(cell->other1Label, text("账户可用余额为"));
-        kit::setPlainText(cell->unLoadShowLabel, text("元"));
-        kit::setPlainText(cell->availableBalanceLabel, invest::valueText(VLKUser::shareUser()->ableCount()));
+        kit::setPlainText(cell->other1Label, QStringLiteral("账户可用余额为"));
+        kit::setPlainText(cell->unLoadShowLabel, QStringLiteral("元"));
+        kit::setPlainText(cell->availableBalanceLabel, platform::textValue(VLKUser::shareUser()->ableCount()));
         cell->other1Label->show();
         cell->availableBalanceLabel->show();
     } else {
-        kit::setPlainText(cell->unLoadShowLabel, text("登录后显示账户余额"));
+        kit::setPlainText(cell->unLoadShowLabel, QStringLiteral("登录后显示账户余额"));
         cell->other1Label->hide();
         cell->availableBalanceLabel->hide();
     }
@@ -503,7 +508,7 @@ void UIInvestProductViewController::configureTabCell(ThreePagesControlTableViewC
     invest = cell->investRecordButton;
     cell->setProduct(m_product);
     if (!pressButton) {
-        pressButton = new QPushButton(text("查看图片资料>>"));
+        pressButton = new QPushButton(QStringLiteral("查看图片资料>>"));
         pressButton->setObjectName(QStringLiteral("pressButton"));
         pressButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:%1;"
                                                   "font-size:12px;text-align:left;}")
@@ -521,7 +526,7 @@ void UIInvestProductViewController::configureTabCell(ThreePagesControlTableViewC
     if (description || safety) {
         const QJsonValue shown = !m_product ? QJsonValue() : description ? m_product->product_description
                                                                          : m_product->product_safe;
-        kit::setPlainText(cell->detailLabel, invest::valueText(shown));
+        kit::setPlainText(cell->detailLabel, platform::textValue(shown));
         cell->detailLabel->show();
         cell->investRecordTableview->hide();
         pressButton->setVisible(description);
@@ -620,7 +625,7 @@ void UIInvestProductViewController::investAmountTextField(AmountTextField *field
     const invest::AmountCheck check = m_money.checkAmount(field->text(), *m_product);
     if (check.tailAlert) {
         field->endEditing();
-        kit::AlertView(text("温馨提示"), text("尾标金额不可更改，请一次性购买剩余金额"), nullptr, text("确定")).show();
+        kit::AlertView(QStringLiteral("温馨提示"), QStringLiteral("尾标金额不可更改，请一次性购买剩余金额"), nullptr, QStringLiteral("确定")).show();
         return;
     }
     if (check.resetFieldTo)
@@ -652,10 +657,10 @@ void UIInvestProductViewController::getEarnByUserInputIsok()
     --m_earningsOutstanding;
     const GetEarnByUserInputInformation *store = GetEarnByUserInputInformation::sharedManager();
     if (store->status() != 0) {
-        m_money.earn = invest::valueText(store->total());
+        m_money.earn = platform::textValue(store->total());
         reloadTable();
     } else {
-        HudToast::showError(views::displayText(store->content()));
+        HudToast::showError(platform::textValue(store->content()));
     }
 }
 
@@ -670,7 +675,7 @@ void UIInvestProductViewController::voucherButtonClick()
         performOpaqueSegue(QString::fromLatin1(invest::kLoginSegue));
         break;
     case invest::CouponStep::NeedAmount:
-        HudToast::showError(text("请先填写投资金额"));
+        HudToast::showError(QStringLiteral("请先填写投资金额"));
         break;
     case invest::CouponStep::OpenPicker:
         m_awaitingCoupon = true;
@@ -744,27 +749,27 @@ void UIInvestProductViewController::confirmButtonHit()
         performOpaqueSegue(QString::fromLatin1(invest::kLoginSegue));
         break;
     case Kind::AgreementToast:
-        HudToast::showError(text("请先同意协议范本"));
+        HudToast::showError(QStringLiteral("请先同意协议范本"));
         break;
     case Kind::Nothing:
         break;
     case Kind::AccountStepAlert: {
-        kit::AlertView alert(text("提示"), text("您的信息还未填写完整,现在去填写吧？"), this, QString::fromUtf8(views::kCancelButton), {text("确定")});
+        kit::AlertView alert(QStringLiteral("提示"), QStringLiteral("您的信息还未填写完整,现在去填写吧？"), this, QString::fromUtf8(views::kCancelButton), {QStringLiteral("确定")});
         alert.setTag(invest::kAccountStepAlertTag);
         alert.show();
         break;
     }
     case Kind::AmountToast:
-        HudToast::showError(text("请输入投资金额"));
+        HudToast::showError(QStringLiteral("请输入投资金额"));
         break;
     case Kind::BalanceAlert: {
-        kit::AlertView alert(text("提示"), text("您的余额不足，是否去充值？"), this, QString::fromUtf8(views::kCancelButton), {text("确定")});
+        kit::AlertView alert(QStringLiteral("提示"), QStringLiteral("您的余额不足，是否去充值？"), this, QString::fromUtf8(views::kCancelButton), {QStringLiteral("确定")});
         alert.setTag(invest::kBalanceAlertTag);
         alert.show();
         break;
     }
     case Kind::MinimumToast:
-        HudToast::showError(text("投资金额必须大于起投金额"));
+        HudToast::showError(QStringLiteral("投资金额必须大于起投金额"));
         break;
     case Kind::Confirm:
         performOpaqueSegue(QString::fromLatin1(invest::kConfirmSegue), decision.confirm);

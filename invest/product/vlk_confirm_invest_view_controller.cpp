@@ -33,10 +33,6 @@ const ConfirmTradeInformation &preview()
     return *ConfirmTradeInformation::sharedManager();
 }
 
-QString text(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 } // namespace
 
@@ -71,9 +67,9 @@ QWidget *VLKConfirmInvestViewController::loadView()
     investField = new QLineEdit(footer);
     investField->setObjectName(QStringLiteral("investField"));
     investField->setEchoMode(QLineEdit::Password);
-    investField->setPlaceholderText(text("请输入交易密码"));
+    investField->setPlaceholderText(QStringLiteral("请输入交易密码"));
     investField->setGeometry(15, 20, screen.width() - 30, 44);
-    determineButton = new QPushButton(text("确认投资"), footer);
+    determineButton = new QPushButton(QStringLiteral("确认投资"), footer);
     determineButton->setObjectName(QStringLiteral("determineButton"));
     invest::styleFilledButton(determineButton, invest::kInvestOrange, Qt::white, 5);
     invest::setFontPixels(determineButton, 17);
@@ -85,13 +81,13 @@ QWidget *VLKConfirmInvestViewController::loadView()
 
 void VLKConfirmInvestViewController::viewDidLoad()
 {
-    m_toast = HudToast::showMessage(text("加载中"));
+    m_toast = HudToast::showMessage(QStringLiteral("加载中"));
     auto &center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, text(kConfirmTradeNotification),
+    center.addObserver(this, QString::fromUtf8(kConfirmTradeNotification),
                        [this](const platform::Notification &) { confirmTradeInformationData(); });
-    center.addObserver(this, text(kCheckTradePayPasswordNotification),
+    center.addObserver(this, QString::fromUtf8(kCheckTradePayPasswordNotification),
                        [this](const platform::Notification &) { investIsOk(); });
-    center.addObserver(this, text(kDoTradeNotification), [this](const platform::Notification &) { doTradeIsOK(); });
+    center.addObserver(this, QString::fromUtf8(kDoTradeNotification), [this](const platform::Notification &) { doTradeIsOK(); });
     getSource();
     views::setBackTitle(this);
     vlkTableView->reloadData();
@@ -124,7 +120,7 @@ void VLKConfirmInvestViewController::confirmTradeInformationData()
         vlkTableView->reloadData();
         return;
     }
-    HudToast::showError(preview().status() == 0 ? views::displayText(preview().content())
+    HudToast::showError(preview().status() == 0 ? platform::textValue(preview().content())
                                                 : platform::alertMessage(QJsonValue()));
     if (kit::NavigationController *navigation = navigationController(); navigation && navigation->topViewController() == this)
         navigation->popViewControllerAnimated(true);
@@ -157,32 +153,32 @@ platform::TableViewCell *VLKConfirmInvestViewController::tableView_cellForRowAtI
     QString value;
     switch (indexPath.section * 10 + indexPath.row) {
     case 0:
-        title = text("投资金额");
+        title = QStringLiteral("投资金额");
         value = platform::amountText(QStringLiteral("%@元"), store.money());
         break;
     case 1:
-        title = text("红包/代金券");
+        title = QStringLiteral("红包/代金券");
         value = platform::amountText(QStringLiteral("%@元"), moneys0);
         break;
     case 2:
-        title = text("投资总额");
+        title = QStringLiteral("投资总额");
         value = platform::format(QStringLiteral("%.f元"), platform::amountValue(store.money()).value_or(0) + extra);
         break;
     case 10:
-        title = text("起息日期");
-        value = invest::valueText(store.first_day());
+        title = QStringLiteral("起息日期");
+        value = platform::textValue(store.first_day());
         break;
     case 11:
-        title = text("结息日期");
-        value = invest::valueText(store.last_day());
+        title = QStringLiteral("结息日期");
+        value = platform::textValue(store.last_day());
         break;
     case 12:
-        title = text("可获收益");
+        title = QStringLiteral("可获收益");
         value = platform::amountText(QStringLiteral("%.2f元"), store.totalEarn());
         break;
     case 13: {
-        title = text("详细投资回报");
-        value = text("【点击查看】");
+        title = QStringLiteral("详细投资回报");
+        value = QStringLiteral("【点击查看】");
         cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: red;"));
         auto *over = new QPushButton(cell->contentView());
         over->setObjectName(QStringLiteral("clickChack"));
@@ -210,13 +206,13 @@ void VLKConfirmInvestViewController::clickDetermein()
     case invest::TradeSteps::Tap::Busy:
         return;
     case invest::TradeSteps::Tap::EmptyPassword:
-        HudToast::showError(text("请输入交易密码"));
+        HudToast::showError(QStringLiteral("请输入交易密码"));
         return;
     case invest::TradeSteps::Tap::Check:
         break;
     }
     VLKUrlRequest::sharedManager()->checkTradePayPassword(investField->text());
-    m_toast = HudToast::showMessage(text("正在提交"));
+    m_toast = HudToast::showMessage(QStringLiteral("正在提交"));
     if (m_toast) {
         // The check is awaited as long as its toast: a later reply is not acted on.
         connect(m_toast, &kit::ProgressHud::hudWasHidden, this, [this] {
@@ -242,7 +238,7 @@ void VLKConfirmInvestViewController::investIsOk()
     }
     hideToast();
     investField->clear();
-    HudToast::showError(views::displayText(store->content()));
+    HudToast::showError(platform::textValue(store->content()));
 }
 
 void VLKConfirmInvestViewController::orderUnconfirmed()
@@ -250,13 +246,13 @@ void VLKConfirmInvestViewController::orderUnconfirmed()
     // The order may have been placed: the user learns where to look before
     // ordering again, and the balances are asked for afresh.
     kit::AlertController alert = kit::AlertController::alertControllerWithTitle_message_preferredStyle(
-        text("提示"), text("订单结果暂未确认，请先在投资记录中查看，确认前请勿重复投资"));
+        QStringLiteral("提示"), QStringLiteral("订单结果暂未确认，请先在投资记录中查看，确认前请勿重复投资"));
     QPointer<VLKConfirmInvestViewController> self(this);
-    alert.addAction(kit::AlertAction::actionWithTitle_style_handler(text("查看投资记录"), kit::AlertActionStyle::Default, [self] {
+    alert.addAction(kit::AlertAction::actionWithTitle_style_handler(QStringLiteral("查看投资记录"), kit::AlertActionStyle::Default, [self] {
         if (self)
             self->performSegueWithIdentifier_sender(QString::fromLatin1(invest::kInvestmentRecordsSegue), {});
     }));
-    alert.addAction(kit::AlertAction::actionWithTitle_style_handler(text("确定"), kit::AlertActionStyle::Cancel));
+    alert.addAction(kit::AlertAction::actionWithTitle_style_handler(QStringLiteral("确定"), kit::AlertActionStyle::Cancel));
     kit::AlertPresenter::instance().dismiss(m_unconfirmedAlert);
     m_unconfirmedAlert = alert.present();
     VLKUrlRequest::sharedManager()->GetUserAccountIndex();
@@ -272,14 +268,14 @@ void VLKConfirmInvestViewController::doTradeIsOK()
     investField->clear();
     const DoTradeInformation *store = DoTradeInformation::sharedManager();
     if (store->status() == 0) {
-        HudToast::showError(views::displayText(store->content()));
+        HudToast::showError(platform::textValue(store->content()));
         return;
     }
     VLK_DLOG(platform::describe(store->content()));
     const ConfirmTradeInformation &confirmed = preview();
     performSegueWithIdentifier_sender(QString::fromLatin1(invest::kAchieveSegue),
-                                      QVariantMap{{QStringLiteral("start"), invest::valueText(confirmed.first_day())},
-                                                  {QStringLiteral("end"), invest::valueText(confirmed.last_day())}});
+                                      QVariantMap{{QStringLiteral("start"), platform::textValue(confirmed.first_day())},
+                                                  {QStringLiteral("end"), platform::textValue(confirmed.last_day())}});
     VLKUrlRequest::sharedManager()->GetUserAccountIndex();
 }
 

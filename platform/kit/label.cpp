@@ -16,13 +16,18 @@ QLabel *makeLabel(const LabelArgs &args)
         QFont font = label->font();
         if (args.size > 0)
             font.setPixelSize(args.size);
-        font.setBold(args.bold);
+        if (args.bold)
+            font.setBold(*args.bold);
         label->setFont(font);
     }
     if (args.color.isValid())
         setTextColor(label, args.color);
     if (args.alignment)
         label->setAlignment(args.alignment);
+    if (args.wordWrap)
+        label->setWordWrap(true);
+    if (!args.geometry.isNull())
+        label->setGeometry(args.geometry);
     return label;
 }
 

@@ -5,7 +5,9 @@
 // The text is never read as rich text (plain_text.h).
 
 #include <QColor>
+#include <QRect>
 #include <QString>
+#include <optional>
 
 class QLabel;
 class QWidget;
@@ -18,15 +20,21 @@ struct LabelArgs
     // The object name: the outlet's name the tests find the label by.
     const char *name = nullptr;
     QString text{};
-    // The font's pixel size; 0 keeps the inherited font.
+    // The font's pixel size; 0 keeps the inherited size.
     int size = 0;
-    bool bold = false;
+    // Bold or not; unset keeps the inherited weight.
+    std::optional<bool> bold{};
     // The text colour; an invalid colour keeps the palette's.
     QColor color{};
     // 0 keeps QLabel's own (left, vertically centred).
     Qt::Alignment alignment = {};
+    bool wordWrap = false;
+    // Where it lies in its parent; a null rectangle leaves it where it is.
+    QRect geometry{};
 };
 
-[[nodiscard]] QLabel *makeLabel(const LabelArgs &args);
+// The label belongs to its parent: a caller that only places it may drop
+// the pointer.
+QLabel *makeLabel(const LabelArgs &args);
 
 } // namespace kit

@@ -1,11 +1,12 @@
 #include "platform/services/payment_sheet.h"
 
+#include "platform/kit/window.h"
+
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace platform {
@@ -109,7 +110,9 @@ PaymentSheet::PaymentSheet(const QString &title, QWidget *parent) : QWidget(pare
     column->addLayout(buttons);
     column->addStretch(1);
     setPayable(false);
-    // The sheet takes the keyboard when shown, so that Esc reaches it.
+    // Esc is the cancel button (click() does nothing on a disabled button);
+    // the sheet takes the keyboard when shown, so that Esc reaches it.
+    kit::closesOnEscape(this, [this] { m_cancel->click(); });
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -117,17 +120,6 @@ void PaymentSheet::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     setFocus(Qt::OtherFocusReason);
-}
-
-void PaymentSheet::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        // click() does nothing on a disabled button.
-        m_cancel->click();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void PaymentSheet::setCancellable(bool cancellable)

@@ -2,7 +2,8 @@
 // The page both payment flows show: a bar with the gateway's name, the
 // order's rows, a status line, the pay and cancel buttons and, under a
 // dividing line, the outcomes a tester can ask the gateway for ("处理中",
-// "支付失败"). Every widget is named after its role for tests. Esc is the
+// "支付失败"). Every widget is named after its role for tests. Esc (the
+// window's way out of an overlay: not while an alert is up) is the
 // cancel button, and does nothing while that button takes no touches.
 
 #include <QList>
@@ -45,7 +46,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QLabel *m_note;

@@ -1,6 +1,7 @@
 #include "rewards/invite/experience_share_view_controller.h"
 
 #include "app/views/table_view_controller.h"
+#include "platform/core/values.h"
 #include "platform/kit/application.h"
 #include "platform/kit/window.h"
 #include "platform/ui/web_view.h"
@@ -87,21 +88,21 @@ void ExperienceShareViewController::openSharePanel()
 
 void ExperienceShareViewController::qqFriend()
 {
-    sendPost({platform::ShareTarget::QQ, views::displayText(m_qqShare.title), m_shareUrl, QStringLiteral("  "), false,
-              views::displayText(m_qqShare.imgurl)},
+    sendPost({platform::ShareTarget::QQ, platform::textValue(m_qqShare.title), m_shareUrl, QStringLiteral("  "), false,
+              platform::textValue(m_qqShare.imgurl)},
              this);
 }
 
 void ExperienceShareViewController::wechatFriend()
 {
-    sendPost({platform::ShareTarget::WechatSession, views::displayText(m_weChatShare.title), m_shareUrl,
-              views::displayText(m_weChatShare.content), false, views::displayText(m_weChatShare.imgurl)},
+    sendPost({platform::ShareTarget::WechatSession, platform::textValue(m_weChatShare.title), m_shareUrl,
+              platform::textValue(m_weChatShare.content), false, platform::textValue(m_weChatShare.imgurl)},
              this);
 }
 
 void ExperienceShareViewController::weixinpengyouquan()
 {
-    sendPost({platform::ShareTarget::WechatTimeline, {}, m_shareUrl, views::displayText(m_qqShare.title), true,
-              views::displayText(m_qqShare.imgurl)},
+    sendPost({platform::ShareTarget::WechatTimeline, {}, m_shareUrl, platform::textValue(m_qqShare.title), true,
+              platform::textValue(m_qqShare.imgurl)},
              this);
 }

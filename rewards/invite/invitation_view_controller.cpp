@@ -3,6 +3,7 @@
 #include "app/shell/hud_toast.h"
 #include "app/views/table_view_controller.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/values.h"
 #include "platform/kit/alert.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
@@ -100,7 +101,7 @@ void InvitationViewController::requestInviteCheckData()
 void InvitationViewController::loadBaseView()
 {
     if (hasReferrer(m_inviteInfo.invite_uid))
-        showReferrer(views::displayText(m_inviteInfo.invite_uid));
+        showReferrer(platform::textValue(m_inviteInfo.invite_uid));
     else
         InvitationView->hide();
 }
@@ -119,8 +120,8 @@ void InvitationViewController::send()
 {
     InvitationTextField->clearFocus();
     const QString typed = InvitationTextField->text();
-    const QStringList ownCodes{views::displayText(m_inviteInfo.invite_code),
-                               views::displayText(VLKUser::shareUser()->user_id())};
+    const QStringList ownCodes{platform::textValue(m_inviteInfo.invite_code),
+                               platform::textValue(VLKUser::shareUser()->user_id())};
     switch (checkReferrer(typed, ownCodes)) {
     case ReferrerCheck::Empty:
         tipAlert(QStringLiteral("您还未输入邀请码"), kEmptyInviteCodeAlertTag);
@@ -138,9 +139,9 @@ void InvitationViewController::RegisterIsOk()
 {
     const introducerInformation *store = introducerInformation::sharedManager();
     if (store->status() != 0) {
-        HudToast::showSuccess(views::displayText(store->content()));
+        HudToast::showSuccess(platform::textValue(store->content()));
         showReferrer(InvitationTextField->text());
     } else {
-        HudToast::showError(views::displayText(store->content()));
+        HudToast::showError(platform::textValue(store->content()));
     }
 }

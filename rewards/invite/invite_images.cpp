@@ -1,6 +1,7 @@
 #include "rewards/invite/invite_images.h"
 
 #include "platform/kit/image_named.h"
+#include "platform/kit/theme.h"
 
 #include <QColor>
 #include <QFont>
@@ -20,9 +21,9 @@ struct Icon
 };
 
 const Icon kIcons[] = {
-    {"addFriend", QColor(242, 113, 109), "邀"}, {"QRcode", QColor(66, 118, 186), "码"},
-    {"inviteCode", QColor(255, 159, 0), ""},    {"rulesInfo", QColor(82, 148, 232), "i"},
-    {"friend", QColor(82, 148, 232), "人"},     {"voucher", QColor(245, 66, 88), "券"},
+    {"addFriend", QColor(242, 113, 109), "邀"}, {"QRcode", kit::theme::kPrimary, "码"},
+    {"inviteCode", QColor(255, 159, 0), ""},    {"rulesInfo", kit::theme::kTabTint, "i"},
+    {"friend", kit::theme::kTabTint, "人"},     {"voucher", QColor(245, 66, 88), "券"},
     {"cash", QColor(255, 159, 0), "¥"},         {"wechat", QColor(26, 173, 25), "微"},
     {"friendCircle", QColor(40, 190, 120), "圈"}, {"QQ", QColor(30, 150, 230), "Q"},
 };

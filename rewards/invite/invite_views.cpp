@@ -1,7 +1,9 @@
 #include "rewards/invite/invite_views.h"
 
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/theme_colours.h"
 #include "rewards/invite/invite_images.h"
 
 #include <QFontMetrics>
@@ -11,7 +13,6 @@
 
 namespace {
 
-const QColor kGreyText(150, 150, 150);
 const QColor kLine(200, 200, 200);
 
 QString rgb(const QColor &c)
@@ -25,19 +26,6 @@ QWidget *line(QWidget *parent, const QRectF &frame, const QColor &colour)
     view->setGeometry(frame.toAlignedRect());
     view->setAttribute(Qt::WA_StyledBackground);
     view->setStyleSheet(QStringLiteral("background:%1;").arg(rgb(colour)));
-    return view;
-}
-
-QLabel *label(QWidget *parent, const QString &text, const QRect &frame, int fontSize,
-              Qt::Alignment alignment = Qt::AlignCenter, const QColor &colour = Qt::black)
-{
-    QLabel *view = kit::plainLabel(text, parent);
-    view->setGeometry(frame);
-    view->setAlignment(alignment);
-    QFont font = view->font();
-    font.setPixelSize(fontSize);
-    view->setFont(font);
-    kit::setTextColor(view, colour);
     return view;
 }
 
@@ -91,14 +79,16 @@ InviteView::InviteView(QSize screen, QWidget *parent) : QWidget(parent)
 
     const char *const captions[] = {"邀请好友", "我的二维码", "我的邀请码"};
     for (int k = 0; k < 3; ++k)
-        label(this, QString::fromUtf8(captions[k]), QRect((2 * k + 1) * w / 6 - 40, row - 20, 80, 20), 14);
+        kit::makeLabel({.parent = this, .text = QString::fromUtf8(captions[k]), .size = 14, .color = Qt::black,
+                        .alignment = Qt::AlignCenter, .geometry = QRect((2 * k + 1) * w / 6 - 40, row - 20, 80, 20)});
     line(this, QRectF(0, row - 1, w, 1), kLine);
 
     auto *rulesIcon = new QLabel(this);
     rulesIcon->setGeometry(15, row + 10, 15, 15);
     rulesIcon->setPixmap(rewards::invite::inviteImage(QStringLiteral("rulesInfo"), 15));
     rulesIcon->setScaledContents(true);
-    label(this, QStringLiteral("规则说明"), QRect(40, row + 5, 80, 30), 17, Qt::AlignLeft | Qt::AlignVCenter);
+    kit::makeLabel({.parent = this, .text = QStringLiteral("规则说明"), .size = 17, .color = Qt::black,
+                    .alignment = Qt::AlignLeft | Qt::AlignVCenter, .geometry = QRect(40, row + 5, 80, 30)});
     line(this, QRectF(0, row + 39, w, 1), kLine);
 
     deatilTextView = new QPlainTextEdit(this);
@@ -109,7 +99,7 @@ InviteView::InviteView(QSize screen, QWidget *parent) : QWidget(parent)
     QFont font = deatilTextView->font();
     font.setPixelSize(h == 667 ? 14 : h == 568 ? 13 : 17);
     deatilTextView->setFont(font);
-    deatilTextView->setStyleSheet(QStringLiteral("QPlainTextEdit{color:%1;background:white;}").arg(rgb(kGreyText)));
+    deatilTextView->setStyleSheet(QStringLiteral("QPlainTextEdit{color:%1;background:white;}").arg(rgb(kit::theme::kGreyText)));
 }
 
 InviteListTitleView::InviteListTitleView(QSize screen, QWidget *parent) : QWidget(parent)
@@ -126,7 +116,9 @@ InviteListTitleView::InviteListTitleView(QSize screen, QWidget *parent) : QWidge
         icon->setGeometry(10, 2, 15, 15);
         icon->setPixmap(rewards::invite::inviteImage(QString::fromLatin1(icons[k]), 15));
         icon->setScaledContents(true);
-        counters[k] = label(cell, {}, QRect(35, 0, w / 4, 20), 12, Qt::AlignLeft | Qt::AlignVCenter);
+        counters[k] = kit::makeLabel({.parent = cell, .size = 12, .color = Qt::black,
+                                      .alignment = Qt::AlignLeft | Qt::AlignVCenter,
+                                      .geometry = QRect(35, 0, w / 4, 20)});
     }
     friendNumberLabel = counters[0];
     friendNumberLabel->setObjectName(QStringLiteral("friendNumberLabel"));
@@ -142,7 +134,9 @@ InviteListTitleView::InviteListTitleView(QSize screen, QWidget *parent) : QWidge
     // Neighbours overlap by one pixel so that they share one border line,
     // at k * width: where the rows draw their column lines.
     for (int k = 0; k < 5; ++k) {
-        QLabel *title = label(header, QString::fromUtf8(titles[k]), QRect(k * width, 0, width + (k < 4 ? 1 : 0), 30), 12);
+        QLabel *title = kit::makeLabel({.parent = header, .text = QString::fromUtf8(titles[k]), .size = 12,
+                                        .color = Qt::black, .alignment = Qt::AlignCenter,
+                                        .geometry = QRect(k * width, 0, width + (k < 4 ? 1 : 0), 30)});
         title->setStyleSheet(QStringLiteral("border:1px solid rgb(211,211,211);"));
     }
 }
@@ -154,7 +148,8 @@ InvitListTableViewCell::InvitListTableViewCell(int screenWidth, QWidget *parent)
     const int width = (screenWidth - 20) / 5;
     QLabel *columns[5] = {};
     for (int k = 0; k < 5; ++k) {
-        columns[k] = label(contentView(), {}, QRect(k * width, 0, width, 40), 10, Qt::AlignCenter, kGreyText);
+        columns[k] = kit::makeLabel({.parent = contentView(), .size = 10, .color = kit::theme::kGreyText,
+                                     .alignment = Qt::AlignCenter, .geometry = QRect(k * width, 0, width, 40)});
         if (k > 0)
             line(contentView(), QRectF(k * width, 0, 1, 40), QColor(211, 211, 211));
     }
@@ -190,15 +185,19 @@ InviteFriendAlertView::InviteFriendAlertView(QSize screen, QWidget *parent) : QW
     icon->setGeometry(20, 20, 20, 20);
     icon->setPixmap(rewards::invite::inviteImage(QStringLiteral("friend"), 20));
     icon->setScaledContents(true);
-    titleLable = label(backView, {}, QRect(50, 20, bw - 60, 20), kTitlePixels, Qt::AlignLeft | Qt::AlignVCenter);
+    titleLable = kit::makeLabel({.parent = backView, .size = kTitlePixels, .color = Qt::black,
+                                 .alignment = Qt::AlignLeft | Qt::AlignVCenter,
+                                 .geometry = QRect(50, 20, bw - 60, 20)});
     titleLable->setObjectName(QStringLiteral("titleLable"));
-    line(backView, QRectF(0, 55, bw, 1), QColor(230, 230, 230));
+    line(backView, QRectF(0, 55, bw, 1), kit::theme::kSeparator);
     titleView = new QWidget(backView);
     titleView->setGeometry(10, 70, bw - 20, 30);
     const char *const titles[] = {"投资项目", "投资时间", "投资金额（元）"};
     const int third = (bw - 20) / 3;
     for (int k = 0; k < 3; ++k) {
-        QLabel *title = label(titleView, QString::fromUtf8(titles[k]), QRect(k * third, 0, third, 30), 13);
+        QLabel *title = kit::makeLabel({.parent = titleView, .text = QString::fromUtf8(titles[k]), .size = 13,
+                                        .color = Qt::black, .alignment = Qt::AlignCenter,
+                                        .geometry = QRect(k * third, 0, third, 30)});
         title->setStyleSheet(QStringLiteral("background:rgb(235,235,235);"));
     }
     enterButton = new QPushButton(QStringLiteral("确定"), backView);
@@ -227,9 +226,12 @@ FriendBorrowDetialListTableViewCell::FriendBorrowDetialListTableViewCell(int scr
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent), m_width(screenWidth)
 {
     setSelectionStyle(SelectionStyle::None);
-    borrowTitleLabel = label(contentView(), {}, {}, 12, Qt::AlignLeft | Qt::AlignVCenter, kGreyText);
-    borrowTimeLabel = label(contentView(), {}, {}, 12, Qt::AlignCenter, kGreyText);
-    borrowMoneyLabel = label(contentView(), {}, {}, 12, Qt::AlignCenter, kGreyText);
+    borrowTitleLabel = kit::makeLabel({.parent = contentView(), .size = 12, .color = kit::theme::kGreyText,
+                                       .alignment = Qt::AlignLeft | Qt::AlignVCenter, .geometry = {}});
+    borrowTimeLabel = kit::makeLabel({.parent = contentView(), .size = 12, .color = kit::theme::kGreyText,
+                                      .alignment = Qt::AlignCenter, .geometry = {}});
+    borrowMoneyLabel = kit::makeLabel({.parent = contentView(), .size = 12, .color = kit::theme::kGreyText,
+                                       .alignment = Qt::AlignCenter, .geometry = {}});
 }
 
 void FriendBorrowDetialListTableViewCell::resizeEvent(QResizeEvent *event)
@@ -257,7 +259,9 @@ QWidget *investmentsHeader(int tableWidth)
         frame->setGeometry(k * third, 0, third, 30);
         frame->setPixmap(border);
         frame->setScaledContents(true);
-        label(frame, QString::fromUtf8(titles[k]), QRect(5, 5, third - 10, 20), 14, Qt::AlignCenter, QColor(50, 50, 50));
+        kit::makeLabel({.parent = frame, .text = QString::fromUtf8(titles[k]), .size = 14,
+                        .color = kit::theme::kDarkText, .alignment = Qt::AlignCenter,
+                        .geometry = QRect(5, 5, third - 10, 20)});
     }
     return header;
 }

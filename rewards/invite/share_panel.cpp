@@ -66,6 +66,7 @@ ShareBaseView::ShareBaseView(QSize screen, QWidget *parent) : QWidget(parent)
     tapView->setGeometry(0, 20, w, h - kBarHeight);
     tapView->setAttribute(Qt::WA_TranslucentBackground);
     new platform::TapGestureRecognizer(tapView, [this](platform::TapGestureRecognizer *) { tapAdd(); });
+    kit::closesOnEscape(this, [this] { tapAdd(); });
 
     auto *effect = new QGraphicsOpacityEffect(this);
     effect->setOpacity(0);

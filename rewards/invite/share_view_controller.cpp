@@ -6,6 +6,7 @@
 #include "platform/kit/application.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/kit/window.h"
 #include "platform/ui/refresh_control.h"
 #include "platform/ui/tap_gesture.h"
@@ -415,7 +416,7 @@ void ShareViewController::getFriendBorrowDetail()
         m_testLabel->show();
     }
     popup->setTitle(QStringLiteral("您的好友【%1】的投资记录").arg(views::displayText(m_model.userfriend_name)));
-    kit::setTextColor(popup->titleLable, QColor(100, 100, 100));
+    kit::setTextColor(popup->titleLable, kit::theme::kSecondaryText);
     window->addOverlay(popup, true);
     popup->show();
 }
@@ -520,7 +521,12 @@ void ShareViewController::pressBarcode()
     image->setGeometry(screen.width() / 2 - kQrSide / 2, screen.height() / 2 - kQrSide / 2, kQrSide, kQrSide);
     image->setStyleSheet(QStringLiteral("background:white;"));
     image->setPixmap(QPixmap::fromImage(qrCodeImage(registrationLink(InviteCode::current()), kQrSide)));
-    // A tap anywhere, the picture included, takes this overlay away.
-    new platform::TapGestureRecognizer(overlay, [overlay](platform::TapGestureRecognizer *) { overlay->deleteLater(); });
+    // A tap anywhere, the picture included, or Esc takes this overlay away.
+    const auto close = [overlay] {
+        overlay->hide();
+        overlay->deleteLater();
+    };
+    new platform::TapGestureRecognizer(overlay, [close](platform::TapGestureRecognizer *) { close(); });
+    kit::closesOnEscape(overlay, close);
     window->addOverlay(overlay, true);
 }

@@ -3,6 +3,7 @@
 #include "app/forms/security_cells.h"
 #include "app/shell/hud_toast.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/values.h"
 #include "platform/kit/application.h"
 #include "platform/kit/navigation_controller.h"
 #include "rewards/invite/invite_names.h"
@@ -23,7 +24,7 @@ const QString kButtonStyle = QStringLiteral(
 
 QString userId()
 {
-    return views::displayText(VLKUser::shareUser()->user_id());
+    return platform::textValue(VLKUser::shareUser()->user_id());
 }
 
 } // namespace
@@ -78,7 +79,7 @@ void VLKStaffOnlyViewController::staffIsOk()
     if (store->status() != 0)
         performSegueWithIdentifier_sender(QString::fromLatin1(kNextSegue));
     else
-        HudToast::showError(views::displayText(store->content()));
+        HudToast::showError(platform::textValue(store->content()));
 }
 
 // ---- Bind path
@@ -168,7 +169,7 @@ void VLKTieUserViewController::isOk(const QVariant &object)
 {
     if (object.toString() == QStringLiteral("1")) {
         VLKUrlRequest::sharedManager()->getStaff_staff_id_sender(
-            userId(), views::displayText(VLKUser::shareUser()->staffID()), 1);
+            userId(), platform::textValue(VLKUser::shareUser()->staffID()), 1);
         return;
     }
     showResult(QStringLiteral("您的邀请码为%1").arg(userId()));
@@ -178,7 +179,7 @@ void VLKTieUserViewController::isStaffOk()
 {
     if (GetStaffInformation::sharedManager()->status() != 0) {
         VLKUrlRequest::sharedManager()->getInviteCode();
-        showResult(QStringLiteral("您的邀请码更新为%1").arg(views::displayText(VLKUser::shareUser()->staffID())));
+        showResult(QStringLiteral("您的邀请码更新为%1").arg(platform::textValue(VLKUser::shareUser()->staffID())));
         return;
     }
     showResult(QStringLiteral("您的邀请码为%1").arg(userId()));

@@ -113,6 +113,47 @@ private Q_SLOTS:
         QCOMPARE(doRegister.param(QStringLiteral("password")), kNewPassword);
     }
 
+    // Recovery and the registration trade password the same way: each
+    // field typed by keys, each button clicked, no Return in between.
+    void passwordFormsSendWhatIsTyped()
+    {
+        AppFixture phone;
+        auto *recovery = new VLKFindBackViewController;
+        phone.pushOnTab(kHomeTab, recovery);
+        kit::test::typeText(recovery->phoneNumberTextField(), kSeedUser);
+        QVERIFY(kit::test::tap(recovery->identifyButton()));
+        QVERIFY(settle(phone));
+        phone.clock().advance(1000);
+        kit::test::typeText(recovery->identifyCodeTextField(), kSmsCode);
+        QVERIFY(kit::test::tap(recovery->confirmButton()));
+        QVERIFY(settle(phone));
+        const devserver::Request check = phone.fx.server().requestsTo(QStringLiteral("Sso/checkUpdatePwdSms")).value(0);
+        QCOMPARE(check.param(QStringLiteral("username")), kSeedUser);
+        QCOMPARE(check.param(QStringLiteral("code")), kSmsCode);
+        auto *second = topOf<VLKSetNewPSWViewController>(phone, kHomeTab);
+        QVERIFY(second);
+        kit::test::typeText(second->passwordTextField(), QStringLiteral("newpass1"));
+        kit::test::typeText(second->confirmPasswordTextField(), QStringLiteral("newpass1"));
+        QVERIFY(kit::test::tap(second->confirmButton()));
+        QVERIFY(settle(phone));
+        QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("Sso/updatePassword")).value(0).param(
+                     QStringLiteral("password")),
+                 QStringLiteral("newpass1"));
+        kit::AlertPresenter::instance().dismissAll();
+
+        QVERIFY(registerNewUser(phone));
+        phone.clock().advance(11 * 1000);
+        auto *trade = new VLKTransactionPasswordViewController;
+        phone.pushOnTab(kHomeTab, trade);
+        kit::test::typeText(trade->transactionPasswordTextField(), QStringLiteral("112233"));
+        kit::test::typeText(trade->reconfirmTransactionPSWTextField(), QStringLiteral("112233"));
+        QVERIFY(kit::test::tap(trade->view()->findChild<QAbstractButton *>(QStringLiteral("registButton"))));
+        QVERIFY(settle(phone));
+        QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("Sso/setPayPassword")).value(0).param(
+                     QStringLiteral("pay_password")),
+                 QStringLiteral("112233"));
+    }
+
     // The code button follows the form while no countdown runs, and the
     // registration form is checked in its order, a code asked on an earlier
     // visit included.

@@ -520,6 +520,64 @@ private Q_SLOTS:
         QCOMPARE(VLKUser::shareUser()->step(), 3);
     }
 
+    // Typed by keys and sent by clicks, no Return in between: the code
+    // request and the change carry what is on screen.
+    void clickSendsWhatIsTyped_data() { passwordRequests_data(); }
+    void clickSendsWhatIsTyped()
+    {
+        QFETCH(QString, from);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, path);
+        QFETCH(QStringList, sent);
+        AppFixture phone;
+        QVERIFY(signIn(phone, kSeedUser));
+        auto *screen = openPassword(phone, from);
+        const bool reset = from == QString::fromUtf8(account::security::kResetTradePassword);
+        const PasswordRow rows[] = {reset ? PasswordRow::Identity : PasswordRow::Current, PasswordRow::New,
+                                    PasswordRow::Repeat};
+        for (int i = 0; i < 3; ++i)
+            kit::test::typeText(screen->fieldFor(rows[i]), fields.at(i));
+        QVERIFY(kit::test::tap(screen->SmsNumButton()));
+        QVERIFY(settle(phone));
+        // The code's toast has gone.
+        phone.clock().advance(1000);
+        kit::test::typeText(screen->fieldFor(PasswordRow::Code), kSmsCode);
+        QVERIFY(screen->fieldFor(PasswordRow::Code)->hasFocus());
+        QVERIFY(kit::test::tap(screen->confirmButton()));
+        QVERIFY(settle(phone));
+        QStringList pairs;
+        const auto params = phone.fx.server().requestsTo(path).value(0).params();
+        for (auto it = params.begin(); it != params.end(); ++it)
+            pairs.append(it.key() + QLatin1Char('=') + it.value());
+        QCOMPARE(pairs, sent);
+        QCOMPARE(topClass(phone), QStringLiteral("VLKPersonalInformationTableViewController"));
+    }
+
+    // The completion steps the same way: the real name and ID number, then
+    // the trade password, typed and clicked.
+    void completionStepsSendWhatIsTyped()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone, kStepTwoUser));
+        auto *identity = open(phone, new VLKIDAuthenticationTableViewController);
+        kit::test::typeText(identity->nameTextField(), QStringLiteral("王五"));
+        kit::test::typeText(identity->cardNumTextField(), QStringLiteral("11010119900101123X"));
+        QVERIFY(kit::test::tap(identity->confirmButton()));
+        QVERIFY(settle(phone));
+        QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("RealName/getRealName")).value(0).params(),
+                 (QMap<QString, QString>{
+                     {"real_name", "王五"}, {"id_number", "11010119900101123X"}, {"user_id", "1000"}}));
+
+        auto *trade = open(phone, new VLKSetTradePasswordTableViewController);
+        kit::test::typeText(trade->passwordTextField(), QStringLiteral("trade99"));
+        kit::test::typeText(trade->passwordAgainTextField(), QStringLiteral("trade99"));
+        QVERIFY(trade->passwordAgainTextField()->hasFocus());
+        QVERIFY(kit::test::tap(trade->confirmButton()));
+        QVERIFY(settle(phone));
+        QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("Sso/setPayPassword")).value(0).params(),
+                 (QMap<QString, QString>{{"pay_password", "trade99"}}));
+    }
+
     // A refused code frees the button at once; a refused change stays.
     void passwordRefusals()
     {

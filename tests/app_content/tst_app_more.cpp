@@ -19,6 +19,7 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/paging_scroll_view.h"
 
+#include <QTest>
 #include <QCoreApplication>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -322,6 +323,11 @@ private Q_SLOTS:
         QVERIFY(ce->isViewerOpen());
         QCOMPARE(ce->currentPage(), 0);
         QVERIFY(kit::test::tap(ce->backgroundButton, QPoint(5, 5)));
+        QVERIFY(!ce->isViewerOpen());
+        // Esc closes it as a tap does.
+        ce->clickedCer(1);
+        QVERIFY(ce->isViewerOpen());
+        QTest::keyClick(&phone.kit.window(), Qt::Key_Escape);
         QVERIFY(!ce->isViewerOpen());
     }
 

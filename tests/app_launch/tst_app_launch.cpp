@@ -3,6 +3,7 @@
 // URL hand-offs of the application delegate.
 
 #include "app/launch/app_delegate.h"
+#include "app/launch/application_names.h"
 #include "app/launch/push_delivery.h"
 #include "app/launch/push_inbox.h"
 #include "app/launch/session_restore.h"
@@ -32,6 +33,7 @@
 #include "tests/support/server_fixture.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
@@ -222,6 +224,26 @@ private Q_SLOTS:
         QVERIFY(waitIdle());
         m_fx.verifyServed();
         kit::Storyboard::reset();
+    }
+
+    // The window title is the platform's name; the names of the data folders
+    // stay "vlicai/vlk", or every stored session would be lost.
+    void applicationNames()
+    {
+        const QString organisation = QCoreApplication::organizationName();
+        const QString name = QCoreApplication::applicationName();
+        const QString display = QGuiApplication::applicationDisplayName();
+        const auto restore = qScopeGuard([&] {
+            QCoreApplication::setOrganizationName(organisation);
+            QCoreApplication::setApplicationName(name);
+            QGuiApplication::setApplicationDisplayName(display);
+        });
+        launch::nameApplication();
+        launch::nameWindows();
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("岚舟汇"));
+        QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("vlicai"));
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("vlk"));
+        QVERIFY(platform::SettingsStore::defaultFilePath().endsWith(QStringLiteral("/vlicai/vlk/settings.cbor")));
     }
 
     void launchRunsItsStepsInOrder()

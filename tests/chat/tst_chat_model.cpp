@@ -240,6 +240,18 @@ private Q_SLOTS:
         QCOMPARE(text->to, u"yllgiaxk6"_s);
         QVERIFY(!text->ext->value(u"weichat"_s).toObject().contains(u"queueName"_s));
         QVERIFY(MessageModelManager::modelWithMessage(text, &client)->isSender);
+        // The description reaches the service with its keys in the listed
+        // order (a JSON object of Qt's would list them sorted).
+        QTRY_COMPARE(m_chat.service().messagesTo(u"yllgiaxk6"_s).size(), 1);
+        const QString sent = m_chat.service().lastFrameText();
+        const QStringList order{u"\"visitor\""_s, u"\"trueName\""_s, u"\"qq\""_s, u"\"phone\""_s,
+                                u"\"companyName\""_s, u"\"userNickname\""_s, u"\"email\""_s};
+        qsizetype at = 0;
+        for (const QString &key : order) {
+            const qsizetype next = sent.indexOf(key, at);
+            QVERIFY2(next > at, qPrintable(key + u" in "_s + sent));
+            at = next;
+        }
 
         const platform::ImMessagePtr location =
             ChatSendHelper::sendLocationLatitude_longitude_address_toUsername_isChatGroup_requireEncryption_ext(

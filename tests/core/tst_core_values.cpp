@@ -1,15 +1,19 @@
 // Values, printf-style formatting and the debug log line.
 
 #include "platform/core/format.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/values.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
 
 #include <cmath>
 #include <limits>
+
+using namespace Qt::StringLiterals;
 
 using namespace platform;
 
@@ -301,6 +305,22 @@ private slots:
         QCOMPARE(platform::textValue(value, platform::BoolAsText::Yes), withBooleans);
         QCOMPARE(platform::textValue(QJsonObject{{key, value}}), QString());
         QCOMPARE(platform::textValue(QJsonArray{value}), QString());
+    }
+
+    // JSON text with a key order: the listed keys first, in their order, at
+    // every depth, the rest sorted; otherwise what QJsonDocument writes.
+    void jsonTextKeepsTheKeyOrder()
+    {
+        const QJsonObject inner{{u"b"_s, u"\u00e9\""_s}, {u"a"_s, QJsonValue::Null}};
+        const QJsonObject value{{u"z"_s, QJsonObject{{u"b"_s, 1}, {u"a"_s, QJsonArray{inner}}, {u"c"_s, true}}},
+                                {u"b"_s, 1.5e300},
+                                {u"a"_s, -0.1},
+                                {u"y"_s, u"\u5c9a"_s}};
+        QCOMPARE(platform::jsonText(value), QJsonDocument(value).toJson(QJsonDocument::Compact));
+        QCOMPARE(QString::fromUtf8(platform::jsonText(value, {u"y"_s, u"b"_s, u"absent"_s})),
+                 u"{\"y\":\"\u5c9a\",\"b\":1.5e+300,\"a\":-0.1,"
+                 u"\"z\":{\"b\":1,\"a\":[{\"b\":\"\u00e9\\\"\",\"a\":null}],\"c\":true}}"_s);
+        QCOMPARE(platform::jsonText(QJsonArray{1, u"x"_s}), QByteArray("[1,\"x\"]"));
     }
 
     void parseJsonRejects()

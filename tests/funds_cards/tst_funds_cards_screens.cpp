@@ -509,6 +509,12 @@ private Q_SLOTS:
         QVERIFY(kit::test::tapText(QStringLiteral("我知道了")));
         QVERIFY(!list->backView());
         QVERIFY(list->navigationItem()->rightBarButtonItem().has_value());
+        // Esc closes the rules as "我知道了" does.
+        list->hitRightButton();
+        QVERIFY(list->backView() && list->backView()->isVisible());
+        QTest::keyClick(&phone.kit.window(), Qt::Key_Escape);
+        QVERIFY(!list->backView());
+        QVERIFY(list->navigationItem()->rightBarButtonItem().has_value());
     }
 
     // Adding from the list: the picked bank and areas and the typed fields

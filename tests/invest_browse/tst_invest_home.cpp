@@ -624,7 +624,8 @@ private Q_SLOTS:
     }
 
     // Esc closes the advert as its close button does, flag stored; with an
-    // alert up, Esc is the alert's.
+    // alert up, Esc is the alert's. Its round close button and its picture
+    // take no focus, so no square focus frame is drawn over them.
     void escapeClosesTheAdvert()
     {
         AppFixture phone;
@@ -632,6 +633,8 @@ private Q_SLOTS:
         VLKMainPageTableViewController *home = openHome(phone);
         QVERIFY(browse_test::idle());
         QVERIFY(advertShown(home));
+        QCOMPARE(home->homePageAdvView->advCancelButton->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(home->homePageAdvView->advButton->focusPolicy(), Qt::NoFocus);
         kit::AlertView(QStringLiteral("提示"), QStringLiteral("m"), nullptr, QStringLiteral("确定")).show();
         QTest::keyClick(&phone.kit.window(), Qt::Key_Escape);
         QVERIFY(advertShown(home));

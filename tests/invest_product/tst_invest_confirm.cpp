@@ -425,6 +425,8 @@ private Q_SLOTS:
         const QRect back = bar->leftButton()->geometry();
         QVERIFY(back.width() > 0);
         QCOMPARE(bar->childAt(QPoint(back.right() - 1, back.center().y())), result->leftButton.data());
+        // An invisible area: no focus frame over the bar.
+        QCOMPARE(result->leftButton->focusPolicy(), Qt::NoFocus);
         QVERIFY(kit::test::tap(result->leftButton));
         QCOMPARE(phone.home()->viewControllers().size(), 1);
         QCOMPARE(phone.phone.root()->selectedIndex(), 1);

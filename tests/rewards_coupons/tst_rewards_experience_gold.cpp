@@ -13,6 +13,7 @@
 #include "rewards/coupons/taste/experience_gold_table_view_controller.h"
 #include "rewards/coupons/views/rules_overlay.h"
 
+#include <QTest>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
@@ -100,7 +101,10 @@ private Q_SLOTS:
         QVERIFY(screen->backView());
         QCOMPARE(screen->backView()->title(), QStringLiteral("体验金使用说明"));
         QVERIFY(screen->backView()->content()->findChild<QLabel *>());
-        screen->iknowButtonHit();
+        // Esc closes it as "我知道了" does.
+        QTest::keyClick(&phone.kit.window(), Qt::Key_Escape);
+        kit::test::processEvents();
+        QVERIFY(!screen->backView() || !screen->backView()->isVisible());
     }
 
     // Using an item: the server marks it, the success alert reloads the

@@ -15,6 +15,7 @@
 #include "rewards/coupons/views/segmented_control.h"
 #include "tests/invest_product/invest_fixture.h"
 
+#include <QTest>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -447,7 +448,10 @@ private Q_SLOTS:
         const QString seedRules = rulesTextOf(picker->backView()->content());
         QCOMPARE(seedRules.count(QStringLiteral("\n\n")), 2);
         QVERIFY(seedRules.contains(QStringLiteral("2%")));
-        picker->iknowButtonHit();
+        // Esc closes the overlay as "我知道了" does.
+        QTest::keyClick(&phone.kit.window(), Qt::Key_Escape);
+        kit::test::processEvents();
+        QVERIFY(!picker->backView() || !picker->backView()->isVisible());
     }
 };
 

@@ -455,6 +455,13 @@ private Q_SLOTS:
         QVERIFY(screen->shareView());
         kit::test::advance(ShareBaseView::kFadeMs);
         QVERIFY(!screen->shareView());
+        // Esc closes the panel as a tap outside does.
+        QVERIFY(kit::test::tap(screen->inviteView()->inviteButton));
+        kit::test::advance(ShareBaseView::kFadeMs);
+        QVERIFY(screen->shareView());
+        QTest::keyClick(&phone.kit.window(), Qt::Key_Escape);
+        kit::test::advance(ShareBaseView::kFadeMs);
+        QVERIFY(!screen->shareView());
     }
 
     // The fake server's share entries name pictures it serves itself.
@@ -589,6 +596,12 @@ private Q_SLOTS:
         kit::test::processEvents();
         QCOMPARE(overlays(phone, QStringLiteral("backgroudView")).size(), 1);
         QVERIFY(kit::test::tap(overlays(phone, QStringLiteral("backgroudView")).first(), QPoint(5, 5)));
+        kit::test::processEvents();
+        QVERIFY(overlays(phone, QStringLiteral("backgroudView")).isEmpty());
+        // Esc takes an overlay away as a tap does.
+        screen->pressBarcode();
+        QCOMPARE(overlays(phone, QStringLiteral("backgroudView")).size(), 1);
+        QTest::keyClick(&phone.kit.window(), Qt::Key_Escape);
         kit::test::processEvents();
         QVERIFY(overlays(phone, QStringLiteral("backgroudView")).isEmpty());
     }

@@ -9,10 +9,6 @@
 namespace invest::home {
 
 namespace {
-QString key(const char *name)
-{
-    return QString::fromLatin1(name);
-}
 QString field(const QJsonObject &object, const char *name)
 {
     return platform::describe(object.value(QLatin1StringView(name)));
@@ -50,13 +46,13 @@ int cardTop(int width)
 CardTexts cardTexts(const QJsonObject &product)
 {
     CardTexts texts;
-    texts.name = platform::textValue(product.value(key("product_name")));
-    texts.yield = yieldText(product.value(key("rate")), product.value(key("add_rate")));
-    texts.during = platform::amountText(QStringLiteral("%@"), product.value(key("limit_time")));
-    texts.startAmount = platform::amountText(QStringLiteral(" %@元起投 "), product.value(key("min_money")));
+    texts.name = platform::textValue(product.value(QStringLiteral("product_name")));
+    texts.yield = yieldText(product.value(QStringLiteral("rate")), product.value(QStringLiteral("add_rate")));
+    texts.during = platform::amountText(QStringLiteral("%@"), product.value(QStringLiteral("limit_time")));
+    texts.startAmount = platform::amountText(QStringLiteral(" %@元起投 "), product.value(QStringLiteral("min_money")));
     texts.full = field(product, "full_status") != QLatin1String("0");
-    texts.ringPercent = texts.full ? 100.0 : raisedPercent(product.value(key("total_money_yes")),
-                                                           product.value(key("total_money")));
+    texts.ringPercent = texts.full ? 100.0 : raisedPercent(product.value(QStringLiteral("total_money_yes")),
+                                                           product.value(QStringLiteral("total_money")));
     return texts;
 }
 
@@ -83,31 +79,31 @@ Route bannerRoute(const QJsonObject &banner, bool signedIn)
 {
     const QString id = field(banner, "id");
     if (id == QLatin1String("4"))
-        return {key(signedIn ? kShareSegue : kLoginSegue), {}, {}};
+        return {QString::fromLatin1(signedIn ? kShareSegue : kLoginSegue), {}, {}};
     if (id == QLatin1String("5")) {
         if (signedIn)
             return {{}, {}, QString::fromUtf8(shell::kGoAccountNotification)};
-        return {key(kRegistSegue), {}, {}};
+        return {QString::fromLatin1(kRegistSegue), {}, {}};
     }
-    const bool list = banner.value(key("href_url")).toString().contains(QLatin1String("activitylist"));
-    return {key(list ? kNewSegue : kNewDetailSegue), banner.toVariantMap(), {}};
+    const bool list = banner.value(QStringLiteral("href_url")).toString().contains(QLatin1String("activitylist"));
+    return {QString::fromLatin1(list ? kNewSegue : kNewDetailSegue), banner.toVariantMap(), {}};
 }
 
 Route functionRoute(int index, const QString &apiBaseUrl)
 {
     switch (index) {
     case 0:
-        return {key(kNewSegue),
-                QVariantMap{{key("href_url"), apiBaseUrl + QStringLiteral("WebSpread/activityList")},
-                            {key("remark"), QStringLiteral("热门活动")}},
+        return {QString::fromLatin1(kNewSegue),
+                QVariantMap{{QStringLiteral("href_url"), apiBaseUrl + QStringLiteral("WebSpread/activityList")},
+                            {QStringLiteral("remark"), QStringLiteral("热门活动")}},
                 {}};
     case 1:
-        return {key(kNewSegue),
-                QVariantMap{{key("href_url"), apiBaseUrl + QStringLiteral("Activity/end")},
-                            {key("remark"), QStringLiteral("关于我们")}},
+        return {QString::fromLatin1(kNewSegue),
+                QVariantMap{{QStringLiteral("href_url"), apiBaseUrl + QStringLiteral("Activity/end")},
+                            {QStringLiteral("remark"), QStringLiteral("关于我们")}},
                 {}};
     case 2:
-        return {key(kSafeSegue), QStringLiteral("安全保障"), {}};
+        return {QString::fromLatin1(kSafeSegue), QStringLiteral("安全保障"), {}};
     default:
         return {};
     }
@@ -116,7 +112,7 @@ Route functionRoute(int index, const QString &apiBaseUrl)
 bool advertShows(const QJsonValue &content, const QVariant &storedFlag)
 {
     const QJsonObject object = content.toObject();
-    if (!object.contains(key("flag")))
+    if (!object.contains(QStringLiteral("flag")))
         return false;
     if (!storedFlag.isValid())
         return true;
@@ -125,7 +121,7 @@ bool advertShows(const QJsonValue &content, const QVariant &storedFlag)
 
 QString advertFlagKey(bool signedIn)
 {
-    return key(signedIn ? kAdvertSignedInFlagKey : kAdvertSignedOutFlagKey);
+    return QString::fromLatin1(signedIn ? kAdvertSignedInFlagKey : kAdvertSignedOutFlagKey);
 }
 
 } // namespace invest::home

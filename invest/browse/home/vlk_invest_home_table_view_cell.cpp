@@ -1,6 +1,8 @@
 #include "invest/browse/home/vlk_invest_home_table_view_cell.h"
 
 #include "invest/browse/browse_views.h"
+#include "platform/kit/label.h"
+#include "platform/kit/theme_colours.h"
 
 #include <QLabel>
 #include <algorithm>
@@ -9,8 +11,6 @@
 #include <QPushButton>
 
 namespace {
-const QColor kCaption(107, 114, 142);
-const QColor kValue(51, 51, 51);
 constexpr double kCornerRadius = 7;
 
 // Where the card's views lie. The home page does not scroll and shows the
@@ -40,23 +40,33 @@ VLKInvestHomeTableViewCell::VLKInvestHomeTableViewCell(QWidget *parent)
     QWidget *content = contentView();
     view = new QWidget(content);
     view->setObjectName(QStringLiteral("view"));
-    productNameLabel = invest::outletLabel(content, "productNameLabel", 17, kValue);
+    productNameLabel = kit::makeLabel({.parent = content, .name = "productNameLabel", .size = 17,
+                                       .color = kit::theme::kValueText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     const CardLayout &layout = cardLayout();
-    annualYieldLabel = invest::outletLabel(content, "annualYieldLabel", layout.yieldPixels, kValue);
-    annualYieldTitleLabel = invest::outletLabel(content, "annualYieldTitleLabel", 12, kCaption,
-                                                QStringLiteral("预期年化收益率(%)"));
-    duringLabel = invest::outletLabel(content, "duringLabel", layout.termPixels, kValue);
-    duringTitleLabel = invest::outletLabel(content, "duringTitleLabel", 12, kCaption, QStringLiteral("投资期限(个月)"));
-    dateLabel = invest::outletLabel(content, "dateLabel", 16, kValue, QStringLiteral("按月付息"));
-    dateTitleLabel = invest::outletLabel(content, "dateTitleLabel", 12, kCaption, QStringLiteral("还款方式"));
+    annualYieldLabel = kit::makeLabel({.parent = content, .name = "annualYieldLabel", .size = layout.yieldPixels,
+                                       .color = kit::theme::kValueText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+    annualYieldTitleLabel = kit::makeLabel({.parent = content, .name = "annualYieldTitleLabel",
+                                            .text = QStringLiteral("预期年化收益率(%)"), .size = 12,
+                                            .color = kit::theme::kSlateText,
+                                            .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+    duringLabel = kit::makeLabel({.parent = content, .name = "duringLabel", .size = layout.termPixels,
+                                  .color = kit::theme::kValueText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+    duringTitleLabel = kit::makeLabel({.parent = content, .name = "duringTitleLabel",
+                                       .text = QStringLiteral("投资期限(个月)"), .size = 12, .color = kit::theme::kSlateText,
+                                       .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+    dateLabel = kit::makeLabel({.parent = content, .name = "dateLabel", .text = QStringLiteral("按月付息"), .size = 16,
+                                .color = kit::theme::kValueText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+    dateTitleLabel = kit::makeLabel({.parent = content, .name = "dateTitleLabel", .text = QStringLiteral("还款方式"),
+                                     .size = 12, .color = kit::theme::kSlateText,
+                                     .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     percentView = new QWidget(content);
     percentView->setObjectName(QStringLiteral("percentView"));
     // The page sizes the ring from this before the card is laid out.
     percentView->resize(layout.ringSide, layout.ringSide);
-    percentTitlelabel = invest::outletLabel(content, "percentTitlelabel", 12, kCaption, QStringLiteral("募集进度"),
-                                            Qt::AlignCenter);
+    percentTitlelabel = kit::makeLabel({.parent = content, .name = "percentTitlelabel", .text = QStringLiteral("募集进度"),
+                                        .size = 12, .color = kit::theme::kSlateText, .alignment = Qt::AlignCenter});
     startAmountButton = invest::outletButton(content, "startAmountButton", {}, 15);
-    invest::setOutlineButton(startAmountButton, QColor(237, 40, 57), startAmountRadius());
+    invest::setOutlineButton(startAmountButton, kit::theme::kAmountRed, startAmountRadius());
     setSelectionStyle(SelectionStyle::None);
 }
 
@@ -101,7 +111,7 @@ void VLKInvestHomeTableViewCell::paintEvent(QPaintEvent *)
     path.lineTo(r.bottomRight());
     path.closeSubpath();
     painter.fillPath(path, Qt::white);
-    painter.setPen(QColor(230, 230, 230));
+    painter.setPen(kit::theme::kSeparator);
     painter.drawPath(path);
     const double rule = cardLayout().rule;
     painter.drawLine(QPointF(15, rule), QPointF(r.right() - 15, rule));

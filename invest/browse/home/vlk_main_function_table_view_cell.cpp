@@ -3,6 +3,8 @@
 #include "invest/browse/browse_views.h"
 #include "invest/browse/home/home_page_rules.h"
 #include "platform/kit/image_named.h"
+#include "platform/kit/label.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/ui/image_view.h"
 
 #include <QLabel>
@@ -28,8 +30,8 @@ VLKMainFunctionTableViewCell::VLKMainFunctionTableViewCell(QWidget *parent)
     const double h = invest::home::functionRowHeight(w);
     resize(w, int(h));
     QWidget *content = contentView();
-    invest::lineView(content, QRect(w / 3, 10, 1, int(h - 20)), QColor(235, 235, 235));
-    invest::lineView(content, QRect(2 * w / 3, 10, 1, int(h - 20)), QColor(235, 235, 235));
+    invest::lineView(content, QRect(w / 3, 10, 1, int(h - 20)), kit::theme::kLightGrey);
+    invest::lineView(content, QRect(2 * w / 3, 10, 1, int(h - 20)), kit::theme::kLightGrey);
     for (int tag = 0; tag < 3; ++tag) {
         auto *button = new QPushButton(content);
         button->setObjectName(QStringLiteral("functionButton%1").arg(tag));
@@ -40,8 +42,9 @@ VLKMainFunctionTableViewCell::VLKMainFunctionTableViewCell(QWidget *parent)
         auto *icon = new platform::ImageView(kit::imageNamed(QString::fromLatin1(kButtons[tag].icon)).toImage(), button);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         icon->setGeometry(int(w / 12 + 10 + inset), int(20 + inset), 40, 40);
-        QLabel *label = invest::outletLabel(button, "title", 13, QColor(107, 114, 142),
-                                            QString::fromUtf8(kButtons[tag].title), Qt::AlignCenter);
+        QLabel *label = kit::makeLabel({.parent = button, .name = "title",
+                                        .text = QString::fromUtf8(kButtons[tag].title), .size = 13,
+                                        .color = kit::theme::kSlateText, .alignment = Qt::AlignCenter});
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setGeometry(w / 12, w / 6 + 13, w / 6, 14);
         connect(button, &QPushButton::clicked, this, [this, tag] { upInside(tag); });

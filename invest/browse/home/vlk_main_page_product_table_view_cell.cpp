@@ -5,6 +5,7 @@
 #include "platform/core/format.h"
 #include "platform/core/values.h"
 #include "platform/kit/image_named.h"
+#include "platform/kit/label.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/paging_scroll_view.h"
 #include "platform/ui/tap_gesture.h"
@@ -117,23 +118,26 @@ void VLKMainPageProductTableViewCell::buildPages()
             platform::format(QStringLiteral("%@元起"), product.value(QStringLiteral("min_money"))),
         };
         for (int c = 0; c < 3; ++c) {
-            QLabel *title = invest::outletLabel(page, "caption", int(11 * s), caption, QString::fromUtf8(captions[c]),
-                                                Qt::AlignCenter);
+            QLabel *title = kit::makeLabel({.parent = page, .name = "caption", .text = QString::fromUtf8(captions[c]),
+                                            .size = int(11 * s), .color = caption, .alignment = Qt::AlignCenter});
             title->setGeometry(c * third, int(20 * s), third, int(16 * s));
-            QLabel *value = invest::outletLabel(page, "value", int(12 * s), Qt::white, values[c], Qt::AlignCenter);
+            QLabel *value = kit::makeLabel({.parent = page, .name = "value", .text = values[c], .size = int(12 * s),
+                                            .color = Qt::white, .alignment = Qt::AlignCenter});
             value->setGeometry(c * third, int(44 * s), third, int(18 * s));
         }
         const double raised = platform::doubleValue(product.value(QStringLiteral("total_money_yes")))
             / platform::doubleValue(product.value(QStringLiteral("total_money")));
-        QLabel *done = invest::outletLabel(page, "doneLabel", int(10 * s), Qt::black,
-                                           platform::format(QStringLiteral("已完成 %.f%%"), raised * 100));
+        QLabel *done = kit::makeLabel({.parent = page, .name = "doneLabel",
+                                       .text = platform::format(QStringLiteral("已完成 %.f%%"), raised * 100),
+                                       .size = int(10 * s), .color = Qt::black,
+                                       .alignment = Qt::AlignLeft | Qt::AlignVCenter});
         done->setGeometry(int(12 * s), int(80 * s), pageWidth / 2, int(14 * s));
         auto *bar = new ProductBarProgressView(page);
         bar->setObjectName(QStringLiteral("progressView"));
         bar->setGeometry(int(12 * s), int(100 * s), pageWidth / 2, int(8 * s));
         bar->setProgress(raised);
-        QLabel *investLabel = invest::outletLabel(page, "investLabel", int(10 * s), kBlue, QStringLiteral("我要投资"),
-                                             Qt::AlignCenter);
+        QLabel *investLabel = kit::makeLabel({.parent = page, .name = "investLabel", .text = QStringLiteral("我要投资"),
+                                              .size = int(10 * s), .color = kBlue, .alignment = Qt::AlignCenter});
         investLabel->setGeometry(pageWidth - int(80 * s), int(88 * s), int(64 * s), int(22 * s));
         investLabel->setStyleSheet(QStringLiteral("QLabel { border: 1px solid rgb(0,122,255); border-radius: 5px; }"));
         page->show();

@@ -17,10 +17,12 @@
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
 #include "platform/kit/image_named.h"
+#include "platform/kit/label.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
 #include "platform/kit/tab_bar_controller.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/kit/window.h"
 #include "platform/ui/image_view.h"
 #include "server/api_base_url.h"
@@ -35,18 +37,11 @@
 
 namespace {
 
-const QColor kRaisingRed(237, 40, 57);
-const QColor kFullGrey(153, 153, 153);
-
-QString name(const char *latin1)
-{
-    return QString::fromLatin1(latin1);
-}
 
 // A sender's value as a property text; a missing value gives "".
 QString senderText(const QVariantMap &sender, const char *key)
 {
-    const QVariant value = sender.value(name(key));
+    const QVariant value = sender.value(QString::fromLatin1(key));
     return value.isValid() && !value.isNull() ? platform::describe(value) : QString();
 }
 
@@ -90,7 +85,7 @@ void VLKMainPageTableViewController::viewDidLoad()
     advertisementTableViewCell->setObjectName(QStringLiteral("advertisementTableViewCell"));
     advertisementTableViewCell->setDelegate(this);
     table->setTableHeaderView(advertisementTableViewCell);
-    table->setBackgroundColor(QColor(240, 240, 240));
+    table->setBackgroundColor(kit::theme::kHomeBackground);
     table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
 
     navigationItem()->setLeftBarButtonItem(kit::BarButtonItem::withImage(
@@ -131,11 +126,11 @@ QWidget *VLKMainPageTableViewController::makeFooter()
     footer->hide();
     footer->setObjectName(QStringLiteral("footer"));
     footer->resize(w, int(invest::home::footerHeight(w)));
-    QLabel *title = invest::outletLabel(footer, "productsTitle", 14, QColor(107, 114, 142), QStringLiteral("理财产品"),
-                                        Qt::AlignCenter);
+    QLabel *title = kit::makeLabel({.parent = footer, .name = "productsTitle", .text = QStringLiteral("理财产品"),
+                                    .size = 14, .color = kit::theme::kSlateText, .alignment = Qt::AlignCenter});
     title->setGeometry(w / 2 - 100, 10, 200, 20);
-    invest::lineView(footer, QRect(w / 6, 20, w / 5, 1), QColor(230, 230, 230));
-    invest::lineView(footer, QRect(5 * w / 6 - w / 5, 20, w / 5, 1), QColor(230, 230, 230));
+    invest::lineView(footer, QRect(w / 6, 20, w / 5, 1), kit::theme::kSeparator);
+    invest::lineView(footer, QRect(5 * w / 6 - w / 5, 20, w / 5, 1), kit::theme::kSeparator);
     return footer;
 }
 
@@ -265,14 +260,14 @@ QWidget *VLKMainPageTableViewController::cardStack_viewForCardAtIndex(platform::
     kit::setPlainText(card->duringLabel, texts.during);
     kit::setButtonTitle(card->startAmountButton, texts.startAmount);
     const QSize ring = card->percentView->size();
-    auto *timer = new TTProgressTimer(QRect(QPoint(0, 0), ring), QColor(220, 220, 220), kRaisingRed, 3,
+    auto *timer = new TTProgressTimer(QRect(QPoint(0, 0), ring), kit::theme::kDivider, kit::theme::kAmountRed, 3,
                                       card->percentView);
     timer->setObjectName(QStringLiteral("progressTimer"));
     timer->upOffset(texts.ringPercent);
     if (!texts.full) {
-        invest::setTextColor(card->annualYieldLabel, kRaisingRed);
+        invest::setTextColor(card->annualYieldLabel, kit::theme::kAmountRed);
     } else {
-        invest::setOutlineButton(card->startAmountButton, kFullGrey, VLKInvestHomeTableViewCell::startAmountRadius());
+        invest::setOutlineButton(card->startAmountButton, kit::theme::kFaintText, VLKInvestHomeTableViewCell::startAmountRadius());
         for (QWidget *view : {static_cast<QWidget *>(card->productNameLabel.data()),
                               static_cast<QWidget *>(card->duringLabel.data()),
                               static_cast<QWidget *>(card->annualYieldLabel.data()),
@@ -281,7 +276,7 @@ QWidget *VLKMainPageTableViewController::cardStack_viewForCardAtIndex(platform::
                               static_cast<QWidget *>(card->percentTitlelabel.data()),
                               static_cast<QWidget *>(card->dateLabel.data()),
                               static_cast<QWidget *>(card->dateTitleLabel.data())})
-            invest::setTextColor(view, kFullGrey);
+            invest::setTextColor(view, kit::theme::kFaintText);
     }
     return card;
 }

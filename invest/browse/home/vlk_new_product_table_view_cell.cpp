@@ -6,7 +6,9 @@
 #include "platform/core/format.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/values.h"
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/ui/paging_scroll_view.h"
 #include "server/notification_names.h"
 #include "server/reply_stores_product.h"
@@ -23,10 +25,14 @@ QWidget *VLKNewProductDetailViewController::loadView()
     const QColor value(51, 51, 51);
     leftButton = invest::outletButton(page, "leftButton", QStringLiteral("‹"), 28);
     rightButton = invest::outletButton(page, "rightButton", QStringLiteral("›"), 28);
-    productNameLabel = invest::outletLabel(page, "productNameLabel", 17, value, {}, Qt::AlignCenter);
-    incomeAmount = invest::outletLabel(page, "incomeAmount", 34, QColor(237, 40, 57), {}, Qt::AlignCenter);
-    investDateLabel = invest::outletLabel(page, "investDateLabel", 13, QColor(107, 114, 142), {}, Qt::AlignCenter);
-    startAmountLabel = invest::outletLabel(page, "startAmountLabel", 13, QColor(107, 114, 142), {}, Qt::AlignCenter);
+    productNameLabel = kit::makeLabel({.parent = page, .name = "productNameLabel", .size = 17, .color = value,
+                                       .alignment = Qt::AlignCenter});
+    incomeAmount = kit::makeLabel({.parent = page, .name = "incomeAmount", .size = 34, .color = kit::theme::kAmountRed,
+                                   .alignment = Qt::AlignCenter});
+    investDateLabel = kit::makeLabel({.parent = page, .name = "investDateLabel", .size = 13,
+                                      .color = kit::theme::kSlateText, .alignment = Qt::AlignCenter});
+    startAmountLabel = kit::makeLabel({.parent = page, .name = "startAmountLabel", .size = 13,
+                                       .color = kit::theme::kSlateText, .alignment = Qt::AlignCenter});
     startInvestButton = invest::outletButton(page, "startInvestButton", QStringLiteral("立即投资"), 15);
     startInvestButton->setStyleSheet(
         QStringLiteral("QPushButton { background: rgb(66,118,186); color: white; border-radius: 5px; }"));

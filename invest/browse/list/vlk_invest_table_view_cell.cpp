@@ -2,6 +2,8 @@
 
 #include "app/views/tt_progress_timer.h"
 #include "invest/browse/browse_views.h"
+#include "platform/kit/label.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/ui/image_view.h"
 
 #include <QLabel>
@@ -9,8 +11,6 @@
 #include <algorithm>
 
 namespace {
-const QColor kCaption(107, 114, 142);
-const QColor kValue(51, 51, 51);
 constexpr int kRingSide = 70;
 } // namespace
 
@@ -26,18 +26,27 @@ VLKInvestTableViewCell::VLKInvestTableViewCell(QWidget *parent)
     QWidget *card = backGroundView;
     startImageView = new platform::ImageView(card);
     startImageView->setObjectName(QStringLiteral("startImageView"));
-    productNameLabel = invest::outletLabel(card, "productNameLabel", 16, kValue);
-    annualYieldLabel = invest::outletLabel(card, "annualYieldLabel", 26, kValue);
-    yearLabel = invest::outletLabel(card, "yearLabel", 12, kCaption, QStringLiteral("预期年化收益率(%)"));
-    duringLabel = invest::outletLabel(card, "duringLabel", 18, kValue);
-    duringMothLabel = invest::outletLabel(card, "duringMothLabel", 12, kCaption, QStringLiteral("投资期限(个月)"));
-    dateLabel = invest::outletLabel(card, "dateLabel", 15, kValue, QStringLiteral("按月付息"));
-    dataTitleLabel = invest::outletLabel(card, "dataTitleLabel", 12, kCaption, QStringLiteral("还款方式"));
+    productNameLabel = kit::makeLabel({.parent = card, .name = "productNameLabel", .size = 16,
+                                       .color = kit::theme::kValueText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+    annualYieldLabel = kit::makeLabel({.parent = card, .name = "annualYieldLabel", .size = 26,
+                                       .color = kit::theme::kValueText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+    yearLabel = kit::makeLabel({.parent = card, .name = "yearLabel", .text = QStringLiteral("预期年化收益率(%)"), .size = 12,
+                                .color = kit::theme::kSlateText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+    duringLabel = kit::makeLabel({.parent = card, .name = "duringLabel", .size = 18, .color = kit::theme::kValueText,
+                                  .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+    duringMothLabel = kit::makeLabel({.parent = card, .name = "duringMothLabel", .text = QStringLiteral("投资期限(个月)"),
+                                      .size = 12, .color = kit::theme::kSlateText,
+                                      .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+    dateLabel = kit::makeLabel({.parent = card, .name = "dateLabel", .text = QStringLiteral("按月付息"), .size = 15,
+                                .color = kit::theme::kValueText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+    dataTitleLabel = kit::makeLabel({.parent = card, .name = "dataTitleLabel", .text = QStringLiteral("还款方式"),
+                                     .size = 12, .color = kit::theme::kSlateText,
+                                     .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     percentView = new QWidget(card);
     percentView->setObjectName(QStringLiteral("percentView"));
     percentView->resize(kRingSide, kRingSide);
-    percentTitleLabel = invest::outletLabel(card, "percentTitleLabel", 11, kCaption, QStringLiteral("募集进度"),
-                                            Qt::AlignCenter);
+    percentTitleLabel = kit::makeLabel({.parent = card, .name = "percentTitleLabel", .text = QStringLiteral("募集进度"),
+                                        .size = 11, .color = kit::theme::kSlateText, .alignment = Qt::AlignCenter});
     startAmountButton = invest::outletButton(card, "startAmountButton", {}, 12);
     startAmountButton->setStyleSheet(QStringLiteral(
         "QPushButton { border: 1px solid rgb(230,230,230); border-radius: 10px; background: transparent; }"));
@@ -51,11 +60,11 @@ void VLKInvestTableViewCell::resetContent()
         delete ring;
     for (QWidget *label : {static_cast<QWidget *>(productNameLabel.data()), static_cast<QWidget *>(annualYieldLabel.data()),
                            static_cast<QWidget *>(duringLabel.data())})
-        invest::setTextColor(label, kValue);
+        invest::setTextColor(label, kit::theme::kValueText);
     for (QWidget *caption : {static_cast<QWidget *>(yearLabel.data()), static_cast<QWidget *>(duringMothLabel.data()),
                              static_cast<QWidget *>(percentTitleLabel.data()), static_cast<QWidget *>(dataTitleLabel.data()),
                              static_cast<QWidget *>(startAmountButton.data())})
-        invest::setTextColor(caption, kCaption);
+        invest::setTextColor(caption, kit::theme::kSlateText);
 }
 
 void VLKInvestTableViewCell::resizeEvent(QResizeEvent *event)

@@ -12,6 +12,7 @@
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/refresh_control.h"
@@ -25,11 +26,6 @@
 using invest::list::Filter;
 
 namespace {
-
-const QColor kSelected(66, 118, 186);
-const QColor kUnselected(107, 114, 142);
-const QColor kRaisingRed(237, 40, 57);
-const QColor kFullGrey(153, 153, 153);
 
 constexpr const char *kFilterTitles[] = {"全部", "0-3个月", "3-6个月", "6-12个月"};
 
@@ -52,7 +48,7 @@ QWidget *VLKInvestViewController::loadView()
 {
     // The screen's "storyboard" layout: the filter strip over the table.
     auto *root = new QWidget;
-    invest::setBackgroundColor(root, QColor(240, 240, 240));
+    invest::setBackgroundColor(root, kit::theme::kHomeBackground);
     auto *strip = new QWidget(root);
     strip->setObjectName(QStringLiteral("filterStrip"));
     invest::setBackgroundColor(strip, Qt::white);
@@ -75,18 +71,18 @@ QWidget *VLKInvestViewController::loadView()
     // Underlines and separators, made once and shown per filter.
     QPointer<QWidget> *lines[] = {&allLine, &zeroToThreeLine, &threeToSixLine, &sixToTwelveLine};
     for (int i = 0; i < 4; ++i) {
-        *lines[i] = invest::lineView(buttons().at(i), QRect(0, 43, quarter + (i == 3 ? 6 : 0), 3), kSelected);
+        *lines[i] = invest::lineView(buttons().at(i), QRect(0, 43, quarter + (i == 3 ? 6 : 0), 3), kit::theme::kPrimary);
         (*lines[i])->setObjectName(QString::fromLatin1(names[i]) + QStringLiteral("Line"));
     }
     QPointer<QWidget> *separators[] = {&line1, &line2, &line3};
     for (int i = 0; i < 3; ++i)
-        *separators[i] = invest::lineView(buttons().at(i), QRect(quarter, 16, 1, 13), QColor(235, 235, 235));
+        *separators[i] = invest::lineView(buttons().at(i), QRect(quarter, 16, 1, 13), kit::theme::kLightGrey);
 
     VLKTableView = new platform::TableView(platform::TableView::Style::Plain, root);
     VLKTableView->setObjectName(QStringLiteral("VLKTableView"));
     VLKTableView->setDataSource(this);
     VLKTableView->setDelegate(this);
-    VLKTableView->setBackgroundColor(QColor(240, 240, 240));
+    VLKTableView->setBackgroundColor(kit::theme::kHomeBackground);
     auto *layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -126,7 +122,7 @@ void VLKInvestViewController::viewWillAppear(bool)
         lines.at(i)->setVisible(i == 0);
     const QList<QPushButton *> filters = buttons();
     for (int i = 0; i < filters.size(); ++i)
-        invest::setTextColor(filters.at(i), i == 0 ? kSelected : kUnselected);
+        invest::setTextColor(filters.at(i), i == 0 ? kit::theme::kPrimary : kit::theme::kSlateText);
     selectAll(nullptr);
     // The product page may have left the bar's background transparent.
     if (kit::NavigationController *stack = navigationController()) {
@@ -151,7 +147,7 @@ void VLKInvestViewController::select(Filter filter, QPushButton *button)
         lines.at(i)->setVisible(i == int(filter));
     if (button) {
         for (QPushButton *other : filters)
-            invest::setTextColor(other, other == button ? kSelected : kUnselected);
+            invest::setTextColor(other, other == button ? kit::theme::kPrimary : kit::theme::kSlateText);
     }
     m_paging.setFilter(filter);
     headerRereshing();
@@ -269,14 +265,14 @@ platform::TableViewCell *VLKInvestViewController::tableView_cellForRowAtIndexPat
     cell->startImageView->setImage(kit::imageNamed(QStringLiteral("icon_lingdang")).toImage());
     kit::setPlainText(cell->annualYieldLabel, invest::yieldText(QJsonValue(model.rate), QJsonValue(model.add_rate)));
     const QSize ringSize = cell->percentView->size();
-    auto *ring = new TTProgressTimer(QRect(QPoint(0, 0), ringSize), QColor(220, 220, 220), kRaisingRed, 3,
+    auto *ring = new TTProgressTimer(QRect(QPoint(0, 0), ringSize), kit::theme::kDivider, kit::theme::kAmountRed, 3,
                                      cell->percentView);
     ring->setObjectName(QStringLiteral("progressTimer"));
     ring->show();
     if (model.isRaising()) {
         ring->upOffset(invest::raisedPercent(QJsonValue(model.total_money_yes), QJsonValue(model.total_money)));
-        invest::setTextColor(cell->annualYieldLabel, kRaisingRed);
-        invest::setTextColor(cell->duringLabel, kUnselected);
+        invest::setTextColor(cell->annualYieldLabel, kit::theme::kAmountRed);
+        invest::setTextColor(cell->duringLabel, kit::theme::kSlateText);
     } else {
         ring->upOffset(100);
         for (QWidget *view : {static_cast<QWidget *>(cell->productNameLabel.data()),
@@ -287,7 +283,7 @@ platform::TableViewCell *VLKInvestViewController::tableView_cellForRowAtIndexPat
                               static_cast<QWidget *>(cell->duringLabel.data()),
                               static_cast<QWidget *>(cell->annualYieldLabel.data()),
                               static_cast<QWidget *>(cell->duringMothLabel.data())})
-            invest::setTextColor(view, kFullGrey);
+            invest::setTextColor(view, kit::theme::kFaintText);
     }
     return cell;
 }

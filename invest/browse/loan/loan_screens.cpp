@@ -2,17 +2,15 @@
 
 #include "invest/browse/browse_names.h"
 #include "invest/browse/browse_views.h"
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
+#include "platform/kit/theme_colours.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor kCaption(107, 114, 142);
-const QColor kValue(51, 51, 51);
-const QColor kLightGrey(170, 170, 170);
 
 // The record texts of the two tabs.
 struct RecordTexts
@@ -51,10 +49,15 @@ QList<QLabel *> addFields(QWidget *content, std::initializer_list<Field> fields,
     for (const Field &field : fields) {
         const int x = 10 + (index % columns) * columnWidth;
         const int y = 8 + (index / columns) * rowHeight;
-        QLabel *caption = invest::outletLabel(content, "caption", 13, kCaption, QString::fromUtf8(field.caption));
+        QLabel *caption = kit::makeLabel({.parent = content, .name = "caption",
+                                          .text = QString::fromUtf8(field.caption), .size = 13,
+                                          .color = kit::theme::kSlateText,
+                                          .alignment = Qt::AlignLeft | Qt::AlignVCenter});
         caption->setGeometry(x, y, 78, rowHeight - 8);
-        QLabel *value = invest::outletLabel(content, field.outlet, 13, kValue,
-                                            QString::fromLatin1(PersonalInformationTableViewController::kPlaceholderText));
+        QLabel *value = kit::makeLabel({.parent = content, .name = field.outlet,
+                                        .text = QString::fromLatin1(PersonalInformationTableViewController::kPlaceholderText),
+                                        .size = 13, .color = kit::theme::kValueText,
+                                        .alignment = Qt::AlignLeft | Qt::AlignVCenter});
         value->setGeometry(x + 80, y, columnWidth - 84, rowHeight - 8);
         labels.append(value);
         ++index;
@@ -67,19 +70,18 @@ QWidget *sectionHeader(const QString &title, int height)
     auto *header = new QWidget;
     header->resize(invest::screenSize().width(), height);
     if (!title.isEmpty()) {
-        QLabel *label = invest::outletLabel(header, "sectionTitle", 14, kCaption, title);
+        QLabel *label = kit::makeLabel({.parent = header, .name = "sectionTitle", .text = title, .size = 14,
+                                        .color = kit::theme::kSlateText,
+                                        .alignment = Qt::AlignLeft | Qt::AlignVCenter});
         label->setGeometry(15, 0, header->width() - 30, height);
     }
     return header;
 }
 
-QLabel *centredLabel(QWidget *parent, const char *name, const QString &text, const QPointF &centre, QSize size,
-                     int pixels, const QColor &color)
+// A rectangle of `size` centred on `centre`.
+QRect centredRect(const QPointF &centre, QSize size)
 {
-    QLabel *label = invest::outletLabel(parent, name, pixels, color, text, Qt::AlignCenter);
-    label->setGeometry(int(centre.x() - size.width() / 2.0), int(centre.y() - size.height() / 2.0), size.width(),
-                       size.height());
-    return label;
+    return {int(centre.x() - size.width() / 2.0), int(centre.y() - size.height() / 2.0), size.width(), size.height()};
 }
 
 void square(QWidget *parent, const QPointF &centre, int side, const QColor &color)
@@ -99,9 +101,11 @@ void boxFrame(QWidget *box, const QRect &frame)
 void boxTitle(QWidget *box, const QString &title)
 {
     const int w = invest::screenSize().width();
-    QLabel *label = invest::outletLabel(box, "boxTitle", 14, kLightGrey, title);
+    QLabel *label = kit::makeLabel({.parent = box, .name = "boxTitle", .text = title, .size = 14,
+                                    .color = kit::theme::kSystemLightGrey,
+                                    .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     label->setGeometry(20, 20, 80, 20);
-    invest::lineView(box, QRect(10, 60, w - 20, 1), kLightGrey);
+    invest::lineView(box, QRect(10, 60, w - 20, 1), kit::theme::kSystemLightGrey);
 }
 
 } // namespace
@@ -111,12 +115,16 @@ LoanRecordTableViewCell::LoanRecordTableViewCell(QWidget *parent)
 {
     QWidget *content = contentView();
     const int w = invest::screenSize().width();
-    tittleLabel = invest::outletLabel(content, "tittleLabel", 16, kValue);
+    tittleLabel = kit::makeLabel({.parent = content, .name = "tittleLabel", .size = 16, .color = kit::theme::kValueText,
+                                  .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     tittleLabel->setGeometry(15, 10, w - 30, 24);
-    invest::lineView(content, QRect(15, 42, w - 30, 1), QColor(235, 235, 235));
-    loanCountLabel = invest::outletLabel(content, "loanCountLabel", 14, kValue, {}, Qt::AlignCenter);
-    loanTimeLabel = invest::outletLabel(content, "loanTimeLabel", 14, kValue, {}, Qt::AlignCenter);
-    loanDateLabel = invest::outletLabel(content, "loanDateLabel", 14, kValue, {}, Qt::AlignCenter);
+    invest::lineView(content, QRect(15, 42, w - 30, 1), kit::theme::kLightGrey);
+    loanCountLabel = kit::makeLabel({.parent = content, .name = "loanCountLabel", .size = 14,
+                                     .color = kit::theme::kValueText, .alignment = Qt::AlignCenter});
+    loanTimeLabel = kit::makeLabel({.parent = content, .name = "loanTimeLabel", .size = 14,
+                                    .color = kit::theme::kValueText, .alignment = Qt::AlignCenter});
+    loanDateLabel = kit::makeLabel({.parent = content, .name = "loanDateLabel", .size = 14,
+                                    .color = kit::theme::kValueText, .alignment = Qt::AlignCenter});
     const int third = (w - 20) / 3;
     loanCountLabel->setGeometry(10, 60, third, 40);
     loanTimeLabel->setGeometry(10 + third, 60, third, 40);
@@ -139,7 +147,7 @@ LoanRecordViewController::~LoanRecordViewController()
 QWidget *LoanRecordViewController::loadView()
 {
     auto *root = new QWidget;
-    invest::setBackgroundColor(root, QColor(240, 240, 240));
+    invest::setBackgroundColor(root, kit::theme::kHomeBackground);
     auto *tabs = new QWidget(root);
     tabs->setFixedHeight(44);
     invest::setBackgroundColor(tabs, Qt::white);
@@ -161,7 +169,7 @@ QWidget *LoanRecordViewController::loadView()
     myTableView = new platform::TableView(platform::TableView::Style::Plain, root);
     myTableView->setObjectName(QStringLiteral("myTableView"));
     myTableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
-    myTableView->setBackgroundColor(QColor(240, 240, 240));
+    myTableView->setBackgroundColor(kit::theme::kHomeBackground);
     myTableView->setDataSource(this);
     myTableView->setDelegate(this);
     auto *layout = new QVBoxLayout(root);
@@ -391,19 +399,32 @@ void TitleCellView::addSubviews()
 {
     const double w = invest::screenSize().width();
     const int third = int(w / 3 - 20);
-    precentLabel = centredLabel(this, "precentLabel", QStringLiteral("低于12%"), {w / 2, 30}, {80, 40}, 20, Qt::red);
-    centredLabel(this, "caption", QStringLiteral("借款利率"), {w / 2, 60}, {60, 20}, 14, kValue);
-    moneyLabel = centredLabel(this, "moneyLabel", QStringLiteral("5-100万"), {10 + third / 2.0, 110}, {third, 30}, 18,
-                              Qt::red);
-    centredLabel(this, "caption", QStringLiteral("借款金额"), {w / 6, 160}, {60, 20}, 12, kValue);
-    invest::lineView(this, QRect(int(w / 3 - 0.5), 80, 1, 60), QColor(220, 220, 220));
-    duringLabel = centredLabel(this, "duringLabel", QStringLiteral("3-12 月"), {w / 3 + 10 + third / 2.0, 110},
-                               {third, 30}, 18, Qt::black);
-    centredLabel(this, "caption", QStringLiteral("借款期限"), {w / 2, 160}, {60, 20}, 12, kValue);
-    invest::lineView(this, QRect(int(w * 2 / 3 - 0.5), 80, 1, 60), QColor(220, 220, 220));
-    wayLable = centredLabel(this, "wayLable", QStringLiteral("线上还款"), {w * 2 / 3 + 10 + third / 2.0, 110},
-                            {third, 30}, 18, Qt::black);
-    centredLabel(this, "caption", QStringLiteral("还款方式"), {w * 5 / 6, 160}, {60, 20}, 12, kValue);
+    precentLabel = kit::makeLabel({.parent = this, .name = "precentLabel", .text = QStringLiteral("低于12%"), .size = 20,
+                                   .color = Qt::red, .alignment = Qt::AlignCenter,
+                                   .geometry = centredRect({w / 2, 30}, {80, 40})});
+    kit::makeLabel({.parent = this, .name = "caption", .text = QStringLiteral("借款利率"), .size = 14,
+                    .color = kit::theme::kValueText, .alignment = Qt::AlignCenter,
+                    .geometry = centredRect({w / 2, 60}, {60, 20})});
+    moneyLabel = kit::makeLabel({.parent = this, .name = "moneyLabel", .text = QStringLiteral("5-100万"), .size = 18,
+                                 .color = Qt::red, .alignment = Qt::AlignCenter,
+                                 .geometry = centredRect({10 + third / 2.0, 110}, {third, 30})});
+    kit::makeLabel({.parent = this, .name = "caption", .text = QStringLiteral("借款金额"), .size = 12,
+                    .color = kit::theme::kValueText, .alignment = Qt::AlignCenter,
+                    .geometry = centredRect({w / 6, 160}, {60, 20})});
+    invest::lineView(this, QRect(int(w / 3 - 0.5), 80, 1, 60), kit::theme::kDivider);
+    duringLabel = kit::makeLabel({.parent = this, .name = "duringLabel", .text = QStringLiteral("3-12 月"), .size = 18,
+                                  .color = Qt::black, .alignment = Qt::AlignCenter,
+                                  .geometry = centredRect({w / 3 + 10 + third / 2.0, 110}, {third, 30})});
+    kit::makeLabel({.parent = this, .name = "caption", .text = QStringLiteral("借款期限"), .size = 12,
+                    .color = kit::theme::kValueText, .alignment = Qt::AlignCenter,
+                    .geometry = centredRect({w / 2, 160}, {60, 20})});
+    invest::lineView(this, QRect(int(w * 2 / 3 - 0.5), 80, 1, 60), kit::theme::kDivider);
+    wayLable = kit::makeLabel({.parent = this, .name = "wayLable", .text = QStringLiteral("线上还款"), .size = 18,
+                               .color = Qt::black, .alignment = Qt::AlignCenter,
+                               .geometry = centredRect({w * 2 / 3 + 10 + third / 2.0, 110}, {third, 30})});
+    kit::makeLabel({.parent = this, .name = "caption", .text = QStringLiteral("还款方式"), .size = 12,
+                    .color = kit::theme::kValueText, .alignment = Qt::AlignCenter,
+                    .geometry = centredRect({w * 5 / 6, 160}, {60, 20})});
 }
 
 ProductView::ProductView(const QRect &frame, QWidget *parent) : QWidget(parent)
@@ -420,7 +441,9 @@ void ProductView::addSubViews()
     for (int i = 0; i < 3; ++i) {
         const double x = w / 6 * (2 * i + 1);
         square(this, {x, 105}, 60, Qt::red);
-        centredLabel(this, "advantage", QString::fromUtf8(texts[i]), {x, 160}, {90, 20}, 12, kLightGrey);
+        kit::makeLabel({.parent = this, .name = "advantage", .text = QString::fromUtf8(texts[i]), .size = 12,
+                        .color = kit::theme::kSystemLightGrey, .alignment = Qt::AlignCenter,
+                        .geometry = centredRect({x, 160}, {90, 20})});
     }
 }
 
@@ -438,7 +461,9 @@ void FlowView::addSubViews()
     for (int i = 0; i < 4; ++i) {
         const double x = w / 8 * (2 * i + 1);
         square(this, {x, 105}, 50, Qt::red);
-        centredLabel(this, "step", QString::fromUtf8(steps[i]), {x, 150}, {60, 20}, 12, kLightGrey);
+        kit::makeLabel({.parent = this, .name = "step", .text = QString::fromUtf8(steps[i]), .size = 12,
+                        .color = kit::theme::kSystemLightGrey, .alignment = Qt::AlignCenter,
+                        .geometry = centredRect({x, 150}, {60, 20})});
     }
     for (int j = 1; j <= 3; ++j)
         square(this, {w / 4 * j, 105}, 20, Qt::yellow);

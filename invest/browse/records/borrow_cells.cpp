@@ -3,7 +3,9 @@
 #include "invest/browse/browse_names.h"
 #include "invest/browse/browse_views.h"
 #include "platform/core/notification_center.h"
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/ui/image_view.h"
 
 #include <QFontMetrics>
@@ -12,7 +14,6 @@
 
 namespace {
 const QColor kValue(80, 80, 80);
-const QColor kGroupedBackground(239, 239, 244);
 constexpr int kAlertTextPixels = 14;
 } // namespace
 
@@ -20,8 +21,10 @@ VLKBorrowDetailCell::VLKBorrowDetailCell(QWidget *parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
 {
     QWidget *content = contentView();
-    firstLabel = invest::outletLabel(content, "firstLabel", 14, kValue, {}, Qt::AlignCenter);
-    scendLabel = invest::outletLabel(content, "scendLabel", 14, kValue, {}, Qt::AlignCenter);
+    firstLabel = kit::makeLabel({.parent = content, .name = "firstLabel", .size = 14, .color = kValue,
+                                 .alignment = Qt::AlignCenter});
+    scendLabel = kit::makeLabel({.parent = content, .name = "scendLabel", .size = 14, .color = kValue,
+                                 .alignment = Qt::AlignCenter});
     threeBtn = invest::outletButton(content, "threeBtn", QString::fromUtf8(kButtonTitle), 14);
     connect(threeBtn, &QPushButton::clicked, this, &VLKBorrowDetailCell::ClickView);
     setHeaderRow(false);
@@ -36,9 +39,9 @@ void VLKBorrowDetailCell::setMode(VLKBorrowMode *mode)
 
 void VLKBorrowDetailCell::setHeaderRow(bool header)
 {
-    setBackgroundColor(header ? kGroupedBackground : QColor(Qt::white));
+    setBackgroundColor(header ? kit::theme::kGroupedBackground : QColor(Qt::white));
     kit::setButtonTitle(threeBtn, QString::fromUtf8(header ? kHeaderButtonTitle : kButtonTitle));
-    invest::setTextColor(threeBtn, header ? QColor(Qt::darkGray) : QColor(82, 148, 232));
+    invest::setTextColor(threeBtn, header ? QColor(Qt::darkGray) : kit::theme::kTabTint);
     threeBtn->setEnabled(!header);
 }
 
@@ -130,8 +133,9 @@ VLKInverstmentAlertCell::VLKInverstmentAlertCell(QWidget *parent)
     tittleImageView->setObjectName(QStringLiteral("tittleImageView"));
     titel = invest::outletButton(content, "titel", {}, 14);
     titel->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; text-align: left; }"));
-    invest::setTextColor(titel, QColor(100, 100, 100));
-    text = invest::outletLabel(content, "text", kAlertTextPixels, QColor(150, 150, 150));
+    invest::setTextColor(titel, kit::theme::kSecondaryText);
+    text = kit::makeLabel({.parent = content, .name = "text", .size = kAlertTextPixels, .color = kit::theme::kGreyText,
+                           .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setSelectionStyle(SelectionStyle::None);

@@ -1,14 +1,13 @@
 #include "invest/browse/records/investment_record_cells.h"
 
 #include "invest/browse/browse_views.h"
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
+#include "platform/kit/theme_colours.h"
 
 #include <QLabel>
 
 namespace {
-
-const QColor kCaption(150, 150, 150);
-const QColor kValue(51, 51, 51);
 
 // The row's common frame: the product name on top, then columns of a value
 // over its caption.
@@ -16,18 +15,22 @@ QLabel *column(QWidget *parent, const char *name, const QString &caption, int in
 {
     const int width = invest::screenSize().width();
     const int columnWidth = (width - 20) / columns;
-    QLabel *value = invest::outletLabel(parent, name, 18, red ? QColor(237, 40, 57) : kValue, {}, Qt::AlignCenter);
+    QLabel *value = kit::makeLabel({.parent = parent, .name = name, .size = 18,
+                                    .color = red ? kit::theme::kAmountRed : kit::theme::kValueText,
+                                    .alignment = Qt::AlignCenter});
     value->setGeometry(10 + index * columnWidth, 50, columnWidth, 28);
-    QLabel *title = invest::outletLabel(parent, "caption", 12, kCaption, caption, Qt::AlignCenter);
+    QLabel *title = kit::makeLabel({.parent = parent, .name = "caption", .text = caption, .size = 12,
+                                    .color = kit::theme::kGreyText, .alignment = Qt::AlignCenter});
     title->setGeometry(10 + index * columnWidth, 80, columnWidth, 18);
     return value;
 }
 
 QLabel *nameLabel(QWidget *parent, const char *name)
 {
-    QLabel *label = invest::outletLabel(parent, name, 16, kValue);
+    QLabel *label = kit::makeLabel({.parent = parent, .name = name, .size = 16, .color = kit::theme::kValueText,
+                                    .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     label->setGeometry(15, 10, invest::screenSize().width() - 30, 26);
-    invest::lineView(parent, QRect(15, 40, invest::screenSize().width() - 30, 1), QColor(235, 235, 235));
+    invest::lineView(parent, QRect(15, 40, invest::screenSize().width() - 30, 1), kit::theme::kLightGrey);
     return label;
 }
 

@@ -8,7 +8,9 @@
 #include "platform/core/notification_center.h"
 #include "platform/core/values.h"
 #include "platform/kit/image_named.h"
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/services/url_opener.h"
 #include "platform/ui/image_view.h"
 
@@ -20,10 +22,12 @@ const char *const kSectionIcons[] = {"daikuanDetail", "borrowDetail", "zhaiquan"
 
 QLabel *headerValue(QWidget *parent, const char *name, const QString &caption, const QRect &frame, int pixels)
 {
-    QLabel *value = invest::outletLabel(parent, name, pixels, Qt::white, {}, Qt::AlignCenter);
+    QLabel *value = kit::makeLabel({.parent = parent, .name = name, .size = pixels, .color = Qt::white,
+                                    .alignment = Qt::AlignCenter});
     value->setGeometry(frame);
     if (!caption.isEmpty()) {
-        QLabel *title = invest::outletLabel(parent, "caption", 12, QColor(220, 230, 245), caption, Qt::AlignCenter);
+        QLabel *title = kit::makeLabel({.parent = parent, .name = "caption", .text = caption, .size = 12,
+                                        .color = QColor(220, 230, 245), .alignment = Qt::AlignCenter});
         title->setGeometry(frame.x(), frame.bottom() + 2, frame.width(), 16);
     }
     return value;
@@ -47,7 +51,7 @@ QWidget *VLKInvestmentItemDetailController::loadView()
     const int w = invest::screenSize().width();
     auto *header = new QWidget;
     header->resize(w, kHeaderHeight);
-    invest::setBackgroundColor(header, QColor(66, 118, 186));
+    invest::setBackgroundColor(header, kit::theme::kPrimary);
     titel = headerValue(header, "titel", {}, QRect(10, 8, w - 20, 24), 16);
     sumMoney = headerValue(header, "sumMoney", QStringLiteral("投资金额(元)"), QRect(0, 44, w / 2, 34), 24);
     earn_tota = headerValue(header, "earn_tota", QStringLiteral("预期收益(元)"), QRect(w / 2, 44, w / 2, 34), 24);
@@ -151,10 +155,10 @@ platform::TableViewCell *VLKInvestmentItemDetailController::tableView_cellForRow
     font.setPixelSize(14);
     cell->textLabel()->setFont(font);
     cell->detailTextLabel()->setFont(font);
-    invest::setTextColor(cell->textLabel(), QColor(100, 100, 100));
+    invest::setTextColor(cell->textLabel(), kit::theme::kSecondaryText);
     // The right-detail value carries the cell's own style sheet colour,
     // which a palette colour would not override.
-    const QColor valueColor = row.red ? QColor(Qt::red) : QColor(150, 150, 150);
+    const QColor valueColor = row.red ? QColor(Qt::red) : kit::theme::kGreyText;
     cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(valueColor.name()));
     invest::setTextColor(cell->detailTextLabel(), valueColor);
     kit::setPlainText(cell->textLabel(), row.title);
@@ -176,11 +180,13 @@ QWidget *VLKInvestmentItemDetailController::tableView_viewForHeaderInSection(pla
     auto *header = new QWidget;
     header->resize(w, 40);
     invest::setBackgroundColor(header, Qt::white);
-    invest::lineView(header, QRect(0, 0, w, 1), QColor(220, 220, 220));
+    invest::lineView(header, QRect(0, 0, w, 1), kit::theme::kDivider);
     auto *icon = new platform::ImageView(
         kit::imageNamed(QString::fromLatin1(kSectionIcons[qBound(0, section, 2)])).toImage(), header);
     icon->setGeometry(10, 10, 20, 20);
-    QLabel *title = invest::outletLabel(header, "sectionTitle", 16, QColor(51, 51, 51), m_headerTitel.value(section));
+    QLabel *title = kit::makeLabel({.parent = header, .name = "sectionTitle", .text = m_headerTitel.value(section),
+                                    .size = 16, .color = kit::theme::kValueText,
+                                    .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     title->setGeometry(40, 10, 150, 20);
     return header;
 }

@@ -5,8 +5,10 @@
 #include "invest/browse/browse_views.h"
 #include "invest/browse/records/investment_record_cells.h"
 #include "invest/browse/records/vlk_investment_item_detail_controller.h"
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
+#include "platform/kit/theme_colours.h"
 #include "server/vlk_user.h"
 
 #include <QGridLayout>
@@ -48,7 +50,7 @@ void VLKInvestmentViewController::initTabView()
     auto *layout = new QGridLayout(view());
     layout->setContentsMargins(0, kStripHeight, 0, 0);
     layout->setSpacing(0);
-    invest::setBackgroundColor(view(), QColor(240, 240, 240));
+    invest::setBackgroundColor(view(), kit::theme::kHomeBackground);
     didTabview = new platform::TableView(platform::TableView::Style::Grouped, view());
     didTabview->setObjectName(QStringLiteral("didTabview"));
     didTabview->setProperty("tag", kDidTag);
@@ -71,7 +73,7 @@ void VLKInvestmentViewController::initSlipNavBar()
     slip = new SlipNavBar(QRect(0, 0, w, kStripHeight), nullptr, nullptr, view());
     slip->setObjectName(QStringLiteral("slip"));
     invest::lineView(slip, QRect(int(w / 2.0 - 0.5), 15, 1, 20), QColor(200, 200, 200));
-    invest::lineView(slip, QRect(0, kStripHeight, w, 1), QColor(230, 230, 230));
+    invest::lineView(slip, QRect(0, kStripHeight, w, 1), kit::theme::kSeparator);
     slip->setItemTitles({QStringLiteral("进行中"), QStringLiteral("已完成")});
     slip->setDelegate(this);
     slip->show();
@@ -109,7 +111,8 @@ void VLKInvestmentViewController::requestData()
 
 void VLKInvestmentViewController::showEmptyText(platform::TableView *table, const QString &text)
 {
-    QLabel *label = invest::outletLabel(table, "emptyLabel", 15, Qt::black, text, Qt::AlignCenter);
+    QLabel *label = kit::makeLabel({.parent = table, .name = "emptyLabel", .text = text, .size = 15, .color = Qt::black,
+                                    .alignment = Qt::AlignCenter});
     label->adjustSize();
     label->move((invest::screenSize().width() - label->width()) / 2, 100);
     label->show();

@@ -1,5 +1,6 @@
 #include "platform/services/im/im_client.h"
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/private_folder.h"
 #include "platform/core/scheduler.h"
@@ -380,7 +381,7 @@ void ImClient::onConnected()
     m_connected = true;
     const QList<QJsonObject> frames = std::exchange(m_beforeConnect, {});
     for (const QJsonObject &frame : frames)
-        m_socket->sendTextMessage(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+        writeFrame(frame);
 }
 
 void ImClient::onDisconnected()
@@ -412,7 +413,12 @@ void ImClient::sendFrame(const QJsonObject &frame, bool needsLogin)
         ensureConnected();
         return;
     }
-    m_socket->sendTextMessage(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+    writeFrame(frame);
+}
+
+void ImClient::writeFrame(const QJsonObject &frame)
+{
+    m_socket->sendTextMessage(QString::fromUtf8(jsonText(frame, m_keyOrder)));
 }
 
 qint64 ImClient::request(QJsonObject frame, bool needsLogin, Pending pending)

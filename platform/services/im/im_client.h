@@ -98,6 +98,10 @@ public:
     void registerSDKWithAppKey(const QString &appKey);
     [[nodiscard]] QString appKey() const { return m_appKey; }
     void setIsAutoFetchBuddyList(bool fetch) { m_autoFetchBuddyList = fetch; }
+    // Keys that frames list first, in this order, wherever they occur (an
+    // ext whose receiver reads its keys in a documented order); the other
+    // keys follow sorted.
+    void setKeyOrder(const QStringList &keys) { m_keyOrder = keys; }
     [[nodiscard]] bool isAutoFetchBuddyList() const { return m_autoFetchBuddyList; }
     void addDelegate(ImChatDelegate *delegate);    // not owned; once
     void removeDelegate(ImChatDelegate *delegate);
@@ -180,6 +184,7 @@ private:
     struct Pending;
     void ensureConnected();
     void sendFrame(const QJsonObject &frame, bool needsLogin);
+    void writeFrame(const QJsonObject &frame);
     qint64 request(QJsonObject frame, bool needsLogin, Pending pending);
     void finish(qint64 id, const ImResult &result, const QJsonObject &reply);
     void onText(const QString &text);
@@ -199,6 +204,7 @@ private:
     QString m_folder;
     std::unique_ptr<ImStore> m_store;
     QString m_appKey;
+    QStringList m_keyOrder;
     bool m_autoFetchBuddyList = true;
     QList<ImChatDelegate *> m_delegates;
     QStringList m_lifecycle;

@@ -1,6 +1,7 @@
 #include "rewards/coupons/picker/coupon_table_view_controller.h"
 
 #include "app/shell/hud_toast.h"
+#include "platform/kit/theme_colours.h"
 #include "rewards/coupons/vouchers/invest_vouchers_table_view_cell.h"
 #include "platform/core/format.h"
 #include "platform/core/notification_center.h"
@@ -26,17 +27,11 @@
 
 namespace {
 
-const QColor kBackground(239, 239, 244);
-
 QSize phoneScreen()
 {
     return kit::Application::shared().screenSize();
 }
 
-QString utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 QStringList stringList(const QVariant &value)
 {
@@ -119,12 +114,12 @@ void CouponTableViewController::makeListsWhenUnset()
 void CouponTableViewController::viewDidLoad()
 {
     platform::TableView *table = tableView();
-    table->setBackgroundColor(kBackground);
+    table->setBackgroundColor(kit::theme::kGroupedBackground);
     table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     table->setTableFooterView(new QWidget);
     makeListsWhenUnset();
 
-    m_segmentedControl = new SegmentedControl({utf8(rewards::kVoucherSegmentTitle), utf8(rewards::kRedPacketSegmentTitle)});
+    m_segmentedControl = new SegmentedControl({QString::fromUtf8(rewards::kVoucherSegmentTitle), QString::fromUtf8(rewards::kRedPacketSegmentTitle)});
     m_segmentedControl->setTintColor(kit::theme::kTabTint);
     m_segmentedControl->setSelectedSegmentIndex(m_investType == QLatin1String("1") ? kRedPacketSegment : kVoucherSegment);
     connect(m_segmentedControl, &SegmentedControl::valueChanged, this,
@@ -134,7 +129,7 @@ void CouponTableViewController::viewDidLoad()
     m_headerView->hide();
     m_headerView->setAutoFillBackground(true);
     QPalette grey = m_headerView->palette();
-    grey.setColor(QPalette::Window, kBackground);
+    grey.setColor(QPalette::Window, kit::theme::kGroupedBackground);
     m_headerView->setPalette(grey);
     m_headerView->resize(phoneScreen().width(), 35);
     m_segmentedControl->setParent(m_headerView);
@@ -142,9 +137,9 @@ void CouponTableViewController::viewDidLoad()
 
     requestVoucherList();
     requestPackNote();
-    setTitle(utf8(kTitle));
+    setTitle(QString::fromUtf8(kTitle));
     navigationItem()->setRightBarButtonItem(
-        kit::BarButtonItem::withTitle(utf8(rewards::kRulesButtonTitle), [this] { rightButtonItem(); }));
+        kit::BarButtonItem::withTitle(QString::fromUtf8(rewards::kRulesButtonTitle), [this] { rightButtonItem(); }));
 }
 
 void CouponTableViewController::viewWillAppear(bool)
@@ -221,15 +216,15 @@ void CouponTableViewController::showPrompt()
     prompt->setProperty("tag", kPromptTag);
     prompt->setAutoFillBackground(true);
     QPalette grey = prompt->palette();
-    grey.setColor(QPalette::Window, kBackground);
+    grey.setColor(QPalette::Window, kit::theme::kGroupedBackground);
     prompt->setPalette(grey);
     auto *image = new platform::ImageView(rewardsImage(QStringLiteral("nothing")), prompt);
     image->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     image->setGeometry(w / 2 - 60, h / 2 - 200, 100, 99);
-    QLabel *label = kit::plainLabel(utf8(kPromptText), prompt);
+    QLabel *label = kit::plainLabel(QString::fromUtf8(kPromptText), prompt);
     label->setObjectName(QStringLiteral("titleLabel"));
     label->setAlignment(Qt::AlignCenter);
-    kit::setTextColor(label, QColor(153, 153, 153));
+    kit::setTextColor(label, kit::theme::kFaintText);
     label->setGeometry(w / 6 - 30, h / 2 - 50, w * 4 / 5, 30);
     host->addOverlay(prompt, false);
     prompt->setGeometry(1, 110, w - 10, h);
@@ -379,8 +374,8 @@ void CouponTableViewController::define()
     const CouponChoiceInfo info = m_selection.choice(m_dataArr);
     m_money.reset();
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
-    center.post(utf8(rewards::kRedPacketNotification));
-    center.post(utf8(rewards::kVoucherNotification), info.toMap());
+    center.post(QString::fromUtf8(rewards::kRedPacketNotification));
+    center.post(QString::fromUtf8(rewards::kVoucherNotification), info.toMap());
     if (kit::NavigationController *stack = navigationController())
         stack->popViewControllerAnimated(true);
 }
@@ -418,6 +413,6 @@ void CouponTableViewController::defineButtonClick()
         const QString money = self->m_money.value_or(QString());
         if (kit::NavigationController *stack = self->navigationController())
             stack->popViewControllerAnimated(true);
-        platform::NotificationCenter::defaultCenter().post(utf8(rewards::kRedPacketNotification), money);
+        platform::NotificationCenter::defaultCenter().post(QString::fromUtf8(rewards::kRedPacketNotification), money);
     });
 }

@@ -1,25 +1,15 @@
 #include "rewards/coupons/picker/invest_redpaper_table_view_cell.h"
 
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/theme_colours.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
-
-QLabel *label(QWidget *parent, const char *name, int pixels, const QColor &colour, const QString &text = {})
-{
-    QLabel *l = kit::plainLabel(text, parent);
-    if (name)
-        l->setObjectName(QString::fromLatin1(name));
-    QFont f = l->font();
-    f.setPixelSize(pixels);
-    l->setFont(f);
-    kit::setTextColor(l, colour);
-    return l;
-}
 
 } // namespace
 
@@ -28,9 +18,12 @@ InvestRedpaperTableViewCell::InvestRedpaperTableViewCell(QWidget *parent)
 {
     setSelectionStyle(SelectionStyle::None);
     QWidget *content = contentView();
-    m_balanceCaption = label(content, nullptr, 15, QColor(50, 50, 50), QStringLiteral("红包余额(元)"));
-    RedEnvelopeMoneyLabel = label(content, "RedEnvelopeMoneyLabel", 28, QColor(237, 40, 57));
-    m_amountCaption = label(content, nullptr, 15, QColor(50, 50, 50), QStringLiteral("使用金额"));
+    m_balanceCaption = kit::makeLabel({.parent = content, .text = QStringLiteral("红包余额(元)"), .size = 15,
+                                       .color = kit::theme::kDarkText});
+    RedEnvelopeMoneyLabel = kit::makeLabel({.parent = content, .name = "RedEnvelopeMoneyLabel", .size = 28,
+                                            .color = kit::theme::kAmountRed});
+    m_amountCaption = kit::makeLabel({.parent = content, .text = QStringLiteral("使用金额"), .size = 15,
+                                      .color = kit::theme::kDarkText});
     MoneyTextField = new QLineEdit(content);
     MoneyTextField->setObjectName(QStringLiteral("MoneyTextField"));
     MoneyTextField->setPlaceholderText(QStringLiteral("请输入红包金额"));
@@ -42,8 +35,10 @@ InvestRedpaperTableViewCell::InvestRedpaperTableViewCell(QWidget *parent)
     kit::setButtonTitle(defineButton, QStringLiteral("确定"));
     defineButton->setStyleSheet(QStringLiteral("QPushButton { background: rgb(66,118,186); color: white; border: none;"
                                                " border-radius: 5px; font-size: 15px; }"));
-    m_rulesCaption = label(content, nullptr, 14, QColor(150, 150, 150), QStringLiteral("红包使用说明:"));
-    messageLabel = label(content, "messageLabel", 13, QColor(150, 150, 150));
+    m_rulesCaption = kit::makeLabel({.parent = content, .text = QStringLiteral("红包使用说明:"), .size = 14,
+                                     .color = kit::theme::kGreyText});
+    messageLabel = kit::makeLabel({.parent = content, .name = "messageLabel", .size = 13,
+                                   .color = kit::theme::kGreyText});
     messageLabel->setWordWrap(true);
     messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

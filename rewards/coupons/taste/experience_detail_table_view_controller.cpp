@@ -2,26 +2,16 @@
 
 #include "app/shell/hud_toast.h"
 #include "platform/kit/application.h"
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/ui/image_view.h"
 #include "rewards/coupons/views/rewards_images.h"
 #include "server/vlk_safe_center_request.h"
 #include "server/vlk_user.h"
 
 namespace {
-
-QLabel *label(QWidget *parent, const char *name, int pixels, const QColor &colour, Qt::Alignment alignment)
-{
-    QLabel *l = kit::plainLabel({}, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    QFont f = l->font();
-    f.setPixelSize(pixels);
-    l->setFont(f);
-    kit::setTextColor(l, colour);
-    l->setAlignment(alignment);
-    return l;
-}
 
 } // namespace
 
@@ -35,12 +25,16 @@ ExperuenceDetailTableViewControllerCell::ExperuenceDetailTableViewControllerCell
     QPalette grey = grayView->palette();
     grey.setColor(QPalette::Window, QColor(247, 247, 247));
     grayView->setPalette(grey);
-    dayLabel = label(grayView, "dayLabel", 13, QColor(99, 99, 99), Qt::AlignCenter);
-    timeLabel = label(grayView, "timeLabel", 12, QColor(153, 153, 153), Qt::AlignCenter);
+    dayLabel = kit::makeLabel({.parent = grayView, .name = "dayLabel", .size = 13, .color = QColor(99, 99, 99),
+                               .alignment = Qt::AlignCenter});
+    timeLabel = kit::makeLabel({.parent = grayView, .name = "timeLabel", .size = 12, .color = kit::theme::kFaintText,
+                                .alignment = Qt::AlignCenter});
     RMBImageView = new platform::ImageView(content);
     RMBImageView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
-    changeCashCount = label(content, "changeCashCount", 17, QColor(50, 50, 50), Qt::AlignLeft | Qt::AlignVCenter);
-    useCashDescription = label(content, "useCashDescription", 13, kAmountColour, Qt::AlignLeft | Qt::AlignVCenter);
+    changeCashCount = kit::makeLabel({.parent = content, .name = "changeCashCount", .size = 17,
+                                      .color = kit::theme::kDarkText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+    useCashDescription = kit::makeLabel({.parent = content, .name = "useCashDescription", .size = 13,
+                                         .color = kAmountColour, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
 }
 
 void ExperuenceDetailTableViewControllerCell::resizeEvent(QResizeEvent *event)
@@ -90,7 +84,7 @@ void ExperienceDetailTableViewController::viewDidLoad()
             QLabel *empty = kit::plainLabel(QString::fromUtf8(kEmptyText), table);
             empty->setObjectName(QStringLiteral("emptyLabel"));
             empty->setAlignment(Qt::AlignCenter);
-            kit::setTextColor(empty, QColor(153, 153, 153));
+            kit::setTextColor(empty, kit::theme::kFaintText);
             empty->setGeometry(0, 50, kit::Application::shared().screenSize().width(), 30);
             empty->show();
             self->m_emptyLabel = empty;
@@ -124,7 +118,7 @@ platform::TableViewCell *ExperienceDetailTableViewController::tableView_cellForR
         cell->rmbImageName = QStringLiteral("overexperience");
         break;
     case ExperienceUsedRow::Kind::Other:
-        kit::setTextColor(cell->changeCashCount, QColor(50, 50, 50));
+        kit::setTextColor(cell->changeCashCount, kit::theme::kDarkText);
         cell->RMBImageView->setImage({});
         cell->rmbImageName.clear();
         break;

@@ -4,11 +4,13 @@
 #include "platform/core/format.h"
 #include "platform/core/notification_center.h"
 #include "platform/kit/application.h"
+#include "platform/kit/label.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
 #include "platform/kit/tab_bar_controller.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/ui/image_view.h"
 #include "rewards/coupons/coupons_names.h"
 #include "rewards/coupons/views/rewards_images.h"
@@ -22,27 +24,9 @@
 
 namespace {
 
-const QColor kPageGrey(235, 235, 235);
-const QColor kRed(237, 40, 57);
-const QColor kBlue(82, 148, 232);
-
 QSize phoneScreen()
 {
     return kit::Application::shared().screenSize();
-}
-
-QLabel *label(QWidget *parent, const QString &text, int pixels, const QColor &colour,
-              Qt::Alignment alignment = Qt::AlignCenter, const char *name = nullptr)
-{
-    QLabel *l = kit::plainLabel(text, parent);
-    if (name)
-        l->setObjectName(QString::fromLatin1(name));
-    QFont f = l->font();
-    f.setPixelSize(pixels);
-    l->setFont(f);
-    kit::setTextColor(l, colour);
-    l->setAlignment(alignment);
-    return l;
 }
 
 void fill(QWidget *widget, const QColor &colour)
@@ -92,13 +76,19 @@ ExperienceGoldListTableViewCell::ExperienceGoldListTableViewCell(QWidget *parent
     backgroudView->setObjectName(QStringLiteral("backgroudView"));
     backgroudView->setAttribute(Qt::WA_StyledBackground);
     backgroudView->setStyleSheet(QStringLiteral("#backgroudView { background: white; border-radius: 10px; }"));
-    titlLabel = label(backgroudView, {}, 16, QColor(50, 50, 50), Qt::AlignLeft | Qt::AlignVCenter, "titlLabel");
-    dateLabel = label(backgroudView, {}, 14, QColor(150, 150, 150), Qt::AlignRight | Qt::AlignVCenter, "dateLabel");
-    amountMoney = label(backgroudView, {}, 19, kRed, Qt::AlignCenter, "amountMoney");
-    annualyield = label(backgroudView, {}, 20, QColor(107, 114, 142), Qt::AlignCenter, "annualyield");
-    profit = label(backgroudView, {}, 19, kRed, Qt::AlignCenter, "profit");
+    titlLabel = kit::makeLabel({.parent = backgroudView, .name = "titlLabel", .size = 16,
+                                .color = kit::theme::kDarkText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+    dateLabel = kit::makeLabel({.parent = backgroudView, .name = "dateLabel", .size = 14,
+                                .color = kit::theme::kGreyText, .alignment = Qt::AlignRight | Qt::AlignVCenter});
+    amountMoney = kit::makeLabel({.parent = backgroudView, .name = "amountMoney", .size = 19,
+                                  .color = kit::theme::kAmountRed, .alignment = Qt::AlignCenter});
+    annualyield = kit::makeLabel({.parent = backgroudView, .name = "annualyield", .size = 20,
+                                  .color = kit::theme::kSlateText, .alignment = Qt::AlignCenter});
+    profit = kit::makeLabel({.parent = backgroudView, .name = "profit", .size = 19, .color = kit::theme::kAmountRed,
+                             .alignment = Qt::AlignCenter});
     for (const char *caption : {"体验金(元)", "年化收益", "预期收益(元)"})
-        m_captions.append(label(backgroudView, QString::fromUtf8(caption), 13, QColor(150, 150, 150)));
+        m_captions.append(kit::makeLabel({.parent = backgroudView, .text = QString::fromUtf8(caption), .size = 13,
+                                          .color = kit::theme::kGreyText, .alignment = Qt::AlignCenter}));
     comitButton = new QPushButton(backgroudView);
     comitButton->setObjectName(QStringLiteral("comitButton"));
     comitButton->setStyleSheet(QStringLiteral("QPushButton { background: rgb(153,153,153); color: white; border: none;"
@@ -136,7 +126,7 @@ void ExperienceGoldTableViewController::viewDidLoad()
     loadData();
     platform::TableView *table = tableView();
     table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
-    table->setBackgroundColor(kPageGrey);
+    table->setBackgroundColor(kit::theme::kLightGrey);
     table->setTableFooterView(new QWidget);
     navigationItem()->setRightBarButtonItem(
         kit::BarButtonItem::withTitle(QStringLiteral("使用明细"), [this] { rightButtonItemHit(); }));
@@ -175,30 +165,35 @@ QWidget *ExperienceGoldTableViewController::tableView_viewForHeaderInSection(pla
         return m_header;
     const int w = phoneScreen().width();
     auto *header = new QWidget;
-    fill(header, kPageGrey);
+    fill(header, kit::theme::kLightGrey);
     header->resize(w, 200);
     auto *panel = new QWidget(header);
     fill(panel, Qt::white);
     panel->setGeometry(0, 0, w, 170);
-    m_experienceAllMoneyLabel = label(panel, {}, 20, kRed, Qt::AlignCenter, "experienceAllMoneyLabel");
+    m_experienceAllMoneyLabel = kit::makeLabel({.parent = panel, .name = "experienceAllMoneyLabel", .size = 20,
+                                                .color = kit::theme::kAmountRed, .alignment = Qt::AlignCenter});
     m_experienceAllMoneyLabel->setGeometry(w / 4, 10, w / 2, 40);
     auto *icon = new platform::ImageView(rewardsImage(QStringLiteral("zonge")), panel);
     icon->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     icon->setGeometry(w / 2 - 62, 60, 12, 12);
-    label(panel, QStringLiteral("体验金总额(元)"), 14, QColor(50, 50, 50))->setGeometry(w / 2 - 50, 60, 100, 12);
+    kit::makeLabel({.parent = panel, .text = QStringLiteral("体验金总额(元)"), .size = 14, .color = kit::theme::kDarkText,
+                    .alignment = Qt::AlignCenter})->setGeometry(w / 2 - 50, 60, 100, 12);
     const char *captions[] = {"可用体验金(元)", "已收收益(元)", "待收收益(元)"};
     QPointer<QLabel> *values[] = {&m_nouseExperienceLabel, &m_haveUseExperienceLabel, &m_overridLabel};
     const char *names[] = {"nouseExperienceLabel", "haveUseExperienceLabel", "overridLabel"};
     const int cw = w / 3 - 10;
     for (int i = 0; i < 3; ++i) {
         const int centre = w * (2 * i + 1) / 6;
-        label(panel, QString::fromUtf8(captions[i]), 14, QColor(150, 150, 150))->setGeometry(centre - cw / 2, 140, cw, 14);
-        *values[i] = label(panel, {}, 17, QColor(50, 50, 50), Qt::AlignCenter, names[i]);
+        kit::makeLabel({.parent = panel, .text = QString::fromUtf8(captions[i]), .size = 14,
+                        .color = kit::theme::kGreyText,
+                        .alignment = Qt::AlignCenter})->setGeometry(centre - cw / 2, 140, cw, 14);
+        *values[i] = kit::makeLabel({.parent = panel, .name = names[i], .size = 17, .color = kit::theme::kDarkText,
+                                     .alignment = Qt::AlignCenter});
         (*values[i])->setGeometry(centre - cw / 2, 110, cw, 20);
     }
     for (int i = 1; i <= 2; ++i) {
         auto *divider = new QWidget(panel);
-        fill(divider, kPageGrey);
+        fill(divider, kit::theme::kLightGrey);
         divider->setGeometry(w * i / 3, 100, 1, 50);
     }
     auto *link = new QPushButton(header);
@@ -248,16 +243,18 @@ platform::TableViewCell *ExperienceGoldTableViewController::tableView_cellForRow
         auto *cell = new platform::TableViewCell;
         cell->setObjectName(QStringLiteral("emptyRow"));
         cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
-        cell->setBackgroundColor(kPageGrey);
+        cell->setBackgroundColor(kit::theme::kLightGrey);
         auto *image = new platform::ImageView(rewardsImage(QStringLiteral("noexperience")), cell->contentView());
         image->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
         image->setGeometry(w / 2 - 40, 70, 80, 70);
-        label(cell->contentView(), QStringLiteral("您暂无体验金"), 15, QColor(153, 153, 153))->setGeometry(w / 4, 160, w / 2, 20);
+        kit::makeLabel({.parent = cell->contentView(), .text = QStringLiteral("您暂无体验金"), .size = 15,
+                        .color = kit::theme::kFaintText,
+                        .alignment = Qt::AlignCenter})->setGeometry(w / 4, 160, w / 2, 20);
         return cell;
     }
     const TasteCashListInformation &info = m_dataSourceArray.at(indexPath.row);
     auto *cell = new ExperienceGoldListTableViewCell;
-    cell->setBackgroundColor(kPageGrey);
+    cell->setBackgroundColor(kit::theme::kLightGrey);
     kit::setPlainText(cell->titlLabel, info.titleText());
     kit::setPlainText(cell->dateLabel, info.termText());
     kit::setPlainText(cell->amountMoney, info.moneyText());
@@ -432,13 +429,15 @@ void ExperienceGoldTableViewController::userDetailBtnHit()
     int y = 0;
     const auto heading = [&](const char *text, int gap) {
         y += gap;
-        QLabel *l = label(page, QString::fromUtf8(text), 15, kBlue, Qt::AlignLeft | Qt::AlignVCenter);
+        QLabel *l = kit::makeLabel({.parent = page, .text = QString::fromUtf8(text), .size = 15,
+                                    .color = kit::theme::kTabTint, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
         l->setGeometry(0, y, w, 20);
         y += 20;
         return l;
     };
     const auto paragraph = [&](const char *text) {
-        QLabel *l = label(page, {}, 14, QColor(153, 153, 153), Qt::AlignLeft | Qt::AlignTop);
+        QLabel *l = kit::makeLabel({.parent = page, .size = 14, .color = kit::theme::kFaintText,
+                                    .alignment = Qt::AlignLeft | Qt::AlignTop});
         l->setWordWrap(true);
         l->setGeometry(0, y, w, 20);
         if (narrow) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/format.h"
 #include "platform/core/values.h"
+#include "platform/kit/theme_colours.h"
 #include "rewards/coupons/reply_fields.h"
 
 #include <QDateTime>
@@ -53,7 +54,7 @@ TasteButton TasteButton::forStatus(const QString &tasteStatus)
     switch (platform::intValueOfText(tasteStatus)) {
     case 0: return {QStringLiteral("立即使用"), blue, A::Use, false};
     case 1: return {QStringLiteral("计息中"), grey, A::None, false};
-    case 2: return {QStringLiteral("领取收益"), QColor(237, 40, 57), A::Collect, false};
+    case 2: return {QStringLiteral("领取收益"), kit::theme::kAmountRed, A::Collect, false};
     case 3: return {QStringLiteral("已领取"), grey, A::None, true};
     case 4: return {QStringLiteral("已过期"), grey, A::None, false};
     case 5: return {QStringLiteral("不存在"), QColor(), A::None, false};

@@ -1,6 +1,7 @@
 #include "rewards/coupons/views/rewards_images.h"
 
 #include "platform/kit/image_named.h"
+#include "platform/kit/theme_colours.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -75,7 +76,7 @@ QImage rewardsImage(const QString &name)
     if (name == QLatin1String("nothing") || name == QLatin1String("noexperience"))
         return emptyBox(QColor(200, 200, 200));
     if (name == QLatin1String("zonge"))
-        return coin(QColor(237, 40, 57), QStringLiteral("¥"));
+        return coin(kit::theme::kAmountRed, QStringLiteral("¥"));
     if (name == QLatin1String("getexperience"))
         return coin(QColor(255, 18, 0), QStringLiteral("+"));
     if (name == QLatin1String("overexperience"))

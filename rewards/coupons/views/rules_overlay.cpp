@@ -4,6 +4,7 @@
 #include "platform/kit/application.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/kit/window.h"
 #include "rewards/coupons/coupons_names.h"
 #include "rewards/coupons/picker/coupon_rules.h"
@@ -15,7 +16,6 @@
 #include <QPushButton>
 
 namespace {
-const QColor kButton(82, 148, 232);
 } // namespace
 
 RulesOverlay::RulesOverlay(const QString &title, QWidget *parent) : QWidget(parent), m_title(title)
@@ -32,24 +32,25 @@ RulesOverlay::RulesOverlay(const QString &title, QWidget *parent) : QWidget(pare
     QFont f = label->font();
     f.setPixelSize(15);
     label->setFont(f);
-    kit::setTextColor(label, QColor(50, 50, 50));
+    kit::setTextColor(label, kit::theme::kDarkText);
     m_titleLabel = label;
     m_line = new QWidget(m_panel);
     m_line->setAutoFillBackground(true);
     QPalette grey = m_line->palette();
-    grey.setColor(QPalette::Window, QColor(239, 239, 244));
+    grey.setColor(QPalette::Window, kit::theme::kGroupedBackground);
     m_line->setPalette(grey);
     m_button = new QPushButton(m_panel);
     m_button->setObjectName(QStringLiteral("iknowButton"));
     kit::setButtonTitle(m_button, QStringLiteral("我知道了"));
     m_button->setStyleSheet(QStringLiteral("QPushButton { background: rgb(82,148,232); color: white; border: none;"
                                            " border-radius: 5px; font-size: 15px; }"));
-    Q_UNUSED(kButton);
+    Q_UNUSED(kit::theme::kTabTint);
     connect(m_button, &QPushButton::clicked, this, [this] {
         Q_EMIT closed();
         hide();
         deleteLater();
     });
+    kit::closesOnEscape(this, [this] { m_button->click(); });
 }
 
 RulesOverlay *RulesOverlay::show(const QString &title, QWidget *window)
@@ -116,7 +117,7 @@ QWidget *rulesTextView(const QString &text, QWidget *parent)
     QFont f = view->font();
     f.setPixelSize(14);
     view->setFont(f);
-    kit::setTextColor(view, QColor(100, 100, 100));
+    kit::setTextColor(view, kit::theme::kSecondaryText);
     return view;
 }
 

@@ -2,13 +2,13 @@
 
 #include "platform/kit/application.h"
 #include "platform/kit/label.h"
+#include "platform/kit/theme_colours.h"
 #include "platform/ui/image_view.h"
 
 #include <QLabel>
 
 namespace {
 const QColor kAmount(245, 66, 88);
-const QColor kText(107, 114, 142);
 constexpr int kAmountWidth = 110;
 } // namespace
 
@@ -16,13 +16,16 @@ InvestVouchersTableViewCell::InvestVouchersTableViewCell(Style style, const QStr
     : platform::TableViewCell(style, reuseIdentifier, parent)
 {
     QWidget *content = contentView();
-    moneyLabel = kit::makeLabel({.parent = content, .name = "moneyLabel", .size = 30, .color = kAmount,
+    moneyLabel = kit::makeLabel({.parent = content, .name = "moneyLabel", .size = 30, .bold = false, .color = kAmount,
                                  .alignment = Qt::AlignRight | Qt::AlignVCenter});
     yuanLabel = kit::makeLabel(
-        {.parent = content, .name = "yuanLabel", .text = QStringLiteral("元"), .size = 14, .color = kAmount});
-    useConditionLabel = kit::makeLabel({.parent = content, .name = "useConditionLabel", .size = 14, .color = QColor(51, 51, 51)});
-    usePlatformsLabel = kit::makeLabel({.parent = content, .name = "usePlatformsLabel", .size = 12, .color = kText});
-    timeLabel = kit::makeLabel({.parent = content, .name = "timeLabel", .size = 12, .color = kText});
+        {.parent = content, .name = "yuanLabel", .text = QStringLiteral("元"), .size = 14, .bold = false, .color = kAmount});
+    useConditionLabel = kit::makeLabel({.parent = content, .name = "useConditionLabel", .size = 14, .bold = false,
+                                        .color = kit::theme::kValueText});
+    usePlatformsLabel = kit::makeLabel({.parent = content, .name = "usePlatformsLabel", .size = 12, .bold = false,
+                                        .color = kit::theme::kSlateText});
+    timeLabel = kit::makeLabel({.parent = content, .name = "timeLabel", .size = 12, .bold = false,
+                                .color = kit::theme::kSlateText});
     vouchersImage = new platform::ImageView(content);
     vouchersImage->setObjectName(QStringLiteral("vouchersImage"));
     vouchersImage->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);

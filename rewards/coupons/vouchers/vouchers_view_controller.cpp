@@ -1,6 +1,8 @@
 #include "rewards/coupons/vouchers/vouchers_view_controller.h"
 
 #include "app/shell/hud_toast.h"
+#include "platform/kit/label.h"
+#include "platform/kit/theme_colours.h"
 #include "rewards/coupons/vouchers/invest_vouchers_table_view_cell.h"
 #include "platform/core/format.h"
 #include "platform/kit/application.h"
@@ -19,9 +21,6 @@
 #include <QLabel>
 
 namespace {
-
-const QColor kBackground(239, 239, 244);
-const QColor kGreyText(170, 170, 170);
 
 struct VoucherTab
 {
@@ -51,31 +50,24 @@ void fill(QWidget *widget, const QColor &colour)
     widget->setPalette(palette);
 }
 
-QLabel *label(QWidget *parent, const QString &text, int pixels, const QColor &colour)
-{
-    QLabel *l = kit::plainLabel(text, parent);
-    QFont f = l->font();
-    f.setPixelSize(pixels);
-    l->setFont(f);
-    kit::setTextColor(l, colour);
-    return l;
-}
-
 } // namespace
 
 RedPackbage::RedPackbage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("redPackbage"));
-    fill(this, QColor(220, 220, 220));
+    fill(this, kit::theme::kDivider);
     const int w = phoneScreen().width();
-    label(this, QStringLiteral("红包余额："), 16, QColor(50, 50, 50))->setGeometry(20, 20, 200, 30);
-    redValueLabel = label(this, QStringLiteral("0元"), 20, QColor(239, 40, 57));
+    kit::makeLabel({.parent = this, .text = QStringLiteral("红包余额："), .size = 16,
+                    .color = kit::theme::kDarkText})->setGeometry(20, 20, 200, 30);
+    redValueLabel = kit::makeLabel({.parent = this, .text = QStringLiteral("0元"), .size = 20,
+                                    .color = QColor(239, 40, 57)});
     redValueLabel->setObjectName(QStringLiteral("redValueLabel"));
     redValueLabel->setAlignment(Qt::AlignCenter);
     redValueLabel->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid rgb(220,220,220); }"));
     redValueLabel->setGeometry(20, 55, w - 40, 80);
-    label(this, QStringLiteral("红包使用说明:"), 14, QColor(150, 150, 150))->setGeometry(20, 150, w * 3 / 4, 20);
-    detailTextView = label(this, {}, 14, QColor(150, 150, 150));
+    kit::makeLabel({.parent = this, .text = QStringLiteral("红包使用说明:"), .size = 14,
+                    .color = kit::theme::kGreyText})->setGeometry(20, 150, w * 3 / 4, 20);
+    detailTextView = kit::makeLabel({.parent = this, .size = 14, .color = kit::theme::kGreyText});
     detailTextView->setObjectName(QStringLiteral("detailTextView"));
     detailTextView->setWordWrap(true);
     detailTextView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -102,7 +94,7 @@ VouchersViewController::~VouchersViewController()
 QWidget *VouchersViewController::loadView()
 {
     auto *view = new QWidget;
-    fill(view, kBackground);
+    fill(view, kit::theme::kGroupedBackground);
     return view;
 }
 
@@ -142,7 +134,7 @@ void VouchersViewController::buildVoucherPage()
     }
     auto *base = new QWidget(view());
     base->setObjectName(QStringLiteral("baseView"));
-    fill(base, kBackground);
+    fill(base, kit::theme::kGroupedBackground);
     base->setGeometry(0, 0, w, h - 10);
     m_baseView = base;
 
@@ -159,7 +151,7 @@ void VouchersViewController::buildVoucherPage()
     auto *table = new platform::TableView(platform::TableView::Style::Grouped, base);
     table->setObjectName(QStringLiteral("detailTableView"));
     table->setGeometry(0, 45, w, h - 64);
-    table->setBackgroundColor(kBackground);
+    table->setBackgroundColor(kit::theme::kGroupedBackground);
     table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     table->setDataSource(this);
     table->setDelegate(this);
@@ -167,13 +159,13 @@ void VouchersViewController::buildVoucherPage()
 
     auto *noData = new QWidget(base);
     noData->setObjectName(QStringLiteral("backNotView"));
-    fill(noData, kBackground);
+    fill(noData, kit::theme::kGroupedBackground);
     noData->setGeometry(0, 45, w, h - 64);
     const int vh = noData->height();
     auto *image = new platform::ImageView(rewardsImage(QStringLiteral("nothing")), noData);
     image->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     image->setGeometry(w / 2 - 50, vh / 2 - 160, 100, 99);
-    m_titleLabel = label(noData, {}, 15, QColor(153, 153, 153));
+    m_titleLabel = kit::makeLabel({.parent = noData, .size = 15, .color = kit::theme::kFaintText});
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setGeometry(w / 6, vh / 2 - 30, w * 2 / 3, 30);
@@ -276,7 +268,7 @@ platform::TableViewCell *VouchersViewController::tableView_cellForRowAtIndexPath
     cell->vouchersImage->setProperty("imageName", QString::fromLatin1(kTabs[tab].image));
     if (kTabs[tab].grey) {
         for (QLabel *grey : {cell->moneyLabel.data(), cell->yuanLabel.data(), cell->useConditionLabel.data()})
-            kit::setTextColor(grey, kGreyText);
+            kit::setTextColor(grey, kit::theme::kSystemLightGrey);
     }
     cell->setBackgroundColor(Qt::transparent);
     return cell;
