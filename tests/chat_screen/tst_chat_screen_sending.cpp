@@ -1,0 +1,238 @@
+// The chat screen's sending and the agents' commands: texts and pictures
+// with the visitor's ext, their delivery states and resending; robot-menu
+// replies, the transfer to a human agent and the satisfaction reply.
+
+#include "chat/core/chat_strings.h"
+#include "chat/model/chat_send_helper.h"
+#include "devserver/chat_service.h"
+#include "tests/chat_screen/chat_screen_fixture.h"
+
+#include <QImage>
+
+using namespace Qt::StringLiterals;
+using namespace chat_screen_test;
+
+namespace {
+
+constexpr qint64 kSecond = 1000;
+
+// The last message the service received from the visitor.
+QJsonObject lastSent(devserver::ChatService &service)
+{
+    const QJsonArray sent = service.messagesTo(QString::fromLatin1(chat_test::kAgent));
+    return sent.isEmpty() ? QJsonObject() : sent.last().toObject();
+}
+
+int sentCount(devserver::ChatService &service)
+{
+    return int(service.messagesTo(QString::fromLatin1(chat_test::kAgent)).size());
+}
+
+MessageModelPtr lastModel(ChatViewController *screen)
+{
+    return screen->dataSource().isEmpty() ? nullptr : screen->dataSource().last().model;
+}
+
+QJsonObject transferHintExt(bool withArgs = true)
+{
+    QJsonObject weichat{{u"ctrlType"_s, u"TransferToKfHint"_s}};
+    if (withArgs)
+        weichat.insert(u"ctrlArgs"_s, QJsonObject{{u"label"_s, u"转人工客服"_s}, {u"serviceSessionId"_s, u"s-1"_s}});
+    return {{u"weichat"_s, weichat}};
+}
+
+} // namespace
+
+class TestChatScreenSending : public QObject
+{
+    Q_OBJECT
+    chat_test::ChatFixture m_chat;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_chat.reset();
+        QVERIFY(m_chat.signInVisitor(QString::fromLatin1(kVisitor)));
+    }
+    void cleanup() { m_chat.cleanup(); }
+
+    void textExt_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("queue"); // "-": no "queueName"; "none": no ext
+        QTest::newRow("pre-sale") << 0 << "shouqian";
+        QTest::newRow("after-sale") << 1 << "shouhou";
+        QTest::newRow("no queue") << 2 << "-";
+        QTest::newRow("unknown type") << 5 << "none";
+    }
+    // A typed text goes to the service account with the visitor's ext of
+    // the screen's queue and shows at once, spinning until acknowledged.
+    void textExt()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, queue);
+        Phone phone;
+        ChatViewController *screen = phone.open(type);
+        m_chat.service().planSends({devserver::ImSendOutcome::delay(200)});
+        screen->didSendText(QString());
+        phone.settle();
+        QVERIFY(screen->dataSource().isEmpty());
+        screen->didSendText(u"你好"_s);
+        phone.settle();
+        QCOMPARE(rowTexts(screen), QStringList({"T", "你好"}));
+        QVERIFY(lastModel(screen)->isSender);
+        QCOMPARE(lastModel(screen)->status(), platform::kImDelivering);
+        QVERIFY(phone.waitFor([&] { return lastModel(screen)->status() == platform::kImDelivered; }));
+        const QJsonObject sent = lastSent(m_chat.service());
+        QCOMPARE(sent.value(u"to"_s).toString(), QString::fromLatin1(chat_test::kAgent));
+        QCOMPARE(sent.value(u"bodies"_s).toArray().first().toObject().value(u"text"_s).toString(), u"你好"_s);
+        if (queue == u"none"_s) {
+            QVERIFY(!sent.contains(u"ext"_s));
+            return;
+        }
+        QJsonObject weichat{{u"visitor"_s, getUserInfoAttribute(u"客户"_s)}};
+        if (queue != u"-"_s)
+            weichat.insert(u"queueName"_s, queue);
+        QCOMPARE(sent.value(u"ext"_s).toObject(), QJsonObject({{u"weichat"_s, weichat}}));
+    }
+
+    void deliveryStates_data()
+    {
+        QTest::addColumn<int>("outcome"); // 0 refused, 1 never acknowledged
+        QTest::newRow("refused") << 0;
+        QTest::newRow("never acknowledged") << 1;
+    }
+    // A failed send shows the retry state; resending brings the spinner back
+    // and then the delivered state, in the same row.
+    void deliveryStates()
+    {
+        QFETCH(int, outcome);
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        m_chat.service().planSends({outcome == 0 ? devserver::ImSendOutcome::fail(1005)
+                                                 : devserver::ImSendOutcome::silence()});
+        screen->sendTextMessage(u"hello"_s);
+        phone.settle();
+        if (outcome == 1) {
+            QVERIFY(phone.waitFor([&] { return m_chat.service().ops().count(u"send"_s) == 1; }));
+            QCOMPARE(lastModel(screen)->status(), platform::kImDelivering);
+            phone.clock().advance(platform::ImClient::shared().ackTimeoutMs());
+        }
+        QVERIFY(phone.waitFor([&] { return lastModel(screen)->status() == platform::kImFailed; }));
+        screen->resendMessage(lastModel(screen));
+        QCOMPARE(lastModel(screen)->status(), platform::kImDelivering);
+        QVERIFY(phone.waitFor([&] { return lastModel(screen)->status() == platform::kImDelivered; }));
+        QCOMPARE(rowTexts(screen), QStringList({"T", "hello"}));
+    }
+
+    // A picture goes as "image.jpg" and its row shows the local thumbnail.
+    void picture()
+    {
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        screen->sendImageMessage(image);
+        phone.settle();
+        const MessageModelPtr model = lastModel(screen);
+        QVERIFY(model);
+        QCOMPARE(model->type, platform::kImBodyImage);
+        QVERIFY(!model->thumbnailImage().isNull());
+        QVERIFY(phone.waitFor([&] { return model->status() == platform::kImDelivered; }));
+        const QJsonObject body = lastSent(m_chat.service()).value(u"bodies"_s).toArray().first().toObject();
+        QCOMPARE(body.value(u"displayName"_s).toString(), u"image.jpg"_s);
+        QVERIFY(lastSent(m_chat.service()).value(u"ext"_s).toObject().contains(u"weichat"_s));
+    }
+
+    // A robot-menu item goes out as a typed text would.
+    void menuReply()
+    {
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        screen->routerEventWithName_userInfo(u"kRouterEventMenuTapEventName"_s, {{u"text"_s, u"查询订单"_s}});
+        phone.settle();
+        QCOMPARE(rowTexts(screen), QStringList({"T", "查询订单"}));
+        QVERIFY(phone.waitIdle());
+        const QJsonObject sent = lastSent(m_chat.service());
+        QCOMPARE(sent.value(u"ext"_s).toObject().value(u"weichat"_s).toObject().value(u"queueName"_s).toString(),
+                 u"shouqian"_s);
+    }
+
+    // The transfer: "label" stays home, a second tap while the first is in
+    // flight sends nothing, an error lets the visitor try again, and the
+    // hint is marked "hasTransfer" in the store once acknowledged - also
+    // when the screen has gone by then, so that a new client reads it.
+    void transfer()
+    {
+        store({storedText(u"hint"_s, kNowMs - 100 * kSecond, u"转人工?"_s, true, transferHintExt()),
+               storedText(u"bare"_s, kNowMs - 90 * kSecond, u"no args"_s, true, transferHintExt(false))});
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        const MessageModelPtr hint = screen->dataSource().at(1).model;
+        const MessageModelPtr bare = screen->dataSource().at(2).model;
+
+        screen->transferTapped(bare);
+        QVERIFY(!screen->isSendingTransferCMD());
+
+        m_chat.service().planSends({devserver::ImSendOutcome::fail(1005), devserver::ImSendOutcome::delay(300)});
+        screen->transferTapped(hint);
+        QVERIFY(screen->isSendingTransferCMD());
+        QVERIFY(phone.waitFor([&] { return !screen->isSendingTransferCMD(); }));
+        QVERIFY(kit::test::visibleTexts().contains(chat::localizedString("transferToKf.fail")));
+        QVERIFY(!hint->message->ext->contains(u"hasTransfer"_s));
+
+        screen->transferTapped(hint);
+        screen->transferTapped(hint);
+        phone.nav->popViewControllerAnimated(false);
+        QVERIFY(phone.waitIdle());
+        const QStringList ops = m_chat.service().ops();
+        QCOMPARE(ops.count(u"send"_s), 2); // the refused one and one more
+        const QJsonObject command = m_chat.service().messages().last().toObject();
+        const QJsonObject body = command.value(u"bodies"_s).toArray().first().toObject();
+        QCOMPARE(body.value(u"action"_s).toString(), u"TransferToKf"_s);
+        QCOMPARE(command.value(u"ext"_s).toObject(),
+                 test_support::json("{'weichat':{'ctrlArgs':{'serviceSessionId':'s-1'}}}"));
+
+        // A restart reads the mark from the store.
+        platform::ImClient::resetShared(m_chat.folder(u"visitor"_s));
+        const platform::ImMessagePtr stored = platform::ImClient::shared().messageWithId(u"hint"_s);
+        QVERIFY(stored && stored->ext);
+        QCOMPARE(stored->ext->value(u"hasTransfer"_s), QJsonValue(true));
+    }
+
+    // The rating reply: an empty text whose ext is the rating screen's
+    // reply; it never becomes a row and leaves the store, whatever the
+    // outcome.
+    void satisfactionReply_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("acknowledged") << false;
+        QTest::newRow("refused") << true;
+    }
+    void satisfactionReply()
+    {
+        QFETCH(bool, refused);
+        const QJsonObject invitation =
+            test_support::json("{'weichat':{'ctrlType':'inviteEnquiry','ctrlArgs':{'inviteId':'7','serviceSessionId':'s'}}}");
+        store({storedText(u"inv"_s, kNowMs - 100 * kSecond, QString(), true, invitation)});
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        const QJsonObject reply = test_support::json(
+            "{'ctrlArgs':{'inviteId':'7','serviceSessionId':'s','detail':'ok','summary':'4'},'ctrlType':'enquiry'}");
+        if (refused)
+            m_chat.service().planSends({devserver::ImSendOutcome::fail(1005)});
+        screen->commitSatisfactionWithExt_messageModel(reply, screen->dataSource().at(1).model);
+        QVERIFY(phone.waitIdle());
+        phone.settle();
+        QCOMPARE(rowTexts(screen).size(), 2);
+        QCOMPARE(storedIds(), QStringList{"inv"});
+        if (!refused) {
+            const QJsonObject sent = lastSent(m_chat.service());
+            QCOMPARE(sent.value(u"bodies"_s).toArray().first().toObject().value(u"text"_s).toString(), QString());
+            QCOMPARE(sent.value(u"ext"_s).toObject(), QJsonObject({{u"weichat"_s, reply}}));
+        }
+    }
+};
+
+QTEST_MAIN(TestChatScreenSending)
+#include "tst_chat_screen_sending.moc"
