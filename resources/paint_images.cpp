@@ -317,6 +317,161 @@ bool paintBankCards(const QString &folder)
     return ok;
 }
 
+// The chat's input bar: the strip's background, its round buttons (drawn at
+// twice their 36-point size), the face panel's delete key and the more
+// panel's entries.
+namespace {
+namespace chat_input {
+
+const QColor kStroke(125, 125, 125);
+const QColor kHighlight(66, 118, 186);
+
+void roundButton(QPainter &p, const QRectF &r, const QColor &c, const std::function<void(QPainter &, const QRectF &)> &glyph)
+{
+    const qreal pen = r.width() / 24;
+    p.setPen(QPen(c, pen));
+    p.setBrush(Qt::NoBrush);
+    const QRectF ring = r.adjusted(pen * 2, pen * 2, -pen * 2, -pen * 2);
+    p.drawEllipse(ring);
+    p.setPen(QPen(c, pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    glyph(p, ring);
+}
+
+void microphone(QPainter &p, const QRectF &r)
+{
+    const qreal w = r.width();
+    p.drawRoundedRect(QRectF(r.center().x() - w * 0.11, r.top() + w * 0.2, w * 0.22, w * 0.36), w * 0.11, w * 0.11);
+    p.drawArc(QRectF(r.center().x() - w * 0.2, r.top() + w * 0.3, w * 0.4, w * 0.36), 180 * 16, 180 * 16);
+    p.drawLine(QPointF(r.center().x(), r.top() + w * 0.66), QPointF(r.center().x(), r.top() + w * 0.8));
+}
+
+void keyboard(QPainter &p, const QRectF &r)
+{
+    const qreal w = r.width();
+    const QRectF body(r.left() + w * 0.2, r.top() + w * 0.3, w * 0.6, w * 0.4);
+    p.drawRoundedRect(body, w * 0.05, w * 0.05);
+    p.save();
+    p.setBrush(p.pen().color());
+    for (int row = 0; row < 2; ++row) {
+        for (int col = 0; col < 4; ++col)
+            p.drawEllipse(QPointF(body.left() + body.width() * (0.2 + 0.2 * col), body.top() + body.height() * (0.3 + 0.25 * row)), w * 0.02, w * 0.02);
+    }
+    p.restore();
+    p.drawLine(QPointF(body.left() + body.width() * 0.3, body.top() + body.height() * 0.8),
+               QPointF(body.right() - body.width() * 0.3, body.top() + body.height() * 0.8));
+}
+
+void smiley(QPainter &p, const QRectF &r)
+{
+    const qreal w = r.width();
+    p.save();
+    p.setBrush(p.pen().color());
+    p.drawEllipse(QPointF(r.center().x() - w * 0.14, r.center().y() - w * 0.1), w * 0.045, w * 0.045);
+    p.drawEllipse(QPointF(r.center().x() + w * 0.14, r.center().y() - w * 0.1), w * 0.045, w * 0.045);
+    p.restore();
+    p.drawArc(QRectF(r.center().x() - w * 0.22, r.center().y() - w * 0.2, w * 0.44, w * 0.42), 200 * 16, 140 * 16);
+}
+
+void plus(QPainter &p, const QRectF &r)
+{
+    const qreal w = r.width();
+    p.drawLine(QPointF(r.center().x() - w * 0.22, r.center().y()), QPointF(r.center().x() + w * 0.22, r.center().y()));
+    p.drawLine(QPointF(r.center().x(), r.center().y() - w * 0.22), QPointF(r.center().x(), r.center().y() + w * 0.22));
+}
+
+// A more-panel entry: a rounded tile with its glyph.
+void tile(QPainter &p, const QRectF &r, bool pressed, const std::function<void(QPainter &, const QRectF &)> &glyph)
+{
+    p.setPen(QPen(QColor(200, 200, 200), 2));
+    p.setBrush(pressed ? QColor(226, 226, 226) : QColor(Qt::white));
+    p.drawRoundedRect(r.adjusted(2, 2, -2, -2), r.width() * 0.16, r.width() * 0.16);
+    p.setPen(QPen(QColor(110, 110, 110), r.width() / 22, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    glyph(p, r);
+}
+
+void camera(QPainter &p, const QRectF &r)
+{
+    const qreal w = r.width();
+    const QRectF body(r.left() + w * 0.22, r.top() + w * 0.34, w * 0.56, w * 0.38);
+    p.drawRoundedRect(body, w * 0.05, w * 0.05);
+    p.drawLine(QPointF(r.left() + w * 0.4, body.top()), QPointF(r.left() + w * 0.44, r.top() + w * 0.27));
+    p.drawLine(QPointF(r.left() + w * 0.44, r.top() + w * 0.27), QPointF(r.left() + w * 0.56, r.top() + w * 0.27));
+    p.drawLine(QPointF(r.left() + w * 0.56, r.top() + w * 0.27), QPointF(r.left() + w * 0.6, body.top()));
+    p.drawEllipse(body.center(), w * 0.11, w * 0.11);
+}
+
+void photo(QPainter &p, const QRectF &r)
+{
+    const qreal w = r.width();
+    const QRectF frame(r.left() + w * 0.22, r.top() + w * 0.26, w * 0.56, w * 0.48);
+    p.drawRoundedRect(frame, w * 0.04, w * 0.04);
+    p.drawPolyline(QPolygonF({QPointF(frame.left() + w * 0.04, frame.bottom() - w * 0.06),
+                              QPointF(frame.left() + w * 0.2, frame.top() + w * 0.22),
+                              QPointF(frame.left() + w * 0.32, frame.bottom() - w * 0.14),
+                              QPointF(frame.left() + w * 0.4, frame.top() + w * 0.3),
+                              QPointF(frame.right() - w * 0.04, frame.bottom() - w * 0.06)}));
+    p.drawEllipse(QPointF(frame.right() - w * 0.12, frame.top() + w * 0.12), w * 0.04, w * 0.04);
+}
+
+void pin(QPainter &p, const QRectF &r)
+{
+    const qreal w = r.width();
+    QPainterPath path;
+    const QPointF tip(r.center().x(), r.top() + w * 0.76);
+    path.moveTo(tip);
+    path.arcTo(QRectF(r.center().x() - w * 0.18, r.top() + w * 0.22, w * 0.36, w * 0.36), 225, -270);
+    path.closeSubpath();
+    p.drawPath(path);
+    p.drawEllipse(QPointF(r.center().x(), r.top() + w * 0.4), w * 0.06, w * 0.06);
+}
+
+bool paintAll(const QString &folder)
+{
+    bool ok = true;
+    ok &= paint(folder, QStringLiteral("messageToolbarBg.png"), {4, 46}, [](QPainter &p, const QRectF &r) {
+        p.fillRect(r, QColor(247, 247, 247));
+        p.fillRect(QRectF(r.left(), r.top(), r.width(), 1), QColor(198, 198, 198));
+    });
+    const struct { const char *name; QColor colour; void (*glyph)(QPainter &, const QRectF &); } round[] = {
+        {"voiceButton", kStroke, microphone}, {"jianpan", kStroke, keyboard},
+        {"biaoqing", kStroke, smiley}, {"chatBar_faceSelected", kHighlight, smiley},
+        {"gengduo", kStroke, plus}, {"chatBar_moreSelected", kHighlight, plus},
+    };
+    for (const auto &b : round) {
+        ok &= paint(folder, QString::fromLatin1(b.name) + QStringLiteral(".png"), {72, 72},
+                    [&](QPainter &p, const QRectF &r) { roundButton(p, r, b.colour, b.glyph); });
+    }
+    ok &= paint(folder, QStringLiteral("faceDelete.png"), {64, 64}, [](QPainter &p, const QRectF &r) {
+        const qreal w = r.width();
+        QPainterPath key;
+        key.moveTo(r.left() + w * 0.12, r.center().y());
+        key.lineTo(r.left() + w * 0.32, r.top() + w * 0.26);
+        key.lineTo(r.right() - w * 0.12, r.top() + w * 0.26);
+        key.lineTo(r.right() - w * 0.12, r.bottom() - w * 0.26);
+        key.lineTo(r.left() + w * 0.32, r.bottom() - w * 0.26);
+        key.closeSubpath();
+        p.setPen(QPen(QColor(90, 90, 90), w / 20, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(key);
+        const QPointF c(r.center().x() + w * 0.1, r.center().y());
+        p.drawLine(c + QPointF(-w * 0.1, -w * 0.1), c + QPointF(w * 0.1, w * 0.1));
+        p.drawLine(c + QPointF(-w * 0.1, w * 0.1), c + QPointF(w * 0.1, -w * 0.1));
+    });
+    const struct { const char *name; void (*glyph)(QPainter &, const QRectF &); } entries[] = {
+        {"camera", camera}, {"photo", photo}, {"location", pin},
+    };
+    for (const auto &e : entries) {
+        const QString base = QStringLiteral("chatBar_colorMore_") + QString::fromLatin1(e.name);
+        ok &= paint(folder, base + QStringLiteral(".png"), {120, 120}, [&](QPainter &p, const QRectF &r) { tile(p, r, false, e.glyph); });
+        ok &= paint(folder, base + QStringLiteral("Selected.png"), {120, 120}, [&](QPainter &p, const QRectF &r) { tile(p, r, true, e.glyph); });
+    }
+    return ok;
+}
+
+} // namespace chat_input
+} // namespace
+
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
@@ -462,5 +617,6 @@ int main(int argc, char **argv)
     ok &= paint(folder, QStringLiteral("advert.png"), {1080, 199}, [](QPainter &p, const QRectF &r) { resultAdvert(p, r, QStringLiteral("邀请好友 共享收益")); });
     ok &= paintInvestBrowse(folder);
     ok &= paintBankCards(folder);
+    ok &= chat_input::paintAll(folder);
     return ok ? 0 : 1;
 }

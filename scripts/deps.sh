@@ -10,7 +10,7 @@ packages=(
   libqt6sql6-sqlite
   time
   qt6-webengine-dev
-  fonts-wqy-microhei
+  fonts-wqy-microhei fonts-noto-color-emoji
   qt6-multimedia-dev libopencore-amrnb-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 # The chat's voice tests: PulseAudio null devices, ffmpeg's AMR decoder, and

@@ -1,5 +1,6 @@
 #include "chat/voice/record_view.h"
 
+#include "chat/core/chat_strings.h"
 #include "chat/voice/device_manager.h"
 #include "platform/core/scheduler.h"
 #include "platform/kit/image_named.h"
@@ -16,16 +17,14 @@ namespace {
 
 constexpr qint64 kMeterIntervalMs = 50;
 
-// The texts of the localised keys "message.toolBar.record.upCancel" and
-// "message.toolBar.record.loosenCancel".
 QString upCancelText()
 {
-    return QStringLiteral("手指上滑，取消发送");
+    return localizedString("message.toolBar.record.upCancel");
 }
 
 QString loosenCancelText()
 {
-    return QStringLiteral("松开手指，取消发送");
+    return localizedString("message.toolBar.record.loosenCancel");
 }
 
 // The meter picture when the resources have none: a microphone and `level`

@@ -4,6 +4,7 @@
 // and the recording overlay; and the application's manager without its
 // plugin.
 
+#include "chat/core/chat_strings.h"
 #include "chat/voice/device_manager.h"
 #include "chat/voice/record_view.h"
 #include "chat/voice/voice_media.h"
@@ -395,7 +396,7 @@ private slots:
         view.recordButtonTouchDown();
         QVERIFY(view.isAnimating());
         const QString upCancel = label->text();
-        QVERIFY(!upCancel.isEmpty());
+        QCOMPARE(upCancel, localizedString("message.toolBar.record.upCancel"));
         m_time->advance(50);
         QCOMPARE(m_manager->emPeekRecorderVoiceMeter(), 0.5);
         QCOMPARE(view.imageName(), QStringLiteral("VoiceSearchFeedback011"));
@@ -404,7 +405,7 @@ private slots:
         QCOMPARE(view.imageName(), QStringLiteral("VoiceSearchFeedback020"));
 
         view.recordButtonDragOutside();
-        QVERIFY(label->text() != upCancel);
+        QCOMPARE(label->text(), localizedString("message.toolBar.record.loosenCancel"));
         QVERIFY(label->styleSheet().contains(QStringLiteral("background: red")));
         view.recordButtonDragInside();
         QCOMPARE(label->text(), upCancel);
