@@ -85,8 +85,12 @@ QWidget *CameraViewController::loadView()
     QPointer<CameraViewController> self(this);
     ChatMediaPlugin *media = chatMediaPlugin();
     QWidget *camera = media ? media->createCameraView([self](const QImage &image) {
-        if (self && self->m_captured)
-            std::exchange(self->m_captured, {})(image);
+        if (!self || !self->m_captured)
+            return;
+        const auto captured = std::exchange(self->m_captured, {});
+        self->m_cancelled = {};
+        self->dismissViewControllerAnimated_completion(true);
+        captured(image);
     })
                             : nullptr;
     if (camera)
@@ -97,8 +101,10 @@ QWidget *CameraViewController::loadView()
     layout->addWidget(cancel);
     connect(cancel, &QPushButton::clicked, this, [this] {
         m_captured = {};
-        if (m_cancelled)
-            std::exchange(m_cancelled, {})();
+        const auto cancelled = std::exchange(m_cancelled, {});
+        dismissViewControllerAnimated_completion(true);
+        if (cancelled)
+            cancelled();
     });
     return view;
 }

@@ -44,9 +44,9 @@ public:
                  std::function<void()> cancelled) override;
 };
 
-// The camera of the chat media plugin with a shutter and "取消"; reports one
-// picture (or a null one when taking it failed) or the cancel, then is
-// dismissed by its presenter.
+// The camera of the chat media plugin with a shutter and "取消": dismisses
+// itself, then reports one picture (a null one when taking it failed) or the
+// cancel.
 class CameraViewController final : public kit::ViewController
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "chat/model/chat_message_ext_keys.h"
 #include "chat/model/chat_send_helper.h"
 #include "chat/model/emoji.h"
+#include "chat/screen/chat_media_screens.h"
 #include "chat/voice/device_manager.h"
 #include "chat/voice/record_view.h"
 #include "platform/core/log.h"
@@ -16,6 +17,7 @@
 #include "platform/services/pasteboard.h"
 #include "platform/services/url_opener.h"
 #include "platform/ui/refresh_control.h"
+#include "platform/ui/tap_gesture.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -28,11 +30,12 @@ namespace Keys = ChatMessageExtKeys;
 
 namespace {
 
-constexpr char kVoiceEventNotification[] = "VoiceMessageSendSuccess";
 constexpr char kRemoveAllMessagesNotification[] = "RemoveAllMessages";
 constexpr char kEnterBackgroundNotification[] = "applicationDidEnterBackground";
 constexpr char kTransferAction[] = "TransferToKf";
 const QColor kBackground(235, 235, 235);
+// What the camera entry says when the system lists no camera.
+constexpr char kNoCameraHint[] = "没有可用的相机";
 
 // The screen's view: lays the table and the bar out when its size changes.
 class ChatView final : public QWidget
@@ -76,6 +79,11 @@ ChatViewController::~ChatViewController()
         m_tableView->setDataSource(nullptr);
         m_tableView->setDelegate(nullptr);
     }
+    if (m_chatToolBar) {
+        m_chatToolBar->setDelegate(nullptr);
+        if (chat::DXChatBarMoreView *more = m_chatToolBar->moreView())
+            more->setDelegate(nullptr);
+    }
     chat::EMCDDeviceManager &devices = chat::EMCDDeviceManager::sharedInstance();
     devices.stopPlaying();
     devices.setDelegate(nullptr);
@@ -103,7 +111,7 @@ void ChatViewController::viewDidLoad()
     setExtendsUnderTopBar(false);
 
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, QString::fromLatin1(kVoiceEventNotification),
+    center.addObserver(this, QString::fromLatin1(chat::kVoiceMessageSendSuccess),
                        [this](const platform::Notification &n) { reloadDataForVoiceRefresh(n); });
     chat::EMCDDeviceManager::sharedInstance().setDelegate(this);
     if (m_client) {
@@ -122,6 +130,10 @@ void ChatViewController::viewDidLoad()
         kit::BarButtonItem::withImage(u"delete"_s, [this] { creatDeleteAlertView(); }));
 
     tableView();
+    if (chat::DXChatBarMoreView *more = chatToolBar()->moreView())
+        more->setDelegate(this);
+    // A tap anywhere ends editing in the bar; the tap still reaches its target.
+    new platform::TapGestureRecognizer(view(), [this](platform::TapGestureRecognizer *) { keyBoardHidden(); });
     layoutViews();
     loadMoreMessages();
     if (m_commodityInfo)
@@ -151,12 +163,28 @@ platform::TableView *ChatViewController::tableView()
     return m_tableView;
 }
 
+chat::DXMessageToolBar *ChatViewController::chatToolBar()
+{
+    if (m_chatToolBar)
+        return m_chatToolBar;
+    const double height = chat::DXMessageToolBar::defaultHeight();
+    m_chatToolBar = new chat::DXMessageToolBar(
+        QRectF(0, view()->height() - height, view()->width(), height), view());
+    m_chatToolBar->setDelegate(this);
+    m_chatToolBar->show();
+    return m_chatToolBar;
+}
+
 void ChatViewController::layoutViews()
 {
-    if (!isViewLoaded() || !m_tableView)
+    if (!isViewLoaded() || !m_tableView || !m_chatToolBar)
         return;
+    // The bar keeps to the bottom with its own height (a panel makes it
+    // taller); the table takes the rest.
     const QSize size = view()->size();
-    m_tableView->setGeometry(0, 0, size.width(), size.height());
+    const double barHeight = m_chatToolBar->frame().height();
+    m_chatToolBar->setFrame(QRectF(0, size.height() - barHeight, size.width(), barHeight));
+    m_tableView->setGeometry(0, 0, size.width(), size.height() - int(barHeight));
 }
 
 void ChatViewController::registerBecomeActive()
@@ -349,6 +377,8 @@ void ChatViewController::scrollViewToBottom(bool)
 
 void ChatViewController::keyBoardHidden()
 {
+    if (m_chatToolBar)
+        m_chatToolBar->endEditing(true);
 }
 
 void ChatViewController::didChangeFrameToHeight(double toHeight)
@@ -359,6 +389,14 @@ void ChatViewController::didChangeFrameToHeight(double toHeight)
     frame.setHeight(view()->height() - int(toHeight));
     m_tableView->setGeometry(frame);
     scrollViewToBottom(true);
+}
+
+void ChatViewController::inputTextViewWillBeginEditing(chat::MessageTextView *)
+{
+    if (m_menu) {
+        m_menu->clear();
+        m_menu->hide();
+    }
 }
 
 // --- table ----------------------------------------------------------------------
@@ -555,6 +593,47 @@ void ChatViewController::didSendText(const QString &text)
         sendTextMessage(text);
 }
 
+// --- the more panel -------------------------------------------------------------
+
+void ChatViewController::moreViewPhotoAction(chat::DXChatBarMoreView *)
+{
+    keyBoardHidden();
+    pickImage(int(chat::ImagePickerController::SourceType::PhotoLibrary));
+}
+
+void ChatViewController::moreViewTakePicAction(chat::DXChatBarMoreView *)
+{
+    keyBoardHidden();
+    if (!chat::ImagePickerController::instance().isSourceTypeAvailable(
+            chat::ImagePickerController::SourceType::Camera)) {
+        showHint(QString::fromUtf8(kNoCameraHint));
+        return;
+    }
+    pickImage(int(chat::ImagePickerController::SourceType::Camera));
+}
+
+void ChatViewController::moreViewLocationAction(chat::DXChatBarMoreView *)
+{
+    keyBoardHidden();
+}
+
+void ChatViewController::pickImage(int source)
+{
+    QPointer<ChatViewController> self(this);
+    chat::ImagePickerController::instance().present(
+        this, chat::ImagePickerController::SourceType(source),
+        [self](const QString &path, const QImage &image) {
+            if (!self)
+                return;
+            const QImage picture = image.isNull() ? readPictureFile(path) : image;
+            if (picture.isNull())
+                self->showHint(chat::localizedString("message.imageFail"));
+            else
+                self->sendImageMessage(picture);
+        },
+        [] {});
+}
+
 // --- taps in the rows -----------------------------------------------------------
 
 void ChatViewController::routerEventWithName_userInfo(const QString &, const QVariantMap &)
@@ -744,8 +823,53 @@ void ChatViewController::commitSatisfactionWithExt_messageModel(const QJsonObjec
 
 // --- voice-recording events -----------------------------------------------------
 
-void ChatViewController::reloadDataForVoiceRefresh(const platform::Notification &)
+void ChatViewController::reloadDataForVoiceRefresh(const platform::Notification &notification)
 {
+    const QString type = notification.userInfo.value(QString::fromLatin1(chat::kVoiceRecordEventTypeKey)).toString();
+    const QSize screen = kit::Application::shared().screenSize();
+    const auto dropRecordView = [this] {
+        if (m_recordView) {
+            m_recordView->hide();
+            m_recordView->deleteLater();
+        }
+        m_recordView = nullptr;
+    };
+    if (type == QString::fromUtf8(chat::kVoiceRecordEventStart)) {
+        dropRecordView();
+        m_recordView = new chat::DXRecordView(view());
+        m_recordView->setGeometry((screen.width() - 150) / 2, (screen.height() - 170) / 2, 150, 170);
+        m_recordView->show();
+        m_recordView->raise();
+        m_recordView->recordButtonTouchDown();
+    } else if (type == QString::fromUtf8(chat::kVoiceRecordEventSent)) {
+        if (m_recordView)
+            m_recordView->recordButtonTouchUpInside();
+        dropRecordView();
+        addMessage(notification.object.value<platform::ImMessagePtr>());
+    } else if (type == QString::fromUtf8(chat::kVoiceRecordEventDragOutside)) {
+        if (m_recordView)
+            m_recordView->recordButtonDragOutside();
+    } else if (type == QString::fromUtf8(chat::kVoiceRecordEventCancel)) {
+        if (m_recordView)
+            m_recordView->recordButtonTouchUpOutside();
+        dropRecordView();
+    } else if (type == QString::fromUtf8(chat::kVoiceRecordEventDragInside)) {
+        if (m_recordView)
+            m_recordView->recordButtonDragInside();
+    } else if (type == QString::fromUtf8(chat::kVoiceRecordEventTooShort)) {
+        dropRecordView();
+        if (m_warmingLabel)
+            return;
+        auto *label = new QLabel(u"录音时间太短"_s, view());
+        label->setObjectName(u"warmingLabel"_s);
+        label->setGeometry((screen.width() - 150) / 2, screen.height() - 200, 150, 40);
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet(u"QLabel { color: white; background: rgb(20, 20, 20); border-radius: 20px; }"_s);
+        label->show();
+        label->raise();
+        m_warmingLabel = label;
+        platform::Scheduler::instance().after(2000, this, [this] { removeWarmingLabel(); });
+    }
 }
 
 void ChatViewController::removeWarmingLabel()

@@ -13,6 +13,8 @@
 // loop (platform::Scheduler::runOnMain), in order. Everything runs on the
 // main thread; the messaging client calls back there.
 
+#include "chat/input/chat_bar_more_view.h"
+#include "chat/input/message_tool_bar.h"
 #include "chat/model/message_model.h"
 #include "chat/voice/device_manager.h"
 #include "chat/voice/record_view.h"
@@ -50,7 +52,9 @@ class ChatViewController : public kit::ViewController,
                            public platform::TableViewDelegate,
                            public platform::ImChatDelegate,
                            public kit::AlertViewDelegate,
-                           public chat::EMCDDeviceManagerDelegate
+                           public chat::EMCDDeviceManagerDelegate,
+                           public chat::DXMessageToolBarDelegate,
+                           public chat::DXChatBarMoreViewDelegate
 {
     Q_OBJECT
 public:
@@ -83,6 +87,7 @@ public:
 
     // Views, made on first read.
     platform::TableView *tableView();
+    chat::DXMessageToolBar *chatToolBar();
 
     // Conversation and rows.
     void loadMoreMessages();
@@ -94,7 +99,6 @@ public:
     void downloadMessageAttachments(const MessageModelPtr &model);
     void scrollViewToBottom(bool animated = true);
     void keyBoardHidden();
-    void didChangeFrameToHeight(double toHeight);
 
     // The long-press menu: `point` in the table's viewport.
     void handleLongPress(const QPoint &point);
@@ -116,7 +120,6 @@ public:
     void sendAudioMessage(const platform::ImMessageBody &voice);
     void sendLocationLatitude_longitude_andAddress(double latitude, double longitude, const QString &address);
     void sendCommodityMessageWithInfo(const QJsonObject &info);
-    void didSendText(const QString &text);
     // The visitor's ext of this screen's queue type.
     [[nodiscard]] std::optional<QJsonObject> getWeiChat() const;
 
@@ -145,6 +148,17 @@ public:
     void removeWarmingLabel();
     [[nodiscard]] chat::DXRecordView *recordView() const { return m_recordView; }
     [[nodiscard]] QLabel *warmingLabel() const { return m_warmingLabel; }
+
+    // chat::DXMessageToolBarDelegate
+    void inputTextViewWillBeginEditing(chat::MessageTextView *messageInputTextView) override;
+    void didSendText(const QString &text) override;
+    void didChangeFrameToHeight(double toHeight) override;
+
+    // chat::DXChatBarMoreViewDelegate: pictures from the photo library or
+    // the camera (a hint when none is listed), and the location screen.
+    void moreViewPhotoAction(chat::DXChatBarMoreView *moreView) override;
+    void moreViewTakePicAction(chat::DXChatBarMoreView *moreView) override;
+    void moreViewLocationAction(chat::DXChatBarMoreView *moreView) override;
 
     // platform::TableViewDataSource / TableViewDelegate
     int tableView_numberOfRowsInSection(platform::TableView *tableView, int section) override;
@@ -181,6 +195,7 @@ private:
     [[nodiscard]] int rowOfMessage(const QString &messageId) const;
     [[nodiscard]] int rowOfModel(const MessageModelPtr &model) const;
     [[nodiscard]] QString timeText(qint64 ms) const;
+    void pickImage(int source);
     void showHint(const QString &hint);
     void showHudInView(const QString &hint);
     void hideHud();
@@ -201,6 +216,7 @@ private:
     std::optional<QJsonObject> m_commodityInfo;
 
     QPointer<platform::TableView> m_tableView;
+    QPointer<chat::DXMessageToolBar> m_chatToolBar;
     QMenu *m_menu = nullptr;
     QAction *m_copyMenuItem = nullptr;
     QAction *m_deleteMenuItem = nullptr;

@@ -3,11 +3,17 @@
 // replies, the transfer to a human agent and the satisfaction reply.
 
 #include "chat/core/chat_strings.h"
+#include "chat/input/message_tool_bar.h"
 #include "chat/model/chat_send_helper.h"
+#include "chat/screen/chat_media_screens.h"
+#include "platform/core/notification_center.h"
 #include "devserver/chat_service.h"
 #include "tests/chat_screen/chat_screen_fixture.h"
 
+#include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 using namespace chat_screen_test;
@@ -39,6 +45,36 @@ QJsonObject transferHintExt(bool withArgs = true)
     if (withArgs)
         weichat.insert(u"ctrlArgs"_s, QJsonObject{{u"label"_s, u"转人工客服"_s}, {u"serviceSessionId"_s, u"s-1"_s}});
     return {{u"weichat"_s, weichat}};
+}
+
+// A picker that answers at once with what a case gives it.
+class FakePicker final : public chat::ImagePickerController
+{
+public:
+    bool cameraListed = true;
+    QString path;
+    QImage image;
+    bool cancels = false;
+    QList<SourceType> presented;
+
+    bool isSourceTypeAvailable(SourceType source) override
+    {
+        return source == SourceType::PhotoLibrary || cameraListed;
+    }
+    void present(kit::ViewController *, SourceType source, Picked picked, std::function<void()> cancelled) override
+    {
+        presented.append(source);
+        if (cancels)
+            cancelled();
+        else
+            picked(path, image);
+    }
+};
+
+void postVoiceEvent(const char *type, const QVariant &object = {})
+{
+    platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(chat::kVoiceMessageSendSuccess), object,
+                                                       {{u"type"_s, QString::fromUtf8(type)}});
 }
 
 } // namespace
@@ -142,6 +178,107 @@ private Q_SLOTS:
         const QJsonObject body = lastSent(m_chat.service()).value(u"bodies"_s).toArray().first().toObject();
         QCOMPARE(body.value(u"displayName"_s).toString(), u"image.jpg"_s);
         QVERIFY(lastSent(m_chat.service()).value(u"ext"_s).toObject().contains(u"weichat"_s));
+    }
+
+    // The bar's recording events: the overlay from the press to the end of
+    // the recording, the sent voice as a row, and one "too short" label at
+    // a time for 2 s.
+    void voiceEvents()
+    {
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        postVoiceEvent(chat::kVoiceRecordEventStart);
+        QVERIFY(screen->recordView());
+        QCOMPARE(screen->recordView()->geometry(), QRect((375 - 150) / 2, (667 - 170) / 2, 150, 170));
+        QVERIFY(screen->recordView()->isVisible());
+        postVoiceEvent(chat::kVoiceRecordEventDragOutside);
+        postVoiceEvent(chat::kVoiceRecordEventDragInside);
+        QVERIFY(screen->recordView());
+        postVoiceEvent(chat::kVoiceRecordEventCancel);
+        QVERIFY(!screen->recordView() || !screen->recordView()->isVisible());
+
+        postVoiceEvent(chat::kVoiceRecordEventStart);
+        const QString file = m_chat.folder(u"voice.amr"_s);
+        QFile amr(file);
+        QVERIFY(amr.open(QIODevice::WriteOnly));
+        amr.write("#!AMR\n" + QByteArray(64, '\0'));
+        amr.close();
+        const platform::ImMessagePtr voice = ChatSendHelper::sendVoice_toUsername_isChatGroup_requireEncryption_ext(
+            ChatSendHelper::voiceBody(file, 3, u"[语音]"_s), QString::fromLatin1(chat_test::kAgent), false, false,
+            std::nullopt);
+        postVoiceEvent(chat::kVoiceRecordEventSent, QVariant::fromValue(voice));
+        QVERIFY(!screen->recordView() || !screen->recordView()->isVisible());
+        phone.settle();
+        QCOMPARE(lastModel(screen)->type, platform::kImBodyVoice);
+        QCOMPARE(lastModel(screen)->messageId(), voice->messageId);
+        QCOMPARE(lastModel(screen)->time, 3);
+        QVERIFY(phone.waitIdle());
+
+        postVoiceEvent(chat::kVoiceRecordEventStart);
+        postVoiceEvent(chat::kVoiceRecordEventTooShort);
+        QVERIFY(!screen->recordView() || !screen->recordView()->isVisible());
+        QLabel *label = screen->warmingLabel();
+        QVERIFY(label && label->isVisible());
+        QCOMPARE(label->text(), u"录音时间太短"_s);
+        QCOMPARE(label->geometry(), QRect((375 - 150) / 2, 667 - 200, 150, 40));
+        phone.clock().advance(1500);
+        postVoiceEvent(chat::kVoiceRecordEventTooShort);
+        QCOMPARE(screen->warmingLabel(), label);
+        QCOMPARE(screen->view()->findChildren<QLabel *>(u"warmingLabel"_s).size(), 1);
+        phone.clock().advance(600);
+        QVERIFY(!screen->warmingLabel());
+    }
+
+    // The more panel's entries: a picked file that decodes is sent, one that
+    // does not shows "message.imageFail" and sends nothing, a cancel sends
+    // nothing, and the camera without a camera listed only says so.
+    void morePanelPictures()
+    {
+        FakePicker picker;
+        chat::ImagePickerController::setInstance(&picker);
+        const auto restore = qScopeGuard([] { chat::ImagePickerController::setInstance(nullptr); });
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        const QString png = m_chat.folder(u"picked.png"_s);
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(png));
+        const QString broken = m_chat.folder(u"broken.png"_s);
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+        file.close();
+
+        picker.path = broken;
+        screen->moreViewPhotoAction(nullptr);
+        phone.settle();
+        QVERIFY(screen->dataSource().isEmpty());
+        QVERIFY(kit::test::visibleTexts().contains(chat::localizedString("message.imageFail")));
+
+        picker.cancels = true;
+        screen->moreViewPhotoAction(nullptr);
+        phone.settle();
+        QVERIFY(screen->dataSource().isEmpty());
+
+        picker.cancels = false;
+        picker.cameraListed = false;
+        screen->moreViewTakePicAction(nullptr);
+        QCOMPARE(picker.presented.size(), 2);
+        QVERIFY(kit::test::visibleTexts().contains(u"没有可用的相机"_s));
+
+        picker.path = png;
+        screen->moreViewPhotoAction(nullptr);
+        phone.settle();
+        QCOMPARE(lastModel(screen)->type, platform::kImBodyImage);
+        picker.cameraListed = true;
+        picker.path.clear();
+        picker.image = picture;
+        screen->moreViewTakePicAction(nullptr);
+        phone.settle();
+        QCOMPARE(picker.presented.last(), chat::ImagePickerController::SourceType::Camera);
+        QCOMPARE(screen->messages().size(), 2);
+        QVERIFY(phone.waitIdle());
+        QCOMPARE(sentCount(m_chat.service()), 2);
     }
 
     // A robot-menu item goes out as a typed text would.
