@@ -636,8 +636,25 @@ void ChatViewController::pickImage(int source)
 
 // --- taps in the rows -----------------------------------------------------------
 
-void ChatViewController::routerEventWithName_userInfo(const QString &, const QVariantMap &)
+void ChatViewController::routerEventWithName_userInfo(const QString &eventName, const QVariantMap &userInfo)
 {
+    const MessageModelPtr model = userInfo.value(u"message"_s).value<MessageModelPtr>();
+    if (eventName == u"kRouterEventTextURLTapEventName"_s)
+        chatTextCellUrlPressed(userInfo.value(u"url"_s).toUrl());
+    else if (eventName == u"kRouterEventAudioBubbleTapEventName"_s)
+        chatAudioCellBubblePressed(model);
+    else if (eventName == u"kRouterEventImageBubbleTapEventName"_s)
+        chatImageCellBubblePressed(model);
+    else if (eventName == u"kRouterEventLocationBubbleTapEventName"_s)
+        chatLocationCellBubblePressed(model);
+    else if (eventName == u"kRouterEventChatCellVideoTapEventName"_s)
+        chatVideoCellPressed(model);
+    else if (eventName == u"kRouterEventMenuTapEventName"_s)
+        sendTextMessage(userInfo.value(u"text"_s).toString());
+    else if (eventName == u"kRouterEventSatisfactionBubbleTapEventName"_s)
+        satisfactionTapped(model);
+    else if (eventName == u"kRouterEventTransferBubbleTapEventName"_s)
+        transferTapped(model);
 }
 
 void ChatViewController::chatTextCellUrlPressed(const QUrl &url)
@@ -715,9 +732,10 @@ void ChatViewController::chatVideoCellPressed(const MessageModelPtr &model)
     });
 }
 
-void ChatViewController::playVideoWithVideoPath(const QString &)
+void ChatViewController::playVideoWithVideoPath(const QString &videoPath)
 {
     m_isScrollToBottom = false;
+    presentViewController_animated_completion(new chat::MoviePlayerViewController(videoPath), true);
 }
 
 void ChatViewController::chatLocationCellBubblePressed(const MessageModelPtr &)
