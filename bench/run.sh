@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build-bench}
 case $build in /*) ;; *) build=$here/../$build ;; esac
 cmake -S "$here/.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVLK_SANITIZE=OFF -DVLK_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench_reply_handling bench_chat_voice >/dev/null
+cmake --build "$build" --target bench_reply_handling bench_chat_voice bench_chat_rows >/dev/null
 dir=$build/bench
 
 status=0
@@ -77,6 +77,42 @@ if [ -x "$prog" ]; then
     fi
 else
     echo "bench_chat_voice: not built in $dir" >&2
+    status=1
+fi
+# bench_chat_rows: row models and heights of 10,000 mixed messages against the
+# text measurer alone on the texts they measure (at most 1.5x), and a page of
+# 20 message rows made, laid out and grabbed against the same texts as plain
+# labels in the same table (at most 3x); the page beside a 16 ms frame.
+prog=$dir/bench_chat_rows
+if [ -x "$prog" ]; then
+    out=$(QT_QPA_PLATFORM=offscreen "$prog" --benchmark_format=csv --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true 2>/dev/null)
+    median() {
+        printf '%s\n' "$out" | awk -F, -v name="\"$1\"" '$1 == name { print $4 }' | sort -g |
+            awk '{ v[NR] = $1 } END { if (NR) printf "%.2f %.2f %.2f", v[int((NR + 1) / 2)], v[1], v[NR] }'
+    }
+    for pair in BM_MeasurerAlone:BM_ModelsAndHeights:1.5 BM_PageOfLabels:BM_PageOfRows:3; do
+        floor=${pair%%:*}
+        rest=${pair#*:}
+        name=${rest%%:*}
+        bound=${rest#*:}
+        base=$(median "$floor")
+        ours=$(median "$name")
+        if [ -z "$base" ] || [ -z "$ours" ]; then
+            echo "bench_chat_rows: no result for $name" >&2
+            status=1
+            continue
+        fi
+        line=$(awk -v p="$base" -v h="$ours" -v b="$bound" -v n="$name" -v f="$floor" 'BEGIN {
+            split(p, q, " "); split(h, r, " "); ratio = r[1] / q[1];
+            printf "bench_chat_rows: %s %.2f ms (median of 9, %.2f-%.2f), %s %.2f ms (%.2f-%.2f), ratio %.2f, bound %.2f: %s",
+                   f, q[1], q[2], q[3], n, r[1], r[2], r[3], ratio, b, (ratio <= b ? "ok" : "TOO SLOW") }')
+        echo "$line"
+        case $line in *TOO*) status=1 ;; esac
+    done
+    page=$(median BM_PageOfRows)
+    [ -n "$page" ] && echo "$page" | awk '{ printf "  a page of 20 rows: %.2f ms, a frame at 60 Hz: 16 ms\n", $1 }'
+else
+    echo "bench_chat_rows: not built in $dir" >&2
     status=1
 fi
 exit $status

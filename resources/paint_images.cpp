@@ -260,6 +260,121 @@ bool paintInvestBrowse(const QString &folder)
     return ok;
 }
 
+
+// --- The chat's rows: speech bubbles, voice frames, the video, place and
+// failed-picture stand-ins, head images and the retry mark.
+
+// A speech bubble with its arrow at the sender's side, at 1x: the caps of
+// both uses (background 5/35 and 35/35, masks 10/30) fall on plain fill.
+void speechBubble(QPainter &p, const QRectF &r, bool own)
+{
+    const QColor fill = own ? QColor(82, 148, 232) : QColor(Qt::white);
+    QPainterPath path;
+    if (own) {
+        path.addRoundedRect(QRectF(0, 0, r.width() - 6, r.height()), 4, 4);
+        QPolygonF arrow({QPointF(r.width() - 6.5, 14), QPointF(r.width(), 20), QPointF(r.width() - 6.5, 26)});
+        path.addPolygon(arrow);
+    } else {
+        path.addRoundedRect(QRectF(6.5, 0.5, r.width() - 7, r.height() - 1), 4, 4);
+        QPolygonF arrow({QPointF(7, 14), QPointF(0.5, 20), QPointF(7, 26)});
+        path.addPolygon(arrow);
+    }
+    path = path.simplified();
+    p.setPen(own ? Qt::NoPen : QPen(QColor(214, 214, 214), 1));
+    p.setBrush(fill);
+    p.drawPath(path);
+}
+
+// A loudspeaker with `arcs` sound waves, facing right or left.
+void loudspeaker(QPainter &p, const QRectF &r, int arcs, bool facingLeft, const QColor &c)
+{
+    p.save();
+    if (facingLeft) {
+        p.translate(r.width(), 0);
+        p.scale(-1, 1);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    const qreal cy = r.height() / 2;
+    p.drawEllipse(QPointF(r.width() * 0.2, cy), r.width() * 0.08, r.width() * 0.08);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(c, r.width() * 0.08, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 1; i <= arcs; ++i) {
+        const qreal radius = r.width() * 0.22 * i;
+        p.drawArc(QRectF(r.width() * 0.2 - radius, cy - radius, 2 * radius, 2 * radius), -45 * 16, 90 * 16);
+    }
+    p.restore();
+}
+
+bool paintChatRows(const QString &folder)
+{
+    bool ok = true;
+    ok &= paint(folder, QStringLiteral("duihua.png"), {22, 40}, [](QPainter &p, const QRectF &r) { speechBubble(p, r, true); });
+    ok &= paint(folder, QStringLiteral("chat_receiver_bg.png"), {42, 40},
+                [](QPainter &p, const QRectF &r) { speechBubble(p, r, false); });
+    for (int i = 0; i < 4; ++i) {
+        ok &= paint(folder, QStringLiteral("chat_sender_audio_playing_00%1.png").arg(i), {50, 50},
+                    [i](QPainter &p, const QRectF &r) { loudspeaker(p, r, i, true, Qt::white); });
+        ok &= paint(folder, QStringLiteral("chat_receiver_audio_playing00%1.png").arg(i), {50, 50},
+                    [i](QPainter &p, const QRectF &r) { loudspeaker(p, r, i, false, QColor(90, 90, 90)); });
+    }
+    ok &= paint(folder, QStringLiteral("chat_receiver_audio_playing_full.png"), {50, 50},
+                [](QPainter &p, const QRectF &r) { loudspeaker(p, r, 3, false, QColor(90, 90, 90)); });
+    ok &= paint(folder, QStringLiteral("chat_video_play.png"), {100, 100}, [](QPainter &p, const QRectF &r) {
+        p.setPen(QPen(QColor(255, 255, 255, 230), 4));
+        p.setBrush(QColor(0, 0, 0, 120));
+        p.drawEllipse(r.adjusted(3, 3, -3, -3));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygonF({QPointF(40, 30), QPointF(72, 50), QPointF(40, 70)}));
+    });
+    ok &= paint(folder, QStringLiteral("chat_location_preview.png"), {190, 190}, [](QPainter &p, const QRectF &r) {
+        p.fillRect(r, QColor(236, 231, 218));
+        p.setPen(QPen(QColor(255, 255, 255), 10));
+        p.drawLine(QPointF(0, 70), QPointF(190, 110));
+        p.drawLine(QPointF(60, 0), QPointF(120, 190));
+        p.setPen(QPen(QColor(250, 215, 120), 6));
+        p.drawLine(QPointF(0, 150), QPointF(190, 20));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(170, 210, 160));
+        p.drawRoundedRect(QRectF(125, 120, 50, 40), 6, 6);
+        p.setBrush(QColor(230, 60, 50));
+        QPainterPath pin;
+        pin.addEllipse(QRectF(80, 58, 30, 30));
+        pin.moveTo(84, 80);
+        pin.lineTo(95, 105);
+        pin.lineTo(106, 80);
+        p.drawPath(pin.simplified());
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(95, 73), 6, 6);
+    });
+    ok &= paint(folder, QStringLiteral("imageDownloadFail.png"), {120, 120}, [](QPainter &p, const QRectF &r) {
+        p.fillRect(r, QColor(226, 226, 226));
+        p.setPen(QPen(QColor(170, 170, 170), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(28, 34, 64, 52), 6, 6);
+        p.drawPolyline(QPolygonF({QPointF(34, 78), QPointF(52, 58), QPointF(64, 70), QPointF(74, 62), QPointF(86, 78)}));
+        p.drawLine(QPointF(30, 92), QPointF(90, 28));
+    });
+    const struct { const char *file; QColor colour; const char *glyph; } heads[] = {
+        {"usrPhoto.png", QColor(82, 148, 232), "我"}, {"kefu.png", QColor(255, 159, 0), "客"}};
+    for (const auto &head : heads) {
+        ok &= paint(folder, QString::fromLatin1(head.file), {80, 80}, [&](QPainter &p, const QRectF &r) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(head.colour);
+            p.drawEllipse(r);
+            text(p, r, QString::fromUtf8(head.glyph), Qt::white, 36, true);
+        });
+    }
+    ok &= paint(folder, QStringLiteral("messageSendFail.png"), {40, 40}, [](QPainter &p, const QRectF &r) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(235, 70, 60));
+        p.drawEllipse(r.adjusted(1, 1, -1, -1));
+        text(p, r, QStringLiteral("!"), Qt::white, 28, true);
+    });
+    return ok;
+}
+
 } // namespace
 
 // The bank-card list: each bank's card picture (a gradient card in the
@@ -618,5 +733,6 @@ int main(int argc, char **argv)
     ok &= paintInvestBrowse(folder);
     ok &= paintBankCards(folder);
     ok &= chat_input::paintAll(folder);
+    ok &= paintChatRows(folder);
     return ok ? 0 : 1;
 }

@@ -1,0 +1,116 @@
+#include "chat/rows/em_chat_base_bubble_view.h"
+
+#include "chat/rows/router.h"
+#include "platform/ui/tap_gesture.h"
+
+#include <QAbstractButton>
+#include <QPainter>
+
+#include <cmath>
+
+namespace chat {
+
+ChatMessageExtKeys::Ext extOf(const MessageModel &model)
+{
+    return model.message ? model.message->ext : std::nullopt;
+}
+
+StretchableImageView::StretchableImageView(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void StretchableImageView::setImage(const StretchableImage &image)
+{
+    m_image = image;
+    update();
+}
+
+void StretchableImageView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    m_image.draw(painter, rect());
+}
+
+EMChatBaseBubbleView::EMChatBaseBubbleView(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    backImageView = new StretchableImageView(this);
+    m_tap = new platform::TapGestureRecognizer(this, [this](platform::TapGestureRecognizer *tap) {
+        // A tap on a button inside the bubble is the button's.
+        const QPoint at = tap->locationInView();
+        for (QWidget *child = childAt(at); child && child != this; child = child->parentWidget()) {
+            if (qobject_cast<QAbstractButton *>(child) && child->isEnabled())
+                return;
+        }
+        bubbleViewPressed(at);
+    });
+}
+
+EMChatBaseBubbleView::~EMChatBaseBubbleView() = default;
+
+void EMChatBaseBubbleView::setModel(const MessageModelPtr &model)
+{
+    m_model = model;
+    if (backImageView)
+        backImageView->setImage(bubbleBackground(isSender()));
+}
+
+QSizeF EMChatBaseBubbleView::sizeThatFits(QSizeF) const
+{
+    return m_frame.isValid() ? m_frame.size() : QSizeF(size());
+}
+
+void EMChatBaseBubbleView::sizeToFit()
+{
+    m_fittedSize = sizeThatFits(QSizeF());
+    setFrame(QRectF(m_frame.topLeft(), m_fittedSize));
+}
+
+void EMChatBaseBubbleView::setFrame(const QRectF &frame)
+{
+    m_frame = frame;
+    const QRect pixels(QPoint(int(std::floor(frame.left())), int(std::floor(frame.top()))),
+                       QPoint(int(std::ceil(frame.right())) - 1, int(std::ceil(frame.bottom())) - 1));
+    setGeometry(pixels);
+    // A bubble not shown yet gets its resize event only when shown.
+    layoutSubviews();
+}
+
+double EMChatBaseBubbleView::heightForBubbleWithObject(const MessageModel &)
+{
+    return 30;
+}
+
+void EMChatBaseBubbleView::bubbleViewPressed(QPoint)
+{
+    sendEvent(kRouterEventChatCellBubbleTapEventName);
+}
+
+void EMChatBaseBubbleView::layoutSubviews()
+{
+    if (backImageView)
+        backImageView->setGeometry(rect());
+}
+
+void EMChatBaseBubbleView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutSubviews();
+}
+
+void EMChatBaseBubbleView::sendEvent(const char *eventName)
+{
+    routerEventWithName_userInfo(this, eventName, routerUserInfo(m_model));
+}
+
+void EMChatBaseBubbleView::removeBackImageView()
+{
+    delete backImageView;
+    backImageView = nullptr;
+}
+
+} // namespace chat
