@@ -5,17 +5,23 @@
 #include "chat/model/chat_message_ext_keys.h"
 #include "chat/model/chat_send_helper.h"
 #include "chat/model/emoji.h"
+#include "chat/rows/em_chat_base_bubble_view.h"
+#include "chat/rows/em_chat_view_cell.h"
+#include "chat/rows/ns_date_category.h"
+#include "chat/rows/router.h"
 #include "chat/screen/chat_media_screens.h"
 #include "chat/voice/device_manager.h"
 #include "chat/voice/record_view.h"
 #include "platform/core/log.h"
 #include "platform/core/scheduler.h"
 #include "platform/kit/application.h"
+#include "platform/kit/image_named.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/progress_hud.h"
 #include "platform/kit/window.h"
 #include "platform/services/pasteboard.h"
 #include "platform/services/url_opener.h"
+#include "platform/ui/image_view.h"
 #include "platform/ui/refresh_control.h"
 #include "platform/ui/tap_gesture.h"
 
@@ -37,16 +43,20 @@ const QColor kBackground(235, 235, 235);
 // What the camera entry says when the system lists no camera.
 constexpr char kNoCameraHint[] = "没有可用的相机";
 
-// The screen's view: lays the table and the bar out when its size changes.
-class ChatView final : public QWidget
+// The screen's view: where the rows' events end their climb (handed to the
+// screen); it lays the table and the bar out when its size changes.
+class ChatView final : public chat::RouterView
 {
 public:
-    explicit ChatView(std::function<void()> layout) : m_layout(std::move(layout)) {}
+    ChatView(Handler handler, std::function<void()> layout)
+        : chat::RouterView(std::move(handler)), m_layout(std::move(layout))
+    {
+    }
 
 protected:
     void resizeEvent(QResizeEvent *event) override
     {
-        QWidget::resizeEvent(event);
+        chat::RouterView::resizeEvent(event);
         m_layout();
     }
 
@@ -97,7 +107,9 @@ ChatViewController::~ChatViewController()
 
 QWidget *ChatViewController::loadView()
 {
-    auto *view = new ChatView([this] { layoutViews(); });
+    auto *view = new ChatView(
+        [this](const QString &eventName, const QVariantMap &userInfo) { routerEventWithName_userInfo(eventName, userInfo); },
+        [this] { layoutViews(); });
     view->setAutoFillBackground(true);
     return view;
 }
@@ -244,21 +256,17 @@ void ChatViewController::loadMoreMessages()
     });
 }
 
-QString ChatViewController::timeText(qint64 ms) const
-{
-    return QDateTime::fromMSecsSinceEpoch(ms).toString(u"HH:mm"_s);
-}
-
 QList<ChatRow> ChatViewController::formatMessages(const QList<platform::ImMessagePtr> &messages)
 {
     QList<ChatRow> rows;
     for (const platform::ImMessagePtr &message : messages) {
         if (!message)
             continue;
-        const qint64 time = message->timestamp;
+        const QDateTime date = chat::NSDateCategory::dateWithTimeIntervalInMilliSecondSince1970(double(message->timestamp));
+        const qint64 time = date.toMSecsSinceEpoch();
         const double seconds = double(time - m_chatTagDate) / 1000.0;
         if (seconds > 60 || seconds < -60) {
-            rows.append(ChatRow::timeRow(timeText(time)));
+            rows.append(ChatRow::timeRow(chat::NSDateCategory::formattedTime(date)));
             m_chatTagDate = time;
         }
         rows.append(ChatRow::messageRow(MessageModelManager::modelWithMessage(message, m_client)));
@@ -410,20 +418,37 @@ platform::TableViewCell *ChatViewController::tableView_cellForRowAtIndexPath(pla
                                                                            const platform::IndexPath &indexPath)
 {
     const ChatRow &row = m_dataSource.at(indexPath.row);
-    const QString identifier = row.isTime() ? u"MessageCellTime"_s : u"MessageCell"_s;
-    platform::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(identifier);
-    if (!cell)
-        cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, identifier);
-    cell->setBackgroundColor(Qt::transparent);
-    cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
-    cell->textLabel()->setText(row.isTime() ? row.time : row.model->content);
+    if (row.isTime()) {
+        const QString identifier = u"MessageCellTime"_s;
+        platform::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(identifier);
+        if (!cell) {
+            cell = new chat::EMChatTimeCell(platform::TableViewCell::Style::Default, identifier);
+            cell->setBackgroundColor(Qt::transparent);
+            cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
+        }
+        cell->textLabel()->setText(row.time);
+        return cell;
+    }
+    const QString identifier = chat::EMChatViewCell::cellIdentifierForMessageModel(*row.model);
+    auto *cell = qobject_cast<chat::EMChatViewCell *>(tableView->dequeueReusableCellWithIdentifier(identifier));
+    if (!cell) {
+        cell = new chat::EMChatViewCell(row.model, identifier);
+        cell->setBackgroundColor(Qt::transparent);
+        cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
+        cell->headImageView->setImage(
+            kit::imageNamed(row.model->isSender ? u"usrPhoto"_s : u"kefu"_s).toImage());
+    }
+    cell->setMessageModel(row.model);
     return cell;
 }
 
-double ChatViewController::tableView_heightForRowAtIndexPath(platform::TableView *, const platform::IndexPath &indexPath)
+double ChatViewController::tableView_heightForRowAtIndexPath(platform::TableView *tableView,
+                                                             const platform::IndexPath &indexPath)
 {
     const ChatRow &row = m_dataSource.at(indexPath.row);
-    return row.isTime() ? kTimeRowHeight : 58;
+    if (row.isTime())
+        return kTimeRowHeight;
+    return chat::EMChatViewCell::tableView_heightForRowAtIndexPath_withObject(tableView, indexPath, *row.model);
 }
 
 // --- long-press menu ------------------------------------------------------------
@@ -439,12 +464,13 @@ void ChatViewController::handleLongPress(const QPoint &point)
         const ChatRow &entry = m_dataSource.at(row);
         if (entry.isTime())
             return;
-        platform::TableViewCell *cell = m_tableView->cellForRowAtIndexPath({0, row});
+        auto *cell = qobject_cast<chat::EMChatViewCell *>(m_tableView->cellForRowAtIndexPath({0, row}));
         if (cell)
             cell->setFocus();
         m_longPressRow = row;
         m_longPressModel = entry.model;
-        showMenuViewController_andIndexPath_messageType(cell, row, entry.model->type);
+        showMenuViewController_andIndexPath_messageType(cell ? static_cast<QWidget *>(cell->bubbleView) : nullptr,
+                                                        row, entry.model->type);
         return;
     }
 }
@@ -638,23 +664,28 @@ void ChatViewController::pickImage(int source)
 
 void ChatViewController::routerEventWithName_userInfo(const QString &eventName, const QVariantMap &userInfo)
 {
-    const MessageModelPtr model = userInfo.value(u"message"_s).value<MessageModelPtr>();
-    if (eventName == u"kRouterEventTextURLTapEventName"_s)
-        chatTextCellUrlPressed(userInfo.value(u"url"_s).toUrl());
-    else if (eventName == u"kRouterEventAudioBubbleTapEventName"_s)
+    const auto is = [&eventName](const char *name) { return eventName == QLatin1StringView(name); };
+    const MessageModelPtr model = chat::routerMessage(userInfo);
+    if (is(chat::kRouterEventTextURLTapEventName)) {
+        chatTextCellUrlPressed(userInfo.value(QLatin1StringView(chat::kURLKey)).toUrl());
+    } else if (is(chat::kRouterEventAudioBubbleTapEventName)) {
         chatAudioCellBubblePressed(model);
-    else if (eventName == u"kRouterEventImageBubbleTapEventName"_s)
+    } else if (is(chat::kRouterEventImageBubbleTapEventName)) {
         chatImageCellBubblePressed(model);
-    else if (eventName == u"kRouterEventLocationBubbleTapEventName"_s)
+    } else if (is(chat::kRouterEventLocationBubbleTapEventName)) {
         chatLocationCellBubblePressed(model);
-    else if (eventName == u"kRouterEventChatCellVideoTapEventName"_s)
+    } else if (is(chat::kResendButtonTapEventName)) {
+        if (auto *cell = qobject_cast<chat::EMChatViewBaseCell *>(chat::routerCell(userInfo)))
+            resendMessage(cell->messageModel());
+    } else if (is(chat::kRouterEventChatCellVideoTapEventName)) {
         chatVideoCellPressed(model);
-    else if (eventName == u"kRouterEventMenuTapEventName"_s)
-        sendTextMessage(userInfo.value(u"text"_s).toString());
-    else if (eventName == u"kRouterEventSatisfactionBubbleTapEventName"_s)
+    } else if (is(chat::kRouterEventMenuTapEventName)) {
+        sendTextMessage(userInfo.value(QLatin1StringView(chat::kTextKey)).toString());
+    } else if (is(chat::kRouterEventSatisfactionBubbleTapEventName)) {
         satisfactionTapped(model);
-    else if (eventName == u"kRouterEventTransferBubbleTapEventName"_s)
+    } else if (is(chat::kRouterEventTransferBubbleTapEventName)) {
         transferTapped(model);
+    }
 }
 
 void ChatViewController::chatTextCellUrlPressed(const QUrl &url)

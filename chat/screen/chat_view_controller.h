@@ -194,7 +194,6 @@ private:
     void reloadTable();
     [[nodiscard]] int rowOfMessage(const QString &messageId) const;
     [[nodiscard]] int rowOfModel(const MessageModelPtr &model) const;
-    [[nodiscard]] QString timeText(qint64 ms) const;
     void pickImage(int source);
     void showHint(const QString &hint);
     void showHudInView(const QString &hint);
