@@ -5,6 +5,10 @@
 #include "chat/core/chat_strings.h"
 #include "chat/input/message_tool_bar.h"
 #include "chat/model/chat_send_helper.h"
+#include "chat/rows/em_chat_base_bubble_view.h"
+#include "chat/rows/em_chat_view_cell.h"
+#include "chat/rows/router.h"
+#include "platform/ui/image_view.h"
 #include "chat/screen/chat_media_screens.h"
 #include "platform/core/notification_center.h"
 #include "devserver/chat_service.h"
@@ -37,6 +41,11 @@ int sentCount(devserver::ChatService &service)
 MessageModelPtr lastModel(ChatViewController *screen)
 {
     return screen->dataSource().isEmpty() ? nullptr : screen->dataSource().last().model;
+}
+
+chat::EMChatViewCell *cellAt(ChatViewController *screen, int row)
+{
+    return qobject_cast<chat::EMChatViewCell *>(screen->tableView()->cellForRowAtIndexPath({0, row}));
 }
 
 QJsonObject transferHintExt(bool withArgs = true)
@@ -118,7 +127,9 @@ private Q_SLOTS:
         QCOMPARE(rowTexts(screen), QStringList({"T", "你好"}));
         QVERIFY(lastModel(screen)->isSender);
         QCOMPARE(lastModel(screen)->status(), platform::kImDelivering);
+        QVERIFY(cellAt(screen, 1) && cellAt(screen, 1)->activtiy->isAnimating());
         QVERIFY(phone.waitFor([&] { return lastModel(screen)->status() == platform::kImDelivered; }));
+        QVERIFY(!cellAt(screen, 1)->activityView->isVisible());
         const QJsonObject sent = lastSent(m_chat.service());
         QCOMPARE(sent.value(u"to"_s).toString(), QString::fromLatin1(chat_test::kAgent));
         QCOMPARE(sent.value(u"bodies"_s).toArray().first().toObject().value(u"text"_s).toString(), u"你好"_s);
@@ -155,8 +166,11 @@ private Q_SLOTS:
             phone.clock().advance(platform::ImClient::shared().ackTimeoutMs());
         }
         QVERIFY(phone.waitFor([&] { return lastModel(screen)->status() == platform::kImFailed; }));
-        screen->resendMessage(lastModel(screen));
+        QVERIFY(cellAt(screen, 1)->retryButton->isVisible());
+        QVERIFY(kit::test::tap(cellAt(screen, 1)->retryButton));
         QCOMPARE(lastModel(screen)->status(), platform::kImDelivering);
+        phone.settle();
+        QVERIFY(!cellAt(screen, 1)->retryButton->isVisible());
         QVERIFY(phone.waitFor([&] { return lastModel(screen)->status() == platform::kImDelivered; }));
         QCOMPARE(rowTexts(screen), QStringList({"T", "hello"}));
     }
@@ -281,15 +295,23 @@ private Q_SLOTS:
         QCOMPARE(sentCount(m_chat.service()), 2);
     }
 
-    // A robot-menu item goes out as a typed text would.
+    // A robot-menu item, its event sent from the menu's bubble in the table,
+    // reaches the screen once and goes out as a typed text would.
     void menuReply()
     {
+        store({storedText(u"menu"_s, kNowMs - 30 * kSecond, QString(), true,
+                          test_support::json("{'msgtype':{'choice':{'title':'请选择','list':['查询订单','人工']}}}"))});
         Phone phone;
         ChatViewController *screen = phone.open();
-        screen->routerEventWithName_userInfo(u"kRouterEventMenuTapEventName"_s, {{u"text"_s, u"查询订单"_s}});
+        chat::EMChatViewCell *menu = cellAt(screen, 1);
+        QVERIFY(menu && menu->bubbleView);
+        QVariantMap info = chat::routerUserInfo(menu->messageModel());
+        info.insert(QString::fromLatin1(chat::kTextKey), u"查询订单"_s);
+        chat::routerEventWithName_userInfo(menu->bubbleView, chat::kRouterEventMenuTapEventName, info);
         phone.settle();
-        QCOMPARE(rowTexts(screen), QStringList({"T", "查询订单"}));
+        QCOMPARE(rowTexts(screen).mid(2), QStringList({"查询订单"}));
         QVERIFY(phone.waitIdle());
+        QCOMPARE(sentCount(m_chat.service()), 1);
         const QJsonObject sent = lastSent(m_chat.service());
         QCOMPARE(sent.value(u"ext"_s).toObject().value(u"weichat"_s).toObject().value(u"queueName"_s).toString(),
                  u"shouqian"_s);
