@@ -3,6 +3,8 @@
 #include "app/shell/shell_names.h"
 #include "chat/input/message_text_view.h"
 #include "chat/input/message_tool_bar.h"
+#include "chat/model/chat_message_ext_keys.h"
+#include "chat/rows/router.h"
 #include "chat/screen/chat_view_controller.h"
 #include "chat/voice/device_manager.h"
 #include "chat/voice/voice_media.h"
@@ -154,6 +156,59 @@ ChatViewController *chatScreen(const launch::WalkContext &walk)
     return walk.topScreenAs<ChatViewController>();
 }
 
+// Runs the event loop until `done` or `ms` have passed: the bot answers
+// after the acknowledgement of what it answers.
+bool waitFor(const std::function<bool()> &done, qint64 ms = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// The last row whose model `test` accepts, or null.
+MessageModelPtr lastRow(ChatViewController *screen, const std::function<bool(const MessageModel &)> &test)
+{
+    if (!screen)
+        return nullptr;
+    const QList<ChatRow> &rows = screen->dataSource();
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+        if (!it->isTime() && test(*it->model))
+            return it->model;
+    }
+    return nullptr;
+}
+
+MessageModelPtr lastMenu(ChatViewController *screen)
+{
+    return lastRow(screen, [](const MessageModel &m) {
+        return !m.isSender && m.message && ChatMessageExtKeys::isMenuMessage(m.message->ext);
+    });
+}
+
+// Taps item `index` of the bot's last menu (the greeting lists every kind
+// the bot sends: text, picture, voice, video, place, order, track, transfer,
+// rating) and waits for a received row that `answer` accepts.
+bool tapMenuItem(ChatViewController *screen, int index, const std::function<bool(const MessageModel &)> &answer)
+{
+    const MessageModelPtr menu = lastMenu(screen);
+    const QStringList items = menu ? ChatMessageExtKeys::menuItems(menu->message->ext) : QStringList();
+    if (index >= items.size())
+        return false;
+    const MessageModelPtr before = lastRow(screen, answer);
+    QVariantMap info = routerUserInfo(menu);
+    info.insert(QString::fromLatin1(kTextKey), items.at(index));
+    screen->routerEventWithName_userInfo(QString::fromLatin1(kRouterEventMenuTapEventName), info);
+    return waitFor([&] {
+        const MessageModelPtr now = lastRow(screen, answer);
+        return now && now != before && !now->isSender;
+    });
+}
+
+enum BotItem { kTextItem, kPictureItem, kVoiceItem, kVideoItem, kPlaceItem, kOrderItem, kTrackItem, kTransferItem,
+               kRatingItem };
+
 // Runs `action` on the chat screen's bar; false without the screen.
 bool withBar(const launch::WalkContext &walk, const std::function<void(DXMessageToolBar *)> &action)
 {
@@ -172,15 +227,17 @@ QList<launch::WalkStep> walkSteps(const launch::WalkContext &walk)
     steps.append({u"chat-greeting-menu"_s, [walk] {
                       walk.resetToRoot();
                       useWalkDevices();
-                      return walk.selectTab(shell::kMoreTab) && walk.openRow(shell::kMoreTab, 0, 2)
-                             && chatScreen(walk);
+                      if (!walk.selectTab(shell::kMoreTab) || !walk.openRow(shell::kMoreTab, 0, 2))
+                          return false;
+                      // The bot greets a new visitor once signed in.
+                      return waitFor([walk] { return lastMenu(chatScreen(walk)) != nullptr; }, 8000);
                   }});
     steps.append({u"chat-face-panel"_s,
                   [walk] { return withBar(walk, [](DXMessageToolBar *bar) { bar->buttonAction(bar->faceButton()); }); }});
     steps.append({u"chat-text-answer"_s, [walk] {
                       return withBar(walk, [](DXMessageToolBar *bar) {
                           bar->buttonAction(bar->faceButton());
-                          bar->inputTextView()->setPlainText(u"你好，我想了解一下产品"_s);
+                          bar->inputTextView()->setPlainText(u"看一段文字"_s);
                           bar->textViewDidChange(bar->inputTextView());
                           bar->textView_shouldChangeTextInRange_replacementText(bar->inputTextView(), u"\n"_s);
                           bar->endEditing(true);
@@ -202,6 +259,17 @@ QList<launch::WalkStep> walkSteps(const launch::WalkContext &walk)
                           bar->buttonAction(bar->questionButton());
                           bar->endEditing(true);
                       });
+                  }});
+    steps.append({u"chat-transfer-hint"_s, [walk] {
+                      ChatViewController *screen = chatScreen(walk);
+                      const auto isHint = [](const MessageModel &m) {
+                          return m.message && ChatMessageExtKeys::isTransferMessage(m.message->ext);
+                      };
+                      if (!screen || !tapMenuItem(screen, kTransferItem, isHint))
+                          return false;
+                      const MessageModelPtr hint = lastRow(screen, isHint);
+                      screen->transferTapped(hint);
+                      return waitFor([hint] { return ChatMessageExtKeys::hasTransfer(hint->message->ext); });
                   }});
     steps.append({u"chat-end"_s, [walk] {
                       walk.resetToRoot();
