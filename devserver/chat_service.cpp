@@ -159,11 +159,20 @@ struct ChatService::Private
 
     // Keeps an attachment's bytes and names them in the body; pictures get a
     // thumbnail. False when the bytes are not acceptable.
-    bool attach(QJsonObject &body, const QByteArray &bytes)
+    bool attach(QJsonObject &body, const QByteArray &bytes, const QByteArray &videoThumbnail = {})
     {
         if (bytes.isEmpty() || bytes.size() > kMaxAttachmentBytes)
             return false;
         const int type = body.value(u"type"_s).toInt();
+        if (type == kVideo && !videoThumbnail.isEmpty()) {
+            const QImage thumb = QImage::fromData(videoThumbnail);
+            const QString thumbName = thumb.isNull() ? QString() : storeFile(videoThumbnail);
+            if (thumbName.isEmpty())
+                return false;
+            body.insert(u"thumbnailRemotePath"_s, fileUrl(thumbName));
+            body.insert(u"thumbnailWidth"_s, thumb.width());
+            body.insert(u"thumbnailHeight"_s, thumb.height());
+        }
         if (type == kImage) {
             QBuffer buffer;
             buffer.setData(bytes);
@@ -340,6 +349,7 @@ void ChatService::Private::login(Session &session, qint64 id, const QJsonObject 
     if (changed)
         setMessages(all);
     send(session, {{u"op"_s, u"offline_end"_s}});
+    Q_EMIT q->accountLoggedIn(name);
 }
 
 void ChatService::Private::sendFromClient(quint64 sessionId, qint64 id, const QJsonObject &frame)
@@ -384,8 +394,12 @@ void ChatService::Private::sendFromClient(quint64 sessionId, qint64 id, const QJ
     if (record.value(u"timestamp"_s).toDouble() <= 0)
         record.insert(u"timestamp"_s, double(QDateTime::currentMSecsSinceEpoch()));
     deliver(record);
+    // The session may go while the signal runs.
+    const QPointer<QWebSocket> socket = session.socket.get();
+    Q_EMIT q->clientMessageStored(record);
+    if (!socket || sessions.find(sessionId) == sessions.end())
+        return;
     if (outcome.kind == ImSendOutcome::Kind::Delay) {
-        QPointer<QWebSocket> socket = session.socket.get();
         QTimer::singleShot(outcome.delayMs, q, [this, socket, sessionId, id, record] {
             auto it = sessions.find(sessionId);
             if (socket && it != sessions.end())
@@ -533,6 +547,20 @@ QString ChatService::sendAttachment(const QString &from, const QString &to, int 
 {
     QJsonObject body{{u"type"_s, type}, {u"displayName"_s, displayName}, {u"duration"_s, duration}};
     if (!d->attach(body, bytes))
+        return {};
+    QJsonObject message{{u"bodies"_s, QJsonArray{body}}};
+    if (!ext.isEmpty())
+        message.insert(u"ext"_s, ext);
+    return sendMessage(from, to, message);
+}
+
+QString ChatService::sendVideo(const QString &from, const QString &to, const QByteArray &bytes,
+                               const QByteArray &thumbnailJpeg, QSize size, const QString &displayName, int duration,
+                               const QJsonObject &ext)
+{
+    QJsonObject body{{u"type"_s, kVideo}, {u"displayName"_s, displayName}, {u"duration"_s, duration},
+                     {u"width"_s, size.width()}, {u"height"_s, size.height()}};
+    if (!d->attach(body, bytes, thumbnailJpeg))
         return {};
     QJsonObject message{{u"bodies"_s, QJsonArray{body}}};
     if (!ext.isEmpty())

@@ -29,6 +29,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -80,6 +81,9 @@ public:
     // An attachment body of `type` (2 image, 3 video, 5 voice) with `bytes`.
     QString sendAttachment(const QString &from, const QString &to, int type, const QByteArray &bytes,
                            const QString &displayName, int duration = 0, const QJsonObject &ext = {});
+    // A video with its picture (`size` the video's), kept as its thumbnail.
+    QString sendVideo(const QString &from, const QString &to, const QByteArray &bytes, const QByteArray &thumbnailJpeg,
+                      QSize size, const QString &displayName, int duration, const QJsonObject &ext = {});
     bool changeExt(const QString &messageId, const QJsonObject &ext);
     void sendOfflineEnd(const QString &to);
     // The next client sends or registrations, in order (later ones are
@@ -99,6 +103,13 @@ public:
     [[nodiscard]] QStringList ops() const;
     // Every refused frame, as "<op>:<error>" (tests).
     [[nodiscard]] QStringList refusals() const;
+
+Q_SIGNALS:
+    // A client's message, as stored, before the client's acknowledgement
+    // goes out (a receiver may change what the client learns with it).
+    void clientMessageStored(const QJsonObject &record);
+    // An account logged in; what waited for it has been handed over.
+    void accountLoggedIn(const QString &account);
 
 private:
     struct Private;

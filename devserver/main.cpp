@@ -1,6 +1,7 @@
 // The fake platform server as a program for the local run: listens on
 // 127.0.0.1 and prints its base URL as the first line on stdout.
 
+#include "devserver/chat_bot.h"
 #include "devserver/chat_service.h"
 #include "devserver/dev_server.h"
 
@@ -42,6 +43,8 @@ int main(int argc, char *argv[])
                      qPrintable(parser.value(imFolderOption)));
         return 1;
     }
+    // The service account answers, so that every kind of chat message can be tried.
+    devserver::ChatBot bot(server.chatService());
     if (!server.start(quint16(port))) {
         std::fprintf(stderr, "vlk_devserver: cannot listen on 127.0.0.1:%u\n", port);
         return 1;

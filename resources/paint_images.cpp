@@ -12,6 +12,8 @@
 #include <QPainterPath>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -380,6 +382,55 @@ bool paintChatRows(const QString &folder)
 // The bank-card list: each bank's card picture (a gradient card in the
 // bank's colour) and logo (a round badge with one character), and the rules
 // button of the list's bar.
+// The chat's rating and location screens: the customer-service head, the
+// back arrow and the two stars.
+QPainterPath starPath(const QRectF &r)
+{
+    QPainterPath path;
+    const QPointF c = r.center();
+    const double outer = std::min(r.width(), r.height()) / 2.0 - 2;
+    const double inner = outer * 0.45;
+    for (int i = 0; i < 10; ++i) {
+        const double radius = i % 2 ? inner : outer;
+        const double angle = -M_PI / 2 + i * M_PI / 5;
+        const QPointF point(c.x() + radius * std::cos(angle), c.y() + radius * std::sin(angle));
+        if (i == 0)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+bool paintChatSide(const QString &folder)
+{
+    bool ok = true;
+    ok &= paint(folder, QStringLiteral("icon_star.png"), {60, 60}, [](QPainter &p, const QRectF &r) {
+        p.setPen(QPen(QColor(200, 200, 200), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(QColor(238, 238, 238));
+        p.drawPath(starPath(r));
+    });
+    ok &= paint(folder, QStringLiteral("icon_star_select.png"), {60, 60}, [](QPainter &p, const QRectF &r) {
+        p.setPen(QPen(QColor(240, 160, 20), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(QColor(255, 190, 40));
+        p.drawPath(starPath(r));
+    });
+    ok &= paint(folder, QStringLiteral("customer.png"), {100, 100}, [](QPainter &p, const QRectF &r) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kTabTint);
+        p.drawEllipse(r);
+        text(p, r, QStringLiteral("服"), Qt::white, 52, true);
+    });
+    ok &= paint(folder, QStringLiteral("back.png"), {44, 44}, [](QPainter &p, const QRectF &r) {
+        p.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF c = r.center();
+        p.drawPolyline(QPolygonF({QPointF(c.x() + 5, c.y() - 11), QPointF(c.x() - 6, c.y()),
+                                  QPointF(c.x() + 5, c.y() + 11)}));
+    });
+    return ok;
+}
+
 bool paintBankCards(const QString &folder)
 {
     const struct { const char *card; const char *logo; QColor colour; const char *glyph; } banks[] = {
@@ -734,5 +785,6 @@ int main(int argc, char **argv)
     ok &= paintBankCards(folder);
     ok &= chat_input::paintAll(folder);
     ok &= paintChatRows(folder);
+    ok &= paintChatSide(folder);
     return ok ? 0 : 1;
 }

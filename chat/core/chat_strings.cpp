@@ -42,6 +42,8 @@ constexpr Entry kTable[] = {
     {"satisfaction.commit", "提交评价"},
     {"satisfaction.nickname", "客服"},
     {"title.satisfaction", "满意度评价"},
+    {"cancel", "取消"},
+    {"ok", "确定"},
     // Location.
     {"location.messageType", "位置信息"},
     {"location.ongoning", "正在定位..."},

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace kit {
 
 namespace {
@@ -139,6 +141,32 @@ void ProgressHud::setDimBackground(bool dim)
     update();
 }
 
+void ProgressHud::setPassesTouchesThrough(bool passes)
+{
+    m_passThrough = passes;
+    // A widget transparent for mouse events is skipped when Qt looks for the
+    // widget under the pointer, so the press reaches the one below.
+    setAttribute(Qt::WA_TransparentForMouseEvents, passes);
+}
+
+void ProgressHud::setMargin(int margin)
+{
+    m_margin = qMax(0, margin);
+    m_box->layout()->setContentsMargins(m_margin, m_margin, m_margin, m_margin);
+    layoutBox();
+}
+
+void ProgressHud::setYOffset(double offset)
+{
+    m_yOffset = offset;
+    layoutBox();
+}
+
+QRect ProgressHud::boxGeometry() const
+{
+    return m_box->geometry();
+}
+
 void ProgressHud::show_animated(bool animated)
 {
     Q_UNUSED(animated);
@@ -219,7 +247,7 @@ void ProgressHud::layoutBox()
     // The label is as wide as its text needs, up to the room there is: a
     // word-wrapping label left to its own size hint tries narrower widths
     // and can push the last character onto a line of its own.
-    const int room = maxWidth - 40;
+    const int room = maxWidth - 2 * m_margin;
     const QRect needed = QFontMetrics(m_label->font())
                              .boundingRect(QRect(0, 0, room, 1 << 20), Qt::AlignCenter | Qt::TextWordWrap,
                                            m_label->text());
@@ -227,7 +255,10 @@ void ProgressHud::layoutBox()
     m_box->adjustSize();
     QSize size = m_box->sizeHint().boundedTo(QSize(maxWidth, height()));
     size = size.expandedTo(QSize(qMin(110, maxWidth), 0));
-    m_box->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
+    // Moved down by the offset, but kept inside the host.
+    const int top = qBound(0, (height() - size.height()) / 2 + int(std::lround(m_yOffset)),
+                           qMax(0, height() - size.height()));
+    m_box->setGeometry((width() - size.width()) / 2, top, size.width(), size.height());
     update();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The progress HUD: an overlay that covers its host view, takes every touch
-// inside it, and shows a box with a spinner, an icon or only a text. Hiding
+// inside it (unless made to let them pass through, for a hint that must not
+// block the screen), and shows a box with a spinner, an icon or only a text,
+// centred or moved down by a vertical offset. Hiding
 // can be delayed through platform::Scheduler (so tests use virtual time).
 // Transitions are immediate; "animated" is accepted for the callers' sake.
 
@@ -39,6 +41,16 @@ public:
     [[nodiscard]] QPixmap customImage() const { return m_image; }
     [[nodiscard]] bool dimBackground() const { return m_dim; }
     void setDimBackground(bool dim);
+    // Lets every touch reach what lies under the HUD (off by default).
+    [[nodiscard]] bool passesTouchesThrough() const { return m_passThrough; }
+    void setPassesTouchesThrough(bool passes);
+    // Space between the box's edge and its content (20 by default).
+    [[nodiscard]] int margin() const { return m_margin; }
+    void setMargin(int margin);
+    // The box's centre lies this far below the host's centre (0 by default).
+    [[nodiscard]] double yOffset() const { return m_yOffset; }
+    void setYOffset(double offset);
+    [[nodiscard]] QRect boxGeometry() const;
     [[nodiscard]] bool removeFromSuperViewOnHide() const { return m_removeOnHide; }
     void setRemoveFromSuperViewOnHide(bool remove) { m_removeOnHide = remove; }
 
@@ -67,6 +79,9 @@ private:
     Mode m_mode = Mode::Indeterminate;
     bool m_dim = false;
     bool m_removeOnHide = false;
+    bool m_passThrough = false;
+    int m_margin = 20;
+    double m_yOffset = 0;
     bool m_showing = false;
     platform::Scheduler::TimerId m_hideTimer = 0;
     platform::Scheduler *m_timerScheduler = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/ui/tap_gesture.h"
 
+#include "platform/ui/long_press_gesture.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 
@@ -47,6 +49,9 @@ bool TapGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
     if (!m_pressed)
         return !m_passThrough;
     m_pressed = false;
+    // A press held into a long press is no tap.
+    if (LongPressGestureRecognizer::currentTouchClaimed())
+        return !m_passThrough;
     if ((at - m_pressAt).manhattanLength() <= kSlop && m_view->rect().contains(at)) {
         m_location = at;
         QPointer<TapGestureRecognizer> guard(this);

@@ -498,6 +498,37 @@ private Q_SLOTS:
         QCOMPARE(clicked.count(), 2);
     }
 
+    // A hint that lets touches through: the button under it still gets the
+    // tap, the box sits the offset below the centre with the given margin.
+    void passThroughHudLetsTapsReachTheScreen()
+    {
+        test::KitFixture fixture(QSize(320, 568));
+        TwoTabs root(fixture.window());
+        QWidget *page = root.home->topViewController()->view();
+        auto *button = new QPushButton(QStringLiteral("go"), page);
+        button->show();
+        QSignalSpy clicked(button, &QPushButton::clicked);
+
+        ProgressHud *hud = ProgressHud::showHUDAddedTo_animated(&fixture.window(), false);
+        hud->setMode(ProgressHud::Mode::Text);
+        hud->setLabelText(QStringLiteral("提示"));
+        const int heightAt20 = hud->boxGeometry().height();
+        hud->setMargin(10);
+        hud->setYOffset(200);
+        hud->setPassesTouchesThrough(true);
+        const QRect box = hud->boxGeometry();
+        QCOMPARE(heightAt20 - box.height(), 20);
+        QVERIFY(qAbs(box.center().y() - fixture.window().rect().center().y() - 200) <= 1);
+        // Centre the button under the box.
+        button->setGeometry(QRect(page->mapFrom(&fixture.window(), box.center()) - QPoint(30, 10), QSize(60, 20)));
+        QVERIFY(test::tap(button));
+        QCOMPARE(clicked.count(), 1);
+
+        hud->setPassesTouchesThrough(false);
+        QVERIFY(!test::tap(button));
+        QCOMPARE(clicked.count(), 1);
+    }
+
     void typingReachesTheField()
     {
         test::KitFixture fixture;

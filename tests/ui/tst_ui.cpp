@@ -6,6 +6,7 @@
 #include "platform/ui/fake_web_view.h"
 #include "platform/ui/image_loader.h"
 #include "platform/ui/image_view.h"
+#include "platform/ui/long_press_gesture.h"
 #include "platform/ui/refresh_control.h"
 #include "platform/ui/table_view.h"
 #include "platform/ui/tap_gesture.h"
@@ -31,6 +32,7 @@
 #include <sys/stat.h>
 
 using namespace platform;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -127,6 +129,7 @@ private slots:
     void refreshHeaderFollowsTheWheel();
     void loadMoreFooterTexts();
     void tapGestureSeesTapsNotDrags();
+    void longPressBeginsAfterHalfASecond();
 
     void imageLoaderPlaceholderThenDownload();
     void imageLoaderServesFromMemoryThenDisk();
@@ -475,6 +478,51 @@ void TstUi::tapGestureSeesTapsNotDrags()
     tap->setEnabled(false);
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(20, 150));
     QCOMPARE(taps.size(), 2);
+}
+
+// Held 0.5 s without moving: Began then Ended, and the release is no tap; a
+// shorter press is a tap; a press that moves fails quietly.
+void TstUi::longPressBeginsAfterHalfASecond()
+{
+    QWidget view;
+    view.resize(200, 200);
+    auto *label = new QLabel(QStringLiteral("text"), &view);
+    label->setGeometry(10, 10, 80, 30);
+    QStringList events;
+    auto *press = new LongPressGestureRecognizer(&view, [&events](LongPressGestureRecognizer *g) {
+        const QPoint at = g->locationInView();
+        events.append((g->state() == LongPressGestureRecognizer::State::Began ? u"began "_s : u"ended "_s)
+                      + QString::number(at.x()) + u',' + QString::number(at.y()));
+    });
+    QCOMPARE(press->minimumPressDuration(), 0.5);
+    int taps = 0;
+    new TapGestureRecognizer(&view, [&taps](TapGestureRecognizer *) { ++taps; });
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
+    m_clock->advance(499);
+    QVERIFY(events.isEmpty());
+    m_clock->advance(1);
+    QCOMPARE(events, QStringList{u"began 15,15"_s});
+    QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(6, 5));
+    QCOMPARE(events, (QStringList{u"began 15,15"_s, u"ended 16,15"_s}));
+    QCOMPARE(taps, 0);
+
+    events.clear();
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(100, 100));
+    m_clock->advance(300);
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(100, 100));
+    m_clock->advance(1000);
+    QVERIFY(events.isEmpty());
+    QCOMPARE(taps, 1);
+
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(&view, QPoint(130, 100));
+    m_clock->advance(1000);
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(130, 100));
+    QVERIFY(events.isEmpty());
+    QCOMPARE(press->state(), LongPressGestureRecognizer::State::Possible);
 }
 
 // --- image loader ----------------------------------------------------------
