@@ -6,6 +6,9 @@
 #include "chat/model/chat_message_ext_keys.h"
 #include "chat/rows/router.h"
 #include "chat/screen/chat_view_controller.h"
+#include "chat/side/cw_star_rate_view.h"
+#include "chat/side/satisfaction_view_controller.h"
+#include "platform/kit/navigation_controller.h"
 #include "chat/voice/device_manager.h"
 #include "chat/voice/voice_media.h"
 #include "chat/voice/voice_media_plugin.h"
@@ -15,6 +18,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QtEndian>
 #include <cmath>
 #include <memory>
@@ -270,6 +274,56 @@ QList<launch::WalkStep> walkSteps(const launch::WalkContext &walk)
                       const MessageModelPtr hint = lastRow(screen, isHint);
                       screen->transferTapped(hint);
                       return waitFor([hint] { return ChatMessageExtKeys::hasTransfer(hint->message->ext); });
+                  }});
+    steps.append({u"chat-rating"_s, [walk] {
+                      ChatViewController *screen = chatScreen(walk);
+                      const auto isInvitation = [](const MessageModel &m) {
+                          return m.message && ChatMessageExtKeys::isSatisfactionMessage(m.message->ext);
+                      };
+                      if (!screen || !tapMenuItem(screen, kRatingItem, isInvitation))
+                          return false;
+                      screen->satisfactionTapped(lastRow(screen, isInvitation));
+                      return walk.topScreenAs<SatisfactionViewController>() != nullptr;
+                  }});
+    steps.append({u"chat-invitation-answered"_s, [walk] {
+                      auto *rating = walk.topScreenAs<SatisfactionViewController>();
+                      if (!rating)
+                          return false;
+                      CWStarRateView *stars = rating->starRateView();
+                      // A tap just inside the fifth star: four whole stars.
+                      stars->userTapRateView(stars->width() * 0.8 + 1);
+                      rating->textView()->setPlainText(u"回答很及时"_s);
+                      rating->commit();
+                      ChatViewController *screen = chatScreen(walk);
+                      return screen && waitFor([screen] {
+                          const MessageModelPtr invitation = lastRow(screen, [](const MessageModel &m) {
+                              return m.message && ChatMessageExtKeys::isSatisfactionMessage(m.message->ext);
+                          });
+                          return invitation && ChatMessageExtKeys::isInvitationAnswered(invitation->message->ext);
+                      });
+                  }});
+    steps.append({u"chat-location"_s, [walk] {
+                      ChatViewController *screen = chatScreen(walk);
+                      const auto isPlace = [](const MessageModel &m) { return m.type == platform::kImBodyLocation; };
+                      if (!screen || !tapMenuItem(screen, kPlaceItem, isPlace))
+                          return false;
+                      screen->chatLocationCellBubblePressed(lastRow(screen, isPlace));
+                      return walk.topScreen() != screen;
+                  }});
+    steps.append({u"chat-picture-viewer"_s, [walk] {
+                      if (kit::NavigationController *stack = walk.tabStack(shell::kMoreTab); stack && !chatScreen(walk))
+                          stack->popViewControllerAnimated(false);
+                      ChatViewController *screen = chatScreen(walk);
+                      const auto isPicture = [](const MessageModel &m) { return m.type == platform::kImBodyImage; };
+                      if (!screen || !tapMenuItem(screen, kPictureItem, isPicture))
+                          return false;
+                      const MessageModelPtr picture = lastRow(screen, isPicture);
+                      // Its thumbnail first, then the full picture in the viewer.
+                      waitFor([picture] {
+                          return picture->message->firstBody()->thumbnailDownloadState == platform::kImDownloaded;
+                      });
+                      screen->chatImageCellBubblePressed(lastRow(screen, isPicture));
+                      return waitFor([walk, screen] { return walk.topScreen() != screen; });
                   }});
     steps.append({u"chat-end"_s, [walk] {
                       walk.resetToRoot();

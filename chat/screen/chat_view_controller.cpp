@@ -10,6 +10,10 @@
 #include "chat/rows/ns_date_category.h"
 #include "chat/rows/router.h"
 #include "chat/screen/chat_media_screens.h"
+#include "chat/side/location_view_controller.h"
+#include "chat/side/message_read_manager.h"
+#include "chat/side/satisfaction_view_controller.h"
+#include "chat/side/view_controller_hud.h"
 #include "chat/voice/device_manager.h"
 #include "chat/voice/record_view.h"
 #include "platform/core/log.h"
@@ -23,6 +27,7 @@
 #include "platform/services/url_opener.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/refresh_control.h"
+#include "platform/ui/long_press_gesture.h"
 #include "platform/ui/tap_gesture.h"
 
 #include <QAction>
@@ -162,6 +167,12 @@ platform::TableView *ChatViewController::tableView()
     m_tableView->setBackgroundColor(kBackground);
     m_tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     m_tableView->setAllowsSelection(false);
+    auto *press = new platform::LongPressGestureRecognizer(m_tableView->viewport(),
+                                                           [this](platform::LongPressGestureRecognizer *recognizer) {
+        if (recognizer->state() == platform::LongPressGestureRecognizer::State::Began)
+            handleLongPress(recognizer->locationInView());
+    });
+    press->setMinimumPressDuration(0.5);
     // The pull loads one more page and ends at once.
     platform::RefreshHeader *pull = m_tableView->addRefreshHeader([this] {
         loadMoreMessages();
@@ -641,6 +652,12 @@ void ChatViewController::moreViewTakePicAction(chat::DXChatBarMoreView *)
 void ChatViewController::moreViewLocationAction(chat::DXChatBarMoreView *)
 {
     keyBoardHidden();
+    auto *location = new chat::LocationViewController;
+    location->setDelegate(this, this);
+    if (kit::NavigationController *navigation = navigationController())
+        navigation->pushViewController_animated(location, true);
+    else
+        delete location;
 }
 
 void ChatViewController::pickImage(int source)
@@ -696,8 +713,48 @@ void ChatViewController::chatTextCellUrlPressed(const QUrl &url)
         platform::UrlOpener::instance().openURL(url);
 }
 
-void ChatViewController::chatAudioCellBubblePressed(const MessageModelPtr &)
+void ChatViewController::chatAudioCellBubblePressed(const MessageModelPtr &model)
 {
+    const platform::ImMessageBody *body = firstBody(model);
+    if (!body || !m_client)
+        return;
+    if (body->downloadState == platform::kImDownloadFailed) {
+        showHint(chat::localizedString("message.downloadingAudio"));
+        m_client->asyncFetchMessage(model->message);
+        return;
+    }
+    if (body->downloadState == platform::kImDownloading) {
+        showHint(chat::localizedString("message.downloadingAudio"));
+        return;
+    }
+    if (body->type != platform::kImBodyVoice)
+        return;
+    QPointer<ChatViewController> self(this);
+    chat::MessageReadManager *reader = chat::MessageReadManager::defaultManager();
+    const bool play = reader->prepareMessageAudioModel_updateViewCompletion(
+        model,
+        [self](const MessageModelPtr &previous, const MessageModelPtr &current) {
+            if (self && (previous || current))
+                self->reloadTable();
+        },
+        m_client);
+    if (!play) {
+        m_isPlayingAudio = false;
+        return;
+    }
+    m_isPlayingAudio = true;
+    chat::EMCDDeviceManager &devices = chat::EMCDDeviceManager::sharedInstance();
+    (void)devices.enableProximitySensor();
+    devices.asyncPlayingWithPath_completion(body->localPath, [self](const chat::VoiceResult &) {
+        chat::MessageReadManager::defaultManager()->stopMessageAudioModel();
+        platform::Scheduler::instance().runOnMain([self] {
+            if (!self)
+                return;
+            self->reloadTable();
+            self->m_isPlayingAudio = false;
+            (void)chat::EMCDDeviceManager::sharedInstance().disableProximitySensor();
+        });
+    });
 }
 
 void ChatViewController::chatImageCellBubblePressed(const MessageModelPtr &model)
@@ -724,6 +781,9 @@ void ChatViewController::chatImageCellBubblePressed(const MessageModelPtr &model
                 return;
             }
             self->m_isScrollToBottom = false;
+            chat::MessageReadManager *reader = chat::MessageReadManager::defaultManager();
+            reader->showBrowserWithImages({QVariant::fromValue(QUrl::fromLocalFile(path))});
+            self->presentViewController_animated_completion(reader->photoNavigationController(), true);
         });
         return;
     }
@@ -769,9 +829,16 @@ void ChatViewController::playVideoWithVideoPath(const QString &videoPath)
     presentViewController_animated_completion(new chat::MoviePlayerViewController(videoPath), true);
 }
 
-void ChatViewController::chatLocationCellBubblePressed(const MessageModelPtr &)
+void ChatViewController::chatLocationCellBubblePressed(const MessageModelPtr &model)
 {
+    if (!model)
+        return;
     m_isScrollToBottom = false;
+    auto *location = chat::LocationViewController::initWithLocation({model->latitude, model->longitude});
+    if (kit::NavigationController *navigation = navigationController())
+        navigation->pushViewController_animated(location, true);
+    else
+        delete location;
 }
 
 void ChatViewController::resendMessage(const MessageModelPtr &model)
@@ -845,8 +912,17 @@ bool ChatViewController::updateTransferMessageExt(platform::ImClient &client, co
     return client.updateMessageExtToDB(message);
 }
 
-void ChatViewController::satisfactionTapped(const MessageModelPtr &)
+void ChatViewController::satisfactionTapped(const MessageModelPtr &model)
 {
+    if (!model)
+        return;
+    auto *rating = new chat::SatisfactionViewController;
+    rating->messageModel = model;
+    rating->setDelegate(this, this);
+    if (kit::NavigationController *navigation = navigationController())
+        navigation->pushViewController_animated(rating, true);
+    else
+        delete rating;
 }
 
 void ChatViewController::commitSatisfactionWithExt_messageModel(const QJsonObject &ext, const MessageModelPtr &)
@@ -979,26 +1055,15 @@ void ChatViewController::didFinishedReceiveOfflineMessages()
 
 void ChatViewController::showHint(const QString &hint)
 {
-    kit::Window *window = kit::Application::shared().keyWindow();
-    kit::ProgressHud *hud = kit::ProgressHud::showHUDAddedTo_animated(window, true);
-    if (!hud)
-        return;
-    hud->setMode(kit::ProgressHud::Mode::Text);
-    hud->setLabelText(hint);
-    hud->setRemoveFromSuperViewOnHide(true);
-    hud->hide_animated_afterDelay(true, 2.0);
+    chat::showHint(this, hint);
 }
 
 void ChatViewController::showHudInView(const QString &hint)
 {
-    kit::ProgressHud *hud = kit::ProgressHud::showHUDAddedTo_animated(view(), true);
-    if (hud)
-        hud->setLabelText(hint);
-    m_hud = hud;
+    chat::showHudInView_hint(this, view(), hint);
 }
 
 void ChatViewController::hideHud()
 {
-    if (auto *hud = qobject_cast<kit::ProgressHud *>(m_hud.data()))
-        hud->hide_animated(true);
+    chat::hideHud(this);
 }

@@ -16,6 +16,8 @@
 #include "chat/input/chat_bar_more_view.h"
 #include "chat/input/message_tool_bar.h"
 #include "chat/model/message_model.h"
+#include "chat/side/location_view_controller.h"
+#include "chat/side/satisfaction_view_controller.h"
 #include "chat/voice/device_manager.h"
 #include "chat/voice/record_view.h"
 #include "platform/core/notification_center.h"
@@ -54,7 +56,9 @@ class ChatViewController : public kit::ViewController,
                            public kit::AlertViewDelegate,
                            public chat::EMCDDeviceManagerDelegate,
                            public chat::DXMessageToolBarDelegate,
-                           public chat::DXChatBarMoreViewDelegate
+                           public chat::DXChatBarMoreViewDelegate,
+                           public chat::LocationViewDelegate,
+                           public chat::SatisfactionDelegate
 {
     Q_OBJECT
 public:
@@ -118,7 +122,7 @@ public:
     void sendImageMessage(const QImage &image);
     void sendVideoMessage(const platform::ImMessageBody &video);
     void sendAudioMessage(const platform::ImMessageBody &voice);
-    void sendLocationLatitude_longitude_andAddress(double latitude, double longitude, const QString &address);
+    void sendLocationLatitude_longitude_andAddress(double latitude, double longitude, const QString &address) override;
     void sendCommodityMessageWithInfo(const QJsonObject &info);
     // The visitor's ext of this screen's queue type.
     [[nodiscard]] std::optional<QJsonObject> getWeiChat() const;
@@ -141,7 +145,7 @@ public:
     // store; false when the store refused.
     static bool updateTransferMessageExt(platform::ImClient &client, const platform::ImMessagePtr &message);
     void satisfactionTapped(const MessageModelPtr &model);
-    void commitSatisfactionWithExt_messageModel(const QJsonObject &ext, const MessageModelPtr &model);
+    void commitSatisfactionWithExt_messageModel(const QJsonObject &ext, const MessageModelPtr &model) override;
 
     // Voice-recording events of the input bar ("VoiceMessageSendSuccess").
     void reloadDataForVoiceRefresh(const platform::Notification &notification);
@@ -221,5 +225,4 @@ private:
     QAction *m_deleteMenuItem = nullptr;
     QPointer<chat::DXRecordView> m_recordView;
     QPointer<QLabel> m_warmingLabel;
-    QPointer<QWidget> m_hud;
 };

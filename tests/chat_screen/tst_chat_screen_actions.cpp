@@ -5,7 +5,13 @@
 #include "chat/core/chat_strings.h"
 #include "chat/screen/chat_media_plugin.h"
 #include "chat/screen/chat_media_screens.h"
+#include "chat/model/chat_message_ext_keys.h"
+#include "chat/side/message_read_manager.h"
+#include "chat/side/location_view_controller.h"
+#include "chat/voice/device_manager.h"
+#include "chat/voice/voice_converter.h"
 #include "devserver/chat_service.h"
+#include "tests/chat_voice/fake_voice_media.h"
 #include "tests/chat_screen/chat_screen_fixture.h"
 
 #include <QBuffer>
@@ -40,6 +46,15 @@ QByteArray pngBytes()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// Two seconds of tone as an AMR file.
+QByteArray amrBytes()
+{
+    std::vector<int16_t> samples(16000);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = int16_t(3000 * ((i / 20) % 2 ? 1 : -1));
+    return chat::voice::encodeAmr(samples);
 }
 
 MessageModelPtr lastModel(ChatViewController *screen)
@@ -153,6 +168,87 @@ private Q_SLOTS:
         m_chat.fx.server().clearOverrides();
         screen->chatImageCellBubblePressed(model);
         QVERIFY(phone.waitFor([&] { return body->thumbnailDownloadState == platform::kImDownloaded; }));
+        QVERIFY(screen->isScrollToBottom());
+    }
+
+    void voiceStates_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("fetchesAgain");
+        QTest::newRow("failed: hint and a new fetch") << int(platform::kImDownloadFailed) << true;
+        QTest::newRow("downloading: hint only") << int(platform::kImDownloading) << false;
+    }
+    // A voice whose file is not in yet only says so (and asks again after a
+    // failure); nothing plays.
+    void voiceStates()
+    {
+        QFETCH(int, state);
+        QFETCH(bool, fetchesAgain);
+        voice_test::FakeVoiceMedia media;
+        chat::EMCDDeviceManager devices([&media] { return &media; }, m_chat.folder(u"buffer"_s));
+        chat::EMCDDeviceManager::setSharedInstance(&devices);
+        const auto restore = qScopeGuard([] { chat::EMCDDeviceManager::setSharedInstance(nullptr); });
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        const MessageModelPtr model = receive(phone, screen, platform::kImBodyVoice, amrBytes(), u"v.amr"_s);
+        QVERIFY(model);
+        QCOMPARE(model->message->firstBody()->downloadState, platform::kImDownloaded);
+        model->message->firstBody()->downloadState = state;
+        screen->routerEventWithName_userInfo(u"kRouterEventAudioBubbleTapEventName"_s,
+                                             {{u"message"_s, QVariant::fromValue(model)}});
+        QVERIFY(kit::test::visibleTexts().contains(chat::localizedString("message.downloadingAudio")));
+        QCOMPARE(platform::ImClient::shared().requestsInFlight() > 0, fetchesAgain);
+        QVERIFY(phone.waitIdle());
+        QCOMPARE(model->message->firstBody()->downloadState, fetchesAgain ? int(platform::kImDownloaded) : state);
+        QVERIFY(media.players.isEmpty());
+        QVERIFY(!screen->isPlayingAudio());
+        QVERIFY(screen->isScrollToBottom());
+    }
+
+    // A downloaded voice plays; a tap on it while it plays stops it; a tap on
+    // another plays that one and marks the first not playing; the end of a
+    // play ends the playing state. The first play marks it played in the store.
+    void voicePlayAndStop()
+    {
+        voice_test::FakeVoiceMedia media;
+        chat::EMCDDeviceManager devices([&media] { return &media; }, m_chat.folder(u"buffer"_s));
+        chat::EMCDDeviceManager::setSharedInstance(&devices);
+        chat::MessageReadManager::resetForTests();
+        const auto restore = qScopeGuard([] {
+            chat::EMCDDeviceManager::setSharedInstance(nullptr);
+            chat::MessageReadManager::resetForTests();
+        });
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        const MessageModelPtr first = receive(phone, screen, platform::kImBodyVoice, amrBytes(), u"a.amr"_s);
+        QVERIFY(first);
+        QVERIFY(!ChatMessageExtKeys::isPlayed(first->message->ext));
+        screen->chatAudioCellBubblePressed(first);
+        QVERIFY(phone.waitFor([&] { return media.players.size() == 1 && media.players.last()->playing; }));
+        QVERIFY(screen->isPlayingAudio());
+        QVERIFY(first->isPlaying);
+        QCOMPARE(platform::messageFromRecord(platform::ImClient::shared().store().message(first->messageId()))
+                     .ext->value(u"isPlayed"_s),
+                 QJsonValue(true));
+
+        screen->chatAudioCellBubblePressed(first);
+        QVERIFY(!screen->isPlayingAudio());
+        QVERIFY(!first->isPlaying);
+        QVERIFY(!devices.isPlaying());
+
+        const MessageModelPtr second = receive(phone, screen, platform::kImBodyVoice, amrBytes(), u"b.amr"_s);
+        QVERIFY(second);
+        screen->chatAudioCellBubblePressed(first);
+        QVERIFY(phone.waitFor([&] { return media.players.size() == 2 && media.players.last()->playing; }));
+        screen->chatAudioCellBubblePressed(second);
+        QVERIFY(phone.waitFor([&] { return media.players.size() == 3 && media.players.last()->playing; }));
+        QVERIFY(!first->isPlaying);
+        QVERIFY(second->isPlaying);
+        QVERIFY(screen->isPlayingAudio());
+        media.finishPlaying(true);
+        phone.settle();
+        QVERIFY(!screen->isPlayingAudio());
+        QVERIFY(!second->isPlaying);
         QVERIFY(screen->isScrollToBottom());
     }
 

@@ -7,7 +7,11 @@
 #include "chat/model/chat_send_helper.h"
 #include "chat/rows/em_chat_base_bubble_view.h"
 #include "chat/rows/em_chat_view_cell.h"
+#include "chat/rows/em_chat_text_bubble_views.h"
 #include "chat/rows/router.h"
+#include "chat/side/cw_star_rate_view.h"
+#include "chat/side/location_view_controller.h"
+#include "chat/side/satisfaction_view_controller.h"
 #include "platform/ui/image_view.h"
 #include "chat/screen/chat_media_screens.h"
 #include "platform/core/notification_center.h"
@@ -17,6 +21,8 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
@@ -357,6 +363,79 @@ private Q_SLOTS:
         const platform::ImMessagePtr stored = platform::ImClient::shared().messageWithId(u"hint"_s);
         QVERIFY(stored && stored->ext);
         QCOMPARE(stored->ext->value(u"hasTransfer"_s), QJsonValue(true));
+    }
+
+    // The rating through the screens: the invitation's button opens the
+    // rating screen, which asks for a touch on the stars first; four stars
+    // and a comment go back as the reply, which never becomes a row; once
+    // the service marks the invitation answered its button is disabled.
+    void ratingScreen()
+    {
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        const QString inv = m_chat.service().sendText(
+            QString::fromLatin1(chat_test::kAgent), QString::fromLatin1(kVisitor), QString(),
+            test_support::json("{'weichat':{'ctrlType':'inviteEnquiry','ctrlArgs':{'inviteId':'7','label':'x'}}}"));
+        QVERIFY(phone.waitFor([&] { return screen->dataSource().size() == 2; }));
+        chat::EMChatViewCell *cell = cellAt(screen, 1);
+        QVERIFY(cell && cell->bubbleView);
+        chat::routerEventWithName_userInfo(cell->bubbleView, chat::kRouterEventSatisfactionBubbleTapEventName,
+                                           chat::routerUserInfo(cell->messageModel()));
+        auto *rating = qobject_cast<chat::SatisfactionViewController *>(phone.nav->topViewController());
+        QVERIFY(rating);
+        rating->commit();
+        QVERIFY(kit::test::topAlert());
+        QCOMPARE(kit::test::topAlert()->message, chat::localizedString("satisfaction.alert"));
+        QVERIFY(kit::test::pressAlertButton(chat::localizedString("ok")));
+        QCOMPARE(phone.nav->topViewController(), rating);
+
+        chat::CWStarRateView *stars = rating->starRateView();
+        stars->userTapRateView(stars->width() * 0.8 + 1);
+        rating->textView()->setPlainText(u"好的"_s);
+        rating->commit();
+        phone.settle();
+        QCOMPARE(phone.nav->topViewController(), screen);
+        QVERIFY(phone.waitIdle());
+        const QJsonObject sent = lastSent(m_chat.service());
+        QCOMPARE(sent.value(u"ext"_s).toObject(),
+                 test_support::json("{'weichat':{'ctrlType':'enquiry','ctrlArgs':{'inviteId':'7','label':'x',"
+                                    "'detail':'\u597d\u7684','summary':'4'}}}"));
+        QCOMPARE(rowTexts(screen).size(), 2);
+        QCOMPARE(storedIds(), QStringList{inv});
+
+        QJsonObject answered = *cellAt(screen, 1)->messageModel()->message->ext;
+        QJsonObject weichat = answered.value(u"weichat"_s).toObject();
+        weichat.insert(u"enable"_s, true);
+        answered.insert(u"weichat"_s, weichat);
+        QVERIFY(m_chat.service().changeExt(inv, answered));
+        QVERIFY(phone.waitFor([&] {
+            return ChatMessageExtKeys::isInvitationAnswered(cellAt(screen, 1)->messageModel()->message->ext);
+        }));
+        screen->reloadData();
+        auto *bubble = qobject_cast<chat::EMChatSatisfactionBubbleView *>(cellAt(screen, 0)->bubbleView);
+        QVERIFY(bubble && !bubble->satisfactionBtn->isEnabled());
+    }
+
+    // A place opens the location screen for its coordinate; coming back
+    // leaves the list where it was.
+    void place()
+    {
+        auto place = storedText(u"place"_s, kNowMs - 20 * kSecond, QString());
+        place->bodies.first().type = platform::kImBodyLocation;
+        place->bodies.first().latitude = 39.9;
+        place->bodies.first().longitude = 116.4;
+        place->bodies.first().address = u"北京"_s;
+        store({place});
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        screen->routerEventWithName_userInfo(QString::fromLatin1(chat::kRouterEventLocationBubbleTapEventName),
+                                             chat::routerUserInfo(screen->dataSource().at(1).model));
+        auto *location = qobject_cast<chat::LocationViewController *>(phone.nav->topViewController());
+        QVERIFY(location);
+        QVERIFY(!screen->isScrollToBottom());
+        QVERIFY(!location->navigationItem()->rightBarButtonItem());
+        phone.nav->popViewControllerAnimated(false);
+        QVERIFY(screen->isScrollToBottom());
     }
 
     // The rating reply: an empty text whose ext is the rating screen's
