@@ -214,6 +214,16 @@ private Q_SLOTS:
         Phone phone;
         ChatViewController *screen = phone.open();
         QCOMPARE(rowTexts(screen), QStringList({"T", "first words", "second", ""}));
+        // A press held 0.5 s on a row opens the menu.
+        QWidget *viewport = screen->tableView()->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, rowCentre(screen, 2));
+        phone.clock().advance(400);
+        QVERIFY(!screen->menuController());
+        phone.clock().advance(100);
+        QVERIFY(screen->menuController() && screen->menuController()->isVisible());
+        QCOMPARE(screen->longPressIndexPath(), 2);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, rowCentre(screen, 2));
+        screen->menuController()->hide();
         QCOMPARE(menuTitles(screen, 3), QStringList{chat::localizedString("delete")});
         QCOMPARE(menuTitles(screen, 0), QStringList()); // a time row has no menu
 
