@@ -929,21 +929,15 @@ void ChatViewController::commitSatisfactionWithExt_messageModel(const QJsonObjec
 {
     if (!m_client)
         return;
-    auto reply = std::make_shared<platform::ImMessage>();
-    reply->to = m_conversation.chatter();
-    reply->conversationChatter = m_conversation.chatter();
-    platform::ImMessageBody body;
-    body.text = ConvertToCommonEmoticonsHelper::convertToCommonEmoticons(QString());
-    reply->bodies = {body};
-    reply->ext = QJsonObject{{QLatin1StringView(Keys::kWeichat), ext}};
+    // The reply never shows as a row: it leaves the store once sent.
     QPointer<ChatViewController> self(this);
-    m_client->asyncSendMessage(reply, [self, conversation = m_conversation](const platform::ImMessagePtr &sent,
-                                                           const platform::ImResult &error) mutable {
-        if (!error && self)
-            self->reloadTable();
-        // The reply never shows as a row.
-        conversation.removeMessage(sent);
-    });
+    chat::sendSatisfactionReply(
+        ext, m_conversation.chatter(),
+        [self](bool delivered) {
+            if (delivered && self)
+                self->reloadTable();
+        },
+        m_client);
 }
 
 // --- voice-recording events -----------------------------------------------------
