@@ -294,13 +294,21 @@ QList<launch::WalkStep> walkSteps(const launch::WalkContext &walk)
                       stars->userTapRateView(stars->width() * 0.8 + 1);
                       rating->textView()->setPlainText(u"回答很及时"_s);
                       rating->commit();
-                      ChatViewController *screen = chatScreen(walk);
+                      // The chat screen below the rating screen, found in the
+                      // stack whether or not the pop has run yet.
+                      ChatViewController *screen = nullptr;
+                      if (kit::NavigationController *stack = walk.tabStack(shell::kMoreTab)) {
+                          for (kit::ViewController *each : stack->viewControllers()) {
+                              if (auto *chat = qobject_cast<ChatViewController *>(each))
+                                  screen = chat;
+                          }
+                      }
                       return screen && waitFor([screen] {
                           const MessageModelPtr invitation = lastRow(screen, [](const MessageModel &m) {
                               return m.message && ChatMessageExtKeys::isSatisfactionMessage(m.message->ext);
                           });
                           return invitation && ChatMessageExtKeys::isInvitationAnswered(invitation->message->ext);
-                      });
+                      }, 10000);
                   }});
     steps.append({u"chat-location"_s, [walk] {
                       ChatViewController *screen = chatScreen(walk);
