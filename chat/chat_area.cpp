@@ -3,6 +3,7 @@
 #include "app/more/customer_service_chat.h"
 #include "chat/core/app_delegate_parleo.h"
 #include "chat/core/parleo_customer_service_chat.h"
+#include "chat/screen/chat_view_controller.h"
 #include "platform/services/im/im_client.h"
 
 #include <memory>
@@ -28,7 +29,8 @@ void installServices()
     Installed &services = installed();
     if (!services.setup) {
         services.setup = std::make_unique<AppDelegateParleo>();
-        services.entry = std::make_unique<ParleoCustomerServiceChat>();
+        services.entry = std::make_unique<ParleoCustomerServiceChat>(
+            [](const QString &chatter, int type) { return ChatViewController::initWithChatter_type(chatter, type); });
     }
     platform::ChatSetup::setInstance(services.setup.get());
     CustomerServiceChat::setInstance(services.entry.get());

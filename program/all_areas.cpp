@@ -3,6 +3,7 @@
 #include "account/account_scenes.h"
 #include "app/app_scenes.h"
 #include "chat/chat_area.h"
+#include "chat/chat_walk.h"
 #include "funds/funds_scenes.h"
 #include "invest/invest_scenes.h"
 #include "rewards/rewards_scenes.h"
@@ -15,7 +16,7 @@ constexpr AreaEntry kAreas[] = {
     {"account", account::registerScenes, nullptr, nullptr, account::walkSteps},
     {"funds", funds::registerScenes, nullptr, nullptr, funds::walkSteps},
     {"rewards", rewards::registerScenes, nullptr, nullptr, rewards::walkSteps},
-    {"chat", nullptr, chat::installServices, chat::shutDown, nullptr},
+    {"chat", nullptr, chat::installServices, chat::shutDown, chat::walkSteps},
 };
 
 } // namespace

@@ -13,7 +13,9 @@ QString ParleoCustomerServiceChat::cname() const
     return EMIMHelper::defaultHelper()->cname();
 }
 
-kit::ViewController *ParleoCustomerServiceChat::initWithChatter_type(const QString &, int)
+kit::ViewController *ParleoCustomerServiceChat::initWithChatter_type(const QString &chatter, int type)
 {
+    if (m_makeScreen)
+        return m_makeScreen(chatter, type);
     return new kit::PlaceholderViewController(QStringLiteral("ChatViewController"), {});
 }

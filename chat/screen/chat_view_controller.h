@@ -1,0 +1,228 @@
+#pragma once
+// ChatViewController: the customer-service chat screen. One conversation of
+// the device's visitor with the service account, as a table of message rows
+// with time rows between them; a pull at the top loads older messages, the
+// input bar at the bottom sends text, faces, pictures and voice. Taps in the
+// rows arrive as router events (routerEventWithName_userInfo); the agents'
+// commands (robot menus, the transfer to a human agent, the rating) are
+// answered here too.
+//
+// Rows are rebuilt wholesale by paging and by reloadData() (each time the
+// application becomes active) and grow by addMessage(); table changes after
+// paging, addMessage() and a row replacement run on the next turn of the main
+// loop (platform::Scheduler::runOnMain), in order. Everything runs on the
+// main thread; the messaging client calls back there.
+
+#include "chat/input/chat_bar_more_view.h"
+#include "chat/input/message_tool_bar.h"
+#include "chat/model/message_model.h"
+#include "chat/side/location_view_controller.h"
+#include "chat/side/satisfaction_view_controller.h"
+#include "chat/voice/device_manager.h"
+#include "chat/voice/record_view.h"
+#include "platform/core/notification_center.h"
+#include "platform/kit/alert.h"
+#include "platform/kit/view_controller.h"
+#include "platform/services/im/im_client.h"
+#include "platform/ui/table_view.h"
+
+#include <QJsonObject>
+#include <QLabel>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+#include <optional>
+
+class QMenu;
+class QAction;
+
+// One row of the table: a time row (its text) or a message row (its model).
+struct ChatRow
+{
+    QString time;
+    MessageModelPtr model;
+
+    [[nodiscard]] bool isTime() const { return !model; }
+    [[nodiscard]] static ChatRow timeRow(const QString &text) { return {text, nullptr}; }
+    [[nodiscard]] static ChatRow messageRow(MessageModelPtr model) { return {QString(), std::move(model)}; }
+};
+
+class ChatViewController : public kit::ViewController,
+                           public platform::TableViewDataSource,
+                           public platform::TableViewDelegate,
+                           public platform::ImChatDelegate,
+                           public kit::AlertViewDelegate,
+                           public chat::EMCDDeviceManagerDelegate,
+                           public chat::DXMessageToolBarDelegate,
+                           public chat::DXChatBarMoreViewDelegate,
+                           public chat::LocationViewDelegate,
+                           public chat::SatisfactionDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr int kPageSize = 20;
+    static constexpr double kTimeRowHeight = 40;
+
+    // The screen of the one-to-one conversation with `chatter`; `type` is the
+    // visitor's queue (0 pre-sale, 1 after-sale, 2 none). The conversation is
+    // opened (made when new) in the shared messaging client and marked read.
+    ChatViewController(const QString &chatter, qint64 type);
+    [[nodiscard]] static ChatViewController *initWithChatter_type(const QString &chatter, qint64 type);
+    ~ChatViewController() override;
+
+    [[nodiscard]] QString className() const override { return QStringLiteral("ChatViewController"); }
+
+    // State.
+    [[nodiscard]] QString chatter() const { return m_chatter; }
+    [[nodiscard]] bool isChatGroup() const { return m_isChatGroup; }
+    [[nodiscard]] qint64 saleType() const { return m_saleType; }
+    [[nodiscard]] const platform::ImConversation &conversation() const { return m_conversation; }
+    [[nodiscard]] const QList<platform::ImMessagePtr> &messages() const { return m_messages; }
+    [[nodiscard]] const QList<ChatRow> &dataSource() const { return m_dataSource; }
+    // The time of the last time row made, in ms (0 until the first).
+    [[nodiscard]] qint64 chatTagDate() const { return m_chatTagDate; }
+    [[nodiscard]] bool isScrollToBottom() const { return m_isScrollToBottom; }
+    [[nodiscard]] bool isPlayingAudio() const { return m_isPlayingAudio; }
+    [[nodiscard]] bool isSendingTransferCMD() const { return m_isSendingTransferCMD; }
+    // A card to send once the screen has loaded (nothing sets it today).
+    void setCommodityInfo(const std::optional<QJsonObject> &info) { m_commodityInfo = info; }
+
+    // Views, made on first read.
+    platform::TableView *tableView();
+    chat::DXMessageToolBar *chatToolBar();
+
+    // Conversation and rows.
+    void loadMoreMessages();
+    [[nodiscard]] QList<ChatRow> formatMessages(const QList<platform::ImMessagePtr> &messages);
+    [[nodiscard]] QList<ChatRow> formatMessage(const platform::ImMessagePtr &message);
+    void addMessage(const platform::ImMessagePtr &message);
+    void reloadData();
+    void reloadTableViewDataWithMessage(const platform::ImMessagePtr &message);
+    void downloadMessageAttachments(const MessageModelPtr &model);
+    void scrollViewToBottom(bool animated = true);
+    void keyBoardHidden();
+
+    // The long-press menu: `point` in the table's viewport.
+    void handleLongPress(const QPoint &point);
+    void showMenuViewController_andIndexPath_messageType(QWidget *showInView, int row, qint64 messageType);
+    void copyMenuAction();
+    void deleteMenuAction();
+    [[nodiscard]] QMenu *menuController() const { return m_menu; }
+    [[nodiscard]] std::optional<int> longPressIndexPath() const { return m_longPressRow; }
+
+    // Clearing and leaving.
+    void creatDeleteAlertView();
+    void removeAllMessages();
+    void back();
+
+    // Sending.
+    void sendTextMessage(const QString &text);
+    void sendImageMessage(const QImage &image);
+    void sendVideoMessage(const platform::ImMessageBody &video);
+    void sendAudioMessage(const platform::ImMessageBody &voice);
+    void sendLocationLatitude_longitude_andAddress(double latitude, double longitude, const QString &address) override;
+    void sendCommodityMessageWithInfo(const QJsonObject &info);
+    // The visitor's ext of this screen's queue type.
+    [[nodiscard]] std::optional<QJsonObject> getWeiChat() const;
+
+    // Taps in the rows, by event name (the names of chat/rows); unknown
+    // names do nothing.
+    void routerEventWithName_userInfo(const QString &eventName, const QVariantMap &userInfo);
+    void chatTextCellUrlPressed(const QUrl &url);
+    void chatAudioCellBubblePressed(const MessageModelPtr &model);
+    void chatImageCellBubblePressed(const MessageModelPtr &model);
+    void chatVideoCellPressed(const MessageModelPtr &model);
+    void playVideoWithVideoPath(const QString &videoPath);
+    void chatLocationCellBubblePressed(const MessageModelPtr &model);
+    void resendMessage(const MessageModelPtr &model);
+
+    // The agents' commands.
+    void transferTapped(const MessageModelPtr &model);
+    void sendTransferCmdMessage_messageModel(const QJsonObject &ext, const MessageModelPtr &model);
+    // Adds "hasTransfer" to the message's ext and writes it to `client`'s
+    // store; false when the store refused.
+    static bool updateTransferMessageExt(platform::ImClient &client, const platform::ImMessagePtr &message);
+    void satisfactionTapped(const MessageModelPtr &model);
+    void commitSatisfactionWithExt_messageModel(const QJsonObject &ext, const MessageModelPtr &model) override;
+
+    // Voice-recording events of the input bar ("VoiceMessageSendSuccess").
+    void reloadDataForVoiceRefresh(const platform::Notification &notification);
+    void removeWarmingLabel();
+    [[nodiscard]] chat::DXRecordView *recordView() const { return m_recordView; }
+    [[nodiscard]] QLabel *warmingLabel() const { return m_warmingLabel; }
+
+    // chat::DXMessageToolBarDelegate
+    void inputTextViewWillBeginEditing(chat::MessageTextView *messageInputTextView) override;
+    void didSendText(const QString &text) override;
+    void didChangeFrameToHeight(double toHeight) override;
+
+    // chat::DXChatBarMoreViewDelegate: pictures from the photo library or
+    // the camera (a hint when none is listed), and the location screen.
+    void moreViewPhotoAction(chat::DXChatBarMoreView *moreView) override;
+    void moreViewTakePicAction(chat::DXChatBarMoreView *moreView) override;
+    void moreViewLocationAction(chat::DXChatBarMoreView *moreView) override;
+
+    // platform::TableViewDataSource / TableViewDelegate
+    int tableView_numberOfRowsInSection(platform::TableView *tableView, int section) override;
+    platform::TableViewCell *tableView_cellForRowAtIndexPath(platform::TableView *tableView,
+                                                             const platform::IndexPath &indexPath) override;
+    double tableView_heightForRowAtIndexPath(platform::TableView *tableView,
+                                             const platform::IndexPath &indexPath) override;
+
+    // platform::ImChatDelegate
+    void didReceiveMessage(const platform::ImMessagePtr &message) override;
+    void didReceiveCmdMessage(const platform::ImMessagePtr &message) override;
+    void didSendMessage(const platform::ImMessagePtr &message, const platform::ImResult &error) override;
+    void didMessageAttachmentsStatusChanged(const platform::ImMessagePtr &message,
+                                            const platform::ImResult &error) override;
+    void didFetchingMessageAttachments(const platform::ImMessagePtr &message, double progress) override;
+    void didFinishedReceiveOfflineMessages() override;
+
+    // kit::AlertViewDelegate
+    void alertView_clickedButtonAtIndex(const kit::AlertView &alertView, int buttonIndex) override;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+protected:
+    QWidget *loadView() override;
+
+private:
+    void registerBecomeActive();
+    void didBecomeActive();
+    void applicationDidEnterBackground() {}
+    void layoutViews();
+    void reloadTable();
+    [[nodiscard]] int rowOfMessage(const QString &messageId) const;
+    [[nodiscard]] int rowOfModel(const MessageModelPtr &model) const;
+    void pickImage(int source);
+    void showHint(const QString &hint);
+    void showHudInView(const QString &hint);
+    void hideHud();
+
+    QPointer<platform::ImClient> m_client;
+    QString m_chatter;
+    bool m_isChatGroup = false;
+    qint64 m_saleType = 0;
+    platform::ImConversation m_conversation;
+    QList<platform::ImMessagePtr> m_messages;
+    QList<ChatRow> m_dataSource;
+    qint64 m_chatTagDate = 0;
+    bool m_isScrollToBottom = true;
+    bool m_isPlayingAudio = false;
+    bool m_isSendingTransferCMD = false;
+    std::optional<int> m_longPressRow;
+    MessageModelPtr m_longPressModel;
+    std::optional<QJsonObject> m_commodityInfo;
+
+    QPointer<platform::TableView> m_tableView;
+    QPointer<chat::DXMessageToolBar> m_chatToolBar;
+    QMenu *m_menu = nullptr;
+    QAction *m_copyMenuItem = nullptr;
+    QAction *m_deleteMenuItem = nullptr;
+    QPointer<chat::DXRecordView> m_recordView;
+    QPointer<QLabel> m_warmingLabel;
+};

@@ -1,0 +1,295 @@
+// Taps in the chat's rows as the screen answers them: links, pictures (the
+// thumbnail, the full picture, a failed fetch), videos and each one's effect
+// on the next appearance's scroll.
+
+#include "chat/core/chat_strings.h"
+#include "chat/screen/chat_media_plugin.h"
+#include "chat/screen/chat_media_screens.h"
+#include "chat/model/chat_message_ext_keys.h"
+#include "chat/side/message_read_manager.h"
+#include "chat/side/location_view_controller.h"
+#include "chat/voice/device_manager.h"
+#include "chat/voice/voice_converter.h"
+#include "devserver/chat_service.h"
+#include "tests/chat_voice/fake_voice_media.h"
+#include "tests/chat_screen/chat_screen_fixture.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QScopeGuard>
+
+using namespace Qt::StringLiterals;
+using namespace chat_screen_test;
+
+namespace {
+
+// The camera and the player the screens ask for, as a log.
+class FakeChatMedia final : public chat::ChatMediaPlugin
+{
+public:
+    QStringList played;
+    bool hasCamera() override { return false; }
+    QWidget *createCameraView(std::function<void(const QImage &)>) override { return nullptr; }
+    QWidget *createVideoView(const QString &path) override
+    {
+        played.append(path);
+        return new QWidget;
+    }
+};
+
+QByteArray pngBytes()
+{
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Two seconds of tone as an AMR file.
+QByteArray amrBytes()
+{
+    std::vector<int16_t> samples(16000);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = int16_t(3000 * ((i / 20) % 2 ? 1 : -1));
+    return chat::voice::encodeAmr(samples);
+}
+
+MessageModelPtr lastModel(ChatViewController *screen)
+{
+    return screen->dataSource().isEmpty() ? nullptr : screen->dataSource().last().model;
+}
+
+// The attachment's name on the service ("im/files/<name>").
+QString filePath(const QString &remotePath)
+{
+    const qsizetype at = remotePath.indexOf(u"im/files/"_s);
+    return at < 0 ? QString() : remotePath.mid(at);
+}
+
+} // namespace
+
+class TestChatScreenActions : public QObject
+{
+    Q_OBJECT
+    chat_test::ChatFixture m_chat;
+
+    // Sends an attachment from the agent and waits until its row is shown
+    // and its thumbnail (for pictures) is in.
+    MessageModelPtr receive(Phone &phone, ChatViewController *screen, int type, const QByteArray &bytes,
+                            const QString &name)
+    {
+        m_chat.service().sendAttachment(QString::fromLatin1(chat_test::kAgent), QString::fromLatin1(kVisitor), type,
+                                        bytes, name, type == platform::kImBodyVoice ? 2 : 0);
+        if (!phone.waitFor([&] { return lastModel(screen) != nullptr; }))
+            return nullptr;
+        phone.waitIdle();
+        return lastModel(screen);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_chat.reset();
+        QVERIFY(m_chat.signInVisitor(QString::fromLatin1(kVisitor)));
+    }
+    void cleanup() { m_chat.cleanup(); }
+
+    void links_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("http") << QUrl(u"http://www.example.com/a"_s) << true;
+        QTest::newRow("https") << QUrl(u"https://example.com"_s) << true;
+        QTest::newRow("tel") << QUrl(u"tel:10086"_s) << false;
+        QTest::newRow("file") << QUrl(u"file:///etc/passwd"_s) << false;
+        QTest::newRow("none") << QUrl() << false;
+    }
+    // Only web links leave the application; the list's scroll is kept.
+    void links()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(bool, opened);
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        screen->routerEventWithName_userInfo(u"kRouterEventTextURLTapEventName"_s, {{u"url"_s, url}});
+        QCOMPARE(phone.opener.openedUrls(), opened ? QList<QUrl>{url} : QList<QUrl>());
+        QVERIFY(screen->isScrollToBottom());
+    }
+
+    // A received picture: its thumbnail is fetched for the row; a tap fetches
+    // the full picture behind a waiting indicator. A failed fetch says so.
+    void pictures()
+    {
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        const MessageModelPtr model = receive(phone, screen, platform::kImBodyImage, pngBytes(), u"p.png"_s);
+        QVERIFY(model);
+        QCOMPARE(model->type, platform::kImBodyImage);
+        QVERIFY(phone.waitFor([&] { return !lastModel(screen)->thumbnailImage().isNull(); }));
+        QCOMPARE(model->message->firstBody()->thumbnailDownloadState, platform::kImDownloaded);
+
+        // The full picture's file fails once.
+        m_chat.fx.server().override(filePath(model->message->firstBody()->remotePath),
+                                    devserver::Reply::raw(404, "text/plain", "gone"));
+        screen->routerEventWithName_userInfo(u"kRouterEventImageBubbleTapEventName"_s,
+                                             {{u"message"_s, QVariant::fromValue(lastModel(screen))}});
+        QVERIFY(kit::test::visibleTexts().contains(chat::localizedString("message.downloadingImage")));
+        QVERIFY(phone.waitIdle());
+        QVERIFY(!kit::test::visibleTexts().contains(chat::localizedString("message.downloadingImage")));
+        QVERIFY(kit::test::visibleTexts().contains(chat::localizedString("message.imageFail")));
+        QVERIFY(screen->isScrollToBottom());
+        kit::test::advance(2100);
+
+        m_chat.fx.server().clearOverrides();
+        screen->chatImageCellBubblePressed(lastModel(screen));
+        QVERIFY(phone.waitIdle());
+        QVERIFY(!kit::test::visibleTexts().contains(chat::localizedString("message.imageFail")));
+        QVERIFY(!model->message->firstBody()->localPath.isEmpty());
+        QVERIFY(!screen->isScrollToBottom());
+    }
+
+    // A picture whose thumbnail is missing asks for the thumbnail on a tap.
+    void pictureWithoutThumbnail()
+    {
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        const MessageModelPtr model = receive(phone, screen, platform::kImBodyImage, pngBytes(), u"p.png"_s);
+        QVERIFY(model);
+        QVERIFY(phone.waitIdle());
+        platform::ImMessageBody *body = model->message->firstBody();
+        body->thumbnailDownloadState = platform::kImDownloadFailed;
+        m_chat.fx.server().override(filePath(body->thumbnailRemotePath), devserver::Reply::raw(500, "text/plain", ""));
+        screen->chatImageCellBubblePressed(model);
+        QVERIFY(phone.waitIdle());
+        QVERIFY(kit::test::visibleTexts().contains(chat::localizedString("message.thumImageFail")));
+        m_chat.fx.server().clearOverrides();
+        screen->chatImageCellBubblePressed(model);
+        QVERIFY(phone.waitFor([&] { return body->thumbnailDownloadState == platform::kImDownloaded; }));
+        QVERIFY(screen->isScrollToBottom());
+    }
+
+    void voiceStates_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("fetchesAgain");
+        QTest::newRow("failed: hint and a new fetch") << int(platform::kImDownloadFailed) << true;
+        QTest::newRow("downloading: hint only") << int(platform::kImDownloading) << false;
+    }
+    // A voice whose file is not in yet only says so (and asks again after a
+    // failure); nothing plays.
+    void voiceStates()
+    {
+        QFETCH(int, state);
+        QFETCH(bool, fetchesAgain);
+        voice_test::FakeVoiceMedia media;
+        chat::EMCDDeviceManager devices([&media] { return &media; }, m_chat.folder(u"buffer"_s));
+        chat::EMCDDeviceManager::setSharedInstance(&devices);
+        const auto restore = qScopeGuard([] { chat::EMCDDeviceManager::setSharedInstance(nullptr); });
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        const MessageModelPtr model = receive(phone, screen, platform::kImBodyVoice, amrBytes(), u"v.amr"_s);
+        QVERIFY(model);
+        QCOMPARE(model->message->firstBody()->downloadState, platform::kImDownloaded);
+        model->message->firstBody()->downloadState = state;
+        screen->routerEventWithName_userInfo(u"kRouterEventAudioBubbleTapEventName"_s,
+                                             {{u"message"_s, QVariant::fromValue(model)}});
+        QVERIFY(kit::test::visibleTexts().contains(chat::localizedString("message.downloadingAudio")));
+        QCOMPARE(platform::ImClient::shared().requestsInFlight() > 0, fetchesAgain);
+        QVERIFY(phone.waitIdle());
+        QCOMPARE(model->message->firstBody()->downloadState, fetchesAgain ? int(platform::kImDownloaded) : state);
+        QVERIFY(media.players.isEmpty());
+        QVERIFY(!screen->isPlayingAudio());
+        QVERIFY(screen->isScrollToBottom());
+    }
+
+    // A downloaded voice plays; a tap on it while it plays stops it; a tap on
+    // another plays that one and marks the first not playing; the end of a
+    // play ends the playing state. The first play marks it played in the store.
+    void voicePlayAndStop()
+    {
+        voice_test::FakeVoiceMedia media;
+        chat::EMCDDeviceManager devices([&media] { return &media; }, m_chat.folder(u"buffer"_s));
+        chat::EMCDDeviceManager::setSharedInstance(&devices);
+        chat::MessageReadManager::resetForTests();
+        const auto restore = qScopeGuard([] {
+            chat::EMCDDeviceManager::setSharedInstance(nullptr);
+            chat::MessageReadManager::resetForTests();
+        });
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        const MessageModelPtr first = receive(phone, screen, platform::kImBodyVoice, amrBytes(), u"a.amr"_s);
+        QVERIFY(first);
+        QVERIFY(!ChatMessageExtKeys::isPlayed(first->message->ext));
+        screen->chatAudioCellBubblePressed(first);
+        QVERIFY(phone.waitFor([&] { return media.players.size() == 1 && media.players.last()->playing; }));
+        QVERIFY(screen->isPlayingAudio());
+        QVERIFY(first->isPlaying);
+        QCOMPARE(platform::messageFromRecord(platform::ImClient::shared().store().message(first->messageId()))
+                     .ext->value(u"isPlayed"_s),
+                 QJsonValue(true));
+
+        screen->chatAudioCellBubblePressed(first);
+        QVERIFY(!screen->isPlayingAudio());
+        QVERIFY(!first->isPlaying);
+        QVERIFY(!devices.isPlaying());
+
+        const MessageModelPtr second = receive(phone, screen, platform::kImBodyVoice, amrBytes(), u"b.amr"_s);
+        QVERIFY(second);
+        screen->chatAudioCellBubblePressed(first);
+        QVERIFY(phone.waitFor([&] { return media.players.size() == 2 && media.players.last()->playing; }));
+        screen->chatAudioCellBubblePressed(second);
+        QVERIFY(phone.waitFor([&] { return media.players.size() == 3 && media.players.last()->playing; }));
+        QVERIFY(!first->isPlaying);
+        QVERIFY(second->isPlaying);
+        QVERIFY(screen->isPlayingAudio());
+        media.finishPlaying(true);
+        phone.settle();
+        QVERIFY(!screen->isPlayingAudio());
+        QVERIFY(!second->isPlaying);
+        QVERIFY(screen->isScrollToBottom());
+    }
+
+    // A video plays in the movie screen once its file is in; a failed fetch
+    // says so and plays nothing.
+    void video()
+    {
+        FakeChatMedia media;
+        chat::setChatMediaPlugin(&media);
+        const auto restore = qScopeGuard([] { chat::setChatMediaPlugin(nullptr); });
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        const MessageModelPtr model = receive(phone, screen, platform::kImBodyVideo, "MJPG-AVI", u"v.avi"_s);
+        QVERIFY(model);
+        QCOMPARE(model->type, platform::kImBodyVideo);
+
+        m_chat.fx.server().override(filePath(model->message->firstBody()->remotePath),
+                                    devserver::Reply::raw(404, "text/plain", ""));
+        screen->routerEventWithName_userInfo(u"kRouterEventChatCellVideoTapEventName"_s,
+                                             {{u"message"_s, QVariant::fromValue(model)}});
+        QVERIFY(kit::test::visibleTexts().contains(chat::localizedString("message.downloadingVideo")));
+        QVERIFY(phone.waitIdle());
+        QVERIFY(kit::test::visibleTexts().contains(chat::localizedString("message.videoFail")));
+        QVERIFY(media.played.isEmpty());
+        QVERIFY(screen->isScrollToBottom());
+
+        m_chat.fx.server().clearOverrides();
+        screen->chatVideoCellPressed(model);
+        QVERIFY(phone.waitIdle());
+        QCOMPARE(media.played.size(), 1);
+        QCOMPARE(media.played.first(), model->message->firstBody()->localPath);
+        auto *player = qobject_cast<chat::MoviePlayerViewController *>(phone.nav->presentedViewController());
+        QVERIFY(player);
+        QVERIFY(!screen->isScrollToBottom());
+        player->done();
+        phone.settle();
+        QVERIFY(!phone.nav->presentedViewController());
+        // Coming back leaves the list where it was, once.
+        QVERIFY(screen->isScrollToBottom());
+    }
+};
+
+QTEST_MAIN(TestChatScreenActions)
+#include "tst_chat_screen_actions.moc"

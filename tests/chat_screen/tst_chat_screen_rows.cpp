@@ -1,0 +1,294 @@
+// The chat screen's conversation: the first page and paging (the bound, the
+// page size, the anchor row), time rows, received messages, deleting rows
+// through the long-press menu, clearing and leaving.
+
+#include "chat/core/chat_strings.h"
+#include "platform/kit/application.h"
+#include "tests/chat_screen/chat_screen_fixture.h"
+
+#include <QAction>
+#include <QMenu>
+
+using namespace Qt::StringLiterals;
+using namespace chat_screen_test;
+
+namespace {
+
+constexpr qint64 kSecond = 1000;
+
+// The centre of row `row` in the table's viewport.
+QPoint rowCentre(ChatViewController *screen, int row)
+{
+    platform::TableView *table = screen->tableView();
+    const QRect rect = table->rectForRowAtIndexPath({0, row});
+    return {rect.center().x(), rect.center().y() - table->contentOffset()};
+}
+
+// The titles of the long-press menu over row `row`.
+QStringList menuTitles(ChatViewController *screen, int row)
+{
+    screen->handleLongPress(rowCentre(screen, row));
+    QStringList titles;
+    QMenu *menu = screen->menuController();
+    if (menu && menu->isVisible()) {
+        for (QAction *action : menu->actions())
+            titles.append(action->text());
+        menu->hide();
+    }
+    return titles;
+}
+
+void pressMenu(ChatViewController *screen, int row, const QString &title)
+{
+    screen->handleLongPress(rowCentre(screen, row));
+    QVERIFY(screen->menuController());
+    for (QAction *action : screen->menuController()->actions()) {
+        if (action->text() == title) {
+            action->trigger();
+            return;
+        }
+    }
+    QFAIL("no such menu item");
+}
+
+} // namespace
+
+class TestChatScreenRows : public QObject
+{
+    Q_OBJECT
+    chat_test::ChatFixture m_chat;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_chat.reset();
+        QVERIFY(m_chat.signInVisitor(QString::fromLatin1(kVisitor)));
+    }
+    void cleanup() { m_chat.cleanup(); }
+
+    // The five messages of a first open: a time row opens the list and comes
+    // again before a message more than 60 s after the last time row.
+    void firstPageTimeRows()
+    {
+        const qint64 base = kNowMs - 3600 * kSecond;
+        store({storedText(u"a"_s, base, u"1"_s), storedText(u"b"_s, base + 30 * kSecond, u"2"_s),
+               storedText(u"c"_s, base + 150 * kSecond, u"3"_s), storedText(u"d"_s, base + 170 * kSecond, u"4"_s),
+               storedText(u"e"_s, base + 190 * kSecond, u"5"_s)});
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        QCOMPARE(rowTexts(screen), QStringList({"T", "1", "2", "T", "3", "4", "5"}));
+        QCOMPARE(screen->chatTagDate(), base + 150 * kSecond);
+        QCOMPARE(screen->tableView()->numberOfRowsInSection(0), 7);
+    }
+
+    // 25 messages: the first page shows the latest 20; the pull asks for 20
+    // more than shown and brings the row above the earlier first row to the top.
+    void pagingAnchor()
+    {
+        const qint64 base = kNowMs - 3600 * kSecond;
+        QList<platform::ImMessagePtr> messages;
+        for (int i = 0; i < 5; ++i)
+            messages.append(storedText(u"old%1"_s.arg(i), base - 120 * kSecond + i * kSecond, u"old%1"_s.arg(i)));
+        for (int i = 0; i < 20; ++i)
+            messages.append(storedText(u"new%1"_s.arg(i), base + i * kSecond, u"new%1"_s.arg(i)));
+        store(messages);
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        QCOMPARE(screen->messages().size(), 20);
+        QCOMPARE(screen->dataSource().size(), 21);
+        QCOMPARE(rowTexts(screen).at(1), u"new0"_s);
+
+        screen->loadMoreMessages();
+        phone.settle();
+        QCOMPARE(screen->messages().size(), 25);
+        const QStringList rows = rowTexts(screen);
+        QCOMPARE(rows.size(), 27);
+        QCOMPARE(rows.mid(0, 7), QStringList({"T", "old0", "old1", "old2", "old3", "old4", "T"}));
+        platform::TableView *table = screen->tableView();
+        QCOMPARE(table->contentOffset(), table->rectForRowAtIndexPath({0, 5}).top());
+
+        // Nothing older: the same rows again, the first at the top.
+        screen->loadMoreMessages();
+        phone.settle();
+        QCOMPARE(screen->messages().size(), 25);
+        QCOMPARE(rowTexts(screen).size(), 27);
+    }
+
+    // A message stamped ahead of this device's clock is in the first page
+    // and stays in the next.
+    void messageAheadOfTheClock()
+    {
+        store({storedText(u"now"_s, kNowMs - 10 * kSecond, u"now"_s),
+               storedText(u"ahead"_s, kNowMs + 3600 * kSecond, u"ahead"_s)});
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        QCOMPARE(rowTexts(screen), QStringList({"T", "now", "T", "ahead"}));
+        screen->loadMoreMessages();
+        phone.settle();
+        QCOMPARE(rowTexts(screen).filter(u"ahead"_s).size(), 1);
+    }
+
+    // A received message gets a time row when it lies more than 60 s either
+    // way from the last time row; one of another conversation is not shown.
+    void receivedTimeRows()
+    {
+        store({storedText(u"a"_s, kNowMs - 600 * kSecond, u"first"_s)});
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        QCOMPARE(rowTexts(screen), QStringList({"T", "first"}));
+        devserver::ChatService &service = m_chat.service();
+        const auto send = [&](qint64 timestamp, const QString &text, const char *from = chat_test::kAgent) {
+            service.sendMessage(QString::fromLatin1(from), QString::fromLatin1(kVisitor),
+                                QJsonObject{{u"timestamp"_s, double(timestamp)},
+                                            {u"bodies"_s, QJsonArray{QJsonObject{{u"type"_s, 1}, {u"text"_s, text}}}}});
+        };
+        send(kNowMs - 660 * kSecond, u"60 s before"_s);
+        QVERIFY(phone.waitFor([&] { return screen->dataSource().size() == 3; }));
+        send(kNowMs - 661 * kSecond, u"61 s before"_s);
+        QVERIFY(phone.waitFor([&] { return screen->dataSource().size() == 5; }));
+        send(kNowMs, u"other"_s, "someone-else");
+        send(kNowMs - 650 * kSecond, u"near"_s);
+        QVERIFY(phone.waitFor([&] { return screen->dataSource().size() == 6; }));
+        QCOMPARE(rowTexts(screen), QStringList({"T", "first", "60 s before", "T", "61 s before", "near"}));
+        QCOMPARE(screen->messages().size(), 4);
+    }
+
+    void deleteRows_data()
+    {
+        QTest::addColumn<QList<int>>("gaps"); // seconds after the first message
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("last under its time row, at the end") << QList<int>{0, 120} << 3
+                                                             << QStringList{"T", "m0", "T", "m1"}
+                                                             << QStringList{"T", "m0"};
+        QTest::newRow("last under its time row, a time row below") << QList<int>{0, 120} << 1
+                                                                   << QStringList{"T", "m0", "T", "m1"}
+                                                                   << QStringList{"T", "m1"};
+        QTest::newRow("a message below under the same time row") << QList<int>{0, 10} << 1
+                                                                 << QStringList{"T", "m0", "m1"}
+                                                                 << QStringList{"T", "m1"};
+        QTest::newRow("between two messages") << QList<int>{0, 10, 20} << 2 << QStringList{"T", "m0", "m1", "m2"}
+                                              << QStringList{"T", "m0", "m2"};
+    }
+
+    // The menu's delete removes the row (and its time row when nothing of its
+    // own is left under it) and the message: it does not come back when the
+    // application becomes active and the rows are rebuilt.
+    void deleteRows()
+    {
+        QFETCH(QList<int>, gaps);
+        QFETCH(int, row);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        const qint64 base = kNowMs - 3600 * kSecond;
+        QList<platform::ImMessagePtr> messages;
+        for (int i = 0; i < gaps.size(); ++i)
+            messages.append(storedText(u"m%1"_s.arg(i), base + gaps.at(i) * kSecond, u"m%1"_s.arg(i)));
+        store(messages);
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        QCOMPARE(rowTexts(screen), before);
+        const QString deleted = rowTexts(screen).at(row);
+        pressMenu(screen, row, chat::localizedString("delete"));
+        QCOMPARE(rowTexts(screen), after);
+        QVERIFY(!screen->longPressIndexPath());
+        QVERIFY(!storedIds().contains(deleted));
+
+        kit::Application::shared().becomeActive();
+        QVERIFY(!rowTexts(screen).contains(deleted));
+        QCOMPARE(screen->messages().size(), gaps.size() - 1);
+    }
+
+    // After a rebuild the first row can be a message (the last time row is
+    // not forgotten): it is copied and deleted like any other. Pictures,
+    // voices and places offer only the delete item.
+    void menuOnFirstRowAndKinds()
+    {
+        const qint64 base = kNowMs - 3600 * kSecond;
+        auto place = storedText(u"place"_s, base + 20 * kSecond, QString());
+        place->bodies.first().type = platform::kImBodyLocation;
+        place->bodies.first().address = u"上海"_s;
+        store({storedText(u"m0"_s, base, u"first words"_s), storedText(u"m1"_s, base + 10 * kSecond, u"second"_s),
+               place});
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        QCOMPARE(rowTexts(screen), QStringList({"T", "first words", "second", ""}));
+        // A press held 0.5 s on a row opens the menu.
+        QWidget *viewport = screen->tableView()->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, rowCentre(screen, 2));
+        phone.clock().advance(400);
+        QVERIFY(!screen->menuController());
+        phone.clock().advance(100);
+        QVERIFY(screen->menuController() && screen->menuController()->isVisible());
+        QCOMPARE(screen->longPressIndexPath(), 2);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, rowCentre(screen, 2));
+        screen->menuController()->hide();
+        QCOMPARE(menuTitles(screen, 3), QStringList{chat::localizedString("delete")});
+        QCOMPARE(menuTitles(screen, 0), QStringList()); // a time row has no menu
+
+        screen->reloadData(); // as on becoming active
+        QCOMPARE(rowTexts(screen), QStringList({"first words", "second", ""}));
+        QCOMPARE(menuTitles(screen, 0), QStringList({chat::localizedString("copy"), chat::localizedString("delete")}));
+        pressMenu(screen, 0, chat::localizedString("copy"));
+        QCOMPARE(phone.pasteboard.string(), u"first words"_s);
+        pressMenu(screen, 0, chat::localizedString("delete"));
+        QCOMPARE(rowTexts(screen), QStringList({"second", ""}));
+        QCOMPARE(storedIds(), QStringList({"m1", "place"}));
+    }
+
+    // The bar's right button asks first; "确定" empties the list and the
+    // conversation; with nothing to clear a hint says so.
+    void clearing()
+    {
+        store({storedText(u"m0"_s, kNowMs - 100 * kSecond, u"m0"_s)});
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        screen->creatDeleteAlertView();
+        std::optional<kit::ShownAlert> alert = kit::test::topAlert();
+        QVERIFY(alert);
+        QCOMPARE(alert->title, u"提示"_s);
+        QCOMPARE(alert->message, u"是否清空消息记录"_s);
+        QCOMPARE(alert->buttonTitles, QStringList({"取消", "确定"}));
+        QVERIFY(kit::test::pressAlertButton(u"取消"_s));
+        QCOMPARE(rowTexts(screen).size(), 2);
+
+        screen->creatDeleteAlertView();
+        QVERIFY(kit::test::pressAlertButton(u"确定"_s));
+        QVERIFY(screen->dataSource().isEmpty());
+        QVERIFY(screen->messages().isEmpty());
+        QVERIFY(storedIds().isEmpty());
+        QVERIFY(!kit::test::visibleTexts().contains(chat::localizedString("message.noMessage")));
+
+        screen->creatDeleteAlertView();
+        QVERIFY(kit::test::pressAlertButton(u"确定"_s));
+        QVERIFY(kit::test::visibleTexts().contains(chat::localizedString("message.noMessage")));
+        kit::test::advance(2100);
+        QVERIFY(!kit::test::visibleTexts().contains(chat::localizedString("message.noMessage")));
+    }
+
+    // "返回" pops the screen; an empty conversation leaves the client's list.
+    void leaving()
+    {
+        const QString agent = QString::fromLatin1(chat_test::kAgent);
+        {
+            Phone phone;
+            ChatViewController *screen = phone.open();
+            QVERIFY(platform::ImClient::shared().conversationChatters().contains(agent));
+            QCOMPARE(screen->navigationItem()->leftBarButtonItem()->title, u"返回"_s);
+            screen->navigationItem()->leftBarButtonItem()->action();
+            QCOMPARE(phone.nav->viewControllers().size(), 1);
+            QVERIFY(!platform::ImClient::shared().conversationChatters().contains(agent));
+        }
+        store({storedText(u"m0"_s, kNowMs - 100 * kSecond, u"m0"_s)});
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        screen->back();
+        QCOMPARE(phone.nav->viewControllers().size(), 1);
+        QVERIFY(platform::ImClient::shared().conversationChatters().contains(agent));
+        QCOMPARE(storedIds(), QStringList{"m0"});
+    }
+};
+
+QTEST_MAIN(TestChatScreenRows)
+#include "tst_chat_screen_rows.moc"
