@@ -226,7 +226,7 @@ void ChatBot::onClientMessage(const QJsonObject &record)
     QString text;
     if (weichat.value(u"ctrlType"_s).toString() == u"enquiry") {
         // Before the acknowledgement: the visitor's reload finds it answered.
-        markInvitationAnswered(weichat);
+        markInvitationAnswered(visitor, weichat);
         text = u"\x01enquiry"_s;
     } else if (type == kCommand) {
         if (body.value(u"action"_s).toString() != u"TransferToKf")
@@ -244,13 +244,18 @@ void ChatBot::onClientMessage(const QJsonObject &record)
     });
 }
 
-void ChatBot::markInvitationAnswered(const QJsonObject &reply)
+// Only an invitation the bot sent to this visitor, the latest first: ids
+// start again with every run of the bot, and a visitor answers only its own.
+void ChatBot::markInvitationAnswered(const QString &visitor, const QJsonObject &reply)
 {
     const QJsonValue inviteId = reply.value(u"ctrlArgs"_s).toObject().value(u"inviteId"_s);
     if (inviteId.isUndefined())
         return;
-    for (const QJsonValue &each : m_service.messages()) {
-        const QJsonObject message = each.toObject();
+    const QJsonArray received = m_service.messagesTo(visitor);
+    for (qsizetype i = received.size() - 1; i >= 0; --i) {
+        const QJsonObject message = received.at(i).toObject();
+        if (message.value(u"from"_s).toString() != QLatin1StringView(kChatBotAccount))
+            continue;
         QJsonObject ext = message.value(u"ext"_s).toObject();
         QJsonObject weichat = ext.value(u"weichat"_s).toObject();
         if (weichat.value(u"ctrlType"_s).toString() != u"inviteEnquiry"

@@ -54,7 +54,7 @@ private:
     void onClientMessage(const QJsonObject &record);
     void onLoggedIn(const QString &account);
     void answer(const QString &visitor, const QString &text);
-    void markInvitationAnswered(const QJsonObject &reply);
+    void markInvitationAnswered(const QString &visitor, const QJsonObject &reply);
 
     ChatService &m_service;
     int m_serial = 0;

@@ -180,6 +180,15 @@ private Q_SLOTS:
     // reply's send completes.
     void ratingReplyMarksTheInvitationFirst()
     {
+        // Another visitor's invitations from an earlier run of the bot, with
+        // the ids this run hands out again: the reply must not answer them.
+        QStringList others;
+        for (int id = 1; id <= 20; ++id) {
+            others << m_chat.service().sendText(
+                kBot, u"another-visitor"_s, u"请对本次服务进行评价"_s,
+                {{u"weichat"_s, QJsonObject{{u"ctrlType"_s, u"inviteEnquiry"_s},
+                                            {u"ctrlArgs"_s, QJsonObject{{u"inviteId"_s, QString::number(id)}}}}}});
+        }
         QVERIFY(start());
         const auto invitations = ask(devserver::ChatBot::menuItems().at(8));
         const platform::ImMessagePtr invitation = invitations.first();
@@ -201,6 +210,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return done; }, 20000));
         QVERIFY(isInvitationAnswered(storedAtCompletion));
         QVERIFY(isInvitationAnswered(invitation->ext));
+        for (const QString &other : std::as_const(others))
+            QVERIFY(!isInvitationAnswered(m_chat.service().message(other).value(u"ext"_s).toObject()));
         // Then the thanks.
         QVERIFY(QTest::qWaitFor([&] { return m_inbox.last()->firstBody()->text.contains(u"感谢"_s); }, 20000));
     }
