@@ -846,6 +846,9 @@ void ChatViewController::resendMessage(const MessageModelPtr &model)
     if (!model || !model->message || !m_client)
         return;
     reloadTable();
+    // A message that failed in an earlier run goes out again with the
+    // visitor description in its order, as a first send would.
+    m_client->setKeyOrder(extKeyOrder());
     m_client->asyncResendMessage(model->message);
 }
 

@@ -181,6 +181,35 @@ private Q_SLOTS:
         QCOMPARE(rowTexts(screen), QStringList({"T", "hello"}));
     }
 
+    // A message that failed before a restart is resent before anything else
+    // of the new run: the visitor description still reaches the service
+    // with its keys in the listed order.
+    void resendAfterARestartKeepsTheKeyOrder()
+    {
+        {
+            Phone phone;
+            ChatViewController *screen = phone.open();
+            m_chat.service().planSends({devserver::ImSendOutcome::fail(1005)});
+            screen->sendTextMessage(u"hello"_s);
+            QVERIFY(phone.waitFor([&] { return lastModel(screen)->status() == platform::kImFailed; }));
+        }
+        platform::ImClient::resetShared(m_chat.folder(u"visitor"_s));
+        QVERIFY(m_chat.signInVisitor(QString::fromLatin1(kVisitor)));
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        QVERIFY(phone.waitFor([&] { return cellAt(screen, 1) && cellAt(screen, 1)->retryButton->isVisible(); }));
+        QVERIFY(kit::test::tap(cellAt(screen, 1)->retryButton));
+        QVERIFY(phone.waitFor([&] { return lastModel(screen)->status() == platform::kImDelivered; }));
+        const QString sent = m_chat.service().lastFrameText();
+        qsizetype at = 0;
+        for (const char *key : {"\"visitor\"", "\"trueName\"", "\"qq\"", "\"phone\"", "\"companyName\"",
+                                "\"userNickname\"", "\"email\""}) {
+            const qsizetype next = sent.indexOf(QLatin1StringView(key), at);
+            QVERIFY2(next > at, qPrintable(QLatin1StringView(key) + u" in "_s + sent));
+            at = next;
+        }
+    }
+
     // A picture goes as "image.jpg" and its row shows the local thumbnail.
     void picture()
     {
