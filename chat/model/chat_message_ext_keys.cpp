@@ -42,7 +42,8 @@ std::optional<QString> textValue(const QJsonValue &value)
         return value.toString();
     if (value.isDouble()) {
         const double number = value.toDouble();
-        if (number == double(qint64(number)) && std::abs(number) < 9.0e15)
+        // The range test first: converting a larger number (or NaN) is undefined.
+        if (std::abs(number) < 9.0e15 && number == double(qint64(number)))
             return QString::number(qint64(number));
         return QString::number(number, 'g', 15);
     }

@@ -1,12 +1,17 @@
 // The messaging client without its store plugin: the messages of the run
 // are kept in memory, paged like the store pages them, and the missing
-// plugin is said once.
+// plugin is said once. Also: a record read from the wire with numbers no
+// integer holds.
 
 #include "chat/model/chat_send_helper.h"
+#include "platform/services/im/im_message.h"
 #include "platform/services/im/im_store.h"
 #include "tests/chat/chat_fixture.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +24,19 @@ private Q_SLOTS:
     void initTestCase() { qputenv(platform::kImStorePluginVariable, "/nonexistent/vlk_imstore.so"); }
     void init() { m_chat.reset(); }
     void cleanup() { m_chat.cleanup(); }
+
+    // Any double may arrive in a record: out of range it is held to the
+    // integer's range, never converted as it is.
+    void recordNumbersOutOfRange()
+    {
+        const QJsonObject body{{u"type"_s, 1e300}, {u"fileLength"_s, -1e300}, {u"duration"_s, 1e20}};
+        const platform::ImMessage message =
+            platform::messageFromRecord({{u"timestamp"_s, 1e300}, {u"state"_s, -1e20}, {u"bodies"_s, QJsonArray{body}}});
+        QCOMPARE(message.timestamp, std::numeric_limits<qint64>::max());
+        QCOMPARE(message.bodies.size(), 1);
+        QCOMPARE(message.bodies.first().duration, std::numeric_limits<int>::max());
+        QCOMPARE(message.bodies.first().fileLength, std::numeric_limits<qint64>::min());
+    }
 
     void messagesAreKeptForTheRunAndPaged()
     {

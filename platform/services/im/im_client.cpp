@@ -4,6 +4,7 @@
 #include "platform/core/log.h"
 #include "platform/core/private_folder.h"
 #include "platform/core/scheduler.h"
+#include "platform/core/values.h"
 #include "platform/net/http_client.h"
 #include "platform/services/im/im_service_address.h"
 #include "platform/services/im/im_store.h"
@@ -488,7 +489,7 @@ void ImClient::onText(const QString &text)
     const QJsonObject frame = document.object();
     const QString op = frame.value(u"op"_s).toString();
     if (op == u"ack") {
-        const qint64 id = qint64(frame.value(u"id"_s).toDouble());
+        const qint64 id = truncateToInt64(frame.value(u"id"_s).toDouble());
         const int code = frame.value(u"error"_s).toInt();
         if (id == m_loginRequest && code == 0) {
             m_loggedIn = true;

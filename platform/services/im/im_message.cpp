@@ -1,6 +1,10 @@
 #include "platform/services/im/im_message.h"
 
+#include "platform/core/values.h"
+
 #include <QJsonArray>
+
+#include <limits>
 
 namespace platform {
 
@@ -20,9 +24,23 @@ double num(const QJsonObject &o, const char *key, double fallback = 0)
     return v.isDouble() ? v.toDouble() : fallback;
 }
 
+// A whole number of a record: a number, truncated toward zero and held to the
+// range (a record comes from the wire too, so any double may arrive).
+qint64 whole(const QJsonObject &o, const char *key, qint64 fallback = 0)
+{
+    const QJsonValue v = o.value(QLatin1StringView(key));
+    return v.isDouble() ? truncateToInt64(v.toDouble()) : fallback;
+}
+
+int smallWhole(const QJsonObject &o, const char *key, int fallback = 0)
+{
+    return int(qBound(qint64(std::numeric_limits<int>::min()), whole(o, key, fallback),
+                      qint64(std::numeric_limits<int>::max())));
+}
+
 int state(const QJsonObject &o, const char *key, int fallback)
 {
-    const int value = int(num(o, key, fallback));
+    const int value = smallWhole(o, key, fallback);
     return value >= 0 && value <= 3 ? value : fallback;
 }
 
@@ -67,20 +85,20 @@ QJsonObject bodyRecord(const ImMessageBody &body, bool withLocal)
 ImMessageBody bodyFromRecord(const QJsonObject &o)
 {
     ImMessageBody body;
-    body.type = int(num(o, "type", kImBodyText));
+    body.type = smallWhole(o, "type", kImBodyText);
     body.text = str(o, "text");
     body.action = str(o, "action");
     body.localPath = str(o, "localPath");
     body.remotePath = str(o, "remotePath");
     body.displayName = str(o, "displayName");
-    body.fileLength = qint64(num(o, "fileLength"));
+    body.fileLength = whole(o, "fileLength");
     body.downloadState = state(o, "downloadState", kImDownloaded);
     body.thumbnailLocalPath = str(o, "thumbnailLocalPath");
     body.thumbnailRemotePath = str(o, "thumbnailRemotePath");
     body.thumbnailDownloadState = state(o, "thumbnailDownloadState", kImDownloaded);
     body.size = QSizeF(num(o, "width"), num(o, "height"));
     body.thumbnailSize = QSizeF(num(o, "thumbnailWidth"), num(o, "thumbnailHeight"));
-    body.duration = int(num(o, "duration"));
+    body.duration = smallWhole(o, "duration");
     body.latitude = num(o, "latitude");
     body.longitude = num(o, "longitude");
     body.address = str(o, "address");
@@ -123,12 +141,12 @@ ImMessage messageFromRecord(const QJsonObject &o)
     m.from = str(o, "from");
     m.to = str(o, "to");
     m.conversationChatter = str(o, "chatter");
-    m.timestamp = qint64(num(o, "timestamp"));
+    m.timestamp = whole(o, "timestamp");
     m.isRead = o.value(u"isRead"_s).toBool();
     m.isGroup = o.value(u"isGroup"_s).toBool();
     m.groupSenderName = str(o, "groupSender");
     m.requireEncryption = o.value(u"encrypted"_s).toBool();
-    m.deliveryState = int(num(o, "state", kImDelivered));
+    m.deliveryState = smallWhole(o, "state", kImDelivered);
     for (const QJsonValue &body : o.value(u"bodies"_s).toArray()) {
         if (body.isObject())
             m.bodies.append(bodyFromRecord(body.toObject()));
