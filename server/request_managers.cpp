@@ -21,11 +21,6 @@ void send(HttpMethod verb, const char *path, const Parameters &parameters, vlk_r
     vlk_reply::send(verb, QString::fromUtf8(path), parameters, std::move(onReply), std::move(onFailure));
 }
 
-// A page of records: `success` with the records `rowsOf` reads; given
-// `failure`, a refused page calls it instead.
-void sendPage(const char *path, qint64 page, const std::function<QJsonValue(const QJsonValue &)> &rowsOf,
-              RecordsCallback success, FailureCallback failure);
-
 // The whole reply, every reply.
 void sendHandingReply(HttpMethod verb, const char *path, const Parameters &parameters, ReplyCallback success)
 {
@@ -59,14 +54,15 @@ Parameters pageParameters(qint64 page)
             {QStringLiteral("pageNum"), QString::number(kRecordsPerPage)}};
 }
 
+// A page of records: `success` with the records `rowsOf` reads; given
+// `failure`, a refused page calls it instead.
 void sendPage(const char *path, qint64 page, const std::function<QJsonValue(const QJsonValue &)> &rowsOf,
               RecordsCallback success, FailureCallback failure)
 {
-    const bool refusalFails = bool(failure);
     send(
         HttpMethod::Post, path, pageParameters(page),
-        [success = std::move(success), failure, rowsOf, refusalFails](const QJsonValue &reply) {
-            if (refusalFails && !vlk_reply::statusIsOne(reply)) {
+        [success = std::move(success), failure, rowsOf](const QJsonValue &reply) {
+            if (failure && !vlk_reply::statusIsOne(reply)) {
                 failure();
                 return;
             }
