@@ -21,13 +21,17 @@ void send(HttpMethod verb, const char *path, const Parameters &parameters, vlk_r
     vlk_reply::send(verb, QString::fromUtf8(path), parameters, std::move(onReply), std::move(onFailure));
 }
 
-// The whole reply, every reply.
-void sendHandingReply(HttpMethod verb, const char *path, const Parameters &parameters, ReplyCallback success)
+// The whole reply, every reply; a transport failure calls `failure` when given.
+void sendHandingReply(HttpMethod verb, const char *path, const Parameters &parameters, ReplyCallback success,
+                      FailureCallback failure = {})
 {
-    send(verb, path, parameters, [success = std::move(success)](const QJsonValue &reply) {
-        if (success)
-            success(reply);
-    });
+    send(
+        verb, path, parameters,
+        [success = std::move(success)](const QJsonValue &reply) {
+            if (success)
+                success(reply);
+        },
+        std::move(failure));
 }
 
 // "content", only when the status is 1.
@@ -165,11 +169,5 @@ void VLKRechargeModeManager::authenticationPhoneCodeWithDic_success(const Parame
                                                                     ReplyCallback success,
                                                                     FailureCallback failure) const
 {
-    send(
-        HttpMethod::Post, "Cash/cashAction", parameters,
-        [success = std::move(success)](const QJsonValue &reply) {
-            if (success)
-                success(reply);
-        },
-        std::move(failure));
+    sendHandingReply(HttpMethod::Post, "Cash/cashAction", parameters, std::move(success), std::move(failure));
 }
