@@ -21,18 +21,17 @@ void send(HttpMethod verb, const char *path, const Parameters &parameters, vlk_r
     vlk_reply::send(verb, QString::fromUtf8(path), parameters, std::move(onReply), std::move(onFailure));
 }
 
-// A page of records: `success` with the records `rowsOf` reads; given
-// `failure`, a refused page calls it instead.
-void sendPage(const char *path, qint64 page, const std::function<QJsonValue(const QJsonValue &)> &rowsOf,
-              RecordsCallback success, FailureCallback failure);
-
-// The whole reply, every reply.
-void sendHandingReply(HttpMethod verb, const char *path, const Parameters &parameters, ReplyCallback success)
+// The whole reply, every reply; a transport failure calls `failure` when given.
+void sendHandingReply(HttpMethod verb, const char *path, const Parameters &parameters, ReplyCallback success,
+                      FailureCallback failure = {})
 {
-    send(verb, path, parameters, [success = std::move(success)](const QJsonValue &reply) {
-        if (success)
-            success(reply);
-    });
+    send(
+        verb, path, parameters,
+        [success = std::move(success)](const QJsonValue &reply) {
+            if (success)
+                success(reply);
+        },
+        std::move(failure));
 }
 
 // "content", only when the status is 1.
@@ -59,14 +58,15 @@ Parameters pageParameters(qint64 page)
             {QStringLiteral("pageNum"), QString::number(kRecordsPerPage)}};
 }
 
+// A page of records: `success` with the records `rowsOf` reads; given
+// `failure`, a refused page calls it instead.
 void sendPage(const char *path, qint64 page, const std::function<QJsonValue(const QJsonValue &)> &rowsOf,
               RecordsCallback success, FailureCallback failure)
 {
-    const bool refusalFails = bool(failure);
     send(
         HttpMethod::Post, path, pageParameters(page),
-        [success = std::move(success), failure, rowsOf, refusalFails](const QJsonValue &reply) {
-            if (refusalFails && !vlk_reply::statusIsOne(reply)) {
+        [success = std::move(success), failure, rowsOf](const QJsonValue &reply) {
+            if (failure && !vlk_reply::statusIsOne(reply)) {
                 failure();
                 return;
             }
@@ -169,11 +169,5 @@ void VLKRechargeModeManager::authenticationPhoneCodeWithDic_success(const Parame
                                                                     ReplyCallback success,
                                                                     FailureCallback failure) const
 {
-    send(
-        HttpMethod::Post, "Cash/cashAction", parameters,
-        [success = std::move(success)](const QJsonValue &reply) {
-            if (success)
-                success(reply);
-        },
-        std::move(failure));
+    sendHandingReply(HttpMethod::Post, "Cash/cashAction", parameters, std::move(success), std::move(failure));
 }
