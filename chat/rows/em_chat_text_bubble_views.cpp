@@ -271,28 +271,27 @@ QString EMChatTextMenuBubbleView::_getMessageContent(const MessageModel &model)
 
 void EMChatTextMenuBubbleView::setModel(const MessageModelPtr &model)
 {
+    // A model without a menu shows as plain text with its links.
     EMChatTextBubbleView::setModel(model);
     if (!model)
         return;
     const Ext ext = extOf(*model);
-    if (ChatMessageExtKeys::isMenuMessage(ext)) {
-        const QString text = menuText(ext);
-        model->content = text;
-        // Each item where the menu text put it: the items close the text,
-        // each after a line break.
-        const QStringList items = menuItems(ext);
-        QList<TextCheckingResult> ranges;
-        qsizetype end = text.size();
-        for (qsizetype i = items.size() - 1; i >= 0; --i) {
-            const qsizetype start = end - items.at(i).size();
-            ranges.prepend({TextCheckingResult::Type::Replacement, start, items.at(i).size(), {}, items.at(i)});
-            end = start - 1;
-        }
-        _urlMatches = ranges;
-    } else {
-        _urlMatches = linkMatchesInText(model->content);
+    if (!ChatMessageExtKeys::isMenuMessage(ext))
+        return;
+    const QString text = menuText(ext);
+    model->content = text;
+    // Each item where the menu text put it: the items close the text, each
+    // after a line break.
+    const QStringList items = menuItems(ext);
+    QList<TextCheckingResult> ranges;
+    qsizetype end = text.size();
+    for (qsizetype i = items.size() - 1; i >= 0; --i) {
+        const qsizetype start = end - items.at(i).size();
+        ranges.prepend({TextCheckingResult::Type::Replacement, start, items.at(i).size(), {}, items.at(i)});
+        end = start - 1;
     }
-    setShownText(model->content);
+    _urlMatches = ranges;
+    setShownText(text);
 }
 
 // --- EMChatTransferBubbleView
