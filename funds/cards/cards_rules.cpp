@@ -1,7 +1,5 @@
 #include "funds/cards/cards_rules.h"
 
-#include "platform/core/values.h"
-
 #include <QDateTime>
 #include <QTimeZone>
 #include <algorithm>

@@ -9,7 +9,6 @@
 #include "platform/core/values.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/scheduler.h"
-#include "platform/core/values.h"
 #include "platform/kit/alert.h"
 #include "platform/kit/application.h"
 #include "platform/kit/navigation_controller.h"
