@@ -124,7 +124,7 @@ void ShareViewController::viewWillDisappear(bool)
 {
     // A friend's investments still on their way are not shown once the user
     // has left.
-    ++m_borrowRequest;
+    m_borrowRequest.invalidate();
     m_friends.clear();
     // Nothing may ask for a row the list no longer has.
     if (m_inviteListTableView)
@@ -145,7 +145,7 @@ bool ShareViewController::onFriendListTab() const
 void ShareViewController::selectTab(QPushButton *button)
 {
     // Nor are they over the other tab.
-    ++m_borrowRequest;
+    m_borrowRequest.invalidate();
     if (m_currentButton)
         m_currentButton->setChecked(false);
     button->setChecked(true);
@@ -356,7 +356,7 @@ void ShareViewController::tableView_didSelectRowAtIndexPath(platform::TableView 
     m_buttontag = indexPath.row;
     // Only the friend tapped last, and only while this screen and its friend
     // list are on top: an earlier tap's late reply is someone else's.
-    const quint64 request = ++m_borrowRequest;
+    const platform::LatestRequest::Ticket request = m_borrowRequest.next();
     QPointer<ShareViewController> self(this);
     VLKSafeCenterRequest().getInviteFriendDetialList_complete(
         {{QStringLiteral("userfriend_id"), views::displayText(tapped.userfriend_id)}},
@@ -364,7 +364,7 @@ void ShareViewController::tableView_didSelectRowAtIndexPath(platform::TableView 
             if (!self)
                 return;
             HudToast::hideHUD();
-            if (request != self->m_borrowRequest || !self->isOnScreen() || !self->onFriendListTab())
+            if (!self->m_borrowRequest.isCurrent(request) || !self->isOnScreen() || !self->onFriendListTab())
                 return;
             QList<GetInviteFriendDetail> borrows;
             if (ok) {

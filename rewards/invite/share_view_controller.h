@@ -13,6 +13,7 @@
 // are shown only for the friend tapped last while the list is on top.
 
 #include "app/views/base_view_controller.h"
+#include "platform/core/latest_request.h"
 #include "platform/kit/alert.h"
 #include "platform/services/share_client.h"
 #include "platform/ui/table_view.h"
@@ -113,5 +114,5 @@ private:
     quint64 m_friendListRequest = 0;
     // Counts the taps on friends, the tab changes and the leaving; only the
     // reply to the latest tap, with nothing in between, shows a pop-up.
-    quint64 m_borrowRequest = 0;
+    platform::LatestRequest m_borrowRequest;
 };

@@ -160,13 +160,13 @@ void CouponTableViewController::requestVoucherList()
     if (!onVoucherSegment())
         return;
     QPointer<CouponTableViewController> self(this);
-    const int generation = m_segmentGeneration;
+    const platform::LatestRequest::Ticket generation = m_segmentGeneration.current();
     VLKSafeCenterRequest().getCouponList_complete(
         {{QStringLiteral("status"), QStringLiteral("notUse")}, {QStringLiteral("money"), m_investMoney}},
         [self, generation](bool ok, const QJsonValue &content) {
             // A list asked for before the last segment switch describes a
             // screen the user has left.
-            if (!self || generation != self->m_segmentGeneration)
+            if (!self || !self->m_segmentGeneration.isCurrent(generation))
                 return;
             HudToast::hideHUD();
             if (ok) {
@@ -257,7 +257,7 @@ void CouponTableViewController::iknowButtonHit()
 
 void CouponTableViewController::didClicksegmentedControlAction()
 {
-    ++m_segmentGeneration;
+    m_segmentGeneration.invalidate();
     if (onVoucherSegment()) {
         makeListsWhenUnset();
         requestVoucherList();

@@ -8,6 +8,7 @@
 // the red-packet balance.
 
 #include "app/views/table_view_controller.h"
+#include "platform/core/latest_request.h"
 #include "rewards/coupons/picker/coupon_rules.h"
 
 #include "rewards/coupons/views/rules_overlay.h"
@@ -107,7 +108,7 @@ private:
     QPointer<RulesOverlay> m_backView;
     // Counts the segment switches; a voucher list asked for before the last
     // one is dropped.
-    int m_segmentGeneration = 0;
+    platform::LatestRequest m_segmentGeneration;
     // A confirmation is under way or done: the choice is reported once.
     bool m_confirming = false;
 };

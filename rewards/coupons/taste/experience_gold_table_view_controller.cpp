@@ -137,10 +137,10 @@ void ExperienceGoldTableViewController::loadData()
     const VLKSafeCenterRequest::Parameters user{{QStringLiteral("user_id"), sessionUserId()}};
     // Each load answers for itself: its replies replace what an earlier
     // load showed, and an earlier load's late replies are dropped.
-    const int load = ++m_load;
+    const platform::LatestRequest::Ticket load = m_load.next();
     QPointer<ExperienceGoldTableViewController> self(this);
     VLKSafeCenterRequest().showMyTaste_complete(user, [self, load](bool ok, const QJsonValue &content) {
-        if (!self || load != self->m_load || !ok)
+        if (!self || !self->m_load.isCurrent(load) || !ok)
             return;
         self->m_tasteHeaderInfo = TasteHeaderInformation::fromJson(content.toObject());
         self->fillHeader();
@@ -149,7 +149,7 @@ void ExperienceGoldTableViewController::loadData()
     m_dataSourceArray.clear();
     HudToast::showMessage(QStringLiteral("正在加载..."));
     VLKSafeCenterRequest().getTasteCashList_complete(user, [self, load](bool ok, const QJsonValue &content) {
-        if (self && load != self->m_load)
+        if (self && !self->m_load.isCurrent(load))
             return;
         HudToast::hideHUD();
         if (!self || !ok)

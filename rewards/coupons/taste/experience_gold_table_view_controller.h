@@ -6,6 +6,7 @@
 // share page of a shareable item ("shareExperience").
 
 #include "app/views/table_view_controller.h"
+#include "platform/core/latest_request.h"
 #include "platform/kit/alert.h"
 #include "rewards/coupons/taste/taste_rules.h"
 
@@ -99,5 +100,5 @@ private:
     QPointer<RulesOverlay> m_backView;
     int m_topInset = 0;
     // Counts the loads; only the latest one's replies are shown.
-    int m_load = 0;
+    platform::LatestRequest m_load;
 };
