@@ -2,7 +2,7 @@
 
 #include "app/forms/styled_label.h"
 #include "platform/kit/label.h"
-#include "platform/kit/theme_colours.h"
+#include "platform/kit/theme.h"
 #include "platform/ui/image_view.h"
 
 #include <QHBoxLayout>

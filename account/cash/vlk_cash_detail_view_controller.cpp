@@ -18,7 +18,6 @@
 #include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
 #include "platform/kit/theme.h"
-#include "platform/kit/theme_colours.h"
 #include "platform/ui/image_view.h"
 #include "server/vlk_user.h"
 

@@ -3,7 +3,6 @@
 #include "app/forms/filled_button.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
-#include "platform/kit/theme_colours.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -7,7 +7,6 @@
 #include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
-#include "platform/kit/theme_colours.h"
 #include "platform/ui/image_view.h"
 
 #include <QHBoxLayout>

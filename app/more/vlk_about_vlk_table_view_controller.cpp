@@ -11,7 +11,7 @@
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
 #include "platform/kit/plain_text.h"
-#include "platform/kit/theme_colours.h"
+#include "platform/kit/theme.h"
 #include "platform/services/url_opener.h"
 #include "server/vlk_safe_center_request.h"
 

@@ -12,7 +12,7 @@
 #include "platform/kit/image_named.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
-#include "platform/kit/theme_colours.h"
+#include "platform/kit/theme.h"
 #include "platform/ui/image_view.h"
 #include "server/vlk_safe_center_request.h"
 

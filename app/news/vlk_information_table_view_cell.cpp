@@ -1,7 +1,7 @@
 #include "app/news/vlk_information_table_view_cell.h"
 
 #include "platform/kit/plain_text.h"
-#include "platform/kit/theme_colours.h"
+#include "platform/kit/theme.h"
 #include "platform/ui/image_view.h"
 
 VLKInformationTableViewCell::VLKInformationTableViewCell(QWidget *parent)

@@ -1,5 +1,5 @@
 #include "app/views/slip_nav_bar.h"
-#include "platform/kit/theme_colours.h"
+#include "platform/kit/theme.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>

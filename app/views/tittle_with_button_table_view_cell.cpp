@@ -1,6 +1,6 @@
 #include "app/views/tittle_with_button_table_view_cell.h"
 
-#include "platform/kit/theme_colours.h"
+#include "platform/kit/theme.h"
 #include "platform/ui/image_view.h"
 
 #include <QEvent>

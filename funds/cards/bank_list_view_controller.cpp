@@ -4,7 +4,6 @@
 #include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
-#include "platform/kit/theme_colours.h"
 #include "server/vlk_safe_center_request.h"
 
 #include <QJsonArray>

@@ -14,7 +14,6 @@
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
-#include "platform/kit/theme_colours.h"
 #include "server/notification_names.h"
 #include "server/vlk_safe_center_request.h"
 #include "server/vlk_url_request.h"

@@ -2,7 +2,7 @@
 
 #include "platform/kit/application.h"
 #include "platform/kit/plain_text.h"
-#include "platform/kit/theme_colours.h"
+#include "platform/kit/theme.h"
 
 #include <QApplication>
 #include <QPushButton>

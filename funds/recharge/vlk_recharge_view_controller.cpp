@@ -20,7 +20,6 @@
 #include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
 #include "platform/kit/theme.h"
-#include "platform/kit/theme_colours.h"
 #include "server/api_base_url.h"
 #include "server/net_work_afn_request.h"
 #include "server/vlk_user.h"

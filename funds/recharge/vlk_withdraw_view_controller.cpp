@@ -17,7 +17,6 @@
 #include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
 #include "platform/kit/theme.h"
-#include "platform/kit/theme_colours.h"
 #include "server/vlk_url_request.h"
 #include "server/vlk_user.h"
 

@@ -10,7 +10,7 @@
 #include "platform/kit/label.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
-#include "platform/kit/theme_colours.h"
+#include "platform/kit/theme.h"
 #include "platform/net/http_client.h"
 #include "server/api_base_url.h"
 

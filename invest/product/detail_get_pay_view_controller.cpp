@@ -12,7 +12,6 @@
 #include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
-#include "platform/kit/theme_colours.h"
 #include "platform/kit/window.h"
 #include "server/reply_stores_product.h"
 #include "server/vlk_url_request.h"

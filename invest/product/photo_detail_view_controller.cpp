@@ -9,7 +9,7 @@
 #include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/progress_hud.h"
-#include "platform/kit/theme_colours.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 #include "platform/ui/image_loader.h"
 #include "platform/ui/image_view.h"

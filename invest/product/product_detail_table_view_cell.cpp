@@ -3,7 +3,7 @@
 #include "invest/product/product_progress_view.h"
 #include "invest/product/product_style.h"
 #include "platform/kit/label.h"
-#include "platform/kit/theme_colours.h"
+#include "platform/kit/theme.h"
 
 namespace invest {
 

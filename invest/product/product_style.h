@@ -3,7 +3,6 @@
 // colours, fonts, focus and filled buttons.
 
 #include "platform/kit/theme.h"
-#include "platform/kit/theme_colours.h"
 
 #include <QColor>
 #include <QString>

@@ -5,7 +5,6 @@
 #include "platform/core/values.h"
 #include "platform/kit/label.h"
 #include "platform/kit/theme.h"
-#include "platform/kit/theme_colours.h"
 
 namespace invest {
 

@@ -6,7 +6,6 @@
 #include "platform/kit/application.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
-#include "platform/kit/theme_colours.h"
 #include "platform/kit/window.h"
 #include "platform/ui/refresh_control.h"
 #include "platform/ui/tap_gesture.h"

@@ -4,7 +4,7 @@
 #include "invest/browse/home/home_page_rules.h"
 #include "platform/kit/image_named.h"
 #include "platform/kit/label.h"
-#include "platform/kit/theme_colours.h"
+#include "platform/kit/theme.h"
 #include "platform/ui/image_view.h"
 
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "platform/core/values.h"
 #include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
-#include "platform/kit/theme_colours.h"
+#include "platform/kit/theme.h"
 #include "platform/ui/paging_scroll_view.h"
 #include "server/notification_names.h"
 #include "server/reply_stores_product.h"

@@ -3,7 +3,7 @@
 #include "app/views/tt_progress_timer.h"
 #include "invest/browse/browse_views.h"
 #include "platform/kit/label.h"
-#include "platform/kit/theme_colours.h"
+#include "platform/kit/theme.h"
 #include "platform/ui/image_view.h"
 
 #include <QLabel>

@@ -12,7 +12,7 @@
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
-#include "platform/kit/theme_colours.h"
+#include "platform/kit/theme.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/refresh_control.h"

@@ -5,7 +5,7 @@
 #include "platform/core/notification_center.h"
 #include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
-#include "platform/kit/theme_colours.h"
+#include "platform/kit/theme.h"
 #include "platform/ui/image_view.h"
 
 #include <QFontMetrics>

@@ -3,7 +3,7 @@
 #include "invest/browse/browse_views.h"
 #include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
-#include "platform/kit/theme_colours.h"
+#include "platform/kit/theme.h"
 
 #include <QLabel>
 

@@ -10,7 +10,7 @@
 #include "platform/kit/image_named.h"
 #include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
-#include "platform/kit/theme_colours.h"
+#include "platform/kit/theme.h"
 #include "platform/services/url_opener.h"
 #include "platform/ui/image_view.h"
 

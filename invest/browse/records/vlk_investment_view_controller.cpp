@@ -8,7 +8,7 @@
 #include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
-#include "platform/kit/theme_colours.h"
+#include "platform/kit/theme.h"
 #include "server/vlk_user.h"
 
 #include <QGridLayout>

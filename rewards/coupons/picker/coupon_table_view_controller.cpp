@@ -1,7 +1,6 @@
 #include "rewards/coupons/picker/coupon_table_view_controller.h"
 
 #include "app/shell/hud_toast.h"
-#include "platform/kit/theme_colours.h"
 #include "rewards/coupons/vouchers/invest_vouchers_table_view_cell.h"
 #include "platform/core/format.h"
 #include "platform/core/notification_center.h"

@@ -5,7 +5,6 @@
 #include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
-#include "platform/kit/theme_colours.h"
 #include "platform/ui/image_view.h"
 #include "rewards/coupons/views/rewards_images.h"
 #include "server/vlk_safe_center_request.h"

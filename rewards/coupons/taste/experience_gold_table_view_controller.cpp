@@ -10,7 +10,6 @@
 #include "platform/kit/storyboard.h"
 #include "platform/kit/tab_bar_controller.h"
 #include "platform/kit/theme.h"
-#include "platform/kit/theme_colours.h"
 #include "platform/ui/image_view.h"
 #include "rewards/coupons/coupons_names.h"
 #include "rewards/coupons/views/rewards_images.h"

@@ -2,7 +2,7 @@
 
 #include "platform/core/format.h"
 #include "platform/core/values.h"
-#include "platform/kit/theme_colours.h"
+#include "platform/kit/theme.h"
 #include "rewards/coupons/reply_fields.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "rewards/coupons/views/rewards_images.h"
 
 #include "platform/kit/image_named.h"
-#include "platform/kit/theme_colours.h"
+#include "platform/kit/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

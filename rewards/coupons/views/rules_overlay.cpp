@@ -4,7 +4,6 @@
 #include "platform/kit/application.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
-#include "platform/kit/theme_colours.h"
 #include "platform/kit/window.h"
 #include "rewards/coupons/coupons_names.h"
 #include "rewards/coupons/picker/coupon_rules.h"

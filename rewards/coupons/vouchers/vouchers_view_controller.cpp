@@ -2,7 +2,6 @@
 
 #include "app/shell/hud_toast.h"
 #include "platform/kit/label.h"
-#include "platform/kit/theme_colours.h"
 #include "rewards/coupons/vouchers/invest_vouchers_table_view_cell.h"
 #include "platform/core/format.h"
 #include "platform/kit/application.h"
