@@ -1,9 +1,9 @@
 #include "invest/browse/records/vlk_borrow_detail_controller.h"
 
-#include "app/views/table_view_controller.h"
 #include "invest/browse/browse_names.h"
 #include "invest/browse/browse_views.h"
 #include "invest/browse/records/borrow_cells.h"
+#include "platform/core/values.h"
 #include "platform/kit/image_named.h"
 #include "platform/kit/plain_text.h"
 #include "platform/ui/image_view.h"
@@ -111,13 +111,13 @@ platform::TableViewCell *VLKBorrowDetailController::tableView_cellForRowAtIndexP
     const int row = qBound(0, indexPath.row, kRows - 1);
     cell->tittleImageView->setImage(kit::imageNamed(QString::fromLatin1(kIcons[row])).toImage());
     kit::setButtonTitle(cell->titel, m_titels.value(row));
-    kit::setPlainText(cell->text, views::displayText(m_dataDic.value(m_keys.value(row))));
+    kit::setPlainText(cell->text, platform::textValue(m_dataDic.value(m_keys.value(row))));
     return cell;
 }
 
 double VLKBorrowDetailController::tableView_heightForRowAtIndexPath(platform::TableView *tableView,
                                                                     const platform::IndexPath &indexPath)
 {
-    const QString text = views::displayText(m_dataDic.value(m_keys.value(indexPath.row)));
+    const QString text = platform::textValue(m_dataDic.value(m_keys.value(indexPath.row)));
     return VLKInverstmentAlertCell::heightForText(text, tableView->viewport()->width());
 }

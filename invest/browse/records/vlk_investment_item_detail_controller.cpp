@@ -85,14 +85,14 @@ void VLKInvestmentItemDetailController::didGetDetail(const QJsonValue &content)
 {
     HudToast::hideHUD();
     const QJsonObject object = content.toObject();
-    kit::setPlainText(titel, views::displayText(object.value(QLatin1StringView("product_name"))));
-    kit::setPlainText(sumMoney, views::displayText(object.value(QLatin1StringView("total_money"))));
-    kit::setPlainText(earn_tota, views::displayText(object.value(QLatin1StringView("earn_total"))));
+    kit::setPlainText(titel, platform::textValue(object.value(QLatin1StringView("product_name"))));
+    kit::setPlainText(sumMoney, platform::textValue(object.value(QLatin1StringView("total_money"))));
+    kit::setPlainText(earn_tota, platform::textValue(object.value(QLatin1StringView("earn_total"))));
     const QJsonValue state = object.value(QLatin1StringView("compact_status"));
     if (m_mode)
         m_mode->compact_status = state.isUndefined() || state.isNull() ? QString() : platform::describe(state);
     m_urlValue = object.value(QLatin1StringView("url"));
-    m_url = views::displayText(m_urlValue);
+    m_url = platform::textValue(m_urlValue);
     m_dataDic = invest::records::detailDictionary(object);
     qDeleteAll(m_fenpeiArray);
     m_fenpeiArray.clear();
