@@ -38,7 +38,7 @@ inline constexpr char kProductDetailSegue[] = "productDetail";
 inline constexpr const char *kAccountScreenClass = screens::kAccountTab.className;
 using screens::kInvestmentSegue;
 inline constexpr char kInvestmentItemDetailSegue[] = "VLKInvestmentItemDetail";
-inline constexpr char kInvestmentScene[] = "VLKInvestmentViewController";
+inline constexpr const char *kInvestmentScene = screens::kInvestmentRecords.className;
 
 // Segues and scenes of the loan screens.
 inline constexpr char kLoanRecordScene[] = "LoanRecordViewController";

@@ -25,7 +25,7 @@ inline constexpr char kAchieveToHotSegue[] = "achieveToHotViewController";
 // Segue of the invest confirmation to the investment records, when an
 // order's outcome is not known.
 inline constexpr char kInvestmentRecordsSegue[] = "investmentRecords";
-inline constexpr char kInvestmentRecordsScene[] = "VLKInvestmentViewController";
+inline constexpr const char *kInvestmentRecordsScene = screens::kInvestmentRecords.className;
 
 // Storyboard identifier of the direct confirmation screen.
 inline constexpr char kConfirmScene[] = "ConfirmViewController";
