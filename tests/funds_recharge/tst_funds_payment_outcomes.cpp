@@ -17,6 +17,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -229,16 +230,18 @@ private Q_SLOTS:
         QVERIFY(screen);
         commit(screen, QStringLiteral("100"), channel);
         QVERIFY(settle(phone));
-        platform::PaymentSheet *sheet = shownSheet(phone);
+        QPointer<platform::PaymentSheet> sheet = shownSheet(phone);
         QVERIFY(sheet);
         QVERIFY(sheet->cancelButton()->isEnabled());
 
         QVERIFY(kit::test::tap(sheet->payButton()));
         kit::test::tap(sheet->payButton());
         kit::test::tap(sheet->cancelButton());
-        QTest::keyClick(sheet, Qt::Key_Escape);
+        if (sheet)
+            QTest::keyClick(sheet, Qt::Key_Escape);
         QTest::qWait(200);
-        QCOMPARE(shownSheet(phone), sheet);
+        QVERIFY(sheet);
+        QCOMPARE(shownSheet(phone), sheet.data());
         QVERIFY(!sheet->cancelButton()->isEnabled());
         QVERIFY(alertTexts().isEmpty());
         QCOMPARE(phone.fx.server().requestsTo(path).size(), 1);
