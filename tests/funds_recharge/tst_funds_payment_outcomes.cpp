@@ -212,7 +212,7 @@ private Q_SLOTS:
         QTest::newRow("cashier, answered late") << 1 << false << QStringLiteral("提示|支付结果:支付成功");
         QTest::newRow("cashier, paid but the answer lost") << 1 << true << QStringLiteral("提示|支付结果:网络异常");
     }
-    // The gateway takes the payment and answers 600 ms later, or never. In
+    // The gateway takes the payment and answers 1.5 s later, or never. In
     // the meantime the payer clicks pay again, cancel, and presses Esc: one
     // pay request goes out, the page stays with cancel disabled, and what is
     // shown at the end is the gateway's answer (or the lost-answer text),
@@ -225,7 +225,7 @@ private Q_SLOTS:
         const char *action = channel == 0 ? "card/pay" : "cashier/pay";
         const QString path = QStringLiteral("paygate/") + QLatin1StringView(action);
         AppFixture phone;
-        phone.fx.server().override(path, lateGateway(action, 600, lost));
+        phone.fx.server().override(path, lateGateway(action, 1500, lost));
         VLKRechargeViewController *screen = openRecharge(phone);
         QVERIFY(screen);
         commit(screen, QStringLiteral("100"), channel);
