@@ -27,8 +27,10 @@ constexpr char kProcessing[] = "processing";
 constexpr char kPaid[] = "paid";
 
 // A payment needs the one-time token the gateway issued when it showed the
-// order (card/verify, cashier/trade) to the session of the order's owner.
+// order (card/verify, cashier/trade) to the session of the order's owner,
+// sent from that same session.
 constexpr char kTokenKey[] = "token";
+constexpr char kTokenSessionKey[] = "token_session";
 
 // The gateway's answer codes.
 constexpr char kOk[] = "0000";
@@ -61,7 +63,9 @@ void storeOrder(DevServer &server, const QString &number, const QJsonObject &ord
 }
 
 // The order shown to its owner's session: a fresh one-time token for the
-// payment that may follow; empty when the session is not the owner's.
+// payment that may follow, good only from that session (another sign-in of
+// the same user has a session of its own); it replaces any token issued
+// before. Empty when the session is not the owner's.
 QString issueToken(DevServer &server, const Request &request, const QString &number, QJsonObject order)
 {
     if (server.sessionUser(request).isEmpty() || server.sessionUser(request) != order.value(u"uid"_s).toString())
@@ -70,19 +74,22 @@ QString issueToken(DevServer &server, const Request &request, const QString &num
     QRandomGenerator::system()->fillRange(words);
     const QString token = QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof(words)).toHex());
     order.insert(QLatin1StringView(kTokenKey), token);
+    order.insert(QLatin1StringView(kTokenSessionKey), DevServer::sessionToken(request));
     storeOrder(server, number, order);
     return token;
 }
 
-// Whether the request carries the token issued for this order, from its
-// owner's session; a valid token is spent.
+// Whether the request carries the token issued for this order, from the
+// session it was issued to (still the owner's); a valid token is spent.
 bool spendToken(DevServer &server, const Request &request, const QString &number, QJsonObject &order)
 {
     const QString issued = order.value(QLatin1StringView(kTokenKey)).toString();
     const bool valid = !issued.isEmpty() && request.param(QString::fromLatin1(kTokenKey)) == issued
+        && DevServer::sessionToken(request) == order.value(QLatin1StringView(kTokenSessionKey)).toString()
         && server.sessionUser(request) == order.value(u"uid"_s).toString();
     if (valid) {
         order.remove(QLatin1StringView(kTokenKey));
+        order.remove(QLatin1StringView(kTokenSessionKey));
         storeOrder(server, number, order);
     }
     return valid;
@@ -290,12 +297,37 @@ QString signBankCardOrder(const QMap<QString, QString> &fields, const QString &k
         QCryptographicHash::hash(pairs.join(u'&').toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
+namespace {
+
+struct GatewayAction
+{
+    const char *method;
+    const char *action;
+    Reply (*handler)(const Request &, DevServer &);
+};
+
+constexpr GatewayAction kActions[] = {
+    {"POST", "card/verify", verifyCardOrder},
+    {"POST", "card/pay", payCardOrder},
+    {"GET", "cashier/trade", cashierTrade},
+    {"POST", "cashier/pay", cashierPay},
+};
+
+} // namespace
+
+Handler paymentGatewayHandler(const QString &action)
+{
+    for (const GatewayAction &row : kActions) {
+        if (action == QLatin1StringView(row.action))
+            return row.handler;
+    }
+    return {};
+}
+
 void registerPaymentGatewayRoutes(DevServer &server)
 {
-    server.route(u"POST"_s, gatewayPath("card/verify"), verifyCardOrder);
-    server.route(u"POST"_s, gatewayPath("card/pay"), payCardOrder);
-    server.route(u"GET"_s, gatewayPath("cashier/trade"), cashierTrade);
-    server.route(u"POST"_s, gatewayPath("cashier/pay"), cashierPay);
+    for (const GatewayAction &row : kActions)
+        server.route(QString::fromLatin1(row.method), gatewayPath(row.action), row.handler);
 }
 
 } // namespace devserver

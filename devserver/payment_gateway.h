@@ -57,6 +57,11 @@ void openGatewayOrder(DevServer &server, const GatewayOrder &order);
 // and written as 32 lower-case hexadecimal digits.
 [[nodiscard]] QString signBankCardOrder(const QMap<QString, QString> &fields, const QString &key);
 
+// The gateway's own handler of one action ("card/pay", "cashier/trade",
+// ...; empty for another), for a test that wraps it in an override (an
+// answer that comes late).
+[[nodiscard]] Handler paymentGatewayHandler(const QString &action);
+
 void registerPaymentGatewayRoutes(DevServer &server);
 
 } // namespace devserver

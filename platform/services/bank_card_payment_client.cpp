@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QPushButton>
 
+#include <memory>
+
 namespace platform {
 
 namespace {
@@ -134,7 +136,28 @@ void BankCardPaymentViewController::finish(int code, const QVariantMap &result)
     });
 }
 
+namespace {
+
+BankCardPaymentClient::FlowStandIn &flowStandIn()
+{
+    static BankCardPaymentClient::FlowStandIn standIn;
+    return standIn;
+}
+
+} // namespace
+
 BankCardPaymentClient::BankCardPaymentClient(QObject *parent) : QObject(parent) {}
+
+void BankCardPaymentClient::setFlowStandIn(FlowStandIn standIn)
+{
+    flowStandIn() = std::move(standIn);
+}
+
+void BankCardPaymentClient::report(int code, const QVariantMap &result)
+{
+    if (m_delegate && m_owner)
+        m_delegate->paymentEnd_withResult(code, result);
+}
 
 void BankCardPaymentClient::setDelegate(BankCardPaymentDelegate *delegate, QObject *owner)
 {
@@ -148,10 +171,20 @@ void BankCardPaymentClient::presentVerifyPaymentViewController_withPaymentInfo(k
     if (!controller || m_flow)
         return;
     QPointer<BankCardPaymentClient> self(this);
+    if (flowStandIn()) {
+        auto ended = std::make_shared<bool>(false);
+        flowStandIn()(controller, order, [self, ended](int code, const QVariantMap &result) {
+            if (*ended)
+                return;
+            *ended = true;
+            if (self)
+                self->report(code, result);
+        });
+        return;
+    }
     auto *flow = new BankCardPaymentViewController(order, [self](int code, const QVariantMap &result) {
-        if (!self || !self->m_delegate || !self->m_owner)
-            return;
-        self->m_delegate->paymentEnd_withResult(code, result);
+        if (self)
+            self->report(code, result);
     });
     // Laid over what is on screen: the screens under it get no appearance
     // calls, so the payer comes back to the screen that paid.

@@ -100,7 +100,19 @@ public:
     // The flow on screen, if any (tests and the walk).
     [[nodiscard]] BankCardPaymentViewController *flow() const { return m_flow.data(); }
 
+    // A stand-in for the flow, for tests that give the delegate ends no
+    // gateway answer leads to (a code such as 7): it gets the screen the
+    // flow would cover, the order as the client was given it, and `end`,
+    // which reports to the delegate as the flow's end does (the first call
+    // only). Installed for every client of the process; an empty one
+    // brings the flow back.
+    using FlowStandIn = std::function<void(kit::ViewController *over, const PaymentOrder &order,
+                                           BankCardPaymentViewController::Finished end)>;
+    static void setFlowStandIn(FlowStandIn standIn);
+
 private:
+    void report(int code, const QVariantMap &result);
+
     BankCardPaymentDelegate *m_delegate = nullptr;
     QPointer<QObject> m_owner;
     QPointer<BankCardPaymentViewController> m_flow;

@@ -1,5 +1,6 @@
 #include "platform/services/payment_sheet.h"
 
+#include "platform/core/values.h"
 #include "platform/kit/window.h"
 
 #include <QFormLayout>
@@ -127,11 +128,10 @@ void PaymentSheet::setCancellable(bool cancellable)
     m_cancel->setEnabled(cancellable);
 }
 
-QString PaymentSheet::amountText(const QString &amount)
+QString PaymentSheet::amountText(const QJsonValue &amount)
 {
-    bool ok = false;
-    const double value = amount.trimmed().toDouble(&ok);
-    return (ok ? QString::number(value, 'f', 2) : amount) + QStringLiteral(" 元");
+    const std::optional<double> value = amountValue(amount);
+    return (value ? QString::number(*value, 'f', 2) : textValue(amount)) + QStringLiteral(" 元");
 }
 
 void PaymentSheet::setRows(const QList<QPair<QString, QString>> &rows)

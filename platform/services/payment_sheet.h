@@ -6,6 +6,7 @@
 // window's way out of an overlay: not while an alert is up) is the
 // cancel button, and does nothing while that button takes no touches.
 
+#include <QJsonValue>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -35,9 +36,10 @@ public:
     // A line under the title (the web cashier's test mode).
     void setNote(const QString &text);
 
-    // An amount as the payer reads it: two decimals and "元" ("100" ->
-    // "100.00 元"); a text that is no number stays as it is.
-    [[nodiscard]] static QString amountText(const QString &amount);
+    // An amount as the payer reads it: two decimals and "元" ("100" and 100
+    // -> "100.00 元"); a value that is no amount a screen may print
+    // (platform::amountValue) shows as its text, if any.
+    [[nodiscard]] static QString amountText(const QJsonValue &amount);
 
     [[nodiscard]] QPushButton *payButton() const { return m_pay; }
     [[nodiscard]] QPushButton *cancelButton() const { return m_cancel; }

@@ -1,5 +1,6 @@
 #include "platform/services/web_cashier_view_controller.h"
 
+#include "platform/core/values.h"
 #include "platform/net/http_client.h"
 #include "platform/services/payment_gateway_address.h"
 #include "platform/services/payment_sheet.h"
@@ -55,9 +56,8 @@ void WebCashierViewController::viewDidLoad()
                 self->m_sheet->setStatus(reply.value(QStringLiteral("retMsg")).toString());
                 return;
             }
-            self->m_sheet->setRows({{QStringLiteral("商品"), reply.value(QStringLiteral("goods")).toString()},
-                                    {QStringLiteral("金额"),
-                                     PaymentSheet::amountText(reply.value(QStringLiteral("amount")).toString())},
+            self->m_sheet->setRows({{QStringLiteral("商品"), textValue(reply.value(QStringLiteral("goods")))},
+                                    {QStringLiteral("金额"), PaymentSheet::amountText(reply.value(QStringLiteral("amount")))},
                                     {QStringLiteral("交易号"), self->m_tradeNo}});
             // The gateway pays only with the token it issued for this trade.
             self->m_token = reply.value(QStringLiteral("token")).toString();
@@ -89,10 +89,11 @@ void WebCashierViewController::pay(const QString &outcome)
             if (!self)
                 return;
             const QJsonObject reply = value.toObject();
-            QString result = reply.value(QStringLiteral("result")).toString();
+            QString result = textValue(reply.value(QStringLiteral("result")));
             if (result.isEmpty())
-                result = reply.value(QStringLiteral("retMsg")).toString();
-            self->finish(result);
+                result = textValue(reply.value(QStringLiteral("retMsg")));
+            // An answer that says nothing is no outcome the payer can read.
+            self->finish(result.isEmpty() ? QString::fromUtf8(kAnomalyResult) : result);
         },
         [self](const HttpError &) {
             if (self)

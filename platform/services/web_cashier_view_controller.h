@@ -5,7 +5,9 @@
 // or cancel, then dismisses itself and reports one result text to its
 // delegate: the gateway's own text for a payment ("支付成功", "支付处理中",
 // "银行卡余额不足", ...), "支付已取消" for a cancel (possible only until the
-// payment is asked for), "网络异常" when the gateway cannot be reached.
+// payment is asked for), "网络异常" when the gateway cannot be reached or
+// its answer is lost, "支付异常" for an answer without a text (how the
+// payment stands is then unknown).
 //
 // The switch is the text "true" for the production environment; any other
 // text (the platform passes "fals") runs the cashier in test mode, which
@@ -34,6 +36,7 @@ class WebCashierViewController final : public kit::ViewController
 public:
     static inline constexpr char kCancelledResult[] = "支付已取消";
     static inline constexpr char kNetworkResult[] = "网络异常";
+    static inline constexpr char kAnomalyResult[] = "支付异常";
 
     explicit WebCashierViewController(QObject *parent = nullptr);
 

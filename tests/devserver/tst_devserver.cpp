@@ -396,10 +396,13 @@ private slots:
     }
 
     // The web cashier likewise pays a trade only with the token its page
-    // was shown with, from the owner's session.
+    // was shown with, from the session it was shown to: not anonymously, and
+    // not from another sign-in of the same user.
     void cashierPaysOnlyAShownTrade()
     {
         const QByteArray me = session(QStringLiteral("1001"));
+        const QByteArray meElsewhere = session(QStringLiteral("1001"));
+        QVERIFY(meElsewhere != me);
         const QByteArray tradeNo = call("POST", "Recharge/onlinePayBaofoo",
                                         "payment_type=8&recharge_money=200&realname=a&usercardid=1&bankcard=6222021234567890123",
                                         me).value("content").toObject().value("tradeNo").toString().toUtf8();
@@ -410,6 +413,10 @@ private slots:
         QCOMPARE(call("POST", "paygate/cashier/pay", "tradeNo=" + tradeNo, me).value("retCode").toString(), "1004");
         QCOMPARE(call("POST", "paygate/cashier/pay", "tradeNo=" + tradeNo + "&token=" + issued, {}).value("retCode")
                      .toString(), "1004");
+        QCOMPARE(call("POST", "paygate/cashier/pay", "tradeNo=" + tradeNo + "&token=" + issued, meElsewhere)
+                     .value("retCode").toString(), "1004");
+        QCOMPARE(call("GET", "MyAccountApi/showMyAccount", {}, me).value("content").toObject().value("use_money")
+                     .toString(), "12580.50");
         QCOMPARE(call("POST", "paygate/cashier/pay", "tradeNo=" + tradeNo + "&token=" + issued, me).value("retCode")
                      .toString(), "0000");
         QCOMPARE(call("GET", "MyAccountApi/showMyAccount", {}, me).value("content").toObject().value("use_money")
