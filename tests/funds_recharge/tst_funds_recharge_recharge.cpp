@@ -24,6 +24,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace funds_test;
 using test_support::AppFixture;
 
@@ -203,6 +205,17 @@ private Q_SLOTS:
         auto *withdraw = open<VLKWithdrawViewController>(phone, funds::kWithdrawSegue);
         QVERIFY(withdraw);
         QVERIFY2(fits(withdraw->cardNumberTextField()), qPrintable(withdraw->cardNumberTextField()->text()));
+        // ... and does not run under the card row's "▾".
+        QLineEdit *field = withdraw->cardNumberTextField();
+        const QList<QLabel *> arrows = field->parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+        const auto arrow = std::find_if(arrows.cbegin(), arrows.cend(), [field](QLabel *label) {
+            return label->text() == QStringLiteral("▾") && label->geometry().intersects(
+                       QRect(0, field->geometry().top(), field->parentWidget()->width(), field->height()));
+        });
+        QVERIFY(arrow != arrows.cend());
+        QVERIFY2(field->geometry().right() < (*arrow)->geometry().left(),
+                 qPrintable(QStringLiteral("field ends at %1, ▾ starts at %2")
+                                .arg(field->geometry().right()).arg((*arrow)->geometry().left())));
     }
 
     void commitChecks_data()
