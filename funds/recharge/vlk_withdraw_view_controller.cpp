@@ -121,7 +121,8 @@ QWidget *VLKWithdrawViewController::loadView()
     connect(m_comitButton, &QPushButton::clicked, this, [this] { confirm(m_comitButton.data()); });
 
     y += 60;
-    QPushButton *records = linkButton(QStringLiteral("提现记录"), "recordButton", view);
+    QPushButton *records = account::makeLinkButton(QStringLiteral("提现记录"), view);
+    records->setObjectName(QStringLiteral("recordButton"));
     records->setGeometry(15, y, 90, 30);
     connect(records, &QPushButton::clicked, this, [this, records] { record(records); });
     return view;

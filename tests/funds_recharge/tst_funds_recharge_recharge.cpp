@@ -206,16 +206,17 @@ private Q_SLOTS:
         QVERIFY(withdraw);
         QVERIFY2(fits(withdraw->cardNumberTextField()), qPrintable(withdraw->cardNumberTextField()->text()));
         // ... and does not run under the card row's "▾".
-        QLineEdit *field = withdraw->cardNumberTextField();
-        const QList<QLabel *> arrows = field->parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
-        const auto arrow = std::find_if(arrows.cbegin(), arrows.cend(), [field](QLabel *label) {
-            return label->text() == QStringLiteral("▾") && label->geometry().intersects(
-                       QRect(0, field->geometry().top(), field->parentWidget()->width(), field->height()));
+        QWidget *page = withdraw->view();
+        const auto onPage = [page](QWidget *widget) { return QRect(widget->mapTo(page, QPoint()), widget->size()); };
+        const QRect field = onPage(withdraw->cardNumberTextField());
+        const QList<QLabel *> labels = page->findChildren<QLabel *>();
+        const auto arrow = std::find_if(labels.cbegin(), labels.cend(), [&](QLabel *label) {
+            const QRect shown = onPage(label);
+            return label->text() == QStringLiteral("▾") && shown.top() < field.bottom() && shown.bottom() > field.top();
         });
-        QVERIFY(arrow != arrows.cend());
-        QVERIFY2(field->geometry().right() < (*arrow)->geometry().left(),
-                 qPrintable(QStringLiteral("field ends at %1, ▾ starts at %2")
-                                .arg(field->geometry().right()).arg((*arrow)->geometry().left())));
+        QVERIFY(arrow != labels.cend());
+        QVERIFY2(field.right() < onPage(*arrow).left(),
+                 qPrintable(QStringLiteral("field ends at %1, ▾ starts at %2").arg(field.right()).arg(onPage(*arrow).left())));
     }
 
     void commitChecks_data()
