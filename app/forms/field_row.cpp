@@ -21,6 +21,12 @@ void setPixelSize(QWidget *widget, int pixels)
 } // namespace
 
 FieldRow::FieldRow(const QString &title, const QString &placeholder, Kind kind, QWidget *parent)
+    : FieldRow(title, placeholder, kind, Layout(), parent)
+{
+}
+
+FieldRow::FieldRow(const QString &title, const QString &placeholder, Kind kind, const Layout &rowLayout,
+                   QWidget *parent)
     : QWidget(parent), m_title(kit::plainLabel(title, this)), m_field(new QLineEdit(this))
 {
     setAutoFillBackground(true);
@@ -29,7 +35,7 @@ FieldRow::FieldRow(const QString &title, const QString &placeholder, Kind kind, 
     setPalette(white);
 
     setPixelSize(m_title, kFontPixels);
-    m_title->setFixedWidth(kTitleWidth);
+    m_title->setFixedWidth(rowLayout.titleWidth);
     QPalette titleColour = m_title->palette();
     titleColour.setColor(QPalette::WindowText, kit::theme::kDarkText);
     m_title->setPalette(titleColour);
@@ -37,7 +43,9 @@ FieldRow::FieldRow(const QString &title, const QString &placeholder, Kind kind, 
     setPixelSize(m_field, kFontPixels);
     m_field->setFrame(false);
     m_field->setPlaceholderText(placeholder);
-    m_field->setClearButtonEnabled(kind != Kind::Password);
+    m_field->setClearButtonEnabled(rowLayout.clearButton && kind != Kind::Password);
+    if (rowLayout.fieldFillsRow)
+        m_field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     if (kind == Kind::Password)
         m_field->setEchoMode(QLineEdit::Password);
     if (kind == Kind::Digits)
@@ -45,7 +53,7 @@ FieldRow::FieldRow(const QString &title, const QString &placeholder, Kind kind, 
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(15, 0, 12, 0);
-    layout->setSpacing(8);
+    layout->setSpacing(rowLayout.spacing);
     layout->addWidget(m_title);
     layout->addWidget(m_field, 1);
 }

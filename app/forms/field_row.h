@@ -1,7 +1,7 @@
 #pragma once
-// The form rows of the account screens: a title, a text field and, for code
-// rows, a trailing button; as a plain widget and as a table cell. Password
-// rows echo as passwords.
+// The form rows of the account and funds screens: a title, a text field and,
+// for code rows, a trailing button; as a plain widget and as a table cell.
+// Password rows echo as passwords.
 
 #include "platform/ui/table_view.h"
 
@@ -19,9 +19,28 @@ class FieldRow final : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int kTitleWidth = 72;
+    static constexpr int kButtonWidth = 96;
+
     enum class Kind { Text, Password, Digits };
 
+    // How the row lays itself out; the defaults are the account forms'.
+    struct Layout
+    {
+        // The title's width.
+        int titleWidth = kTitleWidth;
+        // Between the title, the field and the trailing button.
+        int spacing = 8;
+        // Text and digit fields show a clear button while they hold text.
+        bool clearButton = true;
+        // The field takes the row's whole height, so that a tap target laid
+        // over it covers the row (a field that opens a choice).
+        bool fieldFillsRow = false;
+    };
+
     FieldRow(const QString &title, const QString &placeholder, Kind kind = Kind::Text, QWidget *parent = nullptr);
+    FieldRow(const QString &title, const QString &placeholder, Kind kind, const Layout &layout,
+             QWidget *parent = nullptr);
 
     [[nodiscard]] QLabel *titleLabel() const { return m_title; }
     [[nodiscard]] QLineEdit *field() const { return m_field; }
@@ -30,8 +49,6 @@ public:
     FilledButton *addButton(const QString &title);
     [[nodiscard]] FilledButton *button() const { return m_button; }
 
-    static constexpr int kTitleWidth = 72;
-    static constexpr int kButtonWidth = 96;
 
 private:
     QLabel *m_title;

@@ -1,39 +1,31 @@
 #include "funds/recharge/recharge_form_widgets.h"
 
-#include "platform/kit/label.h"
-#include "platform/kit/plain_text.h"
+#include "app/forms/field_row.h"
 #include "platform/kit/theme.h"
 
 #include <QFontMetrics>
-#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace funds {
-
-namespace {
-
-void setPixelSize(QWidget *widget, int pixels)
-{
-    QFont f = widget->font();
-    f.setPixelSize(pixels);
-    widget->setFont(f);
-}
-
-} // namespace
 
 QLineEdit *addFieldRow(QWidget *panel, int y, int width, int titleWidth, const QString &title,
                        const QString &placeholder, const char *fieldName)
 {
-    QLabel *label = kit::makeLabel({.parent = panel, .text = title, .size = 15, .color = kit::theme::kDarkText});
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setGeometry(15, y, titleWidth - 15, kFormRowHeight);
-    auto *field = new QLineEdit(panel);
+    // The title from the row's left margin to `titleWidth`, the field from
+    // there on, as high as the row; no clear button.
+    constexpr int kLeftMargin = 15;
+    auto *row = new account::FieldRow(title, placeholder, account::FieldRow::Kind::Text,
+                                      {.titleWidth = titleWidth - kLeftMargin,
+                                       .spacing = 0,
+                                       .clearButton = false,
+                                       .fieldFillsRow = true},
+                                      panel);
+    row->setGeometry(0, y, width, kFormRowHeight);
+    // Laid out now: the screens lay tap targets over a field's rectangle.
+    row->layout()->activate();
+    QLineEdit *field = row->field();
     field->setObjectName(QString::fromLatin1(fieldName));
-    field->setFrame(false);
-    field->setPlaceholderText(placeholder);
-    setPixelSize(field, 15);
-    field->setGeometry(titleWidth, y, width - titleWidth - 12, kFormRowHeight);
     field->setStyleSheet(QStringLiteral("QLineEdit{background:white}"));
     return field;
 }
@@ -64,18 +56,6 @@ void addSeparator(QWidget *panel, int y, int width)
     QPalette grey = line->palette();
     grey.setColor(QPalette::Window, kit::theme::kSeparator);
     line->setPalette(grey);
-}
-
-QPushButton *linkButton(const QString &title, const char *name, QWidget *parent)
-{
-    auto *button = new QPushButton(parent);
-    kit::setButtonTitle(button, title);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton{border:none;color:%1;font-size:14px}")
-                              .arg(kit::theme::kPrimary.name()));
-    return button;
 }
 
 QWidget *greyPage()

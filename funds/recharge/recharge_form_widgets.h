@@ -1,21 +1,22 @@
 #pragma once
-// Widgets the recharge and withdrawal forms share: a titled row of the
-// white field panel, the plain link buttons and the agreement box.
+// What the recharge and withdrawal forms share: the placing of a titled row
+// of the white field panel, the fitted card text, the panel's lines and the
+// grey page.
 
 #include <QColor>
 #include <QString>
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QWidget;
 
 namespace funds {
 
 inline constexpr int kFormRowHeight = 50;
 
-// A white row at `y` of `panel`, `width` wide: a title `titleWidth` wide and
-// a borderless field after it, named `fieldName`.
+// A white form row (account::FieldRow) at `y` of `panel`, `width` wide: a
+// title `titleWidth` wide and a borderless field after it, named
+// `fieldName`; the field is returned.
 QLineEdit *addFieldRow(QWidget *panel, int y, int width, int titleWidth, const QString &title,
                        const QString &placeholder, const char *fieldName);
 // Shows `text` in a read-only field: in a smaller font (down to 13 pixels)
@@ -24,8 +25,6 @@ QLineEdit *addFieldRow(QWidget *panel, int y, int width, int titleWidth, const Q
 void setFittedText(QLineEdit *field, const QString &text);
 // A one-point grey line across `panel` at `y`.
 void addSeparator(QWidget *panel, int y, int width);
-// A borderless text button in the primary colour.
-QPushButton *linkButton(const QString &title, const char *name, QWidget *parent);
 // The grey page of the funds screens.
 QWidget *greyPage();
 

@@ -167,7 +167,8 @@ void VLKRechargeViewController::layOutContent()
     QLabel *agreeText = kit::makeLabel({.parent = content, .text = QStringLiteral("我已阅读并同意"), .size = 13,
                                         .color = kit::theme::kSecondaryText});
     agreeText->setGeometry(40, y, 100, 20);
-    QPushButton *agreement = linkButton(QStringLiteral("《充值协议》"), "payPortocol", content);
+    QPushButton *agreement = account::makeLinkButton(QStringLiteral("《充值协议》"), content);
+    agreement->setObjectName(QStringLiteral("payPortocol"));
     agreement->setGeometry(136, y - 4, 100, 28);
     connect(agreement, &QPushButton::clicked, this, [this, agreement] { payPortocol(agreement); });
 
@@ -178,10 +179,12 @@ void VLKRechargeViewController::layOutContent()
     connect(m_comitButton, &QPushButton::clicked, this, [this] { comitButton(m_comitButton.data()); });
 
     y += 60;
-    QPushButton *records = linkButton(QStringLiteral("充值记录"), "rechargeRecordButton", content);
+    QPushButton *records = account::makeLinkButton(QStringLiteral("充值记录"), content);
+    records->setObjectName(QStringLiteral("rechargeRecordButton"));
     records->setGeometry(15, y, 90, 30);
     connect(records, &QPushButton::clicked, this, [this, records] { rechargeRecordButton(records); });
-    QPushButton *limits = linkButton(QStringLiteral("支持银行及限额"), "bankListButton", content);
+    QPushButton *limits = account::makeLinkButton(QStringLiteral("支持银行及限额"), content);
+    limits->setObjectName(QStringLiteral("bankListButton"));
     limits->setGeometry(width - 135, y, 120, 30);
     connect(limits, &QPushButton::clicked, this, [this, limits] { bankListButtonClick(limits); });
 }

@@ -31,6 +31,8 @@ namespace {
 
 constexpr int kRows = 4;
 constexpr int kTitleWidth = 82;
+// What the "▾" of the card row takes from the right of its field.
+constexpr int kArrowRoom = 18;
 
 } // namespace
 
@@ -76,7 +78,8 @@ QWidget *VLKWithdrawViewController::loadView()
     connect(m_withdrawCashTextField, &QLineEdit::textChanged, this,
             [this] { withdrawEditingChanged(m_withdrawCashTextField.data()); });
 
-    m_cardNumberTextField = addFieldRow(panel, rowY(2), width, kTitleWidth, QStringLiteral("银行卡"),
+    // The card text ends before the row's "▾".
+    m_cardNumberTextField = addFieldRow(panel, rowY(2), width - kArrowRoom, kTitleWidth, QStringLiteral("银行卡"),
                                         QStringLiteral("请选择银行卡"), "cardNumberTextField");
     m_cardNumberTextField->setReadOnly(true);
     m_cardNumberTextField->setFocusPolicy(Qt::NoFocus);
@@ -118,7 +121,8 @@ QWidget *VLKWithdrawViewController::loadView()
     connect(m_comitButton, &QPushButton::clicked, this, [this] { confirm(m_comitButton.data()); });
 
     y += 60;
-    QPushButton *records = linkButton(QStringLiteral("提现记录"), "recordButton", view);
+    QPushButton *records = account::makeLinkButton(QStringLiteral("提现记录"), view);
+    records->setObjectName(QStringLiteral("recordButton"));
     records->setGeometry(15, y, 90, 30);
     connect(records, &QPushButton::clicked, this, [this, records] { record(records); });
     return view;

@@ -668,7 +668,19 @@ private Q_SLOTS:
         QCOMPARE(sentParam(phone, "BankCard/addBankCard", "bank", 1), QStringLiteral("3"));
         kit::AlertPresenter::instance().dismissAll();
 
-        // A change with another bank confirmed sends that bank.
+        // A change keeps the card's own bank when a bank is only moved to
+        // and dismissed ...
+        auto *keep = openForm(phone, QStringLiteral("1"), kSeedCard);
+        keep->subBankButton();
+        QVERIFY(settle(phone));
+        keep->picker()->pickerView_didSelectRow(1);
+        QVERIFY(kit::test::tap(keep->picker()->backgroundButton()));
+        kit::test::typeText(keep->checkPhoneNumberTextField(), kSmsCode);
+        keep->comit();
+        QVERIFY(settle(phone));
+        QCOMPARE(sentParam(phone, "BankCard/editBankCard", "bank"), QStringLiteral("1"));
+
+        // ... and sends another bank once it is confirmed.
         auto *change = openForm(phone, QStringLiteral("1"), kSeedCard);
         change->subBankButton();
         QVERIFY(settle(phone));
@@ -676,7 +688,7 @@ private Q_SLOTS:
         kit::test::typeText(change->checkPhoneNumberTextField(), kSmsCode);
         change->comit();
         QVERIFY(settle(phone));
-        QCOMPARE(sentParam(phone, "BankCard/editBankCard", "bank"), QStringLiteral("3"));
+        QCOMPARE(sentParam(phone, "BankCard/editBankCard", "bank", 1), QStringLiteral("3"));
     }
 
     // One add or change per tap: the commit button waits for the reply, a

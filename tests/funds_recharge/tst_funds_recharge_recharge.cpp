@@ -24,6 +24,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace funds_test;
 using test_support::AppFixture;
 
@@ -203,6 +205,18 @@ private Q_SLOTS:
         auto *withdraw = open<VLKWithdrawViewController>(phone, funds::kWithdrawSegue);
         QVERIFY(withdraw);
         QVERIFY2(fits(withdraw->cardNumberTextField()), qPrintable(withdraw->cardNumberTextField()->text()));
+        // ... and does not run under the card row's "▾".
+        QWidget *page = withdraw->view();
+        const auto onPage = [page](QWidget *widget) { return QRect(widget->mapTo(page, QPoint()), widget->size()); };
+        const QRect field = onPage(withdraw->cardNumberTextField());
+        const QList<QLabel *> labels = page->findChildren<QLabel *>();
+        const auto arrow = std::find_if(labels.cbegin(), labels.cend(), [&](QLabel *label) {
+            const QRect shown = onPage(label);
+            return label->text() == QStringLiteral("▾") && shown.top() < field.bottom() && shown.bottom() > field.top();
+        });
+        QVERIFY(arrow != labels.cend());
+        QVERIFY2(field.right() < onPage(*arrow).left(),
+                 qPrintable(QStringLiteral("field ends at %1, ▾ starts at %2").arg(field.right()).arg(onPage(*arrow).left())));
     }
 
     void commitChecks_data()

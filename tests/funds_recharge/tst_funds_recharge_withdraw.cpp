@@ -73,6 +73,16 @@ private Q_SLOTS:
         QVERIFY(kit::test::tap(screen->pickView()->confirmButton()));
         QCOMPARE(screen->cardNumber(), QStringLiteral("6228000011112222444"));
         QCOMPARE(screen->cardNumberTextField()->text(), QStringLiteral("6228*********444  农业银行"));
+        // The wheel opens at the card shown; a row moved to and cancelled is
+        // not taken by the next "完成".
+        QVERIFY(kit::test::tap(screen->chooseCardButton()));
+        QCOMPARE(screen->pickView()->picker()->currentRow(), 1);
+        screen->pickView()->picker()->setCurrentRow(2);
+        QVERIFY(kit::test::tap(screen->pickView()->cancelButton()));
+        QVERIFY(kit::test::tap(screen->chooseCardButton()));
+        QCOMPARE(screen->pickView()->picker()->currentRow(), 1);
+        QVERIFY(kit::test::tap(screen->pickView()->confirmButton()));
+        QCOMPARE(screen->cardNumber(), QStringLiteral("6228000011112222444"));
     }
 
     // Without cards the picker does not open and a commit says the form is

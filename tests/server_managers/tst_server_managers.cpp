@@ -1,12 +1,15 @@
 // The second request catalogue, the request managers and their record models,
 // driven against the in-process fake server.
 
+#include "platform/net/http_client.h"
 #include "platform/services/toast_presenter.h"
 #include "server/api_base_url.h"
 #include "server/net_work_afn_request.h"
 #include "server/record_model.h"
+#include "server/notification_names.h"
 #include "server/request_managers.h"
 #include "server/vlk_safe_center_request.h"
+#include "server/vlk_url_request.h"
 #include "server/vlk_user.h"
 #include "tests/support/request_tables.h"
 #include "tests/support/server_fixture.h"
@@ -16,6 +19,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <functional>
@@ -258,6 +262,93 @@ private slots:
             for (const QString &secret : kProbe)
                 QVERIFY2(!line.contains(secret), qPrintable(line));
         }
+    }
+
+    // The failure callbacks of our own: a page, a withdrawal or a card add or
+    // change that comes to nothing (dropped, or past the client's time-out)
+    // calls `failure` once and `success` never, also when the late reply
+    // arrives; a refused page counts as a failure, while a refused
+    // withdrawal or card request is a reply like any other. The card
+    // requests' notifications stay as they were: posted for a reply only.
+    void failureCallbacks_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<int>("successes");
+        QTest::addColumn<int>("failures");
+        const struct
+        {
+            const char *operation;
+            bool refusalFails;
+        } operations[] = {{"rechargeList", true}, {"cashList", true}, {"cashAction", false},
+                          {"addBankCard", false}, {"editBankCard", false}};
+        for (const auto &op : operations) {
+            const QByteArray name(op.operation);
+            QTest::newRow(name + " answered") << QString::fromLatin1(op.operation) << QStringLiteral("ok") << 1 << 0;
+            QTest::newRow(name + " refused") << QString::fromLatin1(op.operation) << QStringLiteral("refused")
+                                             << (op.refusalFails ? 0 : 1) << (op.refusalFails ? 1 : 0);
+            QTest::newRow(name + " dropped") << QString::fromLatin1(op.operation) << QStringLiteral("dropped") << 0 << 1;
+            QTest::newRow(name + " timed out") << QString::fromLatin1(op.operation) << QStringLiteral("late") << 0 << 1;
+        }
+    }
+
+    void failureCallbacks()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, reply);
+        QFETCH(int, successes);
+        QFETCH(int, failures);
+        constexpr int kTimeoutMs = 300;
+        const QMap<QString, QString> paths{{QStringLiteral("rechargeList"), QStringLiteral("Recharge/rechargeList")},
+                                           {QStringLiteral("cashList"), QStringLiteral("Cash/cashList")},
+                                           {QStringLiteral("cashAction"), QStringLiteral("Cash/cashAction")},
+                                           {QStringLiteral("addBankCard"), QStringLiteral("BankCard/addBankCard")},
+                                           {QStringLiteral("editBankCard"), QStringLiteral("BankCard/editBankCard")}};
+        Reply answer = Reply::json(test_support::json(
+            reply == QLatin1String("refused") ? "{'status':0,'content':'拒绝'}"
+                                              : "{'status':1,'content':'成功','data':{'data':[{'id':'1'}]}}"));
+        if (reply == QLatin1String("dropped"))
+            answer = Reply::dropped();
+        if (reply == QLatin1String("late"))
+            answer.delayMs = 3 * kTimeoutMs;
+        m_fx.server().override(paths.value(operation), answer);
+        platform::HttpClient::shared().setTimeoutMs(kTimeoutMs);
+        const auto restoreTimeout = qScopeGuard([] { platform::HttpClient::shared().setTimeoutMs(60 * 1000); });
+
+        int succeeded = 0;
+        int failed = 0;
+        const auto failure = [&failed] { ++failed; };
+        const auto records = [&succeeded](const QList<VLKRecordMode> &) { ++succeeded; };
+        if (operation == QLatin1String("rechargeList"))
+            VLKRecordManager().rechargeListWithPage_Seccess(2, records, failure);
+        else if (operation == QLatin1String("cashList"))
+            VLKRecordManager().cashListWithPage_Seccess(2, records, failure);
+        else if (operation == QLatin1String("cashAction"))
+            VLKRechargeModeManager().authenticationPhoneCodeWithDic_success(
+                {{QStringLiteral("cash_money"), QStringLiteral("100")}}, [&succeeded](const QJsonValue &) { ++succeeded; },
+                failure);
+        else if (operation == QLatin1String("addBankCard"))
+            VLKUrlRequest::sharedManager()->addBankCardBankcard_bank_branch_pid_cid_xid_phoneCode(
+                QStringLiteral("6222"), QStringLiteral("1"), QStringLiteral("支行"), QStringLiteral("1"),
+                QStringLiteral("11"), QStringLiteral("111"), QStringLiteral("123456"), failure);
+        else
+            VLKUrlRequest::sharedManager()->editBankCardBankcard_bank_branch_pid_cid_xid_phoneCode__id(
+                QStringLiteral("6222"), QStringLiteral("1"), QStringLiteral("支行"), QStringLiteral("1"),
+                QStringLiteral("11"), QStringLiteral("111"), QStringLiteral("123456"), QStringLiteral("31"), failure);
+        waitIdle();
+        // A late reply has had the time to arrive.
+        if (reply == QLatin1String("late"))
+            QTest::qWait(3 * kTimeoutMs);
+
+        if (operation.endsWith(QLatin1String("BankCard"))) {
+            const QString notification = QString::fromLatin1(
+                operation == QLatin1String("addBankCard") ? kAddBankCardNotification : kUpdateBankCardNotification);
+            QCOMPARE(m_fx.postedCount(notification), 1 - failures);
+            succeeded = m_fx.postedCount(notification);
+        }
+        QCOMPARE(succeeded, successes);
+        QCOMPARE(failed, failures);
+        QCOMPARE(m_fx.server().requestsTo(paths.value(operation)).size(), 1);
     }
 
     // The waiting toast goes up before the request and stays up: the caller
