@@ -88,7 +88,7 @@ void Walkthrough::runStep(int index)
         QTimer::singleShot(0, this, [this, index] { runStep(index + 1); });
         return;
     }
-    const int settleMs = step.screenshot ? kSettleMs : kPollMs;
+    const int settleMs = step.screenshot && !step.fleeting ? kSettleMs : kPollMs;
     QTimer::singleShot(settleMs, this, [this, index, settleMs] { waitAndShoot(index, settleMs); });
 }
 

@@ -42,6 +42,9 @@ struct WalkStep
     QString name;                 // also the picture's name
     std::function<bool()> action; // false: the screen does not exist
     bool screenshot = true;       // false: a step that only prepares the next
+    // A sight that lasts a moment (a 0.7 s toast): the picture is taken as
+    // soon as nothing is under way, without the usual settling time.
+    bool fleeting = false;
 };
 
 class WalkContext final

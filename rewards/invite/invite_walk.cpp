@@ -66,7 +66,8 @@ QList<launch::WalkStep> walkSteps(const launch::WalkContext &walk)
                           return false;
                       screen->shareView()->weiXInButton->click();
                       return true;
-                  }});
+                  },
+                  true, true});
     steps.append({QStringLiteral("invite-qr-code"), [walk] {
                       clearOverlays(walk);
                       return withShareScreen(walk, [](ShareViewController *s) { s->pressBarcode(); });

@@ -123,20 +123,25 @@ double ShareBaseView::alpha() const
 void ShareBaseView::fadeTo(double target, std::function<void()> done)
 {
     auto *effect = qobject_cast<QGraphicsOpacityEffect *>(graphicsEffect());
-    const double from = effect->opacity();
-    const quint64 fade = ++m_fade;
-    auto &scheduler = platform::Scheduler::instance();
-    for (int step = 1; step <= kFadeSteps; ++step) {
-        const bool last = step == kFadeSteps;
-        scheduler.after(kFadeMs * step / kFadeSteps, this, [this, effect, from, target, step, fade, last, done] {
-            // A later fade takes over from an earlier one.
-            if (fade != m_fade)
-                return;
-            effect->setOpacity(from + (target - from) * step / kFadeSteps);
-            if (last && done)
-                done();
-        });
-    }
+    fadeStep(effect->opacity(), target, 1, ++m_fade, std::move(done));
+}
+
+void ShareBaseView::fadeStep(double from, double target, int step, quint64 fade, std::function<void()> done)
+{
+    // One step at a time, each due a tenth of the fade after the last: a
+    // step still to come is always due soon, so whatever waits for running
+    // animations (the headless walk's pictures) sees the fade to its end.
+    platform::Scheduler::instance().after(kFadeMs / kFadeSteps, this, [this, from, target, step, fade, done] {
+        // A later fade takes over from an earlier one.
+        if (fade != m_fade)
+            return;
+        auto *effect = qobject_cast<QGraphicsOpacityEffect *>(graphicsEffect());
+        effect->setOpacity(from + (target - from) * step / kFadeSteps);
+        if (step < kFadeSteps)
+            fadeStep(from, target, step + 1, fade, done);
+        else if (done)
+            done();
+    });
 }
 
 namespace rewards::invite {

@@ -50,6 +50,7 @@ public:
 
 private:
     void fadeTo(double alpha, std::function<void()> done);
+    void fadeStep(double from, double target, int step, quint64 fade, std::function<void()> done);
 
     std::function<void(platform::ShareTarget)> m_action;
     bool m_closing = false;

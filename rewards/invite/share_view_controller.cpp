@@ -3,6 +3,7 @@
 #include "app/shell/hud_toast.h"
 #include "app/views/table_view_controller.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/values.h"
 #include "platform/kit/application.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
@@ -61,6 +62,10 @@ void ShareViewController::viewDidLoad()
     platform::NotificationCenter::defaultCenter().addObserver(
         this, QString::fromUtf8(kResetStaffChannelNotification),
         [this](const platform::Notification &) { getInviteCountDataInformation(); });
+    // The counters of a return may come after the friends they go with.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, QString::fromUtf8(kInviteCountDataNotification),
+        [this](const platform::Notification &) { showCounters(); });
     // A palette, not a style sheet: a sheet here would style the tables too.
     QPalette palette = view()->palette();
     palette.setColor(QPalette::Window, QColor(230, 230, 230, 230));
@@ -206,10 +211,10 @@ void ShareViewController::addInviteDetailView()
 void ShareViewController::loadDataDetail()
 {
     m_friends.clear();
-    const quint64 request = ++m_friendListRequest;
+    const platform::LatestRequest::Ticket request = m_friendListRequest.next();
     QPointer<ShareViewController> self(this);
     VLKSafeCenterRequest().getInviteFriendList([self, request](bool ok, const QJsonValue &content) {
-        if (!self || request != self->m_friendListRequest)
+        if (!self || !self->m_friendListRequest.isCurrent(request))
             return;
         if (ok) {
             for (const QJsonValue &element : content.toArray()) {
@@ -258,7 +263,7 @@ void ShareViewController::addInviteListView()
     table->refreshHeader()->beginRefreshing();
     m_inviteListTableView = table;
 
-    const FriendCounters counters = friendCounters(*getCountDataInformation::sharedManager(), int(m_friends.size()));
+    m_inviteListTitleView = panel;
     if (!m_friends.isEmpty()) {
         table->setGeometry(10, 65, w - 20, screen.height() - 125);
         table->show();
@@ -269,13 +274,21 @@ void ShareViewController::addInviteListView()
         m_emptyLabel->setAlignment(Qt::AlignCenter);
         m_emptyLabel->setGeometry(w / 2 - 100, 100 - 20, 200, 40);
     }
+    showCounters();
+    HudToast::hideHUD();
+    panel->show();
+    table->reloadData();
+}
+
+void ShareViewController::showCounters()
+{
+    InviteListTitleView *panel = m_inviteListTitleView;
+    if (!panel)
+        return;
+    const FriendCounters counters = friendCounters(*getCountDataInformation::sharedManager(), int(m_friends.size()));
     kit::setPlainText(panel->friendNumberLabel, counters.friends);
     kit::setPlainText(panel->registerAwardNumberLabel, counters.vouchers);
     kit::setPlainText(panel->investAwardNumberLabel, counters.cash);
-    HudToast::hideHUD();
-    panel->show();
-    m_inviteListTitleView = panel;
-    table->reloadData();
 }
 
 void ShareViewController::headerRereshing()
@@ -308,8 +321,8 @@ platform::TableViewCell *ShareViewController::tableView_cellForRowAtIndexPath(pl
         if (!cell)
             cell = new InvitListTableViewCell(w);
         const GetInviteFriendInviteList &record = m_friends.at(indexPath.row);
-        kit::setPlainText(cell->userfriend_nameLabel, views::displayText(record.userfriend_name));
-        kit::setPlainText(cell->addtimeLable, views::displayText(record.addtime));
+        kit::setPlainText(cell->userfriend_nameLabel, platform::textValue(record.userfriend_name));
+        kit::setPlainText(cell->addtimeLable, platform::textValue(record.addtime));
         kit::setPlainText(cell->register_awardLabel, wholeNumber(record.vouchers));
         kit::setPlainText(cell->invest_awardLabel, wholeNumber(record.invest_award));
         return cell;
@@ -319,9 +332,9 @@ platform::TableViewCell *ShareViewController::tableView_cellForRowAtIndexPath(pl
     if (!cell)
         cell = new FriendBorrowDetialListTableViewCell(w);
     const GetInviteFriendDetail &record = m_borrows.at(indexPath.row);
-    kit::setPlainText(cell->borrowTitleLabel, views::displayText(record.product_name));
-    kit::setPlainText(cell->borrowTimeLabel, views::displayText(record.add_time));
-    kit::setPlainText(cell->borrowMoneyLabel, views::displayText(record.total_money));
+    kit::setPlainText(cell->borrowTitleLabel, platform::textValue(record.product_name));
+    kit::setPlainText(cell->borrowTimeLabel, platform::textValue(record.add_time));
+    kit::setPlainText(cell->borrowMoneyLabel, platform::textValue(record.total_money));
     return cell;
 }
 
@@ -358,7 +371,7 @@ void ShareViewController::tableView_didSelectRowAtIndexPath(platform::TableView 
     const platform::LatestRequest::Ticket request = m_borrowRequest.next();
     QPointer<ShareViewController> self(this);
     VLKSafeCenterRequest().getInviteFriendDetialList_complete(
-        {{QStringLiteral("userfriend_id"), views::displayText(tapped.userfriend_id)}},
+        {{QStringLiteral("userfriend_id"), platform::textValue(tapped.userfriend_id)}},
         [self, request, tapped](bool ok, const QJsonValue &content) {
             if (!self)
                 return;
@@ -414,7 +427,7 @@ void ShareViewController::getFriendBorrowDetail()
                           (popup->backView->height() - m_testLabel->height()) / 2);
         m_testLabel->show();
     }
-    popup->setTitle(QStringLiteral("您的好友【%1】的投资记录").arg(views::displayText(m_model.userfriend_name)));
+    popup->setTitle(QStringLiteral("您的好友【%1】的投资记录").arg(platform::textValue(m_model.userfriend_name)));
     kit::setTextColor(popup->titleLable, kit::theme::kSecondaryText);
     window->addOverlay(popup, true);
     popup->show();
@@ -485,7 +498,7 @@ void ShareViewController::post(platform::ShareTarget target)
 {
     const InvitationPost plan = invitationPost(target, InviteCode::current());
     sendPost({plan.target, plan.title, plan.url, plan.content, plan.timelineMessage,
-              views::displayText(m_qqShare.imgurl)},
+              platform::textValue(m_qqShare.imgurl)},
              this);
 }
 

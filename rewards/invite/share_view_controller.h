@@ -9,7 +9,8 @@
 // Only the reply of the latest friend-list request fills the list, so two
 // requests in flight (the load's and a tab tap's) never list a friend twice;
 // a rules reply builds the invite panel only while its tab is selected.
-// Coming back to the friend list asks for it again; a friend's investments
+// Coming back to the friend list asks for it and the counters again (the
+// counters are shown whenever their reply comes); a friend's investments
 // are shown only for the friend tapped last while the list is on top.
 
 #include "app/views/base_view_controller.h"
@@ -87,6 +88,8 @@ private:
     void loadDataDetail();
     void addInviteDetailView();
     void addInviteListView();
+    // The three counters of the friend-list panel, from the counter store.
+    void showCounters();
     void headerRereshing();
     void getFriendBorrowDetail();
     void loadShareContent();
@@ -111,7 +114,8 @@ private:
     ShareContentInformation m_qqShare;
     QString m_detailStr;
     int m_buttontag = -1;
-    quint64 m_friendListRequest = 0;
+    // Only the latest friend-list request fills the list.
+    platform::LatestRequest m_friendListRequest;
     // Counts the taps on friends, the tab changes and the leaving; only the
     // reply to the latest tap, with nothing in between, shows a pop-up.
     platform::LatestRequest m_borrowRequest;

@@ -181,13 +181,18 @@ private Q_SLOTS:
         QCOMPARE(requestCount(phone, "InviteFriendsInfoApi/getInviteFriendsAward"), 1);
 
         // On the friend list, leaving for another tab empties the list and
-        // coming back shows the friends and their counters again.
+        // coming back shows the friends and their counters again, also when
+        // the counters (changed meanwhile) come after the friends.
         QVERIFY(kit::test::tap(screen->tabButton(2001)));
         QVERIFY(settle(phone));
         phone.root()->setSelectedIndex(0);
         QVERIFY(settle(phone));
         QVERIFY(screen->inviteFriendListArray().isEmpty());
         phone.fx.server().clearLog();
+        devserver::Reply counters = test_support::jsonReply(
+            "{'status':1,'content':{'count':'2','vouchers':'3','invest_award':'40.5','register_award':'3'}}");
+        counters.delayMs = 300;
+        phone.fx.server().override(QStringLiteral("InviteFriendsInfoApi/getCountData"), counters);
         phone.root()->setSelectedIndex(kAccountTab);
         QVERIFY(settle(phone));
         QCOMPARE(requestCount(phone, "InviteFriendsInfoApi/getInviteFriendsAward"), 1);
@@ -196,7 +201,8 @@ private Q_SLOTS:
         QVERIFY(screen->inviteListTableView()->isVisible());
         QVERIFY(!screen->emptyListLabel() || !screen->emptyListLabel()->isVisible());
         QCOMPARE(screen->inviteListTitleView()->friendNumberLabel->text(), QStringLiteral("好友:2人"));
-        QCOMPARE(screen->inviteListTitleView()->investAwardNumberLabel->text(), QStringLiteral("现金:35元"));
+        QCOMPARE(screen->inviteListTitleView()->registerAwardNumberLabel->text(), QStringLiteral("代金券:3张"));
+        QCOMPARE(screen->inviteListTitleView()->investAwardNumberLabel->text(), QStringLiteral("现金:40元"));
     }
 
     // Two friend-list requests in flight (the load's and the tab's): the
