@@ -203,6 +203,26 @@ private Q_SLOTS:
         QCOMPARE(m_chat.service().ops().count(u"login"_s), 2);
     }
 
+    // A message goes out from the account logged in last: the store's
+    // account of an earlier run until another one logs in.
+    void theSenderIsTheAccountLoggedInLast()
+    {
+        ImClient &first = m_chat.makeClient(u"device"_s);
+        QVERIFY(first.loginInfo().isEmpty());
+        QVERIFY(chat_test::ChatFixture::signIn(first, u"VISITOR2"_s, u"pw"_s));
+        QCOMPARE(sendText(first, agentName(), u"one"_s)->from, u"VISITOR2"_s);
+        QVERIFY(m_chat.waitIdle(first));
+        m_chat.dropClient(first);
+
+        ImClient &again = m_chat.makeClient(u"device"_s);
+        QCOMPARE(again.loginInfo().value(u"username"_s).toString(), u"VISITOR2"_s);
+        QVERIFY(chat_test::ChatFixture::signIn(again, u"VISITOR3"_s, u"pw"_s));
+        QCOMPARE(again.loginInfo().value(u"username"_s).toString(), u"VISITOR3"_s);
+        QCOMPARE(sendText(again, agentName(), u"two"_s)->from, u"VISITOR3"_s);
+        QVERIFY(m_chat.waitIdle(again));
+        QCOMPARE(m_chat.service().messagesTo(agentName()).size(), 2);
+    }
+
     // Our plugins load once, from the file their variable names, and only
     // when they are of the interface asked for (the store's file here).
     void pluginsLoadOnceAndOnlyOurs()

@@ -470,6 +470,7 @@ void ImClient::onText(const QString &text)
         if (id == m_loginRequest && code == 0) {
             m_loggedIn = true;
             store().setLoginInfo(QJsonObject{{u"username"_s, m_username}});
+            m_loginInfo.reset();
             const QList<QJsonObject> frames = std::exchange(m_beforeLogin, {});
             for (const QJsonObject &waiting : frames)
                 sendFrame(waiting, true);
@@ -547,7 +548,14 @@ void ImClient::logoff()
 
 QVariantMap ImClient::loginInfo()
 {
-    return store().loginInfo().toVariantMap();
+    return storedLoginInfo().toVariantMap();
+}
+
+const QJsonObject &ImClient::storedLoginInfo()
+{
+    if (!m_loginInfo)
+        m_loginInfo = store().loginInfo();
+    return *m_loginInfo;
 }
 
 // --- conversations ------------------------------------------------------------
@@ -579,7 +587,7 @@ ImMessagePtr ImClient::asyncSendMessage(const ImMessagePtr &message, MessageComp
         return nullptr;
     if (message->messageId.isEmpty())
         message->messageId = QUuid::createUuid().toString(QUuid::Id128);
-    const QString me = loginInfo().value(u"username"_s).toString();
+    const QString me = storedLoginInfo().value(u"username"_s).toString();
     message->from = me.isEmpty() ? m_username : me;
     if (message->conversationChatter.isEmpty())
         message->conversationChatter = message->to;
