@@ -10,6 +10,7 @@
 #include "chat/side/satisfaction_view_controller.h"
 #include "platform/kit/navigation_controller.h"
 #include "chat/voice/device_manager.h"
+#include "chat/voice/voice_converter.h"
 #include "chat/voice/voice_media.h"
 #include "chat/voice/voice_media_plugin.h"
 #include "platform/core/scheduler.h"
@@ -19,7 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -32,44 +33,14 @@ namespace {
 // How long the walk holds the hold-to-talk button: above the shortest
 // recording the device manager sends.
 constexpr qint64 kHoldMs = 1300;
-constexpr int kSampleRate = 8000;
 
-void appendLe16(QByteArray &out, quint16 value)
-{
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-}
-
-void appendLe32(QByteArray &out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
-
-// A tone of `samples` in the chat's WAV form: 8 kHz 16-bit mono under a
-// 48-byte header with a 20-byte format block.
+// A tone of `samples` in the chat's WAV form.
 QByteArray toneWav(int samples)
 {
-    const auto dataSize = quint32(samples * 2);
-    QByteArray out;
-    out.append("RIFF", 4);
-    appendLe32(out, dataSize + 40);
-    out.append("WAVEfmt ", 8);
-    appendLe32(out, 20);
-    appendLe16(out, 1);
-    appendLe16(out, 1);
-    appendLe32(out, kSampleRate);
-    appendLe32(out, kSampleRate * 2);
-    appendLe16(out, 2);
-    appendLe16(out, 16);
-    appendLe32(out, 0);
-    out.append("data", 4);
-    appendLe32(out, dataSize);
-    for (int i = 0; i < samples; ++i)
-        appendLe16(out, quint16(qint16(6000 * std::sin(2 * M_PI * 440 * i / kSampleRate))));
-    return out;
+    std::vector<int16_t> tone(std::size_t(std::max(0, samples)));
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = int16_t(6000 * std::sin(2 * M_PI * 440 * double(i) / voice::kSampleRate));
+    return voice::makeWav(tone);
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -93,7 +64,7 @@ public:
     void stop(std::function<void(bool ok)> finished) override
     {
         m_recording = false;
-        const int samples = int(m_started.elapsed() * kSampleRate / 1000);
+        const int samples = int(m_started.elapsed() * voice::kSampleRate / 1000);
         const bool ok = writeFile(m_path, toneWav(samples));
         platform::Scheduler::instance().runOnMain([finished, ok] { finished(ok); });
     }

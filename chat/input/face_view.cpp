@@ -1,6 +1,7 @@
 #include "chat/input/face_view.h"
 
 #include "chat/core/chat_strings.h"
+#include "chat/input/input_panel.h"
 #include "chat/model/emoji.h"
 #include "platform/kit/image_named.h"
 
@@ -11,7 +12,6 @@ namespace chat {
 
 namespace {
 
-const QColor kPanelBackground(220, 221, 221);
 const QColor kSendBackground(10, 82, 104);
 constexpr int kFacePixelSize = 29;
 constexpr int kNoKey = -2;
@@ -169,10 +169,7 @@ DXFaceView::DXFaceView(const QRectF &frame, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("DXFaceView"));
     applyFrame(this, frame);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kPanelBackground);
-    setPalette(palette);
+    fillAsInputPanel(this);
     m_facialView = new FacialView(QRectF(5, 5, frame.width() - 10, frame.height() - 10), this);
     m_facialView->loadFacialView_size(1, QSize(30, 30));
     m_facialView->setDelegate(this);

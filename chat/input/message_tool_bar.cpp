@@ -3,6 +3,7 @@
 #include "chat/core/chat_strings.h"
 #include "chat/input/bar_button.h"
 #include "chat/input/chat_bar_more_view.h"
+#include "chat/input/input_panel.h"
 #include "chat/input/message_text_view.h"
 #include "chat/model/chat_send_helper.h"
 #include "chat/voice/device_manager.h"
@@ -10,13 +11,11 @@
 #include "platform/core/scheduler.h"
 #include "platform/kit/image_named.h"
 
-#include <QPainter>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QSysInfo>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
-#include <qdrawutil.h>
 
 #include <algorithm>
 
@@ -24,7 +23,6 @@ namespace chat {
 
 namespace {
 
-const QColor kPanelBackground(220, 221, 221);
 const QColor kVoiceTitle(150, 150, 150);
 const QColor kVoiceBorder(210, 210, 210);
 const QColor kVoiceHeld(235, 235, 235);
@@ -33,40 +31,17 @@ constexpr double kFacePanelHeight = 200;
 constexpr double kMorePanelHeight = 80;
 constexpr double kQuestionPanelHeight = 240;
 
-// A picture stretched by the platform's rule: the caps (left, top) stay,
-// the pixel after each cap stretches, the rest of each side stays.
-class StretchImageView final : public QWidget
+// The bar's pictures keep their left edge and their top 10 points (the
+// strip's none); the pixel after stretches.
+constexpr int kBackgroundTopCap = 10;
+
+StretchableImageView *stretchedBackground(const char *name, QWidget *parent)
 {
-public:
-    StretchImageView(int leftCap, int topCap, QWidget *parent) : QWidget(parent), m_left(leftCap), m_top(topCap)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    void setImage(const QImage &image)
-    {
-        m_image = image;
-        update();
-    }
-    [[nodiscard]] QImage image() const { return m_image; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (m_image.isNull())
-            return;
-        QPainter p(this);
-        const QPixmap pixmap = QPixmap::fromImage(m_image);
-        const int w = m_image.width();
-        const int h = m_image.height();
-        const QMargins margins(m_left, m_top, std::max(0, w - m_left - 1), std::max(0, h - m_top - 1));
-        qDrawBorderPixmap(&p, rect(), margins, pixmap);
-    }
-
-private:
-    QImage m_image;
-    int m_left;
-    int m_top;
-};
+    auto *view = new StretchableImageView(parent);
+    view->setObjectName(QString::fromLatin1(name));
+    view->setSmoothScaling(false);
+    return view;
+}
 
 BarButton *stripButton(const char *name, int tag, const char *normal, const char *highlighted, QWidget *parent)
 {
@@ -138,16 +113,12 @@ void DXMessageToolBar::setupConfigure()
     m_activityButtomView = nullptr;
     m_isShowButtomView = false;
 
-    auto *background = new StretchImageView(0, 10, this);
-    background->setObjectName(QStringLiteral("backgroundImageView"));
-    background->setImage(kit::imageNamed(QStringLiteral("messageToolbarBg")).toImage());
-    m_backgroundImageView = background;
+    m_backgroundImageView = stretchedBackground("backgroundImageView", this);
+    setBackgroundImage(kit::imageNamed(QStringLiteral("messageToolbarBg")).toImage());
 
     m_toolbarView = new QWidget(this);
     m_toolbarView->setObjectName(QStringLiteral("toolbarView"));
-    auto *stripBackground = new StretchImageView(0, 0, m_toolbarView);
-    stripBackground->setObjectName(QStringLiteral("toolbarBackgroundImageView"));
-    m_toolbarBackgroundImageView = stripBackground;
+    m_toolbarBackgroundImageView = stretchedBackground("toolbarBackgroundImageView", m_toolbarView);
 }
 
 void DXMessageToolBar::setupSubviews()
@@ -192,10 +163,7 @@ void DXMessageToolBar::setupSubviews()
 
     const double w = width();
     m_moreView = new DXChatBarMoreView(QRectF(0, defaultHeight(), w, kMorePanelHeight), 1, this);
-    m_moreView->setAutoFillBackground(true);
-    QPalette panel = m_moreView->palette();
-    panel.setColor(QPalette::Window, kPanelBackground);
-    m_moreView->setPalette(panel);
+    fillAsInputPanel(m_moreView);
     m_moreView->hide();
     m_faceView = new DXFaceView(QRectF(0, defaultHeight(), w, kFacePanelHeight), this);
     m_faceView->setDelegate(this);
@@ -240,22 +208,22 @@ void DXMessageToolBar::resizeEvent(QResizeEvent *event)
 
 void DXMessageToolBar::setBackgroundImage(const QImage &image)
 {
-    static_cast<StretchImageView *>(m_backgroundImageView)->setImage(image);
+    m_backgroundImageView->setImage({image, 0, kBackgroundTopCap});
 }
 
 QImage DXMessageToolBar::backgroundImage() const
 {
-    return static_cast<StretchImageView *>(m_backgroundImageView)->image();
+    return m_backgroundImageView->image().image;
 }
 
 void DXMessageToolBar::setToolbarBackgroundImage(const QImage &image)
 {
-    static_cast<StretchImageView *>(m_toolbarBackgroundImageView)->setImage(image);
+    m_toolbarBackgroundImageView->setImage({image, 0, 0});
 }
 
 QImage DXMessageToolBar::toolbarBackgroundImage() const
 {
-    return static_cast<StretchImageView *>(m_toolbarBackgroundImageView)->image();
+    return m_toolbarBackgroundImageView->image().image;
 }
 
 void DXMessageToolBar::setMaxTextInputViewHeight(double height)

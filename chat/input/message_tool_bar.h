@@ -20,6 +20,7 @@
 
 #include "chat/input/face_view.h"
 #include "chat/input/question_view.h"
+#include "chat/rows/uiimage_utils.h"
 
 #include <QImage>
 #include <QRectF>
@@ -165,9 +166,9 @@ private:
     void setBarHeight(double height);
 
     DXMessageToolBarDelegate *m_delegate = nullptr;
-    QWidget *m_backgroundImageView = nullptr;
+    StretchableImageView *m_backgroundImageView = nullptr;
     QWidget *m_toolbarView = nullptr;
-    QWidget *m_toolbarBackgroundImageView = nullptr;
+    StretchableImageView *m_toolbarBackgroundImageView = nullptr;
     BarButton *m_questionButton = nullptr;
     BarButton *m_faceButton = nullptr;
     BarButton *m_moreButton = nullptr;

@@ -2,6 +2,7 @@
 
 #include "chat/core/chat_strings.h"
 #include "chat/input/bar_button.h"
+#include "chat/input/input_panel.h"
 #include "platform/kit/label.h"
 
 #include <QLabel>
@@ -10,7 +11,6 @@ namespace chat {
 
 namespace {
 
-const QColor kPanelBackground(220, 221, 221);
 const QColor kButtonBackground(0, 199, 176);
 const QColor kButtonBorder(0, 194, 170);
 constexpr double kButtonHeight = 80;
@@ -21,10 +21,7 @@ DXQuestionView::DXQuestionView(const QRectF &frame, QWidget *parent) : QWidget(p
 {
     setObjectName(QStringLiteral("DXQuestionView"));
     setGeometry(frame.toRect());
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kPanelBackground);
-    setPalette(palette);
+    fillAsInputPanel(this);
 
     m_titleLabel = kit::makeLabel({.parent = this, .name = "titleLabel", .text = localizedString("commonProblems"),
                                    .size = 14, .color = QColor(Qt::gray)});

@@ -1,5 +1,7 @@
 #include "chat/model/chat_message_ext_keys.h"
 
+#include "platform/core/values.h"
+
 #include <QJsonArray>
 
 namespace ChatMessageExtKeys {
@@ -20,18 +22,6 @@ std::optional<QJsonObject> msgtype(const Ext &ext)
 QString label(const QJsonObject &object, const char *key)
 {
     return textValue(object.value(QLatin1StringView(key))).value_or(QString());
-}
-
-bool boolean(const QJsonValue &value)
-{
-    if (value.isBool())
-        return value.toBool();
-    if (value.isDouble())
-        return value.toDouble() != 0;
-    if (value.isString())
-        return value.toString().trimmed().toLongLong() != 0 || value.toString().trimmed().startsWith(u't', Qt::CaseInsensitive)
-            || value.toString().trimmed().startsWith(u'y', Qt::CaseInsensitive);
-    return false;
 }
 
 } // namespace
@@ -158,12 +148,12 @@ std::optional<CardFields> cardFields(const Ext &ext)
 
 bool hasTransfer(const Ext &ext)
 {
-    return ext && boolean(ext->value(QLatin1StringView(kHasTransfer)));
+    return ext && platform::boolValue(ext->value(QLatin1StringView(kHasTransfer)));
 }
 
 bool isPlayed(const Ext &ext)
 {
-    return ext && boolean(ext->value(QLatin1StringView(kIsPlayed)));
+    return ext && platform::boolValue(ext->value(QLatin1StringView(kIsPlayed)));
 }
 
 bool isInvitationAnswered(const Ext &ext)

@@ -89,8 +89,10 @@ struct CardFields
 // has every label empty.
 [[nodiscard]] std::optional<CardFields> cardFields(const Ext &ext);
 
-// "hasTransfer" and "isPlayed" as booleans (absent: false); whether an
-// invitation was answered ("weichat" holds "enable").
+// "hasTransfer" and "isPlayed" read as every boolean of the application is
+// (platform::boolValue: a text is true from its first letter or digit on,
+// "t", "y", 1-9; absent: false); whether an invitation was answered
+// ("weichat" holds "enable").
 [[nodiscard]] bool hasTransfer(const Ext &ext);
 [[nodiscard]] bool isPlayed(const Ext &ext);
 [[nodiscard]] bool isInvitationAnswered(const Ext &ext);

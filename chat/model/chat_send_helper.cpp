@@ -40,6 +40,8 @@ platform::ImMessagePtr ChatSendHelper::sendMessage_messageBody_isChatGroup_requi
     message->ext = ext;
     platform::ImClient &im = clientOr(client);
     // The agents' side reads the visitor description in its listed order.
+    // Given with every send (a shared list: no copy), so that whichever
+    // client sends, a new one after a restart included, writes it so.
     im.setKeyOrder(extKeyOrder());
     return im.asyncSendMessage(message);
 }
@@ -151,13 +153,16 @@ QJsonObject getUserInfoAttribute(const QString &nickname)
 
 QStringList visitorDescriptionKeys()
 {
-    return {u"trueName"_s, u"qq"_s, u"phone"_s, u"companyName"_s, u"userNickname"_s, u"email"_s};
+    static const QStringList keys{u"trueName"_s, u"qq"_s, u"phone"_s, u"companyName"_s, u"userNickname"_s, u"email"_s};
+    return keys;
 }
 
 QStringList extKeyOrder()
 {
     using namespace ChatMessageExtKeys;
-    return QStringList{QLatin1StringView(kVisitor), QLatin1StringView(kQueueName)} + visitorDescriptionKeys();
+    static const QStringList order =
+        QStringList{QLatin1StringView(kVisitor), QLatin1StringView(kQueueName)} + visitorDescriptionKeys();
+    return order;
 }
 
 std::optional<QJsonObject> getWeiChat(qint64 saleType, const QString &nickname)

@@ -4,7 +4,6 @@
 #include "platform/ui/tap_gesture.h"
 
 #include <QAbstractButton>
-#include <QPainter>
 
 #include <cmath>
 
@@ -13,25 +12,6 @@ namespace chat {
 ChatMessageExtKeys::Ext extOf(const MessageModel &model)
 {
     return model.message ? model.message->ext : std::nullopt;
-}
-
-StretchableImageView::StretchableImageView(QWidget *parent)
-    : QWidget(parent)
-{
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void StretchableImageView::setImage(const StretchableImage &image)
-{
-    m_image = image;
-    update();
-}
-
-void StretchableImageView::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    m_image.draw(painter, rect());
 }
 
 EMChatBaseBubbleView::EMChatBaseBubbleView(QWidget *parent)

@@ -21,22 +21,6 @@ namespace chat {
 // The message's ext (none without a message).
 [[nodiscard]] ChatMessageExtKeys::Ext extOf(const MessageModel &model);
 
-// A picture view that draws a stretchable picture over its whole rectangle.
-class StretchableImageView final : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit StretchableImageView(QWidget *parent = nullptr);
-    void setImage(const StretchableImage &image);
-    [[nodiscard]] const StretchableImage &image() const { return m_image; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    StretchableImage m_image;
-};
-
 class EMChatBaseBubbleView : public QWidget
 {
     Q_OBJECT

@@ -100,26 +100,36 @@ BubbleTextLabel::BubbleTextLabel(QWidget *parent)
     setWordWrap(true);
 }
 
+BubbleTextLabel::~BubbleTextLabel() = default;
+
 void BubbleTextLabel::setFormats(const QList<QTextLayout::FormatRange> &formats)
 {
     m_formats = formats;
+    m_laid.reset();
     update();
 }
 
-void BubbleTextLabel::prepareLayout(QTextLayout &layout, qreal *top) const
+const QTextLayout &BubbleTextLabel::laidOut(qreal *top) const
 {
-    layout.setText(text());
-    layout.setFont(font());
-    layout.setFormats(m_formats);
-    const QSizeF size = layoutText(layout, width());
-    *top = std::max(0.0, (height() - size.height()) / 2);
+    const QString shown = text();
+    if (!m_laid || m_laid->text != shown || m_laid->width != width() || m_laid->font != font()) {
+        m_laid = std::make_unique<Laid>();
+        m_laid->text = shown;
+        m_laid->width = width();
+        m_laid->font = font();
+        m_laid->layout.setText(shown);
+        m_laid->layout.setFont(m_laid->font);
+        m_laid->layout.setFormats(m_formats);
+        m_laid->size = layoutText(m_laid->layout, m_laid->width);
+    }
+    *top = std::max(0.0, (height() - m_laid->size.height()) / 2);
+    return m_laid->layout;
 }
 
 qint64 BubbleTextLabel::characterIndexAtPoint(QPointF point) const
 {
-    QTextLayout layout;
     qreal top = 0;
-    prepareLayout(layout, &top);
+    const QTextLayout &layout = laidOut(&top);
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
         const QRectF box = line.rect().translated(0, top);
@@ -133,9 +143,8 @@ qint64 BubbleTextLabel::characterIndexAtPoint(QPointF point) const
 
 QRectF BubbleTextLabel::rectForCharacter(qsizetype index) const
 {
-    QTextLayout layout;
     qreal top = 0;
-    prepareLayout(layout, &top);
+    const QTextLayout &layout = laidOut(&top);
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
         if (index < line.textStart() || index >= line.textStart() + line.textLength())
@@ -149,9 +158,8 @@ QRectF BubbleTextLabel::rectForCharacter(qsizetype index) const
 
 void BubbleTextLabel::paintEvent(QPaintEvent *)
 {
-    QTextLayout layout;
     qreal top = 0;
-    prepareLayout(layout, &top);
+    const QTextLayout &layout = laidOut(&top);
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setClipRect(rect());

@@ -20,6 +20,7 @@
 #include <QUrl>
 
 #include <limits>
+#include <memory>
 
 class QPushButton;
 
@@ -48,11 +49,14 @@ struct TextCheckingResult
 
 // The text label: plain text (so tests and the copy menu read it) drawn with
 // the link colour and underline over the tappable ranges, vertically centred.
+// The text is laid out once for each text, width, font and formats, not at
+// every paint or hit test.
 class BubbleTextLabel final : public QLabel
 {
     Q_OBJECT
 public:
     explicit BubbleTextLabel(QWidget *parent = nullptr);
+    ~BubbleTextLabel() override;
     void setFormats(const QList<QTextLayout::FormatRange> &formats);
     [[nodiscard]] const QList<QTextLayout::FormatRange> &formats() const { return m_formats; }
     // The character under `point` (label coordinates), or kNoIndex.
@@ -65,8 +69,17 @@ protected:
 
 private:
     // The layout at the label's width, and its top in the label.
-    void prepareLayout(QTextLayout &layout, qreal *top) const;
+    const QTextLayout &laidOut(qreal *top) const;
+    struct Laid
+    {
+        QString text;
+        int width = 0;
+        QFont font;
+        QTextLayout layout;
+        QSizeF size;
+    };
     QList<QTextLayout::FormatRange> m_formats;
+    mutable std::unique_ptr<Laid> m_laid;
 };
 
 class EMChatTextBubbleView : public EMChatBaseBubbleView

@@ -26,6 +26,31 @@ void StretchableImage::draw(QPainter &painter, const QRectF &target) const
     qDrawBorderPixmap(&painter, target.toAlignedRect(), margins, QPixmap::fromImage(image));
 }
 
+StretchableImageView::StretchableImageView(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void StretchableImageView::setImage(const StretchableImage &image)
+{
+    m_image = image;
+    update();
+}
+
+void StretchableImageView::setSmoothScaling(bool smooth)
+{
+    m_smooth = smooth;
+    update();
+}
+
+void StretchableImageView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, m_smooth);
+    m_image.draw(painter, rect());
+}
+
 QImage UIImageUtils::renderAtSize(const StretchableImage &image, QSize size)
 {
     if (image.isNull() || size.isEmpty())

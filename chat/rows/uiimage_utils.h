@@ -1,5 +1,6 @@
 #pragma once
-// The chat's picture helpers (`UIImage(Utils)`) and stretchable pictures.
+// The chat's picture helpers (`UIImage(Utils)`), stretchable pictures and the
+// view that draws one (the bubbles' backgrounds, the input bar's).
 //
 // A stretchable picture keeps its caps: with a left cap width l and a top cap
 // height t, the column after the left cap and the row after the top cap
@@ -11,6 +12,7 @@
 #include <QRectF>
 #include <QSize>
 #include <QString>
+#include <QWidget>
 
 class QPainter;
 
@@ -27,6 +29,26 @@ struct StretchableImage
     [[nodiscard]] bool isNull() const { return image.isNull(); }
     // Draws it over `target`.
     void draw(QPainter &painter, const QRectF &target) const;
+};
+
+// A view that draws a stretchable picture over its whole rectangle; it lets
+// the mouse through. Scaling is smooth unless switched off (the input bar's
+// one-pixel top line stays sharp).
+class StretchableImageView final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit StretchableImageView(QWidget *parent = nullptr);
+    void setImage(const StretchableImage &image);
+    [[nodiscard]] const StretchableImage &image() const { return m_image; }
+    void setSmoothScaling(bool smooth);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    StretchableImage m_image;
+    bool m_smooth = true;
 };
 
 class UIImageUtils

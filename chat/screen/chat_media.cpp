@@ -1,16 +1,13 @@
 #include "chat/screen/chat_media_plugin.h"
 
-#include "platform/core/log.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QPluginLoader>
+#include "platform/core/plugin_loader.h"
 
 namespace chat {
 
 namespace {
 
-constexpr char kPluginBaseName[] = "vlk_chatmedia";
+platform::LazyPlugin<ChatMediaPlugin> loaded({kChatMediaPluginVariable, "vlk_chatmedia", "chat media plugin",
+                                              "The chat cannot use a camera or play videos"});
 
 ChatMediaPlugin *&replacement()
 {
@@ -18,37 +15,11 @@ ChatMediaPlugin *&replacement()
     return plugin;
 }
 
-ChatMediaPlugin *loaded()
-{
-    static bool tried = false;
-    static ChatMediaPlugin *plugin = nullptr;
-    if (tried)
-        return plugin;
-    tried = true;
-    QString path = qEnvironmentVariable(kChatMediaPluginVariable);
-    if (path.isEmpty())
-        path = QCoreApplication::applicationDirPath() + u'/' + QLatin1StringView(kPluginBaseName);
-    QElapsedTimer clock;
-    clock.start();
-    // The loader is kept for the process: the plugin is never unloaded.
-    auto *loader = new QPluginLoader(path, qApp);
-    QObject *instance = loader->instance();
-    plugin = qobject_cast<ChatMediaPlugin *>(instance);
-    if (!plugin) {
-        qWarning("The chat cannot use a camera or play videos: the chat media plugin %s %s",
-                 qPrintable(loader->fileName()),
-                 instance ? "is not ours" : qPrintable(QStringLiteral("did not load: ") + loader->errorString()));
-        return nullptr;
-    }
-    VLK_DLOG(QStringLiteral("chat media plugin loaded in %1 ms").arg(clock.elapsed()));
-    return plugin;
-}
-
 } // namespace
 
 ChatMediaPlugin *chatMediaPlugin()
 {
-    return replacement() ? replacement() : loaded();
+    return replacement() ? replacement() : loaded.instance();
 }
 
 void setChatMediaPlugin(ChatMediaPlugin *plugin)

@@ -1,5 +1,6 @@
 #include "chat/screen/chat_view_controller.h"
 
+#include "chat/core/background_colour.h"
 #include "chat/core/chat_strings.h"
 #include "chat/core/em_im_helper.h"
 #include "chat/model/chat_message_ext_keys.h"
@@ -115,16 +116,13 @@ QWidget *ChatViewController::loadView()
     auto *view = new ChatView(
         [this](const QString &eventName, const QVariantMap &userInfo) { routerEventWithName_userInfo(eventName, userInfo); },
         [this] { layoutViews(); });
-    view->setAutoFillBackground(true);
     return view;
 }
 
 void ChatViewController::viewDidLoad()
 {
     registerBecomeActive();
-    QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, kBackground);
-    view()->setPalette(palette);
+    chat::setBackgroundColor(view(), kBackground);
     setExtendsUnderTopBar(false);
 
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
@@ -368,18 +366,7 @@ void ChatViewController::downloadMessageAttachments(const MessageModelPtr &model
         return;
     const platform::ImMessagePtr message = model->message;
     if (body->type == platform::kImBodyImage || body->type == platform::kImBodyVideo) {
-        if (body->thumbnailDownloadState == platform::kImDownloaded)
-            return;
-        QPointer<ChatViewController> self(this);
-        m_client->asyncFetchMessageThumbnail(message, [self, message](const platform::ImMessagePtr &,
-                                                                      const platform::ImResult &error) {
-            if (!self)
-                return;
-            if (error)
-                self->showHint(chat::localizedString("message.thumImageFail"));
-            else
-                self->reloadTableViewDataWithMessage(message);
-        });
+        fetchMissingThumbnail(*body, message);
     } else if (body->type == platform::kImBodyVoice && body->downloadState != platform::kImDownloaded) {
         m_client->asyncFetchMessage(message);
     }
@@ -787,18 +774,25 @@ void ChatViewController::chatImageCellBubblePressed(const MessageModelPtr &model
         });
         return;
     }
-    if ((body->type == platform::kImBodyImage || body->type == platform::kImBodyVideo)
-        && body->thumbnailDownloadState != platform::kImDownloaded) {
-        m_client->asyncFetchMessageThumbnail(message, [self, message](const platform::ImMessagePtr &,
-                                                                      const platform::ImResult &error) {
-            if (!self)
-                return;
-            if (error)
-                self->showHint(chat::localizedString("message.thumImageFail"));
-            else
-                self->reloadTableViewDataWithMessage(message);
-        });
-    }
+    if (body->type == platform::kImBodyImage || body->type == platform::kImBodyVideo)
+        fetchMissingThumbnail(*body, message);
+}
+
+void ChatViewController::fetchMissingThumbnail(const platform::ImMessageBody &body,
+                                               const platform::ImMessagePtr &message)
+{
+    if (body.thumbnailDownloadState == platform::kImDownloaded)
+        return;
+    QPointer<ChatViewController> self(this);
+    m_client->asyncFetchMessageThumbnail(message, [self, message](const platform::ImMessagePtr &,
+                                                                  const platform::ImResult &error) {
+        if (!self)
+            return;
+        if (error)
+            self->showHint(chat::localizedString("message.thumImageFail"));
+        else
+            self->reloadTableViewDataWithMessage(message);
+    });
 }
 
 void ChatViewController::chatVideoCellPressed(const MessageModelPtr &model)

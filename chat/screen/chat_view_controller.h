@@ -101,6 +101,9 @@ public:
     void reloadData();
     void reloadTableViewDataWithMessage(const platform::ImMessagePtr &message);
     void downloadMessageAttachments(const MessageModelPtr &model);
+    // A picture's or video's thumbnail not here yet is fetched; the row is
+    // reloaded when it comes, a hint said when it fails.
+    void fetchMissingThumbnail(const platform::ImMessageBody &body, const platform::ImMessagePtr &message);
     void scrollViewToBottom(bool animated = true);
     void keyBoardHidden();
 

@@ -1,11 +1,12 @@
 #include "chat/side/em_choose_view_controller.h"
 
+#include "chat/core/background_colour.h"
 #include "chat/core/chat_strings.h"
+#include "chat/side/fill_parent.h"
 #include "chat/side/view_controller_hud.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
 
-#include <QEvent>
 #include <QLabel>
 
 #include <algorithm>
@@ -55,23 +56,7 @@ void EMChooseViewController::viewDidLoad()
     m_tableView->setTableFooterView(new QWidget);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
-    m_tableView->setGeometry(view()->rect());
-    // The table fills the view.
-    class Fill final : public QObject
-    {
-    public:
-        explicit Fill(QWidget *table) : QObject(table), m_table(table) {}
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            if (event->type() == QEvent::Resize)
-                m_table->setGeometry(static_cast<QWidget *>(watched)->rect());
-            return false;
-        }
-
-    private:
-        QWidget *m_table;
-    };
-    view()->installEventFilter(new Fill(m_tableView));
+    keepFilling(m_tableView, view());
     m_tableView->show();
     setEditing(defaultEditing);
     updateButton();
@@ -234,10 +219,7 @@ QWidget *EMChooseViewController::tableView_viewForHeaderInSection(platform::Tabl
     if (tableView_heightForHeaderInSection(nullptr, section) <= 0)
         return nullptr;
     auto *header = new QWidget;
-    header->setAutoFillBackground(true);
-    QPalette palette = header->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgbF(0.88f, 0.88f, 0.88f));
-    header->setPalette(palette);
+    chat::setBackgroundColor(header, QColor::fromRgbF(0.88f, 0.88f, 0.88f));
     QLabel *label = kit::plainLabel(section < sectionTitles.size() ? sectionTitles.at(section) : QString(), header);
     label->setGeometry(10, 0, 100, int(kHeaderHeight));
     return header;

@@ -1,7 +1,9 @@
 #include "chat/side/em_support_views.h"
 
+#include "chat/core/background_colour.h"
 #include "chat/core/chat_strings.h"
 #include "platform/kit/plain_text.h"
+#include "platform/kit/theme.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/long_press_gesture.h"
 
@@ -18,10 +20,7 @@ BaseTableViewCell::BaseTableViewCell(Style style, const QString &reuseIdentifier
     : platform::TableViewCell(style, reuseIdentifier, parent), m_bottomLine(new QWidget(contentView()))
 {
     m_bottomLine->setObjectName(QStringLiteral("bottomLineView"));
-    m_bottomLine->setAutoFillBackground(true);
-    QPalette palette = m_bottomLine->palette();
-    palette.setColor(QPalette::Window, QColor(207, 210, 213, int(0.7 * 255)));
-    m_bottomLine->setPalette(palette);
+    chat::setBackgroundColor(m_bottomLine, QColor(207, 210, 213, int(0.7 * 255)));
     textLabel()->setAutoFillBackground(false);
     m_longPress = new platform::LongPressGestureRecognizer(this, [this](platform::LongPressGestureRecognizer *g) {
         if (g->state() == platform::LongPressGestureRecognizer::State::Began)
@@ -241,11 +240,8 @@ EMRemarkImageView::EMRemarkImageView(const QRect &frame, QWidget *parent)
     QFont font = m_remarkLabel->font();
     font.setPixelSize(10);
     m_remarkLabel->setFont(font);
-    m_remarkLabel->setAutoFillBackground(true);
-    QPalette palette = m_remarkLabel->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    palette.setColor(QPalette::Window, QColor::fromRgbF(0.3f, 0.3f, 0.3f, 0.5f));
-    m_remarkLabel->setPalette(palette);
+    chat::setBackgroundColor(m_remarkLabel, QColor::fromRgbF(0.3f, 0.3f, 0.3f, 0.5f));
+    kit::setTextColor(m_remarkLabel, Qt::white);
 }
 
 void EMRemarkImageView::setImage(const QImage &image)

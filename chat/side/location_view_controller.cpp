@@ -1,11 +1,10 @@
 #include "chat/side/location_view_controller.h"
 
 #include "chat/core/chat_strings.h"
+#include "chat/side/fill_parent.h"
 #include "chat/side/map_view.h"
 #include "chat/side/view_controller_hud.h"
 #include "platform/kit/navigation_controller.h"
-
-#include <QEvent>
 
 namespace chat {
 
@@ -14,26 +13,6 @@ namespace {
 const double kSpan = double(0.01f);
 const QColor kSendColour(32, 134, 158);
 const QColor kDisabledColour(170, 170, 170);
-
-// Keeps the map as large as the screen's view.
-class FillParent final : public QObject
-{
-public:
-    FillParent(QWidget *child, QWidget *parent) : QObject(child), m_child(child)
-    {
-        parent->installEventFilter(this);
-        m_child->setGeometry(parent->rect());
-    }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Resize)
-            m_child->setGeometry(static_cast<QWidget *>(watched)->rect());
-        return false;
-    }
-
-private:
-    QWidget *m_child;
-};
 } // namespace
 
 LocationViewController::LocationViewController(QObject *parent) : kit::ViewController(parent) {}
@@ -58,16 +37,12 @@ LocationViewController::~LocationViewController() = default;
 
 void LocationViewController::setDelegate(LocationViewDelegate *delegate, QObject *owner)
 {
-    m_delegate = delegate;
-    m_delegateOwner = owner;
-    m_hasDelegateOwner = owner != nullptr;
+    m_delegate.set(delegate, owner);
 }
 
 LocationViewDelegate *LocationViewController::delegate() const
 {
-    if (m_hasDelegateOwner && !m_delegateOwner)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void LocationViewController::viewDidLoad()
@@ -78,7 +53,7 @@ void LocationViewController::viewDidLoad()
             navigation->popViewControllerAnimated(true);
     }));
     _mapView = new MapView(view());
-    new FillParent(_mapView, view());
+    keepFilling(_mapView, view());
     _mapView->setMapType(MapView::MapType::Standard);
     _mapView->zoomEnabled = true;
     if (_isSendLocation) {

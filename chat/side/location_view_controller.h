@@ -16,10 +16,10 @@
 // nothing.
 
 #include "chat/side/location_services.h"
+#include "chat/side/weak_delegate.h"
 
 #include "platform/kit/view_controller.h"
 
-#include <QPointer>
 #include <memory>
 
 namespace chat {
@@ -76,9 +76,7 @@ private:
     MapView *_mapView = nullptr;
     bool m_hasPin = false;
     bool m_sendEnabled = false;
-    LocationViewDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateOwner;
-    bool m_hasDelegateOwner = false;
+    WeakDelegate<LocationViewDelegate> m_delegate;
     PositionSource *m_positionSource = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "chat/side/photo_browser.h"
 
+#include "chat/core/background_colour.h"
 #include "chat/model/message_model.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
@@ -186,10 +187,7 @@ QWidget *PhotoBrowser::loadView()
 {
     auto *view = new QWidget;
     view->setObjectName(QStringLiteral("photoBrowser"));
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    view->setPalette(palette);
+    chat::setBackgroundColor(view, Qt::black);
     return view;
 }
 
@@ -209,10 +207,7 @@ void PhotoBrowser::viewDidLoad()
 
     m_toolbar = new QWidget(root);
     m_toolbar->setObjectName(QStringLiteral("photoBrowserToolbar"));
-    m_toolbar->setAutoFillBackground(true);
-    QPalette palette = m_toolbar->palette();
-    palette.setColor(QPalette::Window, QColor(0, 0, 0, 160));
-    m_toolbar->setPalette(palette);
+    chat::setBackgroundColor(m_toolbar, QColor(0, 0, 0, 160));
     auto *layout = new QHBoxLayout(m_toolbar);
     layout->setContentsMargins(12, 0, 12, 0);
     m_previous = barButton(QStringLiteral("‹"), m_toolbar);

@@ -1,5 +1,6 @@
 #include "chat/side/satisfaction_view_controller.h"
 
+#include "chat/core/background_colour.h"
 #include "chat/core/chat_strings.h"
 #include "chat/model/chat_message_ext_keys.h"
 #include "chat/model/emoji.h"
@@ -53,16 +54,12 @@ SatisfactionViewController::~SatisfactionViewController() = default;
 
 void SatisfactionViewController::setDelegate(SatisfactionDelegate *delegate, QObject *owner)
 {
-    m_delegate = delegate;
-    m_delegateOwner = owner;
-    m_hasDelegateOwner = owner != nullptr;
+    m_delegate.set(delegate, owner);
 }
 
 SatisfactionDelegate *SatisfactionViewController::delegate() const
 {
-    if (m_hasDelegateOwner && !m_delegateOwner)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void SatisfactionViewController::viewDidLoad()
@@ -70,10 +67,7 @@ void SatisfactionViewController::viewDidLoad()
     setTitle(localizedString("title.satisfaction"));
     setupBarButtonItem();
     QWidget *root = view();
-    root->setAutoFillBackground(true);
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, QColor(235, 235, 235));
-    root->setPalette(palette);
+    chat::setBackgroundColor(root, QColor(235, 235, 235));
     bgView();
     headImage();
     nickLabel();

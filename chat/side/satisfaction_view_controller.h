@@ -16,11 +16,11 @@
 // never becomes a row.
 
 #include "chat/model/message_model.h"
+#include "chat/side/weak_delegate.h"
 
 #include "platform/kit/view_controller.h"
 
 #include <QJsonObject>
-#include <QPointer>
 #include <functional>
 
 class QLabel;
@@ -81,9 +81,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    SatisfactionDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateOwner;
-    bool m_hasDelegateOwner = false;
+    WeakDelegate<SatisfactionDelegate> m_delegate;
     QWidget *m_bgView = nullptr;
     platform::ImageView *m_headImage = nullptr;
     QLabel *m_nickLabel = nullptr;

@@ -39,20 +39,6 @@ quint32 readLe32(const char *p)
     return qFromLittleEndian<quint32>(p);
 }
 
-void appendLe32(QByteArray &out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
-
-void appendLe16(QByteArray &out, quint16 value)
-{
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-}
-
 std::optional<QByteArray> readWhole(const QString &path)
 {
     QFile file(path);
@@ -217,31 +203,6 @@ QByteArray encodeAmr(const std::vector<int16_t> &samples, int *frames)
     return encodeFrames(samples.size() / kSamplesPerFrame, [&](std::size_t f, short *speech) {
         std::copy_n(samples.begin() + std::ptrdiff_t(f * kSamplesPerFrame), kSamplesPerFrame, speech);
     }, frames);
-}
-
-QByteArray makeWav(const std::vector<int16_t> &samples)
-{
-    const auto dataSize = quint32(samples.size() * 2);
-    QByteArray out;
-    out.reserve(qsizetype(kWavHeaderSize + dataSize));
-    out.append("RIFF", 4);
-    appendLe32(out, dataSize + 40);
-    out.append("WAVEfmt ", 8);
-    appendLe32(out, 20);
-    appendLe16(out, 1); // linear PCM
-    appendLe16(out, 1); // channels
-    appendLe32(out, kSampleRate);
-    appendLe32(out, kSampleRate * 2);
-    appendLe16(out, 2);
-    appendLe16(out, 16);
-    appendLe32(out, 0);
-    out.append("data", 4);
-    appendLe32(out, dataSize);
-    const qsizetype header = out.size();
-    out.resize(header + qsizetype(dataSize));
-    if (!samples.empty())
-        qToLittleEndian<qint16>(samples.data(), qsizetype(samples.size()), out.data() + header);
-    return out;
 }
 
 std::optional<QByteArray> wavToAmrBytes(QByteArrayView wav)

@@ -40,6 +40,14 @@ struct VendorIdentity
     QString password;
 };
 
+// The identity of the file in use, once read or made (empty until then, and
+// while it cannot be kept).
+VendorIdentity &known()
+{
+    static VendorIdentity identity;
+    return identity;
+}
+
 bool isIdentifier(const QString &text)
 {
     return !QUuid::fromString(text).isNull() && text == text.toUpper();
@@ -53,7 +61,7 @@ bool isPassword(const QString &text)
 
 // Reads the file, or makes it when absent; a file that holds no identifier is
 // replaced. Empty when it cannot be kept.
-VendorIdentity vendorIdentity()
+VendorIdentity readOrMakeVendorIdentity()
 {
     const QString path = vendorIdFilePath();
     QFile file(path);
@@ -85,6 +93,15 @@ VendorIdentity vendorIdentity()
         return {};
     }
     return made;
+}
+
+// The file is read once: the identity is the same for the whole run.
+const VendorIdentity &vendorIdentity()
+{
+    VendorIdentity &identity = known();
+    if (identity.identifier.isEmpty())
+        identity = readOrMakeVendorIdentity();
+    return identity;
 }
 
 } // namespace
@@ -119,6 +136,7 @@ QString vendorIdFilePath()
 void setVendorIdFilePath(const QString &path)
 {
     vendorFile() = path;
+    known() = {};
 }
 
 } // namespace platform

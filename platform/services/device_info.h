@@ -18,7 +18,9 @@ inline constexpr char kDefaultSystemVersion[] = "10.3";
 void setSystemVersion(const QString &version); // an empty text restores the default
 
 // The identifier in its upper-case textual UUID form ("E621E1F8-C36C-...");
-// empty when the file can be neither read nor made.
+// empty when the file can be neither read nor made. The file is read (or
+// made) once; the identity then holds for the run, and setVendorIdFilePath()
+// starts again.
 [[nodiscard]] QString identifierForVendor();
 // 32 random lower-case hexadecimal digits made together with the identifier;
 // empty when the identifier is. Never log it.

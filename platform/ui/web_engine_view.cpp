@@ -1,12 +1,9 @@
 #include "platform/ui/web_engine_view.h"
 
-#include "platform/core/log.h"
+#include "platform/core/plugin_loader.h"
 #include "platform/ui/web_engine_plugin.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
-#include <QPluginLoader>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -16,50 +13,19 @@ namespace platform {
 
 namespace {
 
-constexpr char kPluginBaseName[] = "vlk_webengine";
-
-struct PluginState
-{
-    bool tried = false;
-    WebEnginePlugin *plugin = nullptr;
-};
-
-PluginState &pluginState()
-{
-    static PluginState state;
-    return state;
-}
+LazyPlugin<WebEnginePlugin> engine({kWebEnginePluginVariable, "vlk_webengine", "web engine plugin",
+                                    "Web pages cannot be shown"});
 
 } // namespace
 
 QString webEnginePluginPath()
 {
-    const QString configured = qEnvironmentVariable(kWebEnginePluginVariable);
-    if (!configured.isEmpty())
-        return configured;
-    // Without a suffix QPluginLoader tries the platform's own (".so").
-    return QCoreApplication::applicationDirPath() + u'/' + QLatin1StringView(kPluginBaseName);
+    return engine.path();
 }
 
 WebEnginePlugin *webEnginePlugin()
 {
-    PluginState &state = pluginState();
-    if (state.tried)
-        return state.plugin;
-    state.tried = true;
-    QElapsedTimer clock;
-    clock.start();
-    // The loader is kept for the process: the engine is never unloaded.
-    auto *loader = new QPluginLoader(webEnginePluginPath(), qApp);
-    QObject *instance = loader->instance();
-    state.plugin = qobject_cast<WebEnginePlugin *>(instance);
-    if (!state.plugin) {
-        qWarning("Web pages cannot be shown: the web engine plugin %s %s", qPrintable(loader->fileName()),
-                 instance ? "is not ours" : qPrintable(QStringLiteral("did not load: ") + loader->errorString()));
-        return nullptr;
-    }
-    VLK_DLOG(QStringLiteral("web engine plugin loaded in %1 ms").arg(clock.elapsed()));
-    return state.plugin;
+    return engine.instance();
 }
 
 WebEngineView::WebEngineView(QWidget *parent) : WebView(parent)

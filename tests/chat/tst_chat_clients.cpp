@@ -5,7 +5,9 @@
 
 #include "chat/model/chat_send_helper.h"
 #include "chat/model/message_model.h"
+#include "platform/core/plugin_loader.h"
 #include "platform/services/im/im_service_address.h"
+#include "platform/services/im/im_store.h"
 #include "tests/chat/chat_fixture.h"
 
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryFile>
 #include <QWebSocket>
@@ -22,6 +25,14 @@ using platform::ImClient;
 using platform::ImMessagePtr;
 
 Q_DECLARE_METATYPE(platform::ImMessagePtr)
+
+// An interface no plugin of ours implements.
+class ForeignPlugin
+{
+public:
+    virtual ~ForeignPlugin() = default;
+};
+Q_DECLARE_INTERFACE(ForeignPlugin, "vlicai.vlk.test.ForeignPlugin/1.0")
 
 namespace {
 
@@ -190,6 +201,52 @@ private Q_SLOTS:
         // Once, however often the application becomes active meanwhile.
         visitor.applicationDidBecomeActive();
         QCOMPARE(m_chat.service().ops().count(u"login"_s), 2);
+    }
+
+    // A message goes out from the account logged in last: the store's
+    // account of an earlier run until another one logs in.
+    void theSenderIsTheAccountLoggedInLast()
+    {
+        ImClient &first = m_chat.makeClient(u"device"_s);
+        QVERIFY(first.loginInfo().isEmpty());
+        QVERIFY(chat_test::ChatFixture::signIn(first, u"VISITOR2"_s, u"pw"_s));
+        QCOMPARE(sendText(first, agentName(), u"one"_s)->from, u"VISITOR2"_s);
+        QVERIFY(m_chat.waitIdle(first));
+        m_chat.dropClient(first);
+
+        ImClient &again = m_chat.makeClient(u"device"_s);
+        QCOMPARE(again.loginInfo().value(u"username"_s).toString(), u"VISITOR2"_s);
+        QVERIFY(chat_test::ChatFixture::signIn(again, u"VISITOR3"_s, u"pw"_s));
+        QCOMPARE(again.loginInfo().value(u"username"_s).toString(), u"VISITOR3"_s);
+        QCOMPARE(sendText(again, agentName(), u"two"_s)->from, u"VISITOR3"_s);
+        QVERIFY(m_chat.waitIdle(again));
+        QCOMPARE(m_chat.service().messagesTo(agentName()).size(), 2);
+    }
+
+    // Our plugins load once, from the file their variable names, and only
+    // when they are of the interface asked for (the store's file here).
+    void pluginsLoadOnceAndOnlyOurs()
+    {
+        const QString storeFile = qEnvironmentVariable(platform::kImStorePluginVariable);
+        QVERIFY(QFileInfo::exists(storeFile));
+        platform::LazyPlugin<platform::ImStorePlugin> store(
+            {platform::kImStorePluginVariable, "vlk_imstore", "test store plugin", "No store"});
+        QCOMPARE(store.path(), storeFile);
+        platform::ImStorePlugin *loaded = store.instance();
+        QVERIFY(loaded);
+        QCOMPARE(store.instance(), loaded);
+
+        platform::LazyPlugin<ForeignPlugin> foreign(
+            {platform::kImStorePluginVariable, "vlk_imstore", "foreign plugin", "Nothing foreign"});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Nothing foreign: the foreign plugin .* is not ours$"_s));
+        QVERIFY(!foreign.instance());
+        QTest::failOnWarning(QRegularExpression(u"foreign plugin"_s));
+        QVERIFY(!foreign.instance());
+
+        platform::LazyPlugin<ForeignPlugin> missing({"VLK_TEST_NO_SUCH_PLUGIN", "vlk_nosuch", "absent plugin", "Nothing"});
+        QCOMPARE(missing.path(), QCoreApplication::applicationDirPath() + u"/vlk_nosuch"_s);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Nothing: the absent plugin .*vlk_nosuch.* did not load: "_s));
+        QVERIFY(!missing.instance());
     }
 
     void theStoreKeepsMessagesExtsRemovalsAndTheAccountOverARestart()

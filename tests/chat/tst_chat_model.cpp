@@ -116,6 +116,30 @@ private Q_SLOTS:
         }
     }
 
+    // The flags read like every boolean of the application: a text by its
+    // first sign, zeros skipped, then a letter or digit.
+    void flagsReadAsBooleans_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("set");
+        const struct { const char *value; bool set; } cases[] = {
+            {"true", true}, {"false", false}, {"1", true}, {"0", false}, {"2.5", true}, {"null", false},
+            {"'YES'", true}, {"'no'", false}, {"' 1 '", true}, {"'0'", false}, {"''", false},
+            // A text that is not a whole number still counts from its first digit or letter.
+            {"'1abc'", true}, {"'+t'", true}, {"'00y'", true}, {"'99999999999999999999'", true},
+            {"'0.5'", false}, {"'-0'", false}, {"{}", false},
+        };
+        for (const auto &c : cases)
+            QTest::newRow(c.value) << QString::fromLatin1(c.value) << c.set;
+    }
+    void flagsReadAsBooleans()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, set);
+        QCOMPARE(hasTransfer(ext(u"{'hasTransfer':%1}"_s.arg(value).toUtf8().constData())), set);
+        QCOMPARE(isPlayed(ext(u"{'isPlayed':%1}"_s.arg(value).toUtf8().constData())), set);
+    }
+
     void controlFlags()
     {
         QVERIFY(!hasTransfer(std::nullopt));

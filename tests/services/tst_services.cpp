@@ -1,13 +1,16 @@
 // The stand-ins of the hosted services that do work of their own: the keys
-// file, the keyboard manager's end of editing, the push client's registration.
+// file, the keyboard manager's end of editing, the push client's
+// registration, the vendor identity's file.
 
 #include "platform/services/keyboard_manager.h"
 #include "platform/services/push_client.h"
 #include "platform/services/reachability.h"
 #include "platform/core/first_frame.h"
+#include "platform/services/device_info.h"
 #include "platform/services/service_keys.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -188,6 +191,32 @@ private Q_SLOTS:
         // Whether a backend exists depends on the machine; asking again is harmless.
         monitor.startMonitoring();
         platform::FirstFrame::resetForTests();
+    }
+
+    // The vendor file is read once: a change to it during the run is not
+    // seen (the identity and its password stay a pair) until the file is
+    // named again.
+    void theVendorFileIsReadOnce()
+    {
+        QTemporaryDir home;
+        const QString path = home.filePath(QStringLiteral("config/vendor_id"));
+        platform::setVendorIdFilePath(path);
+        const QString identifier = platform::identifierForVendor();
+        const QString password = platform::vendorVisitorPassword();
+        QVERIFY(!identifier.isEmpty());
+        QVERIFY(!password.isEmpty());
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(R"({"identifier": "E621E1F8-C36C-495A-93FC-0C247A3E6E5F", "password": "0123456789abcdef0123456789abcdef"})");
+        file.close();
+        QCOMPARE(platform::identifierForVendor(), identifier);
+        QCOMPARE(platform::vendorVisitorPassword(), password);
+
+        platform::setVendorIdFilePath(path);
+        QCOMPARE(platform::identifierForVendor(), QStringLiteral("E621E1F8-C36C-495A-93FC-0C247A3E6E5F"));
+        QCOMPARE(platform::vendorVisitorPassword(), QStringLiteral("0123456789abcdef0123456789abcdef"));
+        platform::setVendorIdFilePath({});
     }
 };
 

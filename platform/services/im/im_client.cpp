@@ -2,6 +2,7 @@
 
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
+#include "platform/core/plugin_loader.h"
 #include "platform/core/private_folder.h"
 #include "platform/core/scheduler.h"
 #include "platform/core/values.h"
@@ -9,16 +10,13 @@
 #include "platform/services/im/im_service_address.h"
 #include "platform/services/im/im_store.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMap>
-#include <QPluginLoader>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUuid>
@@ -30,7 +28,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr char kStorePluginBaseName[] = "vlk_imstore";
 constexpr char kStoreFileName[] = "im.sqlite";
 constexpr char kFilesFolder[] = "files";
 constexpr int kThumbnailSide = 200;
@@ -103,29 +100,8 @@ private:
     QJsonObject m_login;
 };
 
-ImStorePlugin *storePlugin()
-{
-    static bool tried = false;
-    static ImStorePlugin *plugin = nullptr;
-    if (tried)
-        return plugin;
-    tried = true;
-    QString path = qEnvironmentVariable(kImStorePluginVariable);
-    if (path.isEmpty())
-        path = QCoreApplication::applicationDirPath() + u'/' + QLatin1StringView(kStorePluginBaseName);
-    QElapsedTimer clock;
-    clock.start();
-    auto *loader = new QPluginLoader(path, qApp);
-    QObject *instance = loader->instance();
-    plugin = qobject_cast<ImStorePlugin *>(instance);
-    if (!plugin) {
-        qWarning("Chat messages are kept for this run only: the store plugin %s %s", qPrintable(loader->fileName()),
-                 instance ? "is not ours" : qPrintable(QStringLiteral("did not load: ") + loader->errorString()));
-        return nullptr;
-    }
-    VLK_DLOG(QStringLiteral("chat store plugin loaded in %1 ms").arg(clock.elapsed()));
-    return plugin;
-}
+LazyPlugin<ImStorePlugin> storePlugin({kImStorePluginVariable, "vlk_imstore", "chat store plugin",
+                                       "Chat messages are kept for this run only"});
 
 struct SharedClient
 {
@@ -257,7 +233,7 @@ ImStore &ImClient::store()
 {
     if (m_store)
         return *m_store;
-    if (ImStorePlugin *plugin = storePlugin()) {
+    if (ImStorePlugin *plugin = storePlugin.instance()) {
         if (makePrivateFolder(m_folder))
             m_store.reset(plugin->openStore(m_folder + u'/' + QLatin1StringView(kStoreFileName)));
         if (!m_store)
@@ -494,6 +470,7 @@ void ImClient::onText(const QString &text)
         if (id == m_loginRequest && code == 0) {
             m_loggedIn = true;
             store().setLoginInfo(QJsonObject{{u"username"_s, m_username}});
+            m_loginInfo.reset();
             const QList<QJsonObject> frames = std::exchange(m_beforeLogin, {});
             for (const QJsonObject &waiting : frames)
                 sendFrame(waiting, true);
@@ -571,7 +548,14 @@ void ImClient::logoff()
 
 QVariantMap ImClient::loginInfo()
 {
-    return store().loginInfo().toVariantMap();
+    return storedLoginInfo().toVariantMap();
+}
+
+const QJsonObject &ImClient::storedLoginInfo()
+{
+    if (!m_loginInfo)
+        m_loginInfo = store().loginInfo();
+    return *m_loginInfo;
 }
 
 // --- conversations ------------------------------------------------------------
@@ -603,7 +587,7 @@ ImMessagePtr ImClient::asyncSendMessage(const ImMessagePtr &message, MessageComp
         return nullptr;
     if (message->messageId.isEmpty())
         message->messageId = QUuid::createUuid().toString(QUuid::Id128);
-    const QString me = loginInfo().value(u"username"_s).toString();
+    const QString me = storedLoginInfo().value(u"username"_s).toString();
     message->from = me.isEmpty() ? m_username : me;
     if (message->conversationChatter.isEmpty())
         message->conversationChatter = message->to;

@@ -25,6 +25,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWebSocket;
 
@@ -192,6 +193,9 @@ private:
     void onDisconnected();
     void receiveMessage(const QJsonObject &record);
     void receiveExt(const QJsonObject &frame);
+    // What the store keeps of the last login, read from it once after each
+    // login.
+    const QJsonObject &storedLoginInfo();
     void saveMessage(const ImMessagePtr &message);
     void sendFailed(const ImMessagePtr &message, const ImError &error, const MessageCompletion &completion);
     void deliverSent(const ImMessagePtr &message, const ImResult &result, const MessageCompletion &completion);
@@ -203,6 +207,7 @@ private:
 
     QString m_folder;
     std::unique_ptr<ImStore> m_store;
+    std::optional<QJsonObject> m_loginInfo;
     QString m_appKey;
     QStringList m_keyOrder;
     bool m_autoFetchBuddyList = true;
