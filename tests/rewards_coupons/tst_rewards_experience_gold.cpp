@@ -231,8 +231,14 @@ private Q_SLOTS:
         QVERIFY(scroll->verticalScrollBar()->isVisible());
         const QList<QLabel *> lines = scroll->widget()->findChildren<QLabel *>();
         QCOMPARE(lines.size(), 7);
-        for (const QLabel *line : lines)
-            QVERIFY2(line->geometry().right() < scroll->viewport()->width(), qPrintable(line->text()));
+        // The bar lies over the page (the viewport keeps the whole width),
+        // so each line must end left of the bar itself.
+        const int barLeft = scroll->verticalScrollBar()->mapTo(scroll, QPoint(0, 0)).x();
+        QVERIFY(barLeft > 0 && barLeft < scroll->width());
+        for (const QLabel *line : lines) {
+            const int lineRight = line->mapTo(scroll, QPoint(line->width() - 1, 0)).x();
+            QVERIFY2(lineRight < barLeft, qPrintable(line->text()));
+        }
         screen->iknowButtonHit();
     }
 
