@@ -410,7 +410,7 @@ void CouponTableViewController::defineButtonClick()
             kit::AlertView(QStringLiteral("温馨提示"), platform::textValue(content), nullptr, QStringLiteral("确定")).show();
             return;
         }
-        const QString money = self->m_money.value_or(QString());
+        const QString money = RedPacketAmount::plainText(self->m_money.value_or(QString()));
         if (kit::NavigationController *stack = self->navigationController())
             stack->popViewControllerAnimated(true);
         platform::NotificationCenter::defaultCenter().post(QString::fromUtf8(rewards::kRedPacketNotification), money);
