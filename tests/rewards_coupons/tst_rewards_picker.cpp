@@ -239,6 +239,30 @@ private Q_SLOTS:
         QVERIFY(redPacketRow(picker) && redPacketRow(picker)->MoneyTextField->isVisible());
     }
 
+    // The user leaves the picker before a refused voucher list comes: the
+    // prompt does not appear over the product page below it.
+    void lateRefusedListAfterLeaving()
+    {
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        devserver::Reply late = test_support::jsonReply("{'status':0,'content':'请稍后'}");
+        late.delayMs = 300;
+        phone.fx.server().override(QStringLiteral("AwardApi/search"), late);
+        auto *below = new kit::ViewController;
+        phone.pushOnTab(0, below);
+        auto *picker = new CouponTableViewController;
+        picker->setProperty("investMoney", QStringLiteral("1000"));
+        phone.pushOnTab(0, picker);
+        kit::test::processEvents();
+        phone.tab(0)->popViewControllerAnimated(false);
+        QVERIFY(settle(phone));
+        QCOMPARE(sent(phone, "AwardApi/search", "status").size(), 1);
+        QCOMPARE(phone.tab(0)->topViewController(), below);
+        QWidget *prompt = kit::test::findByObjectName(QStringLiteral("promptView"));
+        QVERIFY(!prompt || !prompt->isVisible());
+        QVERIFY(!kit::test::findByText(QString::fromUtf8(CouponTableViewController::kPromptText)));
+    }
+
     // Within the cap of 20 for 1000: the 20-yuan voucher, then the 5-yuan
     // one is refused with the cap; confirming posts "红包" without object,
     // then "代金券", and pops.
