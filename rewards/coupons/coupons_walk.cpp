@@ -160,9 +160,9 @@ QList<launch::WalkStep> walkSteps(const launch::WalkContext &walk)
                       return alert && alerts.pressButton(alert->id, 0)
                           && walk.topScreenAs<ExperienceGoldTableViewController>() != nullptr;
                   }});
-    // Further down the list: the locked item, then the collected and the
-    // expired ones.
-    for (const int row : {4, 6}) {
+    // Further down the list: the income to collect and the shareable item,
+    // the locked one, then the collected and the expired ones.
+    for (const int row : {2, 4, 6}) {
         steps.append({QStringLiteral("experience-gold-row-%1").arg(row), [walk, row] {
                           auto *screen = walk.topScreenAs<ExperienceGoldTableViewController>();
                           if (!screen || screen->dataSourceArray().size() <= row)

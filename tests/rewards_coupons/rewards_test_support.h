@@ -19,6 +19,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include <ctime>
+
 namespace rewards_test {
 
 using test_support::toastTexts;
@@ -35,6 +37,31 @@ inline void signIn(test_support::AppFixture &phone)
     VLKUrlRequest::sharedManager()->GetUserAccountIndex();
     settle(phone);
 }
+
+// The device's time zone set to `zone` for the life of the object, then
+// back to what it was.
+class PinnedZone final
+{
+public:
+    explicit PinnedZone(const char *zone) : m_wasSet(qEnvironmentVariableIsSet("TZ")), m_was(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        ::tzset();
+    }
+    ~PinnedZone()
+    {
+        if (m_wasSet)
+            qputenv("TZ", m_was);
+        else
+            qunsetenv("TZ");
+        ::tzset();
+    }
+    Q_DISABLE_COPY_MOVE(PinnedZone)
+
+private:
+    bool m_wasSet;
+    QByteArray m_was;
+};
 
 inline bool pressAlert(int tag, int button)
 {

@@ -231,37 +231,85 @@ private Q_SLOTS:
         QVERIFY(scroll->verticalScrollBar()->isVisible());
         const QList<QLabel *> lines = scroll->widget()->findChildren<QLabel *>();
         QCOMPARE(lines.size(), 7);
-        for (const QLabel *line : lines)
-            QVERIFY2(line->geometry().right() < scroll->viewport()->width(), qPrintable(line->text()));
+        // The bar lies over the page (the viewport keeps the whole width),
+        // so each line must end left of the bar itself.
+        const int barLeft = scroll->verticalScrollBar()->mapTo(scroll, QPoint(0, 0)).x();
+        QVERIFY(barLeft > 0 && barLeft < scroll->width());
+        for (const QLabel *line : lines) {
+            const int lineRight = line->mapTo(scroll, QPoint(line->width() - 1, 0)).x();
+            QVERIFY2(lineRight < barLeft, qPrintable(line->text()));
+        }
         screen->iknowButtonHit();
     }
 
-    // Scrolling the list moves the summary header away with it: the top
-    // inset the screen keeps follows the list's own offset up to the
-    // header's 200 points.
+    // Scrolling the list moves the summary header away with it: the screen
+    // follows the list's offset with its top inset up to the header's 200
+    // points and holds the header there, so the header's bottom always meets
+    // the first row, and the header is back when the list returns.
     void headerScrollsAway()
     {
         AppFixture phone;
         rewards_test::signIn(phone);
         ExperienceGoldTableViewController *screen = openExperienceGold(phone);
+        platform::TableView *list = screen->tableView();
+        QWidget *header = screen->summaryHeader();
+        QVERIFY(header && header->isVisible());
+        QCOMPARE(header->parentWidget(), list->viewport());
         QCOMPARE(screen->topContentInset(), 0);
-        for (const auto &[offset, inset] : {std::pair{120, -120}, std::pair{300, -200}, std::pair{40, -40}}) {
-            screen->tableView()->setContentOffset(offset);
-            QCOMPARE(screen->tableView()->contentOffset(), offset);
+        QCOMPARE(header->geometry(), QRect(0, 0, list->viewport()->width(), 200));
+        for (const auto &[offset, inset] : {std::pair{120, -120}, std::pair{300, -200}, std::pair{40, -40}, std::pair{0, 0}}) {
+            list->setContentOffset(offset);
+            QCOMPARE(list->contentOffset(), offset);
             QCOMPARE(screen->topContentInset(), inset);
+            QCOMPARE(header->y(), inset);
+            // Where the first row shows in the list's view.
+            const int firstRowTop = list->rectForRowAtIndexPath({0, 0}).top() - offset;
+            if (offset <= 200)
+                QCOMPARE(header->geometry().bottom() + 1, firstRowTop);
+            else
+                QVERIFY(header->geometry().bottom() < 0);
         }
+        // Back at the top, the header's link opens the rules.
+        QPushButton *link = header->findChild<QPushButton *>(QStringLiteral("userDetailButton"));
+        QVERIFY(link && link->isVisible());
+        QVERIFY(kit::test::tap(link));
+        QVERIFY(screen->backView());
+        screen->iknowButtonHit();
     }
 
     // Two items used and both success alerts answered: two reloads in
-    // flight, and each item is listed once, as the latest reload has it.
+    // flight, and each item is listed once, as the latest reload has it,
+    // even when the earlier reload's list comes last.
+    void twoReloadsListEachItemOnce_data()
+    {
+        QTest::addColumn<bool>("earlierComesLast");
+        QTest::newRow("in order") << false;
+        QTest::newRow("earlier reload's list last") << true;
+    }
     void twoReloadsListEachItemOnce()
     {
+        QFETCH(bool, earlierComesLast);
         AppFixture phone;
         rewards_test::signIn(phone);
+        // The first load and the latest reload list A and B; the reload in
+        // between lists what the server said a moment earlier (A, B and C),
+        // late when asked.
+        int lists = 0;
         phone.fx.server().override(
-            QStringLiteral("MyTasteListApi/getTasteCashList"),
-            test_support::jsonReply("{'status':1,'content':[{'taste_id':'A','title':'甲','money':'100','taste_status':'0'},"
-                                    "{'taste_id':'B','title':'乙','money':'200','taste_status':'0'}]}"));
+            QStringLiteral("MyTasteListApi/getTasteCashList"), [&lists, earlierComesLast](const devserver::Request &, devserver::DevServer &) {
+                ++lists;
+                if (lists == 2) {
+                    devserver::Reply stale = test_support::jsonReply(
+                        "{'status':1,'content':[{'taste_id':'A','title':'甲','money':'100','taste_status':'1'},"
+                        "{'taste_id':'B','title':'乙','money':'200','taste_status':'0'},"
+                        "{'taste_id':'C','title':'丙','money':'300','taste_status':'0'}]}");
+                    stale.delayMs = earlierComesLast ? 400 : 0;
+                    return stale;
+                }
+                return test_support::jsonReply(
+                    "{'status':1,'content':[{'taste_id':'A','title':'甲','money':'100','taste_status':'0'},"
+                    "{'taste_id':'B','title':'乙','money':'200','taste_status':'0'}]}");
+            });
         phone.fx.server().override(QStringLiteral("MyTasteApi/toUseTaste"),
                                    test_support::jsonReply("{'status':1,'content':{'taste_status':1}}"));
         ExperienceGoldTableViewController *screen = openExperienceGold(phone);
@@ -272,9 +320,10 @@ private Q_SLOTS:
         QVERIFY(pressAlert(ExperienceGoldTableViewController::kUsedAlert, 0));
         QVERIFY(pressAlert(ExperienceGoldTableViewController::kUsedAlert, 0));
         QVERIFY(settle(phone));
-        QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("MyTasteListApi/getTasteCashList")).size(), 3);
+        QCOMPARE(lists, 3);
         QCOMPARE(screen->dataSourceArray().size(), 2);
         QCOMPARE(screen->tableView()->numberOfRowsInSection(0), 2);
+        QCOMPARE(buttonTitle(screen, 0), QStringLiteral("立即使用"));
     }
 
     // No items: the empty row; a refused detail: "暂无记录".

@@ -155,26 +155,33 @@ private Q_SLOTS:
     // The amount field takes ASCII digits with at most one decimal point and
     // two decimals: other keys are refused one by one, a paste holding
     // anything else is refused whole, and the amount kept is what is shown.
+    // Typing may stop at a point: the amount confirmed is the plain number
+    // the order's amount rule takes.
     void redPacketAmountIsANumber_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<bool>("pasteTaken");
-        QTest::newRow("minus") << "-50" << "50" << false;
-        QTest::newRow("exponent") << "1e1" << "11" << false;
-        QTest::newRow("letters") << "abc" << "" << false;
-        QTest::newRow("two points") << "1.2.3" << "1.23" << false;
-        QTest::newRow("leading space") << " 5" << "5" << false;
-        QTest::newRow("three decimals") << "8.125" << "8.12" << false;
-        QTest::newRow("full-width digits") << "１２" << "" << false;
-        QTest::newRow("two decimals") << "12.50" << "12.50" << true;
-        QTest::newRow("whole yuan") << "30" << "30" << true;
+        QTest::addColumn<QString>("posted");
+        QTest::newRow("minus") << "-50" << "50" << false << "50";
+        QTest::newRow("exponent") << "1e1" << "11" << false << "11";
+        QTest::newRow("letters") << "abc" << "" << false << "0";
+        QTest::newRow("two points") << "1.2.3" << "1.23" << false << "1.23";
+        QTest::newRow("leading space") << " 5" << "5" << false << "5";
+        QTest::newRow("three decimals") << "8.125" << "8.12" << false << "8.12";
+        QTest::newRow("full-width digits") << "１２" << "" << false << "0";
+        QTest::newRow("two decimals") << "12.50" << "12.50" << true << "12.50";
+        QTest::newRow("whole yuan") << "30" << "30" << true << "30";
+        QTest::newRow("trailing point") << "5." << "5." << true << "5";
+        QTest::newRow("leading point") << ".5" << ".5" << true << "0.5";
+        QTest::newRow("a point alone") << "." << "." << true << "";
     }
     void redPacketAmountIsANumber()
     {
         QFETCH(QString, typed);
         QFETCH(QString, kept);
         QFETCH(bool, pasteTaken);
+        QFETCH(QString, posted);
         AppFixture phone;
         rewards_test::signIn(phone);
         CouponTableViewController *picker = openPicker(phone, QStringLiteral("1000"), QStringLiteral("1"));
@@ -196,7 +203,7 @@ private Q_SLOTS:
         QVERIFY(settle(phone));
         QCOMPARE(choices(phone).size(), 1);
         // An amount never typed goes out as "0".
-        QCOMPARE(choices(phone).first().object.toString(), shown.isEmpty() ? QStringLiteral("0") : shown);
+        QCOMPARE(choices(phone).first().object.toString(), posted);
     }
 
     // A voucher list asked for before the user switched to the red packet
@@ -230,6 +237,30 @@ private Q_SLOTS:
         QVERIFY(picker->segmentedControl()->acceptsTouches());
         QCOMPARE(picker->tableView()->numberOfRowsInSection(0), 1);
         QVERIFY(redPacketRow(picker) && redPacketRow(picker)->MoneyTextField->isVisible());
+    }
+
+    // The user leaves the picker before a refused voucher list comes: the
+    // prompt does not appear over the product page below it.
+    void lateRefusedListAfterLeaving()
+    {
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        devserver::Reply late = test_support::jsonReply("{'status':0,'content':'请稍后'}");
+        late.delayMs = 300;
+        phone.fx.server().override(QStringLiteral("AwardApi/search"), late);
+        auto *below = new kit::ViewController;
+        phone.pushOnTab(0, below);
+        auto *picker = new CouponTableViewController;
+        picker->setProperty("investMoney", QStringLiteral("1000"));
+        phone.pushOnTab(0, picker);
+        kit::test::processEvents();
+        phone.tab(0)->popViewControllerAnimated(false);
+        QVERIFY(settle(phone));
+        QCOMPARE(sent(phone, "AwardApi/search", "status").size(), 1);
+        QCOMPARE(phone.tab(0)->topViewController(), below);
+        QWidget *prompt = kit::test::findByObjectName(QStringLiteral("promptView"));
+        QVERIFY(!prompt || !prompt->isVisible());
+        QVERIFY(!kit::test::findByText(QString::fromUtf8(CouponTableViewController::kPromptText)));
     }
 
     // Within the cap of 20 for 1000: the 20-yuan voucher, then the 5-yuan

@@ -12,6 +12,7 @@
 #include "rewards/coupons/vouchers/invest_vouchers_table_view_cell.h"
 #include "rewards/coupons/vouchers/vouchers_view_controller.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 using rewards_test::sent;
@@ -93,6 +94,19 @@ private Q_SLOTS:
         QCOMPARE(screen->titleLabel()->text(), QStringLiteral("你暂时还没有已使用代金券!"));
     }
 
+    // The seed's voucher that ends one second before midnight in Shanghai
+    // shows that day as its last, read in whole seconds.
+    void validityEndsOnItsOwnDay()
+    {
+        const rewards_test::PinnedZone shanghai("Asia/Shanghai");
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        VouchersViewController *screen = openVouchers(phone);
+        QCOMPARE(screen->dataSource().size(), 4);
+        QCOMPARE(screen->dataSource().at(2).award_id, QStringLiteral("75"));
+        QCOMPARE(row(screen, 2)->timeLabel->text(), QStringLiteral("2016.06.02-2016.06.30"));
+    }
+
     // The red-packet page shows the whole yuan of the balance and the rules;
     // back on "代金券" the list starts again on "未使用".
     void redPacketPage()
@@ -147,6 +161,38 @@ private Q_SLOTS:
         QVERIFY(!screen->redPackbage()->isVisible());
         QVERIFY(screen->baseView()->isVisible());
         QCOMPARE(screen->dataSource().size(), 4);
+    }
+
+    void titleSwitchBetweenTheBarButtons_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("320") << QSize(320, 568);
+        QTest::newRow("375") << QSize(375, 667);
+        QTest::newRow("414") << QSize(414, 736);
+    }
+    // The "代金券 / 红包" switch in the title bar keeps clear of the back
+    // button and of "使用说明", and each segment has room for its title.
+    void titleSwitchBetweenTheBarButtons()
+    {
+        QFETCH(QSize, screen);
+        AppFixture phone(screen);
+        rewards_test::signIn(phone);
+        VouchersViewController *vouchers = openVouchers(phone);
+        QVERIFY(vouchers);
+        kit::NavigationBar *bar = phone.tab(kAccountTab)->navigationBar();
+        SegmentedControl *control = vouchers->titleControl();
+        QVERIFY(control->isVisible());
+        QCOMPARE(control->parentWidget(), bar);
+        const QRect place = control->geometry();
+        QVERIFY(bar->leftButton()->isVisible() && bar->rightButton()->isVisible());
+        QVERIFY(!place.intersects(bar->rightButton()->geometry()));
+        QVERIFY(!place.intersects(bar->leftButton()->geometry()));
+        QFont titles = control->font();
+        titles.setPixelSize(13);
+        for (int segment = 0; segment < control->numberOfSegments(); ++segment) {
+            QVERIFY(QFontMetrics(titles).horizontalAdvance(control->titleForSegmentAtIndex(segment))
+                    < place.width() / control->numberOfSegments());
+        }
     }
 
     // Made from its nib or by class, the voucher row has the same views

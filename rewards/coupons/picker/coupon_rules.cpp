@@ -152,6 +152,16 @@ bool RedPacketAmount::isAmountText(const QString &text)
     return pattern().match(text).hasMatch();
 }
 
+QString RedPacketAmount::plainText(const QString &amount)
+{
+    QString plain = amount;
+    if (plain.endsWith(QLatin1Char('.')))
+        plain.chop(1);
+    if (plain.startsWith(QLatin1Char('.')))
+        plain.prepend(QLatin1Char('0'));
+    return plain;
+}
+
 RedPacketAmount RedPacketAmount::check(const QString &typed, const QJsonValue &balance)
 {
     RedPacketAmount result;

@@ -108,6 +108,11 @@ struct RedPacketAmount
     // every reader of the amount see one and the same number.
     [[nodiscard]] static const QRegularExpression &pattern();
     [[nodiscard]] static bool isAmountText(const QString &text);
+    // The amount as the order carries it: a point with no digit after it is
+    // dropped and one with none before it gets a "0" ("5." -> "5",
+    // ".5" -> "0.5", "." -> ""), so that what is confirmed is a plain number
+    // wherever the typing stopped. Other texts are kept as they are.
+    [[nodiscard]] static QString plainText(const QString &amount);
 
     [[nodiscard]] static RedPacketAmount check(const QString &typed, const QJsonValue &balance);
 };

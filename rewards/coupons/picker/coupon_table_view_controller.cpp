@@ -4,6 +4,7 @@
 #include "rewards/coupons/vouchers/invest_vouchers_table_view_cell.h"
 #include "platform/core/format.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/values.h"
 #include "platform/kit/alert.h"
 #include "platform/kit/application.h"
 #include "platform/kit/navigation_controller.h"
@@ -406,10 +407,10 @@ void CouponTableViewController::defineButtonClick()
             return;
         if (!ok) {
             self->m_confirming = false;
-            kit::AlertView(QStringLiteral("温馨提示"), views::displayText(content), nullptr, QStringLiteral("确定")).show();
+            kit::AlertView(QStringLiteral("温馨提示"), platform::textValue(content), nullptr, QStringLiteral("确定")).show();
             return;
         }
-        const QString money = self->m_money.value_or(QString());
+        const QString money = RedPacketAmount::plainText(self->m_money.value_or(QString()));
         if (kit::NavigationController *stack = self->navigationController())
             stack->popViewControllerAnimated(true);
         platform::NotificationCenter::defaultCenter().post(QString::fromUtf8(rewards::kRedPacketNotification), money);

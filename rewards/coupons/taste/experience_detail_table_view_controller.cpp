@@ -1,6 +1,7 @@
 #include "rewards/coupons/taste/experience_detail_table_view_controller.h"
 
 #include "app/shell/hud_toast.h"
+#include "platform/core/values.h"
 #include "platform/kit/application.h"
 #include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
@@ -67,7 +68,7 @@ void ExperienceDetailTableViewController::viewDidLoad()
         HudToast::showMessage(QStringLiteral("正在加载..."));
     QPointer<ExperienceDetailTableViewController> self(this);
     VLKSafeCenterRequest::sharedManager().getTasteCashUsedInfo_complete(
-        {{QStringLiteral("user_id"), views::displayText(VLKUser::shareUser()->user_id())}},
+        {{QStringLiteral("user_id"), platform::textValue(VLKUser::shareUser()->user_id())}},
         [self](bool ok, const QJsonValue &content) {
             HudToast::hideHUD();
             if (!self)

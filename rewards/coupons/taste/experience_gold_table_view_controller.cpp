@@ -3,6 +3,7 @@
 #include "app/shell/hud_toast.h"
 #include "platform/core/format.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/values.h"
 #include "platform/kit/application.h"
 #include "platform/kit/label.h"
 #include "platform/kit/navigation_controller.h"
@@ -17,6 +18,7 @@
 #include "server/vlk_safe_center_request.h"
 #include "server/vlk_user.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -44,7 +46,7 @@ QString valueText(const QJsonValue &value)
 
 QString sessionUserId()
 {
-    return views::displayText(VLKUser::shareUser()->user_id());
+    return platform::textValue(VLKUser::shareUser()->user_id());
 }
 
 VLKSafeCenterRequest::Parameters itemParameters(const TasteCashListInformation &item)
@@ -160,10 +162,18 @@ void ExperienceGoldTableViewController::loadData()
 
 QWidget *ExperienceGoldTableViewController::tableView_viewForHeaderInSection(platform::TableView *, int)
 {
-    if (m_header)
-        return m_header;
+    if (m_headerSlot)
+        return m_headerSlot;
     const int w = phoneScreen().width();
-    auto *header = new QWidget;
+    auto *slot = new QWidget;
+    slot->setObjectName(QStringLiteral("summaryHeaderSlot"));
+    slot->resize(w, 200);
+    m_headerSlot = slot;
+    // Over the list's rows, not among them: it goes where the top inset
+    // puts it.
+    auto *header = new QWidget(tableView()->viewport());
+    header->setObjectName(QStringLiteral("summaryHeader"));
+    tableView()->viewport()->installEventFilter(this);
     fill(header, kit::theme::kLightGrey);
     header->resize(w, 200);
     auto *panel = new QWidget(header);
@@ -204,7 +214,24 @@ QWidget *ExperienceGoldTableViewController::tableView_viewForHeaderInSection(pla
     connect(link, &QPushButton::clicked, this, &ExperienceGoldTableViewController::userDetailBtnHit);
     m_header = header;
     fillHeader();
-    return header;
+    placeHeader();
+    header->show();
+    return slot;
+}
+
+bool ExperienceGoldTableViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && m_header && watched == m_header->parentWidget())
+        placeHeader();
+    return views::TableViewController::eventFilter(watched, event);
+}
+
+void ExperienceGoldTableViewController::placeHeader()
+{
+    if (!m_header)
+        return;
+    m_header->setGeometry(0, m_topInset, tableView()->viewport()->width(), 200);
+    m_header->raise();
 }
 
 void ExperienceGoldTableViewController::fillHeader()
@@ -404,6 +431,7 @@ void ExperienceGoldTableViewController::scrollViewDidScroll(platform::TableView 
 {
     if (const std::optional<int> inset = tasteHeaderInset(tableView->contentOffset()))
         m_topInset = *inset;
+    placeHeader();
 }
 
 // ---- Rules overlay ----

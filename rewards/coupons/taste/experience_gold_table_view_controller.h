@@ -64,6 +64,10 @@ public:
     [[nodiscard]] RulesOverlay *backView() const { return m_backView.data(); }
     // The list's current top inset (0 until the list scrolls).
     [[nodiscard]] int topContentInset() const { return m_topInset; }
+    // The summary header: it stands over the top of the list, held at the
+    // list's top plus the top inset, so that it leaves with the rows as the
+    // list scrolls and is back when it returns.
+    [[nodiscard]] QWidget *summaryHeader() const { return m_header.data(); }
 
     void loadData();
 
@@ -85,14 +89,22 @@ public:
     double tableView_heightForHeaderInSection(platform::TableView *, int) override { return 200; }
     QWidget *tableView_viewForHeaderInSection(platform::TableView *, int) override;
 
+protected:
+    // Keeps the header as wide as the list when the list's width changes.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void fillHeader();
+    void placeHeader();
     void showAlert(int tag);
     [[nodiscard]] const TasteCashListInformation *item(int row) const;
 
     std::optional<TasteHeaderInformation> m_tasteHeaderInfo;
     QList<TasteCashListInformation> m_dataSourceArray;
     QPointer<QWidget> m_header;
+    // Keeps the header's 200 points at the top of the section; the header
+    // itself stands over it.
+    QPointer<QWidget> m_headerSlot;
     QPointer<QLabel> m_experienceAllMoneyLabel;
     QPointer<QLabel> m_nouseExperienceLabel;
     QPointer<QLabel> m_haveUseExperienceLabel;
