@@ -25,6 +25,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWebSocket;
 
@@ -203,6 +204,8 @@ private:
 
     QString m_folder;
     std::unique_ptr<ImStore> m_store;
+    // The sign-in's record, until the store is opened.
+    std::optional<QJsonObject> m_pendingLoginInfo;
     QString m_appKey;
     QStringList m_keyOrder;
     bool m_autoFetchBuddyList = true;
