@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/bin/bash
 # Builds the benchmarks in an optimised build of their own (without the
 # sanitizers of the test build, which would measure the instrumentation) and
 # prints each result with the ratio it is judged by and its bound.
@@ -13,9 +13,10 @@ cmake --build "$build" --target bench_reply_handling bench_chat_voice bench_chat
 dir=$build/bench
 
 status=0
-# bench_reply_handling: the 2,000-row productLook reply against QJsonDocument's
-# parse of the same bytes: bytes to a filled store and a posted notification
-# (at most 0.5x), and then every cell read once (at most 1.5x).
+# bench_reply_handling: 2,000-row replies (productLook's investment log, the
+# product list) against QJsonDocument's parse of the same bytes: bytes to a
+# filled store or list (at most 0.5x), and then every cell read once (at most
+# 1.5x).
 prog=$dir/bench_reply_handling
 if [ -x "$prog" ]; then
     out=$("$prog" --benchmark_format=csv --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true 2>/dev/null)
@@ -24,29 +25,34 @@ if [ -x "$prog" ]; then
         printf '%s\n' "$out" | awk -F, -v name="\"$1\"" '$1 == name { print $4 }' | sort -g |
             awk '{ v[NR] = $1 } END { if (NR) printf "%.3f %.3f %.3f", v[int((NR + 1) / 2)], v[1], v[NR] }'
     }
-    parse=$(stats BM_ParseOnly)
-    if [ -z "$parse" ]; then
-        echo "bench_reply_handling: no result" >&2
-        exit 1
-    fi
-    set -- $parse
-    printf 'bench_reply_handling: QJsonDocument::fromJson %.3f ms (median of 15, %.3f-%.3f)\n' "$1" "$2" "$3"
-    for pair in BM_ProductLookReply:0.5 BM_ProductLookReadAll:1.5; do
-        name=${pair%%:*}
-        bound=${pair#*:}
-        result=$(stats "$name")
-        if [ -z "$result" ]; then
-            echo "  $name: no result" >&2
+    for reply in "productLook:BM_ParseOnly:BM_ProductLookReply:BM_ProductLookReadAll" \
+        "product list:BM_ProductListParseOnly:BM_ProductListReply:BM_ProductListReadAll"; do
+        IFS=: read -r what floor filled readall <<<"$reply"
+        parse=$(stats "$floor")
+        if [ -z "$parse" ]; then
+            echo "bench_reply_handling: no result for $floor" >&2
             status=1
             continue
         fi
-        line=$(awk -v p="$parse" -v h="$result" -v b="$bound" -v n="$name" 'BEGIN {
-            split(p, q, " "); split(h, r, " ");
-            ratio = r[1] / q[1];
-            printf "  %s: %.3f ms (%.3f-%.3f), ratio %.2f, bound %.2f: %s", n, r[1], r[2], r[3], ratio, b,
-                   (ratio <= b ? "ok" : "TOO SLOW") }')
-        echo "$line"
-        case $line in *TOO*) status=1 ;; esac
+        set -- $parse
+        printf 'bench_reply_handling, %s: QJsonDocument::fromJson %.3f ms (median of 15, %.3f-%.3f)\n' "$what" "$1" "$2" "$3"
+        for pair in "$filled:0.5" "$readall:1.5"; do
+            name=${pair%%:*}
+            bound=${pair#*:}
+            result=$(stats "$name")
+            if [ -z "$result" ]; then
+                echo "  $name: no result" >&2
+                status=1
+                continue
+            fi
+            line=$(awk -v p="$parse" -v h="$result" -v b="$bound" -v n="$name" 'BEGIN {
+                split(p, q, " "); split(h, r, " ");
+                ratio = r[1] / q[1];
+                printf "  %s: %.3f ms (%.3f-%.3f), ratio %.2f, bound %.2f: %s", n, r[1], r[2], r[3], ratio, b,
+                       (ratio <= b ? "ok" : "TOO SLOW") }')
+            echo "$line"
+            case $line in *TOO*) status=1 ;; esac
+        done
     done
 else
     echo "bench_reply_handling: not built in $dir" >&2

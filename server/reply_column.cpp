@@ -69,6 +69,19 @@ QJsonValue ReplyColumn::at(qsizetype row) const
     return made;
 }
 
+QString ReplyColumn::textAt(qsizetype row) const
+{
+    if (row >= 0 && row < size()) {
+        const Cell &cell = m_cells[size_t(row)];
+        if (cell.kind == Kind::Text && cell.dateCode == 0) {
+            if (isAscii(cell.payload.text, cell.size))
+                return QString::fromLatin1(cell.payload.text, qsizetype(cell.size));
+            return QString::fromUtf8(cell.payload.text, qsizetype(cell.size));
+        }
+    }
+    return platform::textValue(at(row));
+}
+
 QJsonValue ReplyColumn::value(qsizetype row, const QJsonValue &fallback) const
 {
     return row < 0 || row >= size() ? fallback : at(row);

@@ -15,6 +15,7 @@
 #include <QDebug>
 #include <QJsonValue>
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 #include <initializer_list>
 #include <iterator>
@@ -96,6 +97,8 @@ public:
     [[nodiscard]] QJsonValue value(qsizetype row) const { return at(row); }
     [[nodiscard]] QJsonValue value(qsizetype row, const QJsonValue &fallback) const;
     [[nodiscard]] QJsonValue operator[](qsizetype row) const { return at(row); }
+    // platform::textValue(at(row)), a text read straight from its cell.
+    [[nodiscard]] QString textAt(qsizetype row) const;
     [[nodiscard]] const_iterator begin() const { return {this, 0}; }
     [[nodiscard]] const_iterator end() const { return {this, size()}; }
     [[nodiscard]] const_iterator cbegin() const { return begin(); }

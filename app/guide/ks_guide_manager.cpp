@@ -2,6 +2,7 @@
 
 #include "app/guide/ks_guide_view_cell.h"
 #include "platform/core/first_frame.h"
+#include "platform/core/picture_decode.h"
 #include "platform/core/scheduler.h"
 #include "platform/core/settings_store.h"
 #include "platform/core/values.h"
@@ -10,10 +11,10 @@
 #include "platform/ui/image_view.h"
 
 #include <QImage>
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
+#include <memory>
 
 // ---------------------------------------------------------------------------
 // KSGuidePageControl
@@ -204,27 +205,14 @@ KSGuideCollectionView *KSGuideManager::makeView()
     return view;
 }
 
-namespace {
-
-// Decodes a guide page at the size it is shown, never whole.
-QImage decodePage(const QString &path, QSize shown)
-{
-    QImageReader reader(path);
-    const QSize stored = reader.size();
-    if (stored.isValid() && shown.isValid() && shown.width() < stored.width() && shown.height() < stored.height())
-        reader.setScaledSize(shown);
-    return reader.read();
-}
-
-} // namespace
-
 KSGuideViewCell *KSGuideManager::cellForItemAtIndex(int index)
 {
     const QSize screen = kit::Application::shared().screenSize();
     auto *cell = new KSGuideViewCell(screen);
     // The picture's size comes from its header; the page is laid out now.
-    const QString path = m_images.at(index);
-    const QSize stored = QImageReader(path).size();
+    // The header is read once: the same decoder decodes the page later.
+    auto decoder = std::make_shared<platform::PictureDecoder>(m_images.at(index));
+    const QSize stored = decoder->storedSize();
     const QSize shown = adapterSizeImageSize_compareSize(QSizeF(stored.isValid() ? stored : QSize()), QSizeF(screen)).toSize();
     platform::ImageView *imageView = cell->imageView();
     imageView->setGeometry((screen.width() - shown.width()) / 2, (screen.height() - shown.height()) / 2,
@@ -232,12 +220,12 @@ KSGuideViewCell *KSGuideManager::cellForItemAtIndex(int index)
     // Only the first page is on the first frame; the others are decoded once
     // it has been painted (at once on a later showing).
     if (index == 0) {
-        imageView->setImage(decodePage(path, shown));
+        imageView->setImage(decoder->read(shown));
     } else {
         QPointer<platform::ImageView> target(imageView);
-        platform::FirstFrame::whenPainted(imageView, [target, path, shown] {
+        platform::FirstFrame::whenPainted(imageView, [target, decoder, shown] {
             if (target)
-                target->setImage(decodePage(path, shown));
+                target->setImage(decoder->read(shown));
         });
     }
     if (index == m_images.size() - 1) {

@@ -90,6 +90,23 @@ qsizetype digitCount(QStringView text)
     return digits;
 }
 
+// ASCII digits with at most one decimal point, at least one digit: the
+// common amount text, which the full pattern would accept too.
+bool isPlainDecimal(QStringView text)
+{
+    bool point = false;
+    bool digit = false;
+    for (QChar c : text) {
+        if (isAsciiDigit(c))
+            digit = true;
+        else if (c == QLatin1Char('.') && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
 } // namespace
 
 // Truncates toward zero and saturates; NaN reads 0 (the platform's conversion
@@ -123,7 +140,7 @@ std::optional<double> amountValue(const QJsonValue &value)
         // A text counts when it is a decimal number and nothing else.
         static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
         const QString text = value.toString();
-        if (digitCount(text) > kShownDigits || !number.match(text).hasMatch())
+        if (digitCount(text) > kShownDigits || (!isPlainDecimal(text) && !number.match(text).hasMatch()))
             return std::nullopt;
     } else if (!value.isDouble()) {
         return std::nullopt;

@@ -1,11 +1,10 @@
 #include "platform/kit/image_named.h"
 
+#include "platform/core/picture_decode.h"
+
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QPixmapCache>
-
-#include <functional>
 
 namespace kit {
 
@@ -30,32 +29,25 @@ qreal pixelRatio()
     return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
 }
 
-// Decodes `name` at `pixels` (or its own size when that is no smaller); the
-// size the decoder was asked for is found from the picture's header alone.
-QImage decode(const QString &name, const std::function<QSize(QSize stored)> &pixels)
+// Decodes `name` at the size `pixels` gives for its stored size (whole when
+// that is no smaller).
+QImage decode(const QString &name, const platform::DecodeSize &pixels)
 {
     if (name.isEmpty())
         return {};
     const QString key = QStringLiteral("kit-image:") + name;
     QPixmap whole;
-    const bool cached = QPixmapCache::find(key, &whole);
-    if (cached) {
+    if (QPixmapCache::find(key, &whole)) {
         // The whole picture is in memory already: a scaled copy of it.
         const QSize wanted = pixels(whole.size());
-        if (!wanted.isValid() || wanted == whole.size()
-            || wanted.width() > whole.width() || wanted.height() > whole.height())
+        if (!platform::decodesSmaller(whole.size(), wanted))
             return whole.toImage();
         return whole.toImage().scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     const QString path = pathOf(name);
     if (path.isEmpty())
         return {};
-    QImageReader reader(path);
-    const QSize stored = reader.size();
-    const QSize wanted = pixels(stored);
-    if (stored.isValid() && wanted.isValid() && wanted.width() <= stored.width() && wanted.height() <= stored.height())
-        reader.setScaledSize(wanted);
-    return reader.read();
+    return platform::PictureDecoder(path).read(pixels);
 }
 
 } // namespace
@@ -71,7 +63,7 @@ QPixmap imageNamed(const QString &name)
     const QString path = pathOf(name);
     if (path.isEmpty())
         return {};
-    QPixmap pixmap(path);
+    QPixmap pixmap = QPixmap::fromImage(platform::PictureDecoder(path).read(QSize()));
     if (!pixmap.isNull())
         QPixmapCache::insert(key, pixmap);
     return pixmap;
@@ -82,7 +74,7 @@ QImage imageNamed(const QString &name, QSize size, Qt::AspectRatioMode aspect)
     if (size.isEmpty())
         return {};
     const qreal ratio = pixelRatio();
-    QImage image = decode(name, [&](QSize stored) {
+    QImage image = decode(name, [&](const QSize &stored) {
         const QSize bounds = (QSizeF(size) * ratio).toSize();
         if (!stored.isValid() || aspect == Qt::IgnoreAspectRatio)
             return bounds;

@@ -1,6 +1,7 @@
 #include "platform/ui/image_loader.h"
 
 #include "platform/core/log.h"
+#include "platform/core/picture_decode.h"
 #include "platform/core/private_folder.h"
 #include "platform/ui/image_view.h"
 
@@ -9,7 +10,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
-#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -46,25 +46,16 @@ struct Pending
 };
 
 // A picture's bytes decoded at the size `decodeSize` asks for (whole when it
-// asks for none, or for one no smaller); the decoder scales as it reads
-// where the format allows, so the whole picture is never held. `stored` is
-// the size the bytes hold.
+// asks for none, or for one no smaller). `stored` is the size the bytes hold.
 QImage decoded(const QByteArray &bytes, const ImageLoader::DecodeSize &decodeSize, QSize *stored)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize whole = reader.size();
+    PictureDecoder decoder(&buffer);
     if (stored)
-        *stored = whole;
-    if (decodeSize && whole.isValid()) {
-        const QSize wanted = decodeSize(whole);
-        if (wanted.isValid() && !wanted.isEmpty() && wanted.width() <= whole.width()
-            && wanted.height() <= whole.height() && wanted != whole)
-            reader.setScaledSize(wanted);
-    }
-    return reader.read();
+        *stored = decoder.storedSize();
+    return decoder.read(decodeSize);
 }
 
 int costOf(const QImage &image)
@@ -143,7 +134,7 @@ struct ImageLoader::Private
         if (!stored.isValid())
             stored = storedSizes.value(url);
         const QSize wanted = stored.isValid() ? decodeSize(stored) : QSize();
-        if (!wanted.isValid() || wanted == stored)
+        if (!decodesSmaller(stored, wanted))
             return url;
         return url + QStringLiteral("#decoded@%1x%2").arg(wanted.width()).arg(wanted.height());
     }

@@ -9,6 +9,7 @@
 // are read where they are and never copied to disk. A view that is given
 // another URL before a download ends (a reused cell) keeps the newer one.
 
+#include "platform/core/picture_decode.h"
 #include "platform/net/http_client.h"
 
 #include <QFlags>
@@ -39,8 +40,9 @@ public:
     using Completion = std::function<void(const QImage &image, const QString &url)>;
     // The size in pixels to decode a picture at, from the size it holds. An
     // invalid size, or one not smaller, decodes it whole. The picture is
-    // decoded straight to that size and kept in memory at it.
-    using DecodeSize = std::function<QSize(const QSize &stored)>;
+    // decoded straight to that size (platform/core/picture_decode.h) and
+    // kept in memory at it.
+    using DecodeSize = platform::DecodeSize;
 
     static ImageLoader &shared();
 

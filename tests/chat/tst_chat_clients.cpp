@@ -249,6 +249,23 @@ private Q_SLOTS:
         QVERIFY(!missing.instance());
     }
 
+    // Signing in does not open the store (SQLite in its plugin): the
+    // account is recorded once something reads or writes the store, and a
+    // restart finds it there.
+    void aSignInAloneLeavesTheStoreUnopened()
+    {
+        ImClient &client = m_chat.makeClient(u"quiet"_s);
+        QVERIFY(chat_test::ChatFixture::signIn(client, u"VISITOR3"_s, u"pw"_s));
+        QVERIFY(m_chat.waitIdle(client));
+        const QString storeFile = m_chat.folder(u"quiet"_s) + u"/im.sqlite"_s;
+        QVERIFY(!QFileInfo::exists(storeFile));
+        QCOMPARE(client.loginInfo().value(u"username"_s).toString(), u"VISITOR3"_s);
+        QVERIFY(QFileInfo::exists(storeFile));
+        m_chat.dropClient(client);
+        ImClient &again = m_chat.makeClient(u"quiet"_s);
+        QCOMPARE(again.loginInfo().value(u"username"_s).toString(), u"VISITOR3"_s);
+    }
+
     void theStoreKeepsMessagesExtsRemovalsAndTheAccountOverARestart()
     {
         ImClient &agent = m_chat.agent();

@@ -35,8 +35,8 @@ VLKInvestViewController *openList(AppFixture &phone)
 QStringList pids(const VLKInvestViewController *list)
 {
     QStringList ids;
-    for (const investModel &model : list->allDataArray())
-        ids.append(model.pid);
+    for (qsizetype i = 0; i < list->allDataArray().size(); ++i)
+        ids.append(list->allDataArray().at(i).pid);
     return ids;
 }
 

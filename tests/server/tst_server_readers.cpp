@@ -9,10 +9,12 @@
 #include "tests/support/server_fixture.h"
 
 #include "server/reply_reader_p.h"
+#include "server/reply_rows.h"
 #include "server/reply_stores.h"
 #include "server/vlk_url_request.h"
 
 #include <QCborValue>
+#include <QJsonDocument>
 #include <QCoreApplication>
 #include <cmath>
 #include <cstring>
@@ -286,6 +288,60 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < fast.values.size(); ++i) {
             const QString d = difference(fast.values.at(i), qt.values.at(i), fast.names.at(i));
             QVERIFY2(d.isEmpty(), qPrintable(d));
+        }
+    }
+
+    // A screen's own list reply read into rows: each reading gives, page
+    // after page, what Qt's parse of each page gives for the rows that are
+    // objects, key by key (absent, null and kinds kept apart).
+    void listRowsAgree_data()
+    {
+        QTest::addColumn<QByteArrayList>("pages");
+        const QByteArray rows(kHostileRows);
+        const auto data = [](const QByteArray &list) { return R"({"status":1,"data":)" + list + "}"; };
+        QTest::newRow("hostile rows") << QByteArrayList{data(rows)};
+        QTest::newRow("hostile rows, then a page") << QByteArrayList{data(rows), data(R"([{"K2":"p2"},{"K0":1}])")};
+        QTest::newRow("pages with nothing between")
+            << QByteArrayList{data(R"([{"K0":"a"}])"), "<html>", data("[]"), R"({"data":{"K0":1}})",
+                              R"([{"data":[{"K0":"top list"}]}])", data(R"([{"K0":"b"}])")};
+        QTest::newRow("repeated list key") << QByteArrayList{R"({"data":[{"K0":"first"}],"data":[{"K0":"last"}]})"};
+        QTest::newRow("read by Qt, and refused")
+            << QByteArrayList{data(R"([{"K0":0.0,"K1":"x"},{"K0":-0.0}])"), data(R"([{"K0":1e-400}])"), data(rows)};
+    }
+
+    void listRowsAgree()
+    {
+        QFETCH(QByteArrayList, pages);
+        QList<QList<QJsonValue>> expected;
+        for (const QByteArray &page : pages) {
+            const QJsonArray list = QJsonDocument::fromJson(page).object().value(QStringLiteral("data")).toArray();
+            for (const QJsonValue &row : list) {
+                if (!row.isObject())
+                    continue;
+                QList<QJsonValue> values;
+                for (const char *key : {"K0", "K1", "K2"})
+                    values.append(row.toObject().value(QLatin1StringView(key)));
+                expected.append(values);
+            }
+        }
+        for (const bool qtOnly : {false, true}) {
+            ParsedReply::setQtOnly(qtOnly);
+            ReplyRows rows{"K0", "K1", "K2"};
+            for (const QByteArray &page : pages)
+                QCOMPARE(rows.appendReply(page, "data"), platform::parseJson(page).has_value());
+            ParsedReply::setQtOnly(false);
+            QCOMPARE(rows.size(), expected.size());
+            for (qsizetype row = 0; row < rows.size(); ++row) {
+                for (int key = 0; key < 3; ++key) {
+                    const QString d = difference(rows.value(row, key), expected.at(row).at(key),
+                                                 QStringLiteral("row %1 key %2, Qt only %3").arg(row).arg(key).arg(qtOnly));
+                    QVERIFY2(d.isEmpty(), qPrintable(d));
+                }
+            }
+            QVERIFY(rows.value(rows.size(), 0).isUndefined());
+            QVERIFY(rows.value(0, 3).isUndefined());
+            rows.clear();
+            QCOMPARE(rows.size(), 0);
         }
     }
 

@@ -1,44 +1,42 @@
 #include "invest/browse/list/invest_model.h"
 
-#include "platform/core/format.h"
 #include "platform/core/values.h"
 
-#include <QJsonArray>
-
 namespace {
-QString text(const QJsonObject &product, const char *key)
-{
-    const QJsonValue value = product.value(QLatin1StringView(key));
-    return platform::textValue(value);
-}
+
+// The keys a product reads, in the order of ReplyRows' key numbers.
+enum Key : int { Pid, ProductName, Rate, AddRate, FullStatus, LimitTime, MinMoney, TotalMoney, TotalMoneyYes };
+
 } // namespace
 
-investModel investModel::fromJson(const QJsonObject &product)
+investModelList::investModelList()
+    : m_rows{"pid",         "product_name", "rate",        "add_rate",       "full_status",
+             "limit_time",  "min_money",    "total_money", "total_money_yes"}
 {
-    investModel model;
-    model.pid = text(product, "pid");
-    model.product_name = text(product, "product_name");
-    model.rate = text(product, "rate");
-    model.add_rate = text(product, "add_rate");
-    model.full_status = text(product, "full_status");
-    // A term is a number of months: one it cannot show reads "0".
-    model.limit_time = platform::amountText(QStringLiteral("%@"), product.value(QLatin1StringView("limit_time")));
-    model.min_money = platform::amountValue(product.value(QLatin1StringView("min_money"))).value_or(0);
-    model.total_money = text(product, "total_money");
-    model.total_money_yes = text(product, "total_money_yes");
-    return model;
 }
 
-QList<investModel> investModel::listFromReply(const QByteArray &body)
+void investModelList::appendReply(const QByteArray &body)
 {
-    QList<investModel> models;
-    const std::optional<QJsonValue> reply = platform::parseJson(body);
-    if (!reply)
-        return models;
-    const QJsonArray data = reply->toObject().value(QLatin1StringView("data")).toArray();
-    for (const QJsonValue &element : data) {
-        if (element.isObject())
-            models.append(fromJson(element.toObject()));
-    }
-    return models;
+    (void)m_rows.appendReply(body, "data");
+}
+
+investModel investModelList::at(qsizetype index) const
+{
+    investModel model;
+    if (index < 0 || index >= size())
+        return model;
+    const auto text = [&](Key key) { return m_rows.text(index, key); };
+    model.pid = text(Pid);
+    model.product_name = text(ProductName);
+    model.rate = text(Rate);
+    model.add_rate = text(AddRate);
+    model.full_status = text(FullStatus);
+    // A term is a number of months: one it cannot show reads "0" (what
+    // amountText("%@") prints).
+    const QJsonValue term = m_rows.value(index, LimitTime);
+    model.limit_time = platform::amountValue(term) ? platform::textValue(term) : QStringLiteral("0");
+    model.min_money = platform::amountValue(m_rows.value(index, MinMoney)).value_or(0);
+    model.total_money = text(TotalMoney);
+    model.total_money_yes = text(TotalMoneyYes);
+    return model;
 }

@@ -1,10 +1,15 @@
 #pragma once
-// One product of the product list, filled from one element of the reply's
+// One product of the product list, filled from one row of the reply's
 // "data" list; keys it does not know are ignored. Texts are kept as the
 // server's values print ("%@"); a missing key leaves an empty text.
+//
+// investModelList holds the list's replies page after page in the compact
+// columns of the server's reader (server/reply_rows.h); a product is made
+// when a row is read.
 
-#include <QJsonObject>
-#include <QList>
+#include "server/reply_rows.h"
+
+#include <QByteArray>
 #include <QMetaType>
 #include <QString>
 
@@ -21,11 +26,26 @@ public:
     QString total_money;
     QString total_money_yes;
 
-    [[nodiscard]] static investModel fromJson(const QJsonObject &product);
-    // The products of a reply body: its "data" list; a body that is not JSON
-    // or carries no list gives none.
-    [[nodiscard]] static QList<investModel> listFromReply(const QByteArray &body);
     [[nodiscard]] bool isRaising() const { return full_status == QLatin1String("0"); }
 };
 
 Q_DECLARE_METATYPE(investModel)
+
+class investModelList final
+{
+public:
+    investModelList();
+
+    // Appends the products of a reply body: its "data" list; a body that is
+    // not JSON or carries no list adds none.
+    void appendReply(const QByteArray &body);
+    void clear() { m_rows.clear(); }
+
+    [[nodiscard]] qsizetype size() const { return m_rows.size(); }
+    [[nodiscard]] bool isEmpty() const { return m_rows.isEmpty(); }
+    // The product of row `index` (an empty one outside the rows).
+    [[nodiscard]] investModel at(qsizetype index) const;
+
+private:
+    ReplyRows m_rows;
+};

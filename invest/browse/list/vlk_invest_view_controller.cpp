@@ -215,7 +215,7 @@ void VLKInvestViewController::send(const invest::list::ProductListPaging::Reques
             if (current) {
                 if (reload)
                     self->m_allDataArray.clear();
-                self->m_allDataArray += investModel::listFromReply(body);
+                self->m_allDataArray.appendReply(body);
                 self->VLKTableView->reloadData();
             }
             // A reload's spinner belongs to the newest reload; a load-more's to
@@ -253,7 +253,7 @@ platform::TableViewCell *VLKInvestViewController::tableView_cellForRowAtIndexPat
     if (!cell)
         cell = new VLKInvestTableViewCell;
     cell->resetContent();
-    const investModel &model = m_allDataArray.at(indexPath.section);
+    const investModel model = m_allDataArray.at(indexPath.section);
     if (invest::screenSize() == QSize(320, 568)) {
         cell->yearDistance = 10;
         cell->yearAndMonthlyDistance = 30;

@@ -1,7 +1,8 @@
 #pragma once
 // The product-list tab "投资列表": the platform's products, one to a
 // section, under a strip of four term filters, with a pull-down reload and a
-// load-more footer. It asks the server itself (raw reply, only "data" read).
+// load-more footer. It asks the server itself (raw reply, only "data" read,
+// through the server's list reader).
 // A tap asks for the product's details and opens the product page.
 //
 // Each appearance returns to all terms and page 1; see ProductListPaging for
@@ -61,7 +62,7 @@ public:
     void tableView_didSelectRowAtIndexPath(platform::TableView *tableView,
                                            const platform::IndexPath &indexPath) override;
 
-    [[nodiscard]] const QList<investModel> &allDataArray() const { return m_allDataArray; }
+    [[nodiscard]] const investModelList &allDataArray() const { return m_allDataArray; }
     [[nodiscard]] const invest::list::ProductListPaging &paging() const { return m_paging; }
 
     QPointer<QPushButton> all;
@@ -82,5 +83,5 @@ private:
     [[nodiscard]] QList<QWidget *> underlines() const;
 
     invest::list::ProductListPaging m_paging;
-    QList<investModel> m_allDataArray;
+    investModelList m_allDataArray;
 };

@@ -242,6 +242,11 @@ ImStore &ImClient::store()
     }
     if (!m_store)
         m_store = std::make_unique<MemoryImStore>();
+    // A sign-in before the store was needed is recorded now.
+    if (m_pendingLoginInfo) {
+        m_store->setLoginInfo(*m_pendingLoginInfo);
+        m_pendingLoginInfo.reset();
+    }
     return *m_store;
 }
 
@@ -469,7 +474,13 @@ void ImClient::onText(const QString &text)
         const int code = frame.value(u"error"_s).toInt();
         if (id == m_loginRequest && code == 0) {
             m_loggedIn = true;
-            store().setLoginInfo(QJsonObject{{u"username"_s, m_username}});
+            // Recorded in the store once something reads or writes it: a
+            // sign-in alone does not load the store's plugin (SQLite).
+            const QJsonObject info{{u"username"_s, m_username}};
+            if (m_store)
+                m_store->setLoginInfo(info);
+            else
+                m_pendingLoginInfo = info;
             m_loginInfo.reset();
             const QList<QJsonObject> frames = std::exchange(m_beforeLogin, {});
             for (const QJsonObject &waiting : frames)

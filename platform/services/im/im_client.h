@@ -207,7 +207,10 @@ private:
 
     QString m_folder;
     std::unique_ptr<ImStore> m_store;
+    // The stored sign-in, read once after each sign-in.
     std::optional<QJsonObject> m_loginInfo;
+    // The sign-in's record, until the store is opened.
+    std::optional<QJsonObject> m_pendingLoginInfo;
     QString m_appKey;
     QStringList m_keyOrder;
     bool m_autoFetchBuddyList = true;
