@@ -41,11 +41,6 @@ void TableViewController::prepareToAppear()
         m_table->deselectRowAtIndexPath_animated(selected, false);
 }
 
-QString displayText(const QJsonValue &value)
-{
-    return platform::textValue(value);
-}
-
 void setBackTitle(kit::ViewController *screen)
 {
     screen->navigationItem()->setBackBarButtonItem(kit::BarButtonItem::withTitle(QString::fromUtf8(kBackTitle)));

@@ -6,7 +6,6 @@
 #include "platform/kit/view_controller.h"
 #include "platform/ui/table_view.h"
 
-#include <QJsonValue>
 #include <QPointer>
 #include <QString>
 
@@ -34,10 +33,6 @@ private:
     platform::TableView::Style m_style;
     QPointer<platform::TableView> m_table;
 };
-
-// The text a reply value shows: platform::textValue, which new code calls
-// directly.
-[[nodiscard]] QString displayText(const QJsonValue &value);
 
 // The back button that the next screen shows for `screen`: "返回".
 void setBackTitle(kit::ViewController *screen);
