@@ -128,8 +128,11 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/vlk-sound-XXXXXX"));
-    const NullSoundServer server(runtime.path());
+    // Static, so that the sound server is stopped (and its folder removed)
+    // only after the audio backend's own globals have gone at exit: a server
+    // stopped under a client that is still connected makes the client abort.
+    static QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/vlk-sound-XXXXXX"));
+    static const NullSoundServer server(runtime.path());
     QApplication app(argc, argv);
     TestChatVoiceSound test(server.started());
     return QTest::qExec(&test, argc, argv);
