@@ -25,15 +25,22 @@ const QColor kIdle(153, 153, 153);
 
 using Painter = std::function<void(QPainter &, const QRectF &)>;
 
-bool paint(const QString &folder, const QString &file, QSize size, const Painter &draw, const char *format = "PNG")
+// Paints `draw` into a picture of `size`. A drawing made for another width
+// (`drawnWidth`) is scaled to the picture, so that one drawing serves
+// pictures stored at each size they are shown; an `opaque` one is stored
+// without transparency (read back as RGB32, which Qt draws as it is).
+bool paint(const QString &folder, const QString &file, QSize size, const Painter &draw, const char *format = "PNG",
+           qreal drawnWidth = 0, bool opaque = false)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    draw(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    const qreal scale = drawnWidth > 0 ? size.width() / drawnWidth : 1.0;
+    painter.scale(scale, scale);
+    draw(painter, QRectF(QPointF(0, 0), QSizeF(size) / scale));
     painter.end();
-    if (qstrcmp(format, "JPG") == 0)
+    if (opaque || qstrcmp(format, "JPG") == 0)
         image = image.convertToFormat(QImage::Format_RGB32);
     if (!image.save(folder + u'/' + file, format)) {
         std::fprintf(stderr, "paint_images: cannot write %s\n", qPrintable(file));
@@ -699,14 +706,22 @@ int main(int argc, char **argv)
     }
 
     // The first-launch guide: one headline on each page, and a skip button
-    // that says so (a bare arrow reads as "back").
+    // that says so (a bare arrow reads as "back"). The pages are drawn for a
+    // 750-pixel width and stored, opaque, at each screen's size ("guid_1.png"
+    // at the largest, "guid_1-375x667.png" and "guid_1-320x568.png"): the
+    // first page is on the first frame, and a larger picture would be
+    // decoded whole and scaled down before it.
     const struct { const char *glyph; const char *headline; const char *line; } guide[] = {
         {"稳", "稳健理财", "精选项目，收益看得见"},
         {"明", "清楚明白", "项目详情、还款计划一目了然"},
         {"易", "轻松开始", "随时随地，几步完成投资"},
     };
+    const struct { const char *suffix; QSize size; } guideSizes[] = {
+        {"", {414, 736}}, {"-375x667", {375, 667}}, {"-320x568", {320, 568}}};
     for (int i = 0; i < 3; ++i) {
-        ok &= paint(folder, QStringLiteral("guid_%1.png").arg(i + 1), {750, 1334}, [&, i](QPainter &p, const QRectF &r) {
+      for (const auto &stored : guideSizes) {
+        ok &= paint(folder, QStringLiteral("guid_%1%2.png").arg(i + 1).arg(QLatin1StringView(stored.suffix)), stored.size,
+                    [&, i](QPainter &p, const QRectF &r) {
             QLinearGradient g(r.topLeft(), r.bottomLeft());
             g.setColorAt(0, kPrimary);
             g.setColorAt(1, kTabTint.lighter(125));
@@ -724,7 +739,8 @@ int main(int argc, char **argv)
                 p.setBrush(dot == i ? QColor(Qt::white) : QColor(255, 255, 255, 110));
                 p.drawEllipse(QPointF(r.center().x() + (dot - 1) * 56, r.top() + 1010), 13, 13);
             }
-        });
+        }, "PNG", 750, true);
+      }
     }
     ok &= paint(folder, QStringLiteral("tiaoguoButton.png"), {100, 50}, [](QPainter &p, const QRectF &r) {
         p.setBrush(QColor(0, 0, 0, 90));

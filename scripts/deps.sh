@@ -3,7 +3,7 @@
 # with --test also what the tests alone use (./test.sh).
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config lld
   qt6-base-dev qt6-base-dev-tools qt6-httpserver-dev qt6-websockets-dev
   libgl-dev libbenchmark-dev libsimdjson-dev
   libqrencode-dev

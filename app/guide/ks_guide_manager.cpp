@@ -10,9 +10,11 @@
 #include "platform/kit/window.h"
 #include "platform/ui/image_view.h"
 
+#include <QFile>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <cmath>
 #include <memory>
 
@@ -59,8 +61,12 @@ KSGuideCollectionView::KSGuideCollectionView(QSize pageSize, QWidget *parent)
     : QWidget(parent)
     , m_pageSize(pageSize)
 {
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("KSGuideCollectionView { background: white; }"));
+    // An opaque white fill: the screen under the guide is not painted while
+    // the guide covers it (the first launch's first frame is the guide).
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
     resize(pageSize);
 }
 
@@ -187,9 +193,16 @@ QSizeF KSGuideManager::adapterSizeImageSize_compareSize(QSizeF imageSize, QSizeF
 
 QStringList KSGuideManager::bundledGuideImages()
 {
+    // Each page is stored at every screen's size, the plain name at the
+    // largest: the first page is decoded before the first frame, at the
+    // size it is shown, with no larger picture read and scaled down.
+    const QSize screen = kit::Application::shared().screenSize();
+    const QString sized = QStringLiteral(":/guide/guid_%1-%2x%3.png");
     QStringList paths;
-    for (int i = 1; i <= 3; ++i)
-        paths << QStringLiteral(":/guide/guid_%1.png").arg(i);
+    for (int i = 1; i <= 3; ++i) {
+        const QString own = sized.arg(i).arg(screen.width()).arg(screen.height());
+        paths << (QFile::exists(own) ? own : QStringLiteral(":/guide/guid_%1.png").arg(i));
+    }
     return paths;
 }
 

@@ -120,7 +120,8 @@ public:
     // its proportions; a picture without a size is shown at the screen size.
     [[nodiscard]] static QSizeF adapterSizeImageSize_compareSize(QSizeF imageSize, QSizeF screenSize);
 
-    // The paths of the application's own guide pictures "guid_1" to "guid_3".
+    // The paths of the application's own guide pictures "guid_1" to "guid_3",
+    // each stored at the size the current screen shows it.
     [[nodiscard]] static QStringList bundledGuideImages();
 
     // Tests: back to a fresh manager (no window, no delegate).

@@ -165,6 +165,13 @@ void failLater(QObject *context, HttpClient::Failure failure, HttpError error,
 
 struct HttpClient::Private
 {
+    // Owns the manager and the jar; lives on the main thread and is where
+    // every request starts and every reply is handled.
+    QObject *context = nullptr;
+    // Made by the first request: a network access manager costs about 10 ms
+    // and half a megabyte of memory to make, which a start pays before its
+    // first frame otherwise (the session's cookies are restored into the jar
+    // before it).
     QNetworkAccessManager *manager = nullptr;
     CookieJar *jar = nullptr;
     std::atomic<int> timeoutMs{kDefaultTimeoutMs};
@@ -173,6 +180,16 @@ struct HttpClient::Private
     // A reply mode's reading of an exchange that succeeded; a failed one goes
     // to the failure callback as it is, whatever the mode.
     using Done = std::function<void(const Exchange &)>;
+
+    // On the main thread.
+    QNetworkAccessManager *ensureManager()
+    {
+        if (!manager) {
+            manager = new QNetworkAccessManager(context);
+            manager->setCookieJar(jar);
+        }
+        return manager;
+    }
 
     // Runs on the main thread.
     void start(HttpMethod method, const QUrl &url, const QByteArray &body, qint64 maxBytes,
@@ -190,7 +207,7 @@ struct HttpClient::Private
 #endif
         QNetworkReply *reply = nullptr;
         if (method == HttpMethod::Get) {
-            reply = manager->get(request);
+            reply = ensureManager()->get(request);
         } else {
             request.setHeader(QNetworkRequest::ContentTypeHeader,
                               QByteArrayLiteral("application/x-www-form-urlencoded"));
@@ -201,7 +218,7 @@ struct HttpClient::Private
             request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
             request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
             auto *upload = new OneShotBody(body);
-            reply = manager->post(request, upload);
+            reply = ensureManager()->post(request, upload);
             upload->setParent(reply);
         }
         // The time-out counts from the send to the end of the reply. The
@@ -232,8 +249,8 @@ struct HttpClient::Private
         });
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
                          [refuseBeyond](qint64 received, qint64) { refuseBeyond(received); });
-        // The manager, not the sender, is the context: nothing cancels a request.
-        QObject::connect(reply, &QNetworkReply::finished, manager, [this, reply, failure, done, method, maxBytes] {
+        // The client, not the sender, is the context: nothing cancels a request.
+        QObject::connect(reply, &QNetworkReply::finished, context, [this, reply, failure, done, method, maxBytes] {
             const Exchange exchange = readReply(reply, maxBytes);
             reply->deleteLater();
             --inFlight;
@@ -261,16 +278,16 @@ struct HttpClient::Private
             HttpError error;
             error.kind = HttpError::Kind::BadUrl;
             error.message = QStringLiteral("Not an http(s) URL");
-            failLater(manager, failure, error, inFlight);
+            failLater(context, failure, error, inFlight);
             return;
         }
         const QByteArray body = method == HttpMethod::Post ? formEncode(params) : QByteArray();
-        if (QThread::currentThread() == manager->thread()) {
+        if (QThread::currentThread() == context->thread()) {
             start(method, target, body, maxBytes, failure, done);
             return;
         }
         QMetaObject::invokeMethod(
-            manager,
+            context,
             [this, method, target, body, maxBytes, failure, done] {
                 start(method, target, body, maxBytes, failure, done);
             },
@@ -289,19 +306,17 @@ HttpClient &HttpClient::shared()
 HttpClient::HttpClient()
     : d(new Private)
 {
-    d->manager = new QNetworkAccessManager;
-    d->jar = new CookieJar;
-    d->manager->setCookieJar(d->jar);
-    d->jar->setParent(d->manager);
+    d->context = new QObject;
+    d->jar = new CookieJar(d->context);
     // Replies must be handled on the main thread whoever asked first.
     if (QCoreApplication *app = QCoreApplication::instance();
         app && QThread::currentThread() != app->thread())
-        d->manager->moveToThread(app->thread());
+        d->context->moveToThread(app->thread());
 }
 
 HttpClient::~HttpClient()
 {
-    delete d->manager;
+    delete d->context;
     delete d;
 }
 
@@ -360,7 +375,7 @@ CookieJar *HttpClient::cookieJar() const
 
 QNetworkAccessManager *HttpClient::networkManager() const
 {
-    return d->manager;
+    return d->ensureManager();
 }
 
 void HttpClient::setTimeoutMs(int ms)

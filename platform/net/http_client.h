@@ -76,6 +76,7 @@ public:
                  RawSuccess success, Failure failure);
 
     [[nodiscard]] CookieJar *cookieJar() const;
+    // Made by the first request (or this call); main thread only.
     [[nodiscard]] QNetworkAccessManager *networkManager() const;
 
     // 60 s unless changed (tests shorten it).

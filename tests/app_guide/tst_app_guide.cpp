@@ -6,6 +6,7 @@
 #include "app/guide/ks_guide_manager.h"
 #include "app/guide/ks_guide_view_cell.h"
 #include "platform/core/first_frame.h"
+#include "platform/core/picture_decode.h"
 #include "platform/core/settings_store.h"
 #include "platform/kit/application.h"
 #include "platform/kit/image_named.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/image_view.h"
 
 #include <QImage>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -172,6 +174,57 @@ private Q_SLOTS:
         QFETCH(QSizeF, shown);
         const QSizeF size = KSGuideManager::adapterSizeImageSize_compareSize(picture, QSizeF(375, 667));
         QCOMPARE(size, shown);
+    }
+
+    // The bundled pages are stored at the size each screen shows them, and
+    // opaque: the first is decoded before the first frame, and a larger one
+    // would be read whole and scaled down, a transparent one converted to be
+    // drawn.
+    void bundledPagesStoredAtTheirShownSize_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("320x568") << kit::kScreen320x568;
+        QTest::newRow("375x667") << kit::kScreen375x667;
+        QTest::newRow("414x736") << kit::kScreen414x736;
+    }
+    void bundledPagesStoredAtTheirShownSize()
+    {
+        QFETCH(QSize, screen);
+        kit::test::KitFixture fixture(screen);
+        const QStringList pages = KSGuideManager::bundledGuideImages();
+        QCOMPARE(pages.size(), 3);
+        for (const QString &page : pages) {
+            platform::PictureDecoder decoder(page);
+            QCOMPARE(decoder.storedSize(), screen);
+            QCOMPARE(decoder.read(screen).format(), QImage::Format_RGB32);
+        }
+        QCOMPARE(QSet<QString>(pages.begin(), pages.end()).size(), 3);
+    }
+
+    // The guide is opaque: the screen under it is not painted while it
+    // covers the window (the first launch's first frame is the guide alone).
+    void screenUnderTheGuideIsNotPainted()
+    {
+        struct PaintCounter final : QWidget
+        {
+            using QWidget::QWidget;
+            int paints = 0;
+            void paintEvent(QPaintEvent *) override { ++paints; }
+        };
+        kit::test::KitFixture fixture;
+        auto *under = new PaintCounter(&fixture.window());
+        under->setGeometry(QRect(QPoint(0, 0), fixture.window().size()));
+        under->show();
+        under->raise();
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.window()));
+        fixture.window().repaint();
+        QVERIFY(under->paints > 0);
+        KSGuideManager::shared()->showGuideViewWithImages(KSGuideManager::bundledGuideImages());
+        QVERIFY(KSGuideManager::shared()->view());
+        under->paints = 0;
+        fixture.window().repaint();
+        QCOMPARE(under->paints, 0);
+        delete under;
     }
 
     // A missing file and a file that is no picture are shown at the screen's
