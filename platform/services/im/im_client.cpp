@@ -665,7 +665,8 @@ void ImClient::makeThumbnail(ImMessageBody &body)
     decoder.setAutoTransform(true);
     const QSize whole = decoder.storedSize();
     const auto fits = [](QSize size) { return size.width() <= kThumbnailSide && size.height() <= kThumbnailSide; };
-    QImage thumbnail = decoder.read(fits(whole) ? whole : whole.scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio));
+    QImage thumbnail =
+        decoder.read(fits(whole) ? whole : whole.scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio));
     if (thumbnail.isNull())
         return;
     // A picture whose header tells no size comes whole.
