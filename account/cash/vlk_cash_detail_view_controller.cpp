@@ -68,10 +68,7 @@ QWidget *VLKCashDetailViewController::makeIncomePanel()
 {
     auto *panel = new QWidget;
     panel->setFixedHeight(96);
-    panel->setAutoFillBackground(true);
-    QPalette blue = panel->palette();
-    blue.setColor(QPalette::Window, kit::theme::kPrimary);
-    panel->setPalette(blue);
+    kit::setBackgroundColor(panel, kit::theme::kPrimary);
     m_incomeUnreceive = kit::makeLabel({.parent = panel, .name = "incomeUnreceiveLabel", .size = 24, .color = Qt::white,
                                         .alignment = Qt::AlignCenter});
     m_incomeReceived = kit::makeLabel({.parent = panel, .name = "incomeReceivedLabel", .size = 24, .color = Qt::white,

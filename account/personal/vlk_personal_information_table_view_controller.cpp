@@ -120,10 +120,7 @@ QWidget *VLKPersonalInformationTableViewController::makeBalanceHeader()
 {
     auto *header = new BalanceHeader;
     header->resize(kit::Application::shared().screenSize().width(), kHeaderHeight);
-    header->setAutoFillBackground(true);
-    QPalette white = header->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    header->setPalette(white);
+    kit::setBackgroundColor(header, Qt::white);
 
     m_userHeadImageButton = new QPushButton(header);
     m_userHeadImageButton->setObjectName(QStringLiteral("userHeadImageButton"));

@@ -18,10 +18,7 @@ VLKPersonalInfroamtionViewController::VLKPersonalInfroamtionViewController(QObje
 QWidget *VLKPersonalInfroamtionViewController::loadView()
 {
     auto *view = new QWidget;
-    view->setAutoFillBackground(true);
-    QPalette blue = view->palette();
-    blue.setColor(QPalette::Window, kit::theme::kPrimary);
-    view->setPalette(blue);
+    kit::setBackgroundColor(view, kit::theme::kPrimary);
 
     auto *avatar = new platform::ImageView(kit::imageNamed(QStringLiteral("userHead")).toImage(), view);
     avatar->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);

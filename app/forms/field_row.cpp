@@ -29,10 +29,7 @@ FieldRow::FieldRow(const QString &title, const QString &placeholder, Kind kind, 
                    QWidget *parent)
     : QWidget(parent), m_title(kit::plainLabel(title, this)), m_field(new QLineEdit(this))
 {
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    kit::setBackgroundColor(this, Qt::white);
 
     setPixelSize(m_title, kFontPixels);
     m_title->setFixedWidth(rowLayout.titleWidth);

@@ -11,10 +11,7 @@ namespace account {
 QWidget *makeGreyPage()
 {
     auto *view = new QWidget;
-    view->setAutoFillBackground(true);
-    QPalette grey = view->palette();
-    grey.setColor(QPalette::Window, kit::theme::kHomeBackground);
-    view->setPalette(grey);
+    kit::setBackgroundColor(view, kit::theme::kHomeBackground);
     view->resize(kit::Application::shared().screenSize());
     return view;
 }

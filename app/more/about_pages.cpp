@@ -10,6 +10,7 @@
 #include "platform/kit/application.h"
 #include "platform/kit/image_named.h"
 #include "platform/kit/plain_text.h"
+#include "platform/kit/theme.h"
 #include "platform/services/url_opener.h"
 #include "platform/ui/image_view.h"
 #include "server/vlk_safe_center_request.h"
@@ -73,10 +74,7 @@ void aboutViewController::viewDidLoad()
     scrollView->setFrameShape(QFrame::NoFrame);
     scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget;
-    content->setAutoFillBackground(true);
-    QPalette white = content->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    content->setPalette(white);
+    kit::setBackgroundColor(content, Qt::white);
     content->resize(screen.width(), 109);
     for (const PicturePage &page : kPages) {
         if (from != QString::fromUtf8(page.from))

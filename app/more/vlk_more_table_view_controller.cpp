@@ -118,10 +118,7 @@ QWidget *VLKMoreTableViewController::tableView_viewForHeaderInSection(platform::
     const int width = kit::Application::shared().screenSize().width();
     auto *header = new QWidget;
     header->resize(width, 150);
-    header->setAutoFillBackground(true);
-    QPalette palette = header->palette();
-    palette.setColor(QPalette::Window, kit::theme::kSeparator);
-    header->setPalette(palette);
+    kit::setBackgroundColor(header, kit::theme::kSeparator);
     auto *icon = new platform::ImageView(kit::imageNamed(QStringLiteral("icon")).toImage(), header);
     icon->setGeometry(width / 2 - 40, 25, 80, 80);
     QLabel *versionLabel = kit::plainLabel(QStringLiteral("v") + version::appShortVersion(), header);

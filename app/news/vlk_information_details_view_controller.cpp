@@ -5,6 +5,7 @@
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
 #include "platform/kit/plain_text.h"
+#include "platform/kit/theme.h"
 #include "platform/ui/web_view.h"
 #include "server/notification_names.h"
 #include "server/reply_stores.h"
@@ -37,10 +38,7 @@ void VLKInformationDetailsViewController::viewDidLoad()
     NewsTitle->setObjectName(QStringLiteral("NewsTitle"));
     NewsTitle->setGeometry(0, 0, screen.width(), 50);
     NewsTitle->setAlignment(Qt::AlignCenter);
-    NewsTitle->setAutoFillBackground(true);
-    QPalette white = NewsTitle->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    NewsTitle->setPalette(white);
+    kit::setBackgroundColor(NewsTitle, Qt::white);
     NewsView->show();
     if (storeHoldsArticle(m_newsId))
         webHtml();

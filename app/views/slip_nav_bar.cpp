@@ -85,10 +85,7 @@ SlipNavBar::SlipNavBar(const QRect &frame, QWidget *leftView, QWidget *rightView
     , m_tabs(m_navTabBar->content())
 {
     setGeometry(frame);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    kit::setBackgroundColor(this, Qt::white);
 
     const int w = frame.width();
     int x = 0;

@@ -2,7 +2,7 @@
 // What the input bar's panels (faces, more, questions) share: their
 // background colour.
 
-#include "chat/core/background_colour.h"
+#include "platform/kit/theme.h"
 
 namespace chat {
 
@@ -10,7 +10,7 @@ inline const QColor kInputPanelBackground{220, 221, 221};
 
 inline void fillAsInputPanel(QWidget *panel)
 {
-    setBackgroundColor(panel, kInputPanelBackground);
+    kit::setBackgroundColor(panel, kInputPanelBackground);
 }
 
 } // namespace chat

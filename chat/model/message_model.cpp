@@ -2,9 +2,8 @@
 
 #include "chat/model/chat_message_ext_keys.h"
 #include "chat/model/emoji.h"
+#include "platform/core/picture_decode.h"
 #include "platform/services/im/im_client.h"
-
-#include <QImageReader>
 
 using namespace Qt::StringLiterals;
 
@@ -12,9 +11,9 @@ QImage readPictureFile(const QString &path)
 {
     if (path.isEmpty())
         return {};
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return reader.read();
+    platform::PictureDecoder decoder(path);
+    decoder.setAutoTransform(true);
+    return decoder.read(QSize());
 }
 
 QImage MessageModel::image() const

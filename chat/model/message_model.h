@@ -79,5 +79,6 @@ public:
                                                           platform::ImClient *client = nullptr);
 };
 
-// Reads a picture file under the image reader's allocation limit.
+// Reads a picture file whole, turned as the camera stored it, under the image
+// reader's allocation limit.
 [[nodiscard]] QImage readPictureFile(const QString &path);

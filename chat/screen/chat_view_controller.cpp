@@ -1,6 +1,5 @@
 #include "chat/screen/chat_view_controller.h"
 
-#include "chat/core/background_colour.h"
 #include "chat/core/chat_strings.h"
 #include "chat/core/em_im_helper.h"
 #include "chat/model/chat_message_ext_keys.h"
@@ -23,6 +22,7 @@
 #include "platform/kit/image_named.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/progress_hud.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 #include "platform/services/pasteboard.h"
 #include "platform/services/url_opener.h"
@@ -122,7 +122,7 @@ QWidget *ChatViewController::loadView()
 void ChatViewController::viewDidLoad()
 {
     registerBecomeActive();
-    chat::setBackgroundColor(view(), kBackground);
+    kit::setBackgroundColor(view(), kBackground);
     setExtendsUnderTopBar(false);
 
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();

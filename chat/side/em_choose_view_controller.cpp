@@ -1,11 +1,11 @@
 #include "chat/side/em_choose_view_controller.h"
 
-#include "chat/core/background_colour.h"
 #include "chat/core/chat_strings.h"
 #include "chat/side/fill_parent.h"
 #include "chat/side/view_controller_hud.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
+#include "platform/kit/theme.h"
 
 #include <QLabel>
 
@@ -219,7 +219,7 @@ QWidget *EMChooseViewController::tableView_viewForHeaderInSection(platform::Tabl
     if (tableView_heightForHeaderInSection(nullptr, section) <= 0)
         return nullptr;
     auto *header = new QWidget;
-    chat::setBackgroundColor(header, QColor::fromRgbF(0.88f, 0.88f, 0.88f));
+    kit::setBackgroundColor(header, QColor::fromRgbF(0.88f, 0.88f, 0.88f));
     QLabel *label = kit::plainLabel(section < sectionTitles.size() ? sectionTitles.at(section) : QString(), header);
     label->setGeometry(10, 0, 100, int(kHeaderHeight));
     return header;

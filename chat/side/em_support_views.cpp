@@ -1,6 +1,5 @@
 #include "chat/side/em_support_views.h"
 
-#include "chat/core/background_colour.h"
 #include "chat/core/chat_strings.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
@@ -20,7 +19,7 @@ BaseTableViewCell::BaseTableViewCell(Style style, const QString &reuseIdentifier
     : platform::TableViewCell(style, reuseIdentifier, parent), m_bottomLine(new QWidget(contentView()))
 {
     m_bottomLine->setObjectName(QStringLiteral("bottomLineView"));
-    chat::setBackgroundColor(m_bottomLine, QColor(207, 210, 213, int(0.7 * 255)));
+    kit::setBackgroundColor(m_bottomLine, QColor(207, 210, 213, int(0.7 * 255)));
     textLabel()->setAutoFillBackground(false);
     m_longPress = new platform::LongPressGestureRecognizer(this, [this](platform::LongPressGestureRecognizer *g) {
         if (g->state() == platform::LongPressGestureRecognizer::State::Began)
@@ -240,7 +239,7 @@ EMRemarkImageView::EMRemarkImageView(const QRect &frame, QWidget *parent)
     QFont font = m_remarkLabel->font();
     font.setPixelSize(10);
     m_remarkLabel->setFont(font);
-    chat::setBackgroundColor(m_remarkLabel, QColor::fromRgbF(0.3f, 0.3f, 0.3f, 0.5f));
+    kit::setBackgroundColor(m_remarkLabel, QColor::fromRgbF(0.3f, 0.3f, 0.3f, 0.5f));
     kit::setTextColor(m_remarkLabel, Qt::white);
 }
 

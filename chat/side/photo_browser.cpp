@@ -1,9 +1,9 @@
 #include "chat/side/photo_browser.h"
 
-#include "chat/core/background_colour.h"
 #include "chat/model/message_model.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
+#include "platform/kit/theme.h"
 #include "platform/services/pasteboard.h"
 #include "platform/ui/image_loader.h"
 
@@ -187,7 +187,7 @@ QWidget *PhotoBrowser::loadView()
 {
     auto *view = new QWidget;
     view->setObjectName(QStringLiteral("photoBrowser"));
-    chat::setBackgroundColor(view, Qt::black);
+    kit::setBackgroundColor(view, Qt::black);
     return view;
 }
 
@@ -207,7 +207,7 @@ void PhotoBrowser::viewDidLoad()
 
     m_toolbar = new QWidget(root);
     m_toolbar->setObjectName(QStringLiteral("photoBrowserToolbar"));
-    chat::setBackgroundColor(m_toolbar, QColor(0, 0, 0, 160));
+    kit::setBackgroundColor(m_toolbar, QColor(0, 0, 0, 160));
     auto *layout = new QHBoxLayout(m_toolbar);
     layout->setContentsMargins(12, 0, 12, 0);
     m_previous = barButton(QStringLiteral("‹"), m_toolbar);

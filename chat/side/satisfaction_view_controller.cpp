@@ -1,6 +1,5 @@
 #include "chat/side/satisfaction_view_controller.h"
 
-#include "chat/core/background_colour.h"
 #include "chat/core/chat_strings.h"
 #include "chat/model/chat_message_ext_keys.h"
 #include "chat/model/emoji.h"
@@ -10,6 +9,7 @@
 #include "platform/kit/image_named.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
+#include "platform/kit/theme.h"
 #include "platform/services/im/im_client.h"
 #include "platform/ui/image_view.h"
 
@@ -67,7 +67,7 @@ void SatisfactionViewController::viewDidLoad()
     setTitle(localizedString("title.satisfaction"));
     setupBarButtonItem();
     QWidget *root = view();
-    chat::setBackgroundColor(root, QColor(235, 235, 235));
+    kit::setBackgroundColor(root, QColor(235, 235, 235));
     bgView();
     headImage();
     nickLabel();

@@ -77,14 +77,6 @@ QWidget *lineView(QWidget *parent, const QRect &frame, const QColor &color)
     return line;
 }
 
-void setBackgroundColor(QWidget *widget, const QColor &color)
-{
-    widget->setAutoFillBackground(color.alpha() > 0);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-}
-
 QSize screenSize()
 {
     return kit::Application::shared().screenSize();

@@ -40,8 +40,6 @@ private:
 void setOutlineButton(QPushButton *button, const QColor &color, int radius);
 // A filled rectangle (hairlines, dividers).
 QWidget *lineView(QWidget *parent, const QRect &frame, const QColor &color);
-// A background colour painted behind the widget's children.
-void setBackgroundColor(QWidget *widget, const QColor &color);
 // The phone screen the application lays itself out for.
 [[nodiscard]] QSize screenSize();
 

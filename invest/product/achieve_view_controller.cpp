@@ -33,7 +33,7 @@ const QColor kPending(201, 201, 201);
 void line(QWidget *parent, const QColor &color, double x, double top, double bottom)
 {
     auto *view = new QWidget(parent);
-    invest::setFillColor(view, color);
+    kit::setBackgroundColor(view, color);
     view->setGeometry(QRectF(x, top, 1, std::max(0.0, bottom - top)).toRect());
 }
 

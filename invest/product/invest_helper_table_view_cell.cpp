@@ -21,7 +21,7 @@ QWidget *barPart(QWidget *parent, const char *name, const QColor &color)
 {
     auto *view = new QWidget(parent);
     view->setObjectName(QString::fromLatin1(name));
-    setFillColor(view, color);
+    kit::setBackgroundColor(view, color);
     return view;
 }
 

@@ -9,17 +9,6 @@
 
 namespace invest {
 
-void setFillColor(QWidget *widget, const QColor &color)
-{
-    if (!widget)
-        return;
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    palette.setColor(QPalette::Button, color);
-    widget->setPalette(palette);
-}
-
 void setFontPixels(QWidget *widget, int pixels, bool bold)
 {
     if (!widget)

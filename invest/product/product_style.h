@@ -19,8 +19,6 @@ using kit::theme::kDarkText;
 using kit::theme::kGreyText;
 
 using kit::setTextColor;
-// Fills the widget's background with `color`.
-void setFillColor(QWidget *widget, const QColor &color);
 void setFontPixels(QWidget *widget, int pixels, bool bold = false);
 // Buttons and inner tables under `root` take no keyboard focus, as on the
 // phone: a tap on them leaves the text being typed alone, and a table reload

@@ -100,7 +100,7 @@ QWidget *UIInvestProductViewController::loadView()
 {
     auto *page = new ProductPageView;
     page->resize(kit::Application::shared().screenSize());
-    invest::setFillColor(page, kit::theme::kHomeBackground);
+    kit::setBackgroundColor(page, kit::theme::kHomeBackground);
     vlkTableView = new platform::TableView(platform::TableView::Style::Plain, page);
     vlkTableView->setObjectName(QStringLiteral("vlkTableView"));
     vlkTableView->setBackgroundColor(kit::theme::kHomeBackground);
@@ -127,7 +127,7 @@ void UIInvestProductViewController::buildHeader()
     vlkheaderView = new QWidget;
     vlkheaderView->setObjectName(QStringLiteral("vlkheaderView"));
     vlkheaderView->resize(w, kHeaderHeight);
-    invest::setFillColor(vlkheaderView, kit::theme::kPrimary);
+    kit::setBackgroundColor(vlkheaderView, kit::theme::kPrimary);
     // The bar lies over the top 64 points while it fades in.
     const int top = 64;
     caption(vlkheaderView, "预期年化收益率(%)", QRect(0, top + 4, w, 18));

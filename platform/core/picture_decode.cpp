@@ -32,19 +32,32 @@ void PictureDecoder::useBuiltInReaderForPng(QIODevice *device)
     }
 }
 
+void PictureDecoder::setAutoTransform(bool turn)
+{
+    m_reader.setAutoTransform(turn);
+}
+
+bool PictureDecoder::turnsSideways() const
+{
+    return m_reader.autoTransform() && m_reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+}
+
 QSize PictureDecoder::storedSize()
 {
     if (!m_headerRead) {
         m_headerRead = true;
         m_stored = m_reader.size();
+        if (turnsSideways())
+            m_stored.transpose();
     }
     return m_stored;
 }
 
 QImage PictureDecoder::read(QSize wanted)
 {
+    // The reader scales the picture as stored, and turns it after.
     if (decodesSmaller(storedSize(), wanted))
-        m_reader.setScaledSize(wanted);
+        m_reader.setScaledSize(turnsSideways() ? wanted.transposed() : wanted);
     return m_reader.read();
 }
 

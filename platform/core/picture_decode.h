@@ -1,10 +1,11 @@
 #pragma once
 // Decoding a picture only as large as it is shown: the one reader behind
-// named pictures (kit::imageNamed), downloaded ones (platform::ImageLoader)
-// and the guide's pages. The size to decode at is chosen from the stored
-// size in the picture's header; the decoder scales while it reads where the
-// format allows (JPEG), so the whole picture is never held, and no converted
-// copy is made. A PNG (every bundled picture) goes straight to Qt's own
+// named pictures (kit::imageNamed), downloaded ones (platform::ImageLoader),
+// the guide's pages and the chat's pictures (a photo's thumbnail, a picture
+// file; turned as the camera says). The size to decode at is chosen from the
+// stored size in the picture's header; the decoder scales while it reads
+// where the format allows (JPEG), so the whole picture is never held, and no
+// converted copy is made. A PNG (every bundled picture) goes straight to Qt's own
 // PNG reader: Qt would otherwise load every image-format plugin to ask it.
 
 #include <QFile>
@@ -27,6 +28,12 @@ public:
     explicit PictureDecoder(const QString &path);
     explicit PictureDecoder(QIODevice *device);
 
+    // Turns the picture as its stored orientation says (a camera's EXIF
+    // orientation), like QImageReader::setAutoTransform; off by default. The
+    // sizes below are then those of the picture turned. Set before anything
+    // is read.
+    void setAutoTransform(bool turn);
+
     // The size the picture holds, read from its header once (invalid when it
     // is no picture).
     [[nodiscard]] QSize storedSize();
@@ -38,6 +45,8 @@ public:
 
 private:
     void useBuiltInReaderForPng(QIODevice *device);
+    // Whether the picture is shown a quarter turn from how it is stored.
+    [[nodiscard]] bool turnsSideways() const;
 
     QFile m_file;
     QImageReader m_reader;

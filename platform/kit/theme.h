@@ -1,6 +1,7 @@
 #pragma once
 // The application's colours, declared once: its own, and the text, line
-// and background colours the screens of several areas repeat. Components are
+// and background colours the screens of several areas repeat, with the two
+// ways a view takes them (its text colour, its background). Components are
 // 0-255 RGB values.
 
 #include <QColor>
@@ -59,6 +60,18 @@ inline void setTextColor(QWidget *widget, const QColor &color)
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::ButtonText, color);
     palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+// The colour a view is filled with behind its children: a page, a panel, a
+// bar, a line.
+inline void setBackgroundColor(QWidget *widget, const QColor &color)
+{
+    if (!widget)
+        return;
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
     widget->setPalette(palette);
 }
 

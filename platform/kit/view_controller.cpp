@@ -4,6 +4,7 @@
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/storyboard.h"
 #include "platform/kit/tab_bar_controller.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 
 #include <QLoggingCategory>
@@ -120,10 +121,7 @@ QWidget *ViewController::view()
 QWidget *ViewController::loadView()
 {
     auto *view = new QWidget;
-    view->setAutoFillBackground(true);
-    QPalette pal = view->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    view->setPalette(pal);
+    kit::setBackgroundColor(view, Qt::white);
     view->resize(Application::shared().screenSize());
     return view;
 }

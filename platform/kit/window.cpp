@@ -2,6 +2,7 @@
 
 #include "platform/kit/alert.h"
 #include "platform/kit/application.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/view_controller.h"
 
 #include <QKeyEvent>
@@ -50,10 +51,7 @@ void closesOnEscape(QWidget *overlay, std::function<void()> close)
 Window::Window(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_StyledBackground);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    kit::setBackgroundColor(this, Qt::white);
     setFixedSize(Application::shared().screenSize());
     Application::shared().addWindow(this);
 }

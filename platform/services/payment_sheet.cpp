@@ -1,6 +1,7 @@
 #include "platform/services/payment_sheet.h"
 
 #include "platform/core/values.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 
 #include <QFormLayout>
@@ -45,20 +46,17 @@ QPushButton *button(const QString &title, const char *name, const QString &style
 PaymentSheet::PaymentSheet(const QString &title, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("paymentSheet"));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, QColor(40, 40, 40));
-    setPalette(white);
+    kit::setBackgroundColor(this, Qt::white);
+    // Dark texts for its labels; its buttons and fields keep their own.
+    QPalette texts = palette();
+    texts.setColor(QPalette::WindowText, QColor(40, 40, 40));
+    setPalette(texts);
 
     auto *bar = plain(title, 17, this, "paymentTitle");
     bar->setAlignment(Qt::AlignCenter);
     bar->setFixedHeight(56);
-    bar->setAutoFillBackground(true);
-    QPalette barPalette = bar->palette();
-    barPalette.setColor(QPalette::Window, kBar);
-    barPalette.setColor(QPalette::WindowText, Qt::white);
-    bar->setPalette(barPalette);
+    kit::setBackgroundColor(bar, kBar);
+    kit::setTextColor(bar, Qt::white);
 
     m_note = plain({}, 13, this, "paymentNote");
     m_note->setAlignment(Qt::AlignCenter);

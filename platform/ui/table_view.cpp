@@ -1,5 +1,6 @@
 #include "platform/ui/table_view.h"
 
+#include "platform/kit/theme.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/refresh_control.h"
 
@@ -241,11 +242,8 @@ TableView::~TableView()
 
 void TableView::setBackgroundColor(const QColor &color)
 {
-    QPalette pal = viewport()->palette();
-    pal.setColor(QPalette::Window, color);
-    viewport()->setPalette(pal);
-    viewport()->setAutoFillBackground(true);
-    m_content->setPalette(pal);
+    kit::setBackgroundColor(viewport(), color);
+    m_content->setPalette(viewport()->palette());
 }
 
 void TableView::setSeparatorStyle(SeparatorStyle style)

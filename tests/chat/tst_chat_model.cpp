@@ -9,9 +9,12 @@
 #include "chat/model/message_model.h"
 #include "platform/services/im/im_store.h"
 #include "tests/chat/chat_fixture.h"
+#include "tests/support/camera_photo.h"
 
 #include <QDateTime>
 #include <QImage>
+#include <QFile>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -221,6 +224,43 @@ private Q_SLOTS:
         const MessageModelPtr image = MessageModelManager::modelWithMessage(received(picture), &client);
         QVERIFY(image->thumbnailImage().isNull());
         QCOMPARE(image->imageRemoteURL, QUrl(u"http://127.0.0.1/Vlk/im/files/x"_s));
+    }
+
+    // A camera's photo sent as it is: its thumbnail is decoded at the
+    // thumbnail's size, never whole (the reader may not hold the whole
+    // picture here), and both are turned as the camera stored them.
+    void aCameraPhotoIsTurnedAndItsThumbnailDecodedSmall()
+    {
+        ImClientLogin();
+        platform::ImClient &client = m_chat.visitor();
+        QFile photo(m_chat.folder(u"photo.jpg"_s));
+        QVERIFY(photo.open(QIODevice::WriteOnly));
+        photo.write(test_support::cameraPhoto(QSize(4000, 3000), 6)); // red on the left, a quarter turn clockwise
+        photo.close();
+        const auto isRed = [](QRgb pixel) { return qRed(pixel) > 200 && qBlue(pixel) < 60; };
+        const auto isBlue = [](QRgb pixel) { return qBlue(pixel) > 200 && qRed(pixel) < 60; };
+
+        auto message = std::make_shared<platform::ImMessage>();
+        message->to = QString::fromLatin1(chat_test::kAgent);
+        platform::ImMessageBody body;
+        body.type = platform::kImBodyImage;
+        body.localPath = photo.fileName();
+        message->bodies = {body};
+        const int limit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(16); // MiB: the photo whole takes 46
+        client.asyncSendMessage(message);
+        QImageReader::setAllocationLimit(limit);
+        const platform::ImMessageBody &sent = message->bodies.at(0);
+        QCOMPARE(sent.size, QSizeF(3000, 4000));
+        QCOMPARE(sent.thumbnailSize, QSizeF(150, 200));
+        const QImage thumbnail = readPictureFile(sent.thumbnailLocalPath);
+        QCOMPARE(thumbnail.size(), QSize(150, 200));
+        QVERIFY(isRed(thumbnail.pixel(75, 40)) && isBlue(thumbnail.pixel(75, 160)));
+
+        const QImage whole = readPictureFile(photo.fileName());
+        QCOMPARE(whole.size(), QSize(3000, 4000));
+        QVERIFY(isRed(whole.pixel(1500, 800)) && isBlue(whole.pixel(1500, 3200)));
+        QVERIFY(m_chat.waitIdle(client));
     }
 
     void voiceMessagesAndTheirPlayedMark()

@@ -31,7 +31,7 @@ struct Row
     bool anyBody = false;
     // The good reply when the seed server has none to give (a file the
     // chat's service would keep).
-    QByteArray good;
+    QByteArray good{};
 };
 
 inline platform::HttpMethod methodOf(const QString &method)

@@ -7,18 +7,14 @@
 // length, its time and its conversation); the one being queued at the kill
 // is there whole or not at all, and nothing else is.
 #include "platform/services/im/im_client.h"
+#include "tests/support/crash_loop.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
 #include <limits>
 
 namespace {
@@ -104,17 +100,8 @@ private slots:
         QVERIFY(folder.isValid());
         qint64 queued = 0;
         int killedWhileQueueing = 0;
-        for (int kill = 0; kill < kKills; ++kill) {
-            QProcess child;
-            child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kWriterFlag), folder.path()});
-            QVERIFY(child.waitForStarted());
-            QVERIFY(child.waitForReadyRead(30000));
-            QTest::qWait(int(QRandomGenerator::global()->bounded(5, 120)));
-            ::kill(pid_t(child.processId()), SIGKILL);
-            QVERIFY(child.waitForFinished(30000));
-            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-            queued = qMax(queued, lastQueued(child.readAllStandardOutput()));
-
+        test_support::killAtRandomMoments(kWriterFlag, folder.path(), kKills, [&](const QByteArray &output) {
+            queued = qMax(queued, lastQueued(output));
             QCOMPARE(integrityOf(folder.filePath(QStringLiteral("im.sqlite"))), QStringLiteral("ok"));
             platform::ImClient client(folder.path());
             const QList<platform::ImMessagePtr> all = client.conversationForChatter(kChatter).loadNumbersOfMessages_before(
@@ -134,7 +121,9 @@ private slots:
             if (all.size() == queued + 1)
                 ++killedWhileQueueing;
             queued = all.size();
-        }
+        });
+        if (QTest::currentTestFailed())
+            return;
         // The child got far enough to be killed in the middle of its work.
         QVERIFY(queued > kKills);
         qInfo("%lld messages queued; one more than said kept %d times", queued, killedWhileQueueing);
@@ -143,11 +132,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    if (argc == 3 && qstrcmp(argv[1], kWriterFlag) == 0)
-        return queueForEver(QString::fromLocal8Bit(argv[2]));
-    TestChatStoreCrash test;
-    return QTest::qExec(&test, argc, argv);
+    return test_support::crashTestMain<TestChatStoreCrash>(argc, argv, kWriterFlag, queueForEver);
 }
 
 #include "tst_chat_store_crash.moc"

@@ -61,6 +61,20 @@ class TestHostileReplies final : public QObject
         m_toasts.clear();
     }
 
+    // Every row's path answers with `kind`, and every row that `kind` is
+    // tried on is sent at once, its callbacks counted in m_counts.
+    QList<Row> sendAllUnder(hostile::Kind kind)
+    {
+        armAll(kind);
+        const QList<Row> all = rows();
+        m_counts.assign(size_t(all.size()), {0, 0});
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (sent(kind, i))
+                all[i].send(&m_counts[size_t(i)].first, &m_counts[size_t(i)].second);
+        }
+        return all;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -94,14 +108,8 @@ private slots:
     void transportFailures()
     {
         QFETCH(int, kind);
-        armAll(hostile::Kind(kind));
-        const QList<Row> all = rows();
-        std::vector<std::pair<int, int>> &counts = m_counts;
-        counts.assign(size_t(all.size()), {0, 0});
-        for (qsizetype i = 0; i < all.size(); ++i) {
-            if (sent(hostile::Kind(kind), i))
-                all[i].send(&counts[size_t(i)].first, &counts[size_t(i)].second);
-        }
+        const QList<Row> all = sendAllUnder(hostile::Kind(kind));
+        const std::vector<std::pair<int, int>> &counts = m_counts;
         // As the callers left them: no reply has been handled yet.
         const QJsonArray stores = hostile::storesSnapshot();
         const QJsonObject user = hostile::userSnapshot();
@@ -144,12 +152,8 @@ private slots:
     void wrongShapes()
     {
         QFETCH(int, kind);
-        armAll(hostile::Kind(kind));
-        const QList<Row> all = rows();
-        std::vector<std::pair<int, int>> &counts = m_counts;
-        counts.assign(size_t(all.size()), {0, 0});
-        for (qsizetype i = 0; i < all.size(); ++i)
-            all[i].send(&counts[size_t(i)].first, &counts[size_t(i)].second);
+        const QList<Row> all = sendAllUnder(hostile::Kind(kind));
+        const std::vector<std::pair<int, int>> &counts = m_counts;
         QVERIFY(m_fx.waitIdle());
         for (qsizetype i = 0; i < all.size(); ++i) {
             const Row &row = all[i];

@@ -7,6 +7,7 @@
 #include "tests/hostile/hostile_replies.h"
 #include "tests/hostile/hostile_rows.h"
 #include "tests/hostile/shown_texts.h"
+#include "tests/support/hostile_screen_test.h"
 #include "tests/support/screen_probes.h"
 
 #include "app/shell/shell_names.h"
@@ -127,22 +128,11 @@ QList<Screen> screens()
 
 } // namespace
 
-class TestHostileScreens final : public QObject
+class TestHostileScreens final : public test_support::HostileScreenTest
 {
     Q_OBJECT
 
-    QMap<QString, QByteArray> m_good;
-
 private slots:
-    void initTestCase()
-    {
-        test_support::ServerFixture fx;
-        m_good = hostile::goodReplies(fx);
-        QVERIFY(!m_good.isEmpty());
-    }
-
-    void cleanupTestCase() { hostile::setTimeoutFor(hostile::Kind::Dropped); }
-
     void showsNoGarbage_data()
     {
         QTest::addColumn<int>("screen");
@@ -164,7 +154,7 @@ private slots:
                 && info.kind != hostile::Kind::Dropped)
                 continue;
             AppFixture phone;
-            for (auto it = m_good.cbegin(); it != m_good.cend(); ++it) {
+            for (auto it = goodReplies().cbegin(); it != goodReplies().cend(); ++it) {
                 if (shown.hostilePaths.isEmpty() || shown.hostilePaths.contains(it.key()))
                     phone.fx.server().override(it.key(), hostile::replyOf(info.kind, it.value()));
             }

@@ -11,6 +11,7 @@
 #include "tests/hostile/hostile_replies.h"
 #include "tests/hostile/hostile_rows.h"
 #include "tests/hostile/shown_texts.h"
+#include "tests/support/hostile_screen_test.h"
 #include "tests/support/screen_probes.h"
 
 #include "app/launch/app_delegate.h"
@@ -33,11 +34,9 @@ constexpr qint64 kToastLimitMs = 120000;
 
 } // namespace
 
-class TestHostileWalk final : public QObject
+class TestHostileWalk final : public test_support::HostileScreenTest
 {
     Q_OBJECT
-
-    QMap<QString, QByteArray> m_good;
 
     // The whole walk under each of `kinds`; fails with everything shown that
     // should not be, step by step.
@@ -48,7 +47,7 @@ class TestHostileWalk final : public QObject
             if (!kinds.contains(info.kind))
                 continue;
             AppFixture phone;
-            for (auto it = m_good.cbegin(); it != m_good.cend(); ++it) {
+            for (auto it = goodReplies().cbegin(); it != goodReplies().cend(); ++it) {
                 if (!kSoundPaths.contains(it.key()))
                     phone.fx.server().override(it.key(), hostile::replyOf(info.kind, it.value(), kKeptKeys));
             }
@@ -83,15 +82,6 @@ class TestHostileWalk final : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        test_support::ServerFixture fx;
-        m_good = hostile::goodReplies(fx);
-        QVERIFY(!m_good.isEmpty());
-    }
-
-    void cleanupTestCase() { hostile::setTimeoutFor(hostile::Kind::Dropped); }
-
     void swappedTypes() { walkUnder({hostile::Kind::SwappedTypes}); }
     void containersForScalars() { walkUnder({hostile::Kind::Containers}); }
     void nullValues() { walkUnder({hostile::Kind::NullLeaves, hostile::Kind::NullContent}); }

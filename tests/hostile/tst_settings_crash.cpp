@@ -6,15 +6,11 @@
 // number, so a key may be one round ahead of "round" but never behind it or
 // anything else, and no round is lost once written.
 #include "platform/core/settings_store.h"
+#include "tests/support/crash_loop.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <csignal>
 
 namespace {
 
@@ -70,23 +66,14 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("settings.cbor"));
         qint64 lastRound = 0;
         int killedWhileWriting = 0;
-        for (int kill = 0; kill < kKills; ++kill) {
-            QProcess child;
-            child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kWriterFlag), path});
-            QVERIFY(child.waitForStarted());
-            QVERIFY(child.waitForReadyRead(30000));
-            QTest::qWait(int(QRandomGenerator::global()->bounded(5, 120)));
-            ::kill(pid_t(child.processId()), SIGKILL);
-            QVERIFY(child.waitForFinished(30000));
-            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-
+        test_support::killAtRandomMoments(kWriterFlag, path, kKills, [&](const QByteArray &) {
             // Nothing was kept aside as unreadable.
             QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.corrupt-*")}, QDir::Files), QStringList());
             std::unique_ptr<platform::SettingsStore> store = platform::SettingsStore::openFile(path);
             const qint64 round = store->integerForKey(QStringLiteral("round"));
             QVERIFY2(round >= lastRound, qPrintable(QStringLiteral("round %1 after %2").arg(round).arg(lastRound)));
             if (round == 0)
-                continue; // killed before the first write
+                return; // killed before the first write
             for (int i = 0; i < kKeys; ++i) {
                 const qint64 keyRound = roundOf(store->objectForKey(keyName(i)));
                 QVERIFY2(keyRound == round || keyRound == round + 1,
@@ -95,7 +82,9 @@ private slots:
                     ++killedWhileWriting;
             }
             lastRound = round;
-        }
+        });
+        if (QTest::currentTestFailed())
+            return;
         // Every run wrote at least its first round before it was killed.
         QVERIFY(lastRound >= kKills);
         qInfo("last round %lld; keys a round ahead %d times", lastRound, killedWhileWriting);
@@ -104,13 +93,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && qstrcmp(argv[1], kWriterFlag) == 0) {
-        QCoreApplication app(argc, argv);
-        return writeForEver(QString::fromLocal8Bit(argv[2]));
-    }
-    QCoreApplication app(argc, argv);
-    TestSettingsCrash test;
-    return QTest::qExec(&test, argc, argv);
+    return test_support::crashTestMain<TestSettingsCrash>(argc, argv, kWriterFlag, writeForEver);
 }
 
 #include "tst_settings_crash.moc"

@@ -1,11 +1,13 @@
 // Pictures decoded only as large as they are shown, through the one decoder
-// that named pictures, the image loader and the guide share: the size asked
-// for (and when the picture is decoded whole instead), from files and
-// bytes, and bundled PNGs read without Qt loading its image-format plugins
-// (which it does to ask each of them about a picture).
+// that named pictures, the image loader, the guide and the chat share: the
+// size asked for (and when the picture is decoded whole instead), from files
+// and bytes, a camera's photo turned as its EXIF orientation says, and
+// bundled PNGs read without Qt loading its image-format plugins (which it
+// does to ask each of them about a picture).
 
 #include "platform/core/picture_decode.h"
 #include "platform/kit/image_named.h"
+#include "tests/support/camera_photo.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -120,6 +122,48 @@ private Q_SLOTS:
         QVERIFY(!none.storedSize().isValid());
         QVERIFY(none.read(wanted).isNull());
         QVERIFY(platform::PictureDecoder(QStringLiteral("/no/such/picture.png")).read(wanted).isNull());
+    }
+
+    void turnedAsStored_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<bool>("turn");
+        QTest::addColumn<QSize>("wanted");
+        QTest::addColumn<QSize>("decoded");
+        QTest::addColumn<QPoint>("red"); // a point of the red half, in the decoded picture's own pixels
+        // Stored: 400 x 200, red on the left.
+        QTest::newRow("a quarter clockwise, smaller") << 6 << true << QSize(100, 200) << QSize(100, 200) << QPoint(50, 50);
+        QTest::newRow("a quarter clockwise, whole") << 6 << true << QSize() << QSize(200, 400) << QPoint(100, 100);
+        QTest::newRow("a quarter anticlockwise") << 8 << true << QSize(50, 100) << QSize(50, 100) << QPoint(25, 75);
+        QTest::newRow("half a turn") << 3 << true << QSize(200, 100) << QSize(200, 100) << QPoint(150, 50);
+        QTest::newRow("upright") << 1 << true << QSize(200, 100) << QSize(200, 100) << QPoint(50, 50);
+        QTest::newRow("not asked to turn") << 6 << false << QSize(200, 100) << QSize(200, 100) << QPoint(50, 50);
+    }
+
+    // With the orientation option, a photo's sizes are those it is shown
+    // at: its stored size, the size asked for and the size decoded.
+    void turnedAsStored()
+    {
+        QFETCH(int, orientation);
+        QFETCH(bool, turn);
+        QFETCH(QSize, wanted);
+        QFETCH(QSize, decoded);
+        QFETCH(QPoint, red);
+        QBuffer buffer;
+        buffer.setData(test_support::cameraPhoto(QSize(400, 200), quint16(orientation)));
+        buffer.open(QIODevice::ReadOnly);
+        platform::PictureDecoder decoder(&buffer);
+        decoder.setAutoTransform(turn);
+        const bool sideways = turn && (orientation == 6 || orientation == 8);
+        QCOMPARE(decoder.storedSize(), sideways ? QSize(200, 400) : QSize(400, 200));
+        const QImage image = decoder.read(wanted);
+        QCOMPARE(image.size(), decoded);
+        // The blue half is the red point's mirror through the centre.
+        const QPoint blue(decoded.width() - 1 - red.x(), decoded.height() - 1 - red.y());
+        QVERIFY2(QColor(image.pixel(red)).red() > 200 && QColor(image.pixel(red)).blue() < 60,
+                 qPrintable(QColor(image.pixel(red)).name()));
+        QVERIFY2(QColor(image.pixel(blue)).blue() > 200 && QColor(image.pixel(blue)).red() < 60,
+                 qPrintable(QColor(image.pixel(blue)).name()));
     }
 };
 

@@ -21,7 +21,7 @@ VLKNewProductDetailViewController::VLKNewProductDetailViewController(QObject *pa
 QWidget *VLKNewProductDetailViewController::loadView()
 {
     auto *page = new QWidget;
-    invest::setBackgroundColor(page, Qt::white);
+    kit::setBackgroundColor(page, Qt::white);
     const QColor value(51, 51, 51);
     leftButton = invest::outletButton(page, "leftButton", QStringLiteral("‹"), 28);
     rightButton = invest::outletButton(page, "rightButton", QStringLiteral("›"), 28);

@@ -48,10 +48,10 @@ QWidget *VLKInvestViewController::loadView()
 {
     // The screen's "storyboard" layout: the filter strip over the table.
     auto *root = new QWidget;
-    invest::setBackgroundColor(root, kit::theme::kHomeBackground);
+    kit::setBackgroundColor(root, kit::theme::kHomeBackground);
     auto *strip = new QWidget(root);
     strip->setObjectName(QStringLiteral("filterStrip"));
-    invest::setBackgroundColor(strip, Qt::white);
+    kit::setBackgroundColor(strip, Qt::white);
     strip->setFixedHeight(kFilterBarHeight);
     const int quarter = invest::screenSize().width() / 4;
     QPointer<QPushButton> *outlets[] = {&all, &zeroToThree, &threeToSix, &sixToTwelve};

@@ -147,10 +147,10 @@ LoanRecordViewController::~LoanRecordViewController()
 QWidget *LoanRecordViewController::loadView()
 {
     auto *root = new QWidget;
-    invest::setBackgroundColor(root, kit::theme::kHomeBackground);
+    kit::setBackgroundColor(root, kit::theme::kHomeBackground);
     auto *tabs = new QWidget(root);
     tabs->setFixedHeight(44);
-    invest::setBackgroundColor(tabs, Qt::white);
+    kit::setBackgroundColor(tabs, Qt::white);
     const int half = invest::screenSize().width() / 2;
     unFinishedButton = invest::outletButton(tabs, "unFinishedButton", QStringLiteral("未完成"), 15);
     finishedButton = invest::outletButton(tabs, "finishedButton", QStringLiteral("已完成"), 15);

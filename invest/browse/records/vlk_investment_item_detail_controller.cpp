@@ -51,7 +51,7 @@ QWidget *VLKInvestmentItemDetailController::loadView()
     const int w = invest::screenSize().width();
     auto *header = new QWidget;
     header->resize(w, kHeaderHeight);
-    invest::setBackgroundColor(header, kit::theme::kPrimary);
+    kit::setBackgroundColor(header, kit::theme::kPrimary);
     titel = headerValue(header, "titel", {}, QRect(10, 8, w - 20, 24), 16);
     sumMoney = headerValue(header, "sumMoney", QStringLiteral("投资金额(元)"), QRect(0, 44, w / 2, 34), 24);
     earn_tota = headerValue(header, "earn_tota", QStringLiteral("预期收益(元)"), QRect(w / 2, 44, w / 2, 34), 24);
@@ -179,7 +179,7 @@ QWidget *VLKInvestmentItemDetailController::tableView_viewForHeaderInSection(pla
     const int w = invest::screenSize().width();
     auto *header = new QWidget;
     header->resize(w, 40);
-    invest::setBackgroundColor(header, Qt::white);
+    kit::setBackgroundColor(header, Qt::white);
     invest::lineView(header, QRect(0, 0, w, 1), kit::theme::kDivider);
     auto *icon = new platform::ImageView(
         kit::imageNamed(QString::fromLatin1(kSectionIcons[qBound(0, section, 2)])).toImage(), header);

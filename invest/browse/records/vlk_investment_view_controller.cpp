@@ -50,7 +50,7 @@ void VLKInvestmentViewController::initTabView()
     auto *layout = new QGridLayout(view());
     layout->setContentsMargins(0, kStripHeight, 0, 0);
     layout->setSpacing(0);
-    invest::setBackgroundColor(view(), kit::theme::kHomeBackground);
+    kit::setBackgroundColor(view(), kit::theme::kHomeBackground);
     didTabview = new platform::TableView(platform::TableView::Style::Grouped, view());
     didTabview->setObjectName(QStringLiteral("didTabview"));
     didTabview->setProperty("tag", kDidTag);

@@ -2,6 +2,7 @@
 
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
+#include "platform/core/picture_decode.h"
 #include "platform/core/plugin_loader.h"
 #include "platform/core/private_folder.h"
 #include "platform/core/scheduler.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMap>
@@ -660,21 +660,25 @@ void ImClient::sendFailed(const ImMessagePtr &message, const ImError &failure, c
 
 void ImClient::makeThumbnail(ImMessageBody &body)
 {
-    QImageReader reader(body.localPath);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull())
+    // Decoded at the thumbnail's size, not whole: a camera's photo is large.
+    PictureDecoder decoder(body.localPath);
+    decoder.setAutoTransform(true);
+    const QSize whole = decoder.storedSize();
+    const auto fits = [](QSize size) { return size.width() <= kThumbnailSide && size.height() <= kThumbnailSide; };
+    QImage thumbnail =
+        decoder.read(fits(whole) ? whole : whole.scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio));
+    if (thumbnail.isNull())
         return;
-    const QImage thumbnail = image.width() > kThumbnailSide || image.height() > kThumbnailSide
-                                 ? image.scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio,
-                                                Qt::SmoothTransformation)
-                                 : image;
+    // A picture whose header tells no size comes whole.
+    const QSize size = whole.isValid() ? whole : thumbnail.size();
+    if (!fits(thumbnail.size()))
+        thumbnail = thumbnail.scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     const QString path = newFilePath(u"-thumb.jpg"_s);
     if (path.isEmpty() || !thumbnail.save(path, "JPEG", 80))
         return;
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     body.thumbnailLocalPath = path;
-    body.size = image.size();
+    body.size = size;
     body.thumbnailSize = thumbnail.size();
 }
 
