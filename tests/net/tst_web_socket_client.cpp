@@ -244,6 +244,7 @@ private Q_SLOTS:
     void failedConnect_data();
     void failedConnect();
     void handshakeAndMasking();
+    void secureAddress();
     void badServers_data();
     void badServers();
     void closeWithoutAnswer();
@@ -432,6 +433,23 @@ void TestWebSocketClient::handshakeAndMasking()
     QCOMPARE(probe.events, kOpen);   // the first connection was dropped quietly
 }
 
+void TestWebSocketClient::secureAddress()
+{
+    // A server that answers a TLS hello in plain text.
+    QTcpServer plain;
+    plain.listen(QHostAddress::LocalHost);
+    QObject::connect(&plain, &QTcpServer::newConnection, &plain, [&plain] {
+        QTcpSocket *peer = plain.nextPendingConnection();
+        peer->write("HTTP/1.1 400 Bad Request\r\n\r\n");
+        peer->disconnectFromHost();
+    });
+    WebSocketClient client;
+    Probe probe(client);
+    client.open(QUrl(u"wss://127.0.0.1:%1/im"_s.arg(plain.serverPort())));
+    QCOMPARE(client.findChildren<QSslSocket *>().size(), 1);
+    QTRY_COMPARE(probe.events, (QStringList{u"error:SslHandshakeFailedError"_s, u"disconnected"_s}));
+}
+
 void TestWebSocketClient::badServers_data()
 {
     QTest::addColumn<QByteArray>("bytes");       // written after the request; {accept} filled in
@@ -459,6 +477,10 @@ void TestWebSocketClient::badServers_data()
     QTest::newRow("no upgrade") << QByteArray("HTTP/1.1 101 Switching Protocols\r\nConnection: Upgrade\r\n"
                                               "Sec-WebSocket-Accept: {accept}\r\n\r\n")
                                 << 0 << false << refused << none << none;
+    QTest::newRow("extension not asked for")
+        << QByteArray("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                      "Sec-WebSocket-Extensions: permessage-deflate\r\nSec-WebSocket-Accept: {accept}\r\n\r\n")
+        << 0 << false << refused << none << none;
     QTest::newRow("headers never end")
         << QByteArray("HTTP/1.1 101 Switching Protocols\r\nX-Padding: " + QByteArray(40 * 1024, 'a'))
         << 0 << false << refused << none << none;
