@@ -523,6 +523,8 @@ void TestWebSocketClient::badServers_data()
     huge += QByteArray("\x00\x00\x00\x00\x40\x00\x00\x00", 8);
     QTest::newRow("message over the cap") << good + huge << 0 << false << kOpenedThenClosed << none
                                           << QStringList{u"close:1009"_s};
+    QTest::newRow("close with a code not for the wire") << good + frame(0x88, "\x03\xED") << 0 << false
+                                                        << kOpenedThenClosed << none << QStringList{u"close:1002"_s};
     QTest::newRow("close from the server") << good + text("last") + frame(0x88, "\x03\xE9going") + text("after")
                                            << 0 << false << kOpenedThenClosed << QStringList{u"last"_s}
                                            << QStringList{u"close:1001"_s};
