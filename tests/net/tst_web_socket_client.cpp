@@ -578,7 +578,7 @@ void TestWebSocketClient::closeWithoutAnswer()
     QTRY_COMPARE(raw.clientFrames(), QStringList{u"close:1000"_s});
     // The server never answers: the client ends the connection itself.
     QTRY_COMPARE_WITH_TIMEOUT(probe.events, kOpenedThenClosed, WebSocketClient::kCloseTimeoutMs * 3);
-    QVERIFY(clock.elapsed() >= WebSocketClient::kCloseTimeoutMs - 100);
+    QVERIFY(clock.elapsed() >= WebSocketClient::kCloseTimeoutMs * 9 / 10);   // a coarse timer may fire 5% early
     QTRY_VERIFY(raw.peerGone);
 }
 
