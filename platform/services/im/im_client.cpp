@@ -8,6 +8,7 @@
 #include "platform/core/scheduler.h"
 #include "platform/core/values.h"
 #include "platform/net/http_client.h"
+#include "platform/net/web_socket_client.h"
 #include "platform/services/im/im_service_address.h"
 #include "platform/services/im/im_store.h"
 
@@ -20,7 +21,6 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUuid>
-#include <QWebSocket>
 
 namespace platform {
 
@@ -342,13 +342,13 @@ void ImClient::ensureConnected()
     if (m_connected || m_connecting)
         return;
     if (!m_socket) {
-        m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+        m_socket = new WebSocketClient(this);
         m_socket->setMaxAllowedIncomingMessageSize(quint64(kMaxFrameBytes));
-        connect(m_socket, &QWebSocket::connected, this, &ImClient::onConnected);
-        connect(m_socket, &QWebSocket::disconnected, this, &ImClient::onDisconnected);
-        connect(m_socket, &QWebSocket::textMessageReceived, this, &ImClient::onText);
+        connect(m_socket, &WebSocketClient::connected, this, &ImClient::onConnected);
+        connect(m_socket, &WebSocketClient::disconnected, this, &ImClient::onDisconnected);
+        connect(m_socket, &WebSocketClient::textMessageReceived, this, &ImClient::onText);
         // A connection that cannot be made fails like one that dropped.
-        connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this] {
+        connect(m_socket, &WebSocketClient::errorOccurred, this, [this] {
             if (!m_connected)
                 onDisconnected();
         });

@@ -27,12 +27,11 @@
 #include <memory>
 #include <optional>
 
-class QWebSocket;
-
 namespace platform {
 
 class ImStore;
 class ImClient;
+class WebSocketClient;
 
 // The client's chat-manager delegate; every call is optional and comes on
 // the main thread.
@@ -217,7 +216,7 @@ private:
     QList<ImChatDelegate *> m_delegates;
     QStringList m_lifecycle;
 
-    QWebSocket *m_socket = nullptr;
+    WebSocketClient *m_socket = nullptr;
     bool m_connecting = false;
     bool m_connected = false;
     bool m_loggedIn = false;
