@@ -13,6 +13,18 @@ function(vlk_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
+# vlk_plugin(<name> SOURCES ... LIBS ...): a plugin the application loads on
+# first use (platform::LazyPlugin), built next to the application, where it is
+# looked for, as "<name>.so".
+function(vlk_plugin name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${VLK_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/program)
+endfunction()
+
 # vlk_add_test(<name> SOURCES ... LIBS ... [LABELS ...] [PARTS <part> ...]):
 # one QtTest program, run headless under CTest. A slow program runs in PARTS:
 # each part is a comma-separated list of its test functions and becomes a
