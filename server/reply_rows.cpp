@@ -9,21 +9,32 @@ ReplyRows::ReplyRows(std::initializer_list<std::string_view> keys)
 {
 }
 
+ReplyRows::ReplyRows(std::vector<std::string_view> keys, NonObjects nonObjects)
+    : m_keys(std::move(keys))
+    , m_nonObjects(nonObjects)
+{
+}
+
 bool ReplyRows::appendReply(const QByteArray &body, std::string_view listKey)
 {
     const std::optional<ParsedReply> parsed = ParsedReply::read(body);
     if (!parsed)
         return false;
-    const ReplyNode list = parsed->root().member(listKey);
+    appendList(parsed->root().member(listKey));
+    return true;
+}
+
+void ReplyRows::appendList(const ReplyNode &list)
+{
     if (!list.isArray())
-        return true;
+        return;
     Page page;
     page.first = m_size;
     page.columns.resize(m_keys.size());
     std::vector<ReplyNode> row(m_keys.size());
     qsizetype rows = 0;
     list.forEachElement([&](const ReplyNode &item) {
-        if (!item.isObject())
+        if (!item.isObject() && m_nonObjects == NonObjects::Skipped)
             return;
         std::fill(row.begin(), row.end(), ReplyNode());
         item.forEachMember([&](std::string_view key, const ReplyNode &value) {
@@ -37,10 +48,23 @@ bool ReplyRows::appendReply(const QByteArray &body, std::string_view listKey)
         ++rows;
     });
     if (rows == 0)
-        return true;
+        return;
     m_size += rows;
     m_pages.push_back(std::move(page));
-    return true;
+}
+
+void ReplyRows::append(const ReplyRows &other)
+{
+    Q_ASSERT(other.m_keys == m_keys);
+    // By index and copied first: `other` may be this list.
+    const size_t pages = other.m_pages.size();
+    const qsizetype before = m_size;
+    for (size_t i = 0; i < pages; ++i) {
+        Page page = other.m_pages[i];
+        page.first += before;
+        m_pages.push_back(std::move(page));
+    }
+    m_size = before + other.m_size;
 }
 
 void ReplyRows::clear()
@@ -66,6 +90,13 @@ QJsonValue ReplyRows::value(qsizetype row, int key) const
     qsizetype index = 0;
     const ReplyColumn *cells = column(row, key, &index);
     return cells ? cells->at(index) : QJsonValue(QJsonValue::Undefined);
+}
+
+std::optional<QString> ReplyRows::scalarText(qsizetype row, int key) const
+{
+    qsizetype index = 0;
+    const ReplyColumn *cells = column(row, key, &index);
+    return cells ? cells->scalarTextAt(index) : std::nullopt;
 }
 
 QString ReplyRows::text(qsizetype row, int key) const
