@@ -233,6 +233,15 @@ void ReplyColumn::append(const ReplyNode &value, int dateCode)
     m_cells.push_back(cell);
 }
 
+void ReplyColumn::appendCell(const Cell &cell, const ReplyDocument &document)
+{
+    if (m_document.get() != &document) {
+        detachFromDocument();
+        m_document = document.shared_from_this();
+    }
+    m_cells.push_back(cell);
+}
+
 void ReplyColumn::detachFromDocument()
 {
     if (!m_document)

@@ -122,6 +122,8 @@ public:
     // A value of a parsed reply, the same way. Its texts stay in the reply,
     // which the column keeps while any of its cells refer to it.
     void append(const ReplyNode &value, int dateCode = 0);
+    // A cell of `document` made by ReplyNode::cellOf, as it is.
+    void appendCell(const reply_cells::Cell &cell, const ReplyDocument &document);
 
 private:
     using Cell = reply_cells::Cell;

@@ -3,6 +3,9 @@
 #include "server/reply_reader_p.h"
 
 #include <algorithm>
+#include <cstring>
+
+using Cell = reply_cells::Cell;
 
 ReplyRows::ReplyRows(std::initializer_list<std::string_view> keys)
     : m_keys(keys)
@@ -24,6 +27,23 @@ bool ReplyRows::appendReply(const QByteArray &body, std::string_view listKey)
     return true;
 }
 
+namespace {
+
+// The number of the key among `keys` (std::nullopt when none): keys differ
+// mostly in length and first letter, which are tried first.
+std::optional<size_t> keyNumber(const std::vector<std::string_view> &keys, std::string_view key)
+{
+    for (size_t k = 0; k < keys.size(); ++k) {
+        const std::string_view candidate = keys[k];
+        if (candidate.size() == key.size() && (key.empty() || candidate[0] == key[0])
+            && std::memcmp(candidate.data(), key.data(), key.size()) == 0)
+            return k;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 void ReplyRows::appendList(const ReplyNode &list)
 {
     if (!list.isArray())
@@ -31,22 +51,47 @@ void ReplyRows::appendList(const ReplyNode &list)
     Page page;
     page.first = m_size;
     page.columns.resize(m_keys.size());
-    std::vector<ReplyNode> row(m_keys.size());
     qsizetype rows = 0;
-    list.forEachElement([&](const ReplyNode &item) {
-        if (!item.isObject() && m_nonObjects == NonObjects::Skipped)
+    if (const ReplyDocument *document = list.document()) {
+        // simdjson's reading: cells straight from the document.
+        simdjson::dom::array array;
+        if (list.element().get_array().get(array) != simdjson::SUCCESS)
             return;
-        std::fill(row.begin(), row.end(), ReplyNode());
-        item.forEachMember([&](std::string_view key, const ReplyNode &value) {
-            for (size_t k = 0; k < m_keys.size(); ++k) {
-                if (m_keys[k] == key)
-                    row[k] = value;
+        for (ReplyColumn &column : page.columns)
+            column.reserve(qsizetype(array.size()));
+        std::vector<Cell> row(m_keys.size());
+        for (simdjson::dom::element item : array) {
+            simdjson::dom::object object;
+            const bool isObject = item.get_object().get(object) == simdjson::SUCCESS;
+            if (!isObject && m_nonObjects == NonObjects::Skipped)
+                continue;
+            std::fill(row.begin(), row.end(), Cell());
+            if (isObject) {
+                // Of equal keys the last counts, as Qt's parser keeps.
+                for (simdjson::dom::key_value_pair field : object) {
+                    if (const std::optional<size_t> k = keyNumber(m_keys, field.key))
+                        row[*k] = ReplyNode::cellOf(document, field.value);
+                }
             }
+            for (size_t k = 0; k < m_keys.size(); ++k)
+                page.columns[k].appendCell(row[k], *document);
+            ++rows;
+        }
+    } else {
+        std::vector<ReplyNode> row(m_keys.size());
+        list.forEachElement([&](const ReplyNode &item) {
+            if (!item.isObject() && m_nonObjects == NonObjects::Skipped)
+                return;
+            std::fill(row.begin(), row.end(), ReplyNode());
+            item.forEachMember([&](std::string_view key, const ReplyNode &value) {
+                if (const std::optional<size_t> k = keyNumber(m_keys, key))
+                    row[*k] = value;
+            });
+            for (size_t k = 0; k < m_keys.size(); ++k)
+                page.columns[k].append(row[k]);
+            ++rows;
         });
-        for (size_t k = 0; k < m_keys.size(); ++k)
-            page.columns[k].append(row[k]);
-        ++rows;
-    });
+    }
     if (rows == 0)
         return;
     m_size += rows;
