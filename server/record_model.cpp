@@ -149,3 +149,13 @@ VLKRechargeCardMode VLKRechargeCardMode::fromJson(const QJsonObject &object)
 {
     return fromObject(kCardFields, object);
 }
+
+ReplyRows VLKRechargeCardMode::emptyRows()
+{
+    return ReplyRows(keysOf(kCardFields));
+}
+
+VLKRechargeCardMode VLKRechargeCardMode::fromRow(const ReplyRows &rows, qsizetype row)
+{
+    return mapped(kCardFields, [&](size_t k) { return rows.scalarText(row, int(k)); });
+}

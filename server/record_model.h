@@ -78,6 +78,9 @@ class VLKRechargeCardMode final
 public:
     [[nodiscard]] static QList<VLKRechargeCardMode> listFromJson(const QJsonValue &list);
     [[nodiscard]] static VLKRechargeCardMode fromJson(const QJsonObject &object);
+    // For VLKRechargeCardList, as VLKRecordMode's.
+    [[nodiscard]] static ReplyRows emptyRows();
+    [[nodiscard]] static VLKRechargeCardMode fromRow(const ReplyRows &rows, qsizetype row);
 
     [[nodiscard]] QString ID() const { return m_ID; }
     [[nodiscard]] QString user_id() const { return m_user_id; }
@@ -102,3 +105,6 @@ private:
     QString m_status;
     QString m_bankname;
 };
+
+// The cards of a card-list reply, each made when its row is read.
+using VLKRechargeCardList = ReplyModelList<VLKRechargeCardMode>;

@@ -9,7 +9,6 @@ using namespace request_managers;
 namespace {
 
 const QString kContent = QStringLiteral("content");
-const QString kData = QStringLiteral("data");
 // Records per page of the fund-record lists.
 constexpr int kRecordsPerPage = 8;
 
@@ -171,10 +170,14 @@ void VLKSetTradePasswordManager::setPayPassword_complete(const QString &password
 
 void VLKRechargeModeManager::realInsertWithDic_success(const Parameters &parameters, CardsCallback success) const
 {
-    send(HttpMethod::Post, "UserBank/bankList", parameters, [success = std::move(success)](const QJsonValue &reply) {
-        if (success && vlk_reply::statusIsOne(reply))
-            success(VLKRechargeCardMode::listFromJson(vlk_reply::field(reply, kData)));
-    });
+    vlk_reply::sendReading(HttpMethod::Post, QStringLiteral("UserBank/bankList"), parameters,
+                           [success = std::move(success)](const ReplyNode &reply) {
+                               if (!success || !vlk_reply::statusIsOne(reply))
+                                   return;
+                               VLKRechargeCardList cards;
+                               cards.rows().appendList(reply.member("data"));
+                               success(cards);
+                           });
 }
 
 void VLKRechargeModeManager::realnameAuthenticationSuccess(ReplyCallback success) const

@@ -20,7 +20,7 @@ using Parameters = QMap<QString, QString>;
 using ReplyCallback = std::function<void(const QJsonValue &value)>;
 using FlagCallback = std::function<void(bool ok)>;
 using RecordsCallback = std::function<void(const VLKRecordList &records)>;
-using CardsCallback = std::function<void(const QList<VLKRechargeCardMode> &cards)>;
+using CardsCallback = std::function<void(const VLKRechargeCardList &cards)>;
 // Told that a request came to nothing: a transport failure (the client's
 // time-out included) or, where the operation says so, a refused reply.
 using FailureCallback = std::function<void()>;

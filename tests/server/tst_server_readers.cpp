@@ -225,6 +225,12 @@ QString recordText(const VLKRecordMode &r)
         .join(u'|');
 }
 
+// Every field of a bank card, "|"-joined.
+QString cardText(const VLKRechargeCardMode &c)
+{
+    return QStringList{c.ID(), c.user_id(), c.bankcard(), c.bank(), c.status(), c.bankname()}.join(u'|');
+}
+
 // A list sent by a screen's own request: what its callbacks received, in
 // order ("failure", or "ok"/"refused" then one line per row), and what the
 // rows would be as Qt's parse of the reply's list is mapped.
@@ -309,6 +315,21 @@ QList<ManagedList> managedLists()
          recordsOf},
         {"fund details", "MoneyMingxiApi/getMingxi", "content", {"typename", "remark", "created_time"},
          [=](const Got &got) { VLKRecordManager().mingXiListSeccess(records(got)); }, recordsOf},
+        {"bank cards", "UserBank/bankList", "data", {"ID", "bankcard", "status"},
+         [=](const Got &got) {
+             VLKRechargeModeManager().realInsertWithDic_success({{"user_id", "1001"}}, [got](const VLKRechargeCardList &cards) {
+                 QStringList lines{QStringLiteral("ok")};
+                 for (qsizetype i = 0; i < cards.size(); ++i)
+                     lines << cardText(cards.at(i));
+                 got(lines);
+             });
+         },
+         [](const QJsonValue &list) {
+             QStringList lines;
+             for (const VLKRechargeCardMode &card : VLKRechargeCardMode::listFromJson(list))
+                 lines << cardText(card);
+             return lines;
+         }},
         {"friends", "InviteFriendsInfoApi/getInviteFriendsAward", "content", friendKeys,
          [=](const Got &got) {
              auto [empty, done] = rows(friendKeys, got);
