@@ -14,7 +14,8 @@ dir=$build/bench
 
 status=0
 # bench_reply_handling: 2,000-row replies (productLook's investment log, the
-# product list) against QJsonDocument's parse of the same bytes: bytes to a
+# product list, the recharge records, the fund details, the invited friends,
+# the vouchers) against QJsonDocument's parse of the same bytes: bytes to a
 # filled store or list (at most 0.5x), and then every cell read once (at most
 # 1.5x).
 prog=$dir/bench_reply_handling
@@ -26,7 +27,11 @@ if [ -x "$prog" ]; then
             awk '{ v[NR] = $1 } END { if (NR) printf "%.3f %.3f %.3f", v[int((NR + 1) / 2)], v[1], v[NR] }'
     }
     for reply in "productLook:BM_ParseOnly:BM_ProductLookReply:BM_ProductLookReadAll" \
-        "product list:BM_ProductListParseOnly:BM_ProductListReply:BM_ProductListReadAll"; do
+        "product list:BM_ProductListParseOnly:BM_ProductListReply:BM_ProductListReadAll" \
+        "recharge records:BM_RechargeRecordsParseOnly:BM_RechargeRecordsReply:BM_RechargeRecordsReadAll" \
+        "fund details:BM_FundDetailsParseOnly:BM_FundDetailsReply:BM_FundDetailsReadAll" \
+        "friends:BM_FriendsParseOnly:BM_FriendsReply:BM_FriendsReadAll" \
+        "vouchers:BM_VouchersParseOnly:BM_VouchersReply:BM_VouchersReadAll"; do
         IFS=: read -r what floor filled readall <<<"$reply"
         parse=$(stats "$floor")
         if [ -z "$parse" ]; then

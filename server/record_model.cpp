@@ -4,18 +4,78 @@
 
 #include <QJsonArray>
 #include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace {
 
-// Assigns a reply value to a text field the way the mapper does: a number
-// arrives as its text; a missing key, null or a nested object or list assigns
-// nothing, so the field's setter does not run.
+// A text field of a model and the reply key that fills it.
 template <typename Model>
-void assign(Model &model, const QJsonObject &object, const char *key, void (Model::*setter)(const QString &))
+struct Field
 {
-    const QJsonValue value = object.value(QLatin1StringView(key));
-    if (value.isString() || value.isDouble() || value.isBool())
-        std::invoke(setter, model, platform::describe(value));
+    std::string_view key;
+    void (Model::*setter)(const QString &);
+};
+
+const Field<VLKRecordMode> kRecordFields[] = {
+    {"remark", &VLKRecordMode::setRemark},
+    {"addtime", &VLKRecordMode::setAddtime},
+    {"payment_status", &VLKRecordMode::setPayment_status},
+    {"recharge_money", &VLKRecordMode::setRecharge_money},
+    {"total", &VLKRecordMode::setTotal},
+    {"finance_status", &VLKRecordMode::setFinance_status},
+    {"bankname", &VLKRecordMode::setBankname},
+    {"typename", &VLKRecordMode::setTypeName},
+    {"money", &VLKRecordMode::setMoney},
+    {"created_time", &VLKRecordMode::setCreated_time},
+    {"status", &VLKRecordMode::setStatus},
+};
+
+const Field<VLKRechargeCardMode> kCardFields[] = {
+    {"ID", &VLKRechargeCardMode::setID},
+    {"user_id", &VLKRechargeCardMode::setUser_id},
+    {"bankcard", &VLKRechargeCardMode::setBankcard},
+    {"bank", &VLKRechargeCardMode::setBank},
+    {"status", &VLKRechargeCardMode::setStatus},
+    {"bankname", &VLKRechargeCardMode::setBankname},
+};
+
+template <typename Model, size_t N>
+std::vector<std::string_view> keysOf(const Field<Model> (&fields)[N])
+{
+    std::vector<std::string_view> keys;
+    keys.reserve(N);
+    for (const Field<Model> &field : fields)
+        keys.push_back(field.key);
+    return keys;
+}
+
+// Fills a model the way the mapper does: a text, number or boolean arrives
+// as its text (platform::describe); a missing key, null or a nested object
+// or list assigns nothing, so the field's setter does not run. `textOf(k)`
+// reads the value of field number k.
+template <typename Model, size_t N, typename TextOf>
+Model mapped(const Field<Model> (&fields)[N], TextOf &&textOf)
+{
+    Model model;
+    for (size_t k = 0; k < N; ++k) {
+        if (const std::optional<QString> text = textOf(k))
+            std::invoke(fields[k].setter, model, *text);
+    }
+    return model;
+}
+
+template <typename Model, size_t N>
+Model fromObject(const Field<Model> (&fields)[N], const QJsonObject &object)
+{
+    return mapped(fields, [&](size_t k) -> std::optional<QString> {
+        const std::string_view key = fields[k].key;
+        const QJsonValue value = object.value(QLatin1StringView(key.data(), qsizetype(key.size())));
+        if (value.isString() || value.isDouble() || value.isBool())
+            return platform::describe(value);
+        return std::nullopt;
+    });
 }
 
 template <typename Model>
@@ -42,19 +102,17 @@ QList<VLKRecordMode> VLKRecordMode::listFromJson(const QJsonValue &list)
 
 VLKRecordMode VLKRecordMode::fromJson(const QJsonObject &object)
 {
-    VLKRecordMode record;
-    assign(record, object, "remark", &VLKRecordMode::setRemark);
-    assign(record, object, "addtime", &VLKRecordMode::setAddtime);
-    assign(record, object, "payment_status", &VLKRecordMode::setPayment_status);
-    assign(record, object, "recharge_money", &VLKRecordMode::setRecharge_money);
-    assign(record, object, "total", &VLKRecordMode::setTotal);
-    assign(record, object, "finance_status", &VLKRecordMode::setFinance_status);
-    assign(record, object, "bankname", &VLKRecordMode::setBankname);
-    assign(record, object, "typename", &VLKRecordMode::setTypeName);
-    assign(record, object, "money", &VLKRecordMode::setMoney);
-    assign(record, object, "created_time", &VLKRecordMode::setCreated_time);
-    assign(record, object, "status", &VLKRecordMode::setStatus);
-    return record;
+    return fromObject(kRecordFields, object);
+}
+
+ReplyRows VLKRecordMode::emptyRows()
+{
+    return ReplyRows(keysOf(kRecordFields));
+}
+
+VLKRecordMode VLKRecordMode::fromRow(const ReplyRows &rows, qsizetype row)
+{
+    return mapped(kRecordFields, [&](size_t k) { return rows.scalarText(row, int(k)); });
 }
 
 void VLKRecordMode::setPayment_status(const QString &code)
@@ -89,12 +147,15 @@ QList<VLKRechargeCardMode> VLKRechargeCardMode::listFromJson(const QJsonValue &l
 
 VLKRechargeCardMode VLKRechargeCardMode::fromJson(const QJsonObject &object)
 {
-    VLKRechargeCardMode card;
-    assign(card, object, "ID", &VLKRechargeCardMode::setID);
-    assign(card, object, "user_id", &VLKRechargeCardMode::setUser_id);
-    assign(card, object, "bankcard", &VLKRechargeCardMode::setBankcard);
-    assign(card, object, "bank", &VLKRechargeCardMode::setBank);
-    assign(card, object, "status", &VLKRechargeCardMode::setStatus);
-    assign(card, object, "bankname", &VLKRechargeCardMode::setBankname);
-    return card;
+    return fromObject(kCardFields, object);
+}
+
+ReplyRows VLKRechargeCardMode::emptyRows()
+{
+    return ReplyRows(keysOf(kCardFields));
+}
+
+VLKRechargeCardMode VLKRechargeCardMode::fromRow(const ReplyRows &rows, qsizetype row)
+{
+    return mapped(kCardFields, [&](size_t k) { return rows.scalarText(row, int(k)); });
 }

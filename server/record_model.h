@@ -1,7 +1,11 @@
 #pragma once
 // The record models the request managers map replies into: a fund record,
 // whose setters turn status codes into display texts, and a bank card of the
-// recharge and withdrawal card list.
+// recharge and withdrawal card list. A list of fund records keeps its reply's
+// rows in the compact columns of the server's list reader
+// (server/reply_rows.h) and makes a record when it is read.
+
+#include "server/reply_rows.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -17,6 +21,10 @@ public:
     // empty, and so does JSON null.
     [[nodiscard]] static QList<VLKRecordMode> listFromJson(const QJsonValue &list);
     [[nodiscard]] static VLKRecordMode fromJson(const QJsonObject &object);
+    // For VLKRecordList: rows of the reply keys a record reads (elements that
+    // are not objects are skipped), and the record of one row.
+    [[nodiscard]] static ReplyRows emptyRows();
+    [[nodiscard]] static VLKRecordMode fromRow(const ReplyRows &rows, qsizetype row);
 
     [[nodiscard]] QString remark() const { return m_remark; }
     [[nodiscard]] QString addtime() const { return m_addtime; }
@@ -59,6 +67,10 @@ private:
     QString m_status;
 };
 
+// The fund records of one or more list replies, in order, each made when
+// its row is read exactly as fromJson maps the row's object.
+using VLKRecordList = ReplyModelList<VLKRecordMode>;
+
 // One bank card. Every field comes from the key of its own name, so ID only
 // from a key "ID" and not from "id".
 class VLKRechargeCardMode final
@@ -66,6 +78,9 @@ class VLKRechargeCardMode final
 public:
     [[nodiscard]] static QList<VLKRechargeCardMode> listFromJson(const QJsonValue &list);
     [[nodiscard]] static VLKRechargeCardMode fromJson(const QJsonObject &object);
+    // For VLKRechargeCardList, as VLKRecordMode's.
+    [[nodiscard]] static ReplyRows emptyRows();
+    [[nodiscard]] static VLKRechargeCardMode fromRow(const ReplyRows &rows, qsizetype row);
 
     [[nodiscard]] QString ID() const { return m_ID; }
     [[nodiscard]] QString user_id() const { return m_user_id; }
@@ -90,3 +105,6 @@ private:
     QString m_status;
     QString m_bankname;
 };
+
+// The cards of a card-list reply, each made when its row is read.
+using VLKRechargeCardList = ReplyModelList<VLKRechargeCardMode>;

@@ -82,6 +82,19 @@ QString ReplyColumn::textAt(qsizetype row) const
     return platform::textValue(at(row));
 }
 
+std::optional<QString> ReplyColumn::scalarTextAt(qsizetype row) const
+{
+    if (row >= 0 && row < size()) {
+        const Cell &cell = m_cells[size_t(row)];
+        if (cell.kind == Kind::Text && cell.dateCode == 0)
+            return textAt(row);
+    }
+    const QJsonValue value = at(row);
+    if (value.isString() || value.isDouble() || value.isBool())
+        return platform::describe(value);
+    return std::nullopt;
+}
+
 QJsonValue ReplyColumn::value(qsizetype row, const QJsonValue &fallback) const
 {
     return row < 0 || row >= size() ? fallback : at(row);
@@ -217,6 +230,15 @@ void ReplyColumn::append(const ReplyNode &value, int dateCode)
     Cell cell = value.cell();
     if (cell.kind != Kind::Null)
         cell.dateCode = quint8(dateCode);
+    m_cells.push_back(cell);
+}
+
+void ReplyColumn::appendCell(const Cell &cell, const ReplyDocument &document)
+{
+    if (m_document.get() != &document) {
+        detachFromDocument();
+        m_document = document.shared_from_this();
+    }
     m_cells.push_back(cell);
 }
 

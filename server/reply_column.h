@@ -20,6 +20,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ReplyDocument;
@@ -99,6 +100,10 @@ public:
     [[nodiscard]] QJsonValue operator[](qsizetype row) const { return at(row); }
     // platform::textValue(at(row)), a text read straight from its cell.
     [[nodiscard]] QString textAt(qsizetype row) const;
+    // platform::describe(at(row)) of a text, number or boolean; std::nullopt
+    // for absent, null, an object or a list (what a model's text field
+    // leaves as it was).
+    [[nodiscard]] std::optional<QString> scalarTextAt(qsizetype row) const;
     [[nodiscard]] const_iterator begin() const { return {this, 0}; }
     [[nodiscard]] const_iterator end() const { return {this, size()}; }
     [[nodiscard]] const_iterator cbegin() const { return begin(); }
@@ -117,6 +122,8 @@ public:
     // A value of a parsed reply, the same way. Its texts stay in the reply,
     // which the column keeps while any of its cells refer to it.
     void append(const ReplyNode &value, int dateCode = 0);
+    // A cell of `document` made by ReplyNode::cellOf, as it is.
+    void appendCell(const reply_cells::Cell &cell, const ReplyDocument &document);
 
 private:
     using Cell = reply_cells::Cell;

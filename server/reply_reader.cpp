@@ -161,31 +161,34 @@ QJsonValue ReplyNode::toJson() const
 
 reply_cells::Cell ReplyNode::cell() const
 {
+    return m_document ? cellOf(m_document, m_element) : reply_cells::Cell();
+}
+
+reply_cells::Cell ReplyNode::cellOf(const ReplyDocument *document, simdjson::dom::element value)
+{
     using Kind = reply_cells::Cell::Kind;
     reply_cells::Cell cell;
-    if (!m_document)
-        return cell;
-    switch (m_element.type()) {
+    switch (value.type()) {
     case element_type::NULL_VALUE:
         cell.kind = Kind::Null;
         break;
     case element_type::BOOL:
-        cell.kind = m_element.get_bool().value_unsafe() ? Kind::True : Kind::False;
+        cell.kind = value.get_bool().value_unsafe() ? Kind::True : Kind::False;
         break;
     case element_type::INT64:
         cell.kind = Kind::Integer;
-        cell.payload.integer = m_element.get_int64().value_unsafe();
+        cell.payload.integer = value.get_int64().value_unsafe();
         break;
     case element_type::UINT64:
         cell.kind = Kind::Number;
-        cell.payload.number = double(m_element.get_uint64().value_unsafe());
+        cell.payload.number = double(value.get_uint64().value_unsafe());
         break;
     case element_type::DOUBLE:
         cell.kind = Kind::Number;
-        cell.payload.number = m_element.get_double().value_unsafe();
+        cell.payload.number = value.get_double().value_unsafe();
         break;
     case element_type::STRING: {
-        const std::string_view text = m_element.get_string().value_unsafe();
+        const std::string_view text = value.get_string().value_unsafe();
         cell.kind = Kind::Text;
         cell.size = quint32(text.size());
         cell.payload.text = text.data();
@@ -194,7 +197,7 @@ reply_cells::Cell ReplyNode::cell() const
     case element_type::ARRAY:
     case element_type::OBJECT:
         cell.kind = Kind::Nested;
-        cell.payload.index = m_document->keep(m_element);
+        cell.payload.index = document->keep(value);
         break;
     }
     return cell;

@@ -55,6 +55,8 @@ public:
     // simdjson's reading only: the compact cell of this value (objects and
     // lists are made from the document on first read).
     [[nodiscard]] reply_cells::Cell cell() const;
+    // The same for a value of `document`.
+    [[nodiscard]] static reply_cells::Cell cellOf(const ReplyDocument *document, simdjson::dom::element element);
 
     // simdjson's reading (nullptr: Qt's).
     [[nodiscard]] const ReplyDocument *document() const { return m_document; }

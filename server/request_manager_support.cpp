@@ -4,6 +4,7 @@
 #include "platform/core/values.h"
 #include "server/api_base_url.h"
 #include "server/net_work_afn_request.h"
+#include "server/reply_reader_p.h"
 #include "server/vlk_user.h"
 
 #include <QJsonObject>
@@ -30,6 +31,28 @@ void send(platform::HttpMethod verb, const QString &path, const Parameters &para
         NetWorkAFNRequest::Post_parameters_success_failure(url, parameters, std::move(success), std::move(failure));
 }
 
+void sendReading(platform::HttpMethod verb, const QString &path, const Parameters &parameters,
+                 ReadHandler onReply, FailureHandler onFailure)
+{
+    const QString url = platform::format(QStringLiteral("%@%@"), ApiBaseUrl(), path);
+    // The client that NetWorkAFNRequest sends through, with the same checks
+    // of the reply; only the caller's handlers are captured.
+    NetWorkAFNRequest::manager().sendReading(
+        verb, url, parameters,
+        [onReply = std::move(onReply)](const QByteArray &body) {
+            const std::optional<ParsedReply> reply = ParsedReply::read(body);
+            if (!reply)
+                return false;
+            if (onReply)
+                onReply(reply->root());
+            return true;
+        },
+        [onFailure = std::move(onFailure)](const platform::HttpError &error) {
+            if (onFailure)
+                onFailure(error);
+        });
+}
+
 QJsonValue field(const QJsonValue &reply, const QString &key)
 {
     if (!reply.isObject())
@@ -45,6 +68,16 @@ bool hasStatus(const QJsonValue &reply)
 bool statusIsOne(const QJsonValue &reply)
 {
     return platform::integerValue(field(reply, QStringLiteral("status"))) == 1;
+}
+
+bool hasStatus(const ReplyNode &reply)
+{
+    return reply.isObject() && !reply.member("status").isAbsent();
+}
+
+bool statusIsOne(const ReplyNode &reply)
+{
+    return platform::integerValue(reply.member("status").toJson()) == 1;
 }
 
 std::optional<QString> sessionUserId()

@@ -1,5 +1,6 @@
 #include "server/request_managers.h"
 
+#include "server/reply_reader_p.h"
 #include "server/request_manager_support.h"
 
 using platform::HttpMethod;
@@ -8,17 +9,22 @@ using namespace request_managers;
 namespace {
 
 const QString kContent = QStringLiteral("content");
-const QString kData = QStringLiteral("data");
 // Records per page of the fund-record lists.
 constexpr int kRecordsPerPage = 8;
+
+// The caller's failure callback, when given, as the transport's handler.
+vlk_reply::FailureHandler onTransportFailure(FailureCallback failure)
+{
+    if (!failure)
+        return {};
+    return [failure = std::move(failure)](const platform::HttpError &) { failure(); };
+}
 
 void send(HttpMethod verb, const char *path, const Parameters &parameters, vlk_reply::ReplyHandler onReply,
           FailureCallback failure = {})
 {
-    vlk_reply::FailureHandler onFailure;
-    if (failure)
-        onFailure = [failure = std::move(failure)](const platform::HttpError &) { failure(); };
-    vlk_reply::send(verb, QString::fromUtf8(path), parameters, std::move(onReply), std::move(onFailure));
+    vlk_reply::send(verb, QString::fromUtf8(path), parameters, std::move(onReply),
+                    onTransportFailure(std::move(failure)));
 }
 
 // The whole reply, every reply; a transport failure calls `failure` when given.
@@ -58,46 +64,71 @@ Parameters pageParameters(qint64 page)
             {QStringLiteral("pageNum"), QString::number(kRecordsPerPage)}};
 }
 
-// A page of records: `success` with the records `rowsOf` reads; given
-// `failure`, a refused page calls it instead.
-void sendPage(const char *path, qint64 page, const std::function<QJsonValue(const QJsonValue &)> &rowsOf,
-              RecordsCallback success, FailureCallback failure)
+RecordsReply recordsOf(const ReplyNode &reply, RecordsAt where)
 {
-    send(
-        HttpMethod::Post, path, pageParameters(page),
-        [success = std::move(success), failure, rowsOf](const QJsonValue &reply) {
+    RecordsReply read;
+    read.hasStatus = vlk_reply::hasStatus(reply);
+    read.statusIsOne = vlk_reply::statusIsOne(reply);
+    switch (where) {
+    case RecordsAt::DataInData:
+        read.records.rows().appendList(reply.member("data").member("data"));
+        break;
+    case RecordsAt::Data:
+        read.records.rows().appendList(reply.member("data"));
+        break;
+    case RecordsAt::Content:
+        read.records.rows().appendList(reply.member("content"));
+        break;
+    }
+    return read;
+}
+
+// A page of records: `success` with the records every reply; given
+// `failure`, a refused page calls it instead.
+void sendPage(const char *path, qint64 page, RecordsAt where, RecordsCallback success, FailureCallback failure)
+{
+    vlk_reply::FailureHandler onFailure = onTransportFailure(failure);
+    vlk_reply::sendReading(
+        HttpMethod::Post, QString::fromUtf8(path), pageParameters(page),
+        [success = std::move(success), failure = std::move(failure), where](const ReplyNode &reply) {
             if (failure && !vlk_reply::statusIsOne(reply)) {
                 failure();
                 return;
             }
             if (success)
-                success(VLKRecordMode::listFromJson(rowsOf(reply)));
+                success(recordsOf(reply, where).records);
         },
-        failure);
+        std::move(onFailure));
 }
 
 } // namespace
 
+std::optional<RecordsReply> request_managers::readRecordsReply(const QByteArray &body, RecordsAt where)
+{
+    const std::optional<ParsedReply> reply = ParsedReply::read(body);
+    if (!reply)
+        return std::nullopt;
+    return recordsOf(reply->root(), where);
+}
+
 void VLKRecordManager::rechargeListWithPage_Seccess(qint64 page, RecordsCallback success,
                                                    FailureCallback failure) const
 {
-    sendPage("Recharge/rechargeList", page,
-             [](const QJsonValue &reply) { return vlk_reply::field(vlk_reply::field(reply, kData), kData); },
-             std::move(success), std::move(failure));
+    sendPage("Recharge/rechargeList", page, RecordsAt::DataInData, std::move(success), std::move(failure));
 }
 
 void VLKRecordManager::cashListWithPage_Seccess(qint64 page, RecordsCallback success, FailureCallback failure) const
 {
-    sendPage("Cash/cashList", page, [](const QJsonValue &reply) { return vlk_reply::field(reply, kData); },
-             std::move(success), std::move(failure));
+    sendPage("Cash/cashList", page, RecordsAt::Data, std::move(success), std::move(failure));
 }
 
 void VLKRecordManager::mingXiListSeccess(RecordsCallback success) const
 {
-    send(HttpMethod::Get, "MoneyMingxiApi/getMingxi", {}, [success = std::move(success)](const QJsonValue &reply) {
-        if (success && vlk_reply::hasStatus(reply))
-            success(VLKRecordMode::listFromJson(vlk_reply::field(reply, kContent)));
-    });
+    vlk_reply::sendReading(HttpMethod::Get, QStringLiteral("MoneyMingxiApi/getMingxi"), {},
+                           [success = std::move(success)](const ReplyNode &reply) {
+                               if (success && vlk_reply::hasStatus(reply))
+                                   success(recordsOf(reply, RecordsAt::Content).records);
+                           });
 }
 
 void InviteCheckManager::getInvestChecksuccess(ReplyCallback success) const
@@ -139,10 +170,14 @@ void VLKSetTradePasswordManager::setPayPassword_complete(const QString &password
 
 void VLKRechargeModeManager::realInsertWithDic_success(const Parameters &parameters, CardsCallback success) const
 {
-    send(HttpMethod::Post, "UserBank/bankList", parameters, [success = std::move(success)](const QJsonValue &reply) {
-        if (success && vlk_reply::statusIsOne(reply))
-            success(VLKRechargeCardMode::listFromJson(vlk_reply::field(reply, kData)));
-    });
+    vlk_reply::sendReading(HttpMethod::Post, QStringLiteral("UserBank/bankList"), parameters,
+                           [success = std::move(success)](const ReplyNode &reply) {
+                               if (!success || !vlk_reply::statusIsOne(reply))
+                                   return;
+                               VLKRechargeCardList cards;
+                               cards.rows().appendList(reply.member("data"));
+                               success(cards);
+                           });
 }
 
 void VLKRechargeModeManager::realnameAuthenticationSuccess(ReplyCallback success) const

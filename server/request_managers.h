@@ -7,21 +7,40 @@
 
 #include "server/record_model.h"
 
+#include <QByteArray>
 #include <QJsonValue>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace request_managers {
 using Parameters = QMap<QString, QString>;
 using ReplyCallback = std::function<void(const QJsonValue &value)>;
 using FlagCallback = std::function<void(bool ok)>;
-using RecordsCallback = std::function<void(const QList<VLKRecordMode> &records)>;
-using CardsCallback = std::function<void(const QList<VLKRechargeCardMode> &cards)>;
+using RecordsCallback = std::function<void(const VLKRecordList &records)>;
+using CardsCallback = std::function<void(const VLKRechargeCardList &cards)>;
 // Told that a request came to nothing: a transport failure (the client's
 // time-out included) or, where the operation says so, a refused reply.
 using FailureCallback = std::function<void()>;
+
+// Where a fund-record reply keeps its list: the recharge page in the "data"
+// list of its "data" object, the withdrawal page in "data", the fund details
+// in "content".
+enum class RecordsAt { DataInData, Data, Content };
+// What a fund-record operation reads of its reply: whether it carries
+// "status", whether that is 1, and the records (read by the server's list
+// reader, each made when it is read).
+struct RecordsReply
+{
+    bool hasStatus = false;
+    bool statusIsOne = false;
+    VLKRecordList records;
+};
+// The same reading of a reply's bytes held by the caller; std::nullopt when
+// they are not JSON (a transport failure to the operations).
+[[nodiscard]] std::optional<RecordsReply> readRecordsReply(const QByteArray &body, RecordsAt where);
 } // namespace request_managers
 
 // Fund records, eight to a page.

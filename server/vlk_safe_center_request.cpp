@@ -4,6 +4,7 @@
 #include "platform/core/log.h"
 #include "platform/core/values.h"
 #include "platform/services/toast_presenter.h"
+#include "server/reply_reader_p.h"
 #include "server/request_manager_support.h"
 #include "server/vlk_user.h"
 
@@ -100,6 +101,31 @@ void run(const Operation &op, RequestCompletion complete)
     run(op, QString::fromUtf8(op.path), Parameters{}, std::move(complete));
 }
 
+// A list operation's reading of its reply: whether the status is 1, and the
+// "content" list into the caller's rows.
+bool readRows(const ReplyNode &reply, ReplyRows &rows)
+{
+    rows.appendList(reply.member("content"));
+    return vlk_reply::statusIsOne(reply);
+}
+
+// A list operation: the reply read by the list reader.
+void runRows(const Operation &op, const Parameters &parameters, ReplyRows rows, RowsCompletion complete,
+             vlk_reply::FailureHandler onFailure = {})
+{
+    Q_ASSERT(op.hands == Hands::Content);
+    const Parameters sent = op.sent == Sent::Caller ? parameters : Parameters{};
+    vlk_reply::sendReading(
+        op.verb, QString::fromUtf8(op.path), sent,
+        [rows = std::move(rows), complete = std::move(complete)](const ReplyNode &reply) mutable {
+            if (!complete)
+                return;
+            const bool ok = readRows(reply, rows);
+            complete(ok, std::move(rows));
+        },
+        std::move(onFailure));
+}
+
 // A text field of a mapped model: numbers arrive as their text; null, absent
 // and non-scalar values leave the field empty.
 QString textOf(const QJsonValue &value)
@@ -121,7 +147,23 @@ const char *kindName(platform::HttpError::Kind kind)
     return "unknown";
 }
 
+// The error only: its kind, HTTP status and message, never the parameters.
+void logTasteCashUsedInfoFailure(const platform::HttpError &error)
+{
+    VLK_DLOG(platform::format(QStringLiteral("getTasteCashUsedInfo: %s (%d): %@"), kindName(error.kind),
+                              error.httpStatus, error.message));
+}
+
 } // namespace
+
+std::optional<std::pair<bool, ReplyRows>> VLKSafeCenterRequest::readListReply(const QByteArray &body, ReplyRows rows)
+{
+    const std::optional<ParsedReply> reply = ParsedReply::read(body);
+    if (!reply)
+        return std::nullopt;
+    const bool ok = readRows(reply->root(), rows);
+    return std::pair{ok, std::move(rows)};
+}
 
 VLKSafeCenterCertifyModel VLKSafeCenterCertifyModel::fromJson(const QJsonValue &content)
 {
@@ -184,9 +226,22 @@ void VLKSafeCenterRequest::bankrechageRule(RequestCompletion c) const { run(kBan
 void VLKSafeCenterRequest::getPersentOthers(RequestCompletion c) const { run(kRateVS, std::move(c)); }
 
 void VLKSafeCenterRequest::getCouponList_complete(const Parameters &p, RequestCompletion c) const { run(kAwardSearch, p, std::move(c)); }
+void VLKSafeCenterRequest::getCouponList_complete(const Parameters &p, ReplyRows rows, RowsCompletion c) const
+{
+    runRows(kAwardSearch, p, std::move(rows), std::move(c));
+}
 void VLKSafeCenterRequest::getUserFriendCount(RequestCompletion c) const { run(kCountData, std::move(c)); }
 void VLKSafeCenterRequest::getInviteFriendList(RequestCompletion c) const { run(kInviteFriendsAward, std::move(c)); }
+void VLKSafeCenterRequest::getInviteFriendList(ReplyRows rows, RowsCompletion c) const
+{
+    runRows(kInviteFriendsAward, {}, std::move(rows), std::move(c));
+}
 void VLKSafeCenterRequest::getInviteFriendDetialList_complete(const Parameters &p, RequestCompletion c) const { run(kFriendsInvestDetail, p, std::move(c)); }
+void VLKSafeCenterRequest::getInviteFriendDetialList_complete(const Parameters &p, ReplyRows rows,
+                                                              RowsCompletion c) const
+{
+    runRows(kFriendsInvestDetail, p, std::move(rows), std::move(c));
+}
 void VLKSafeCenterRequest::getInviteFriendTitleData(RequestCompletion c) const { run(kCountData, std::move(c)); }
 void VLKSafeCenterRequest::getShareContent_complete(const Parameters &p, RequestCompletion c) const { run(kShareData, p, std::move(c)); }
 
@@ -198,17 +253,22 @@ void VLKSafeCenterRequest::setTasteCash_complete(const Parameters &p, RequestCom
 
 void VLKSafeCenterRequest::showMyTaste_complete(const Parameters &p, RequestCompletion c) const { run(kShowMyTaste, p, std::move(c)); }
 void VLKSafeCenterRequest::getTasteCashList_complete(const Parameters &p, RequestCompletion c) const { run(kTasteCashList, p, std::move(c)); }
+void VLKSafeCenterRequest::getTasteCashList_complete(const Parameters &p, ReplyRows rows, RowsCompletion c) const
+{
+    runRows(kTasteCashList, p, std::move(rows), std::move(c));
+}
 void VLKSafeCenterRequest::toUseTaste_complete(const Parameters &p, RequestCompletion c) const { run(kToUseTaste, p, std::move(c)); }
 void VLKSafeCenterRequest::useTasteCashDetail_complete(const Parameters &p, RequestCompletion c) const { run(kUseTasteCashDetail, p, std::move(c)); }
 
 void VLKSafeCenterRequest::getTasteCashUsedInfo_complete(const Parameters &p, RequestCompletion c) const
 {
-    // The error only: its kind, HTTP status and message, never the parameters.
     run(kShowTasteCashList, QString::fromUtf8(kShowTasteCashList.path), p, std::move(c),
-        [](const platform::HttpError &error) {
-            VLK_DLOG(platform::format(QStringLiteral("getTasteCashUsedInfo: %s (%d): %@"), kindName(error.kind),
-                                      error.httpStatus, error.message));
-        });
+        logTasteCashUsedInfoFailure);
+}
+
+void VLKSafeCenterRequest::getTasteCashUsedInfo_complete(const Parameters &p, ReplyRows rows, RowsCompletion c) const
+{
+    runRows(kShowTasteCashList, p, std::move(rows), std::move(c), logTasteCashUsedInfoFailure);
 }
 
 void VLKSafeCenterRequest::getQQWechatNum(RequestCompletion c) const { run(kWxQq, std::move(c)); }

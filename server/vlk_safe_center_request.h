@@ -5,15 +5,24 @@
 // one request and hands the reply to the caller's completion. It has no state,
 // so any instance serves and may be dropped as soon as the call returns.
 
+#include "server/reply_rows.h"
+
 #include <QJsonValue>
 #include <QMap>
 #include <QString>
 #include <functional>
+#include <optional>
+#include <utility>
 
 // ok is true exactly when the reply's "status" reads as the integer 1; content
 // is the reply's "content" as received (Undefined when absent). Runs on the
 // main thread, at most once, and only when the transport succeeded.
 using RequestCompletion = std::function<void(bool ok, const QJsonValue &content)>;
+// The list operations' other form: ok as above; `rows`, made by the caller
+// with the keys its model reads, filled with the elements of the reply's
+// "content" list by the server's list reader (none when "content" is not a
+// list), whatever the status. Runs on the same terms.
+using RowsCompletion = std::function<void(bool ok, ReplyRows rows)>;
 
 // The real-name record that updateCertifyPage() maps from "content".
 struct VLKSafeCenterCertifyModel
@@ -34,6 +43,13 @@ public:
 
     VLKSafeCenterRequest() = default;
     static VLKSafeCenterRequest &sharedManager();
+
+    // What a list operation reads of a reply's bytes held by the caller:
+    // whether the status is 1, and `rows` filled from "content";
+    // std::nullopt when the bytes are not JSON (a transport failure to the
+    // operations).
+    [[nodiscard]] static std::optional<std::pair<bool, ReplyRows>> readListReply(const QByteArray &body,
+                                                                                 ReplyRows rows);
 
     // Operations marked "not sent" take the dictionary their callers pass but
     // send no parameters.
@@ -66,9 +82,13 @@ public:
 
     // Coupons, invitations and sharing.
     void getCouponList_complete(const Parameters &parameters, RequestCompletion complete) const;
+    void getCouponList_complete(const Parameters &parameters, ReplyRows rows, RowsCompletion complete) const;
     void getUserFriendCount(RequestCompletion complete) const;
     void getInviteFriendList(RequestCompletion complete) const;
+    void getInviteFriendList(ReplyRows rows, RowsCompletion complete) const;
     void getInviteFriendDetialList_complete(const Parameters &parameters, RequestCompletion complete) const;
+    void getInviteFriendDetialList_complete(const Parameters &parameters, ReplyRows rows,
+                                            RowsCompletion complete) const;
     void getInviteFriendTitleData(RequestCompletion complete) const;
     void getShareContent_complete(const Parameters &parameters, RequestCompletion complete) const;
 
@@ -77,10 +97,12 @@ public:
     void setTasteCash_complete(const Parameters &parameters, RequestCompletion complete) const;
     void showMyTaste_complete(const Parameters &notSent, RequestCompletion complete) const;
     void getTasteCashList_complete(const Parameters &parameters, RequestCompletion complete) const;
+    void getTasteCashList_complete(const Parameters &parameters, ReplyRows rows, RowsCompletion complete) const;
     void toUseTaste_complete(const Parameters &parameters, RequestCompletion complete) const;
     void useTasteCashDetail_complete(const Parameters &parameters, RequestCompletion complete) const;
     // Also writes a transport failure to the debug log.
     void getTasteCashUsedInfo_complete(const Parameters &parameters, RequestCompletion complete) const;
+    void getTasteCashUsedInfo_complete(const Parameters &parameters, ReplyRows rows, RowsCompletion complete) const;
 
     // Home, product, adverts and version. The first four hand over the whole
     // reply with ok true whatever its status; their callers test it.

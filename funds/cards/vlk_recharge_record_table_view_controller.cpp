@@ -142,7 +142,7 @@ void VLKRechargeRecordTableViewController::requestData()
     // asked for again at the next pull.
     const qint64 page = m_pageNum + 1;
     QPointer<VLKRechargeRecordTableViewController> screen(this);
-    const auto appendPage = [screen, page](const QList<VLKRecordMode> &records) {
+    const auto appendPage = [screen, page](const VLKRecordList &records) {
         if (screen)
             screen->appendPage(page, records);
     };
@@ -158,7 +158,7 @@ void VLKRechargeRecordTableViewController::requestData()
         m_manager.cashListWithPage_Seccess(page, appendPage, pageFailed);
         break;
     case RecordList::FundDetails:
-        m_manager.mingXiListSeccess([screen](const QList<VLKRecordMode> &records) {
+        m_manager.mingXiListSeccess([screen](const VLKRecordList &records) {
             if (!screen)
                 return;
             screen->m_dataArray = records;
@@ -171,7 +171,7 @@ void VLKRechargeRecordTableViewController::requestData()
     }
 }
 
-void VLKRechargeRecordTableViewController::appendPage(qint64 page, const QList<VLKRecordMode> &records)
+void VLKRechargeRecordTableViewController::appendPage(qint64 page, const VLKRecordList &records)
 {
     // A page that arrives twice, or after a later one, adds nothing again.
     if (page != m_pageNum + 1)

@@ -65,7 +65,7 @@ public:
     QPointer<QLabel> thirdTittleLabel;
     QPointer<QLabel> forthTittleLabel;
 
-    [[nodiscard]] const QList<VLKRecordMode> &dataArray() const { return m_dataArray; }
+    [[nodiscard]] const VLKRecordList &dataArray() const { return m_dataArray; }
     [[nodiscard]] qint64 pageNum() const { return m_pageNum; }
 
     int numberOfSectionsInTableView(platform::TableView *) override { return 1; }
@@ -77,10 +77,10 @@ public:
 
 private:
     void fill(VLKRechargeRecordTableViewCell *cell, const VLKRecordMode &record) const;
-    void appendPage(qint64 page, const QList<VLKRecordMode> &records);
+    void appendPage(qint64 page, const VLKRecordList &records);
 
     QString m_from;
-    QList<VLKRecordMode> m_dataArray;
+    VLKRecordList m_dataArray;
     VLKRecordManager m_manager;
     qint64 m_pageNum = 0;
     // A cell kept for measuring the fund details' rows.

@@ -48,6 +48,47 @@ GetInviteFriendDetail GetInviteFriendDetail::newsWithDictionary(const QJsonObjec
     return made<GetInviteFriendDetail>(dic);
 }
 
+namespace {
+
+// The row keys, in the order of the fields they fill below.
+enum FriendKey : int { FriendName, FriendAddtime, RegisterAward, InvestAward, Vouchers, FriendId };
+enum InvestmentKey : int { UserId, TotalMoney, AddTime, ProductName };
+
+} // namespace
+
+ReplyRows GetInviteFriendInviteList::emptyRows()
+{
+    return ReplyRows({"userfriend_name", "addtime", "register_award", "invest_award", "vouchers", "userfriend_id"},
+                     ReplyRows::NonObjects::EmptyRows);
+}
+
+GetInviteFriendInviteList GetInviteFriendInviteList::fromRow(const ReplyRows &rows, qsizetype row)
+{
+    GetInviteFriendInviteList record;
+    record.userfriend_name = rows.value(row, FriendName);
+    record.addtime = rows.value(row, FriendAddtime);
+    record.register_award = rows.value(row, RegisterAward);
+    record.invest_award = rows.value(row, InvestAward);
+    record.vouchers = rows.value(row, Vouchers);
+    record.userfriend_id = rows.value(row, FriendId);
+    return record;
+}
+
+ReplyRows GetInviteFriendDetail::emptyRows()
+{
+    return ReplyRows({"user_id", "total_money", "add_time", "product_name"}, ReplyRows::NonObjects::EmptyRows);
+}
+
+GetInviteFriendDetail GetInviteFriendDetail::fromRow(const ReplyRows &rows, qsizetype row)
+{
+    GetInviteFriendDetail record;
+    record.user_id = rows.value(row, UserId);
+    record.total_money = rows.value(row, TotalMoney);
+    record.add_time = rows.value(row, AddTime);
+    record.product_name = rows.value(row, ProductName);
+    return record;
+}
+
 void GetUserIviteDateInformation::initWithDictionary(const QJsonObject &dic)
 {
     take(dic, "count", count);

@@ -1,7 +1,12 @@
 #pragma once
 // The invitation screens' records: plain objects of the values as received,
 // filled by key from a reply element (unknown keys are ignored) or field by
-// field by the screens.
+// field by the screens. The friend list and a friend's investments keep their
+// replies' rows in the server's list reader (server/reply_rows.h): a record
+// is made when its row is read, its fields the row's values (absent for a key
+// the row lacks, an element that is not an object giving an empty record).
+
+#include "server/reply_rows.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -18,7 +23,11 @@ struct GetInviteFriendInviteList
 
     void initWithDictionary(const QJsonObject &dic);
     [[nodiscard]] static GetInviteFriendInviteList newsWithDictionary(const QJsonObject &dic);
+
+    [[nodiscard]] static ReplyRows emptyRows();
+    [[nodiscard]] static GetInviteFriendInviteList fromRow(const ReplyRows &rows, qsizetype row);
 };
+using InviteFriendList = ReplyModelList<GetInviteFriendInviteList>;
 
 // One investment of a friend.
 struct GetInviteFriendDetail
@@ -31,7 +40,11 @@ struct GetInviteFriendDetail
 
     void initWithDictionary(const QJsonObject &dic);
     [[nodiscard]] static GetInviteFriendDetail newsWithDictionary(const QJsonObject &dic);
+
+    [[nodiscard]] static ReplyRows emptyRows();
+    [[nodiscard]] static GetInviteFriendDetail fromRow(const ReplyRows &rows, qsizetype row);
 };
+using FriendInvestmentList = ReplyModelList<GetInviteFriendDetail>;
 
 // The counters as a record; no screen reads it (the counter store serves).
 struct GetUserIviteDateInformation

@@ -213,28 +213,22 @@ void ShareViewController::loadDataDetail()
     m_friends.clear();
     const platform::LatestRequest::Ticket request = m_friendListRequest.next();
     QPointer<ShareViewController> self(this);
-    VLKSafeCenterRequest().getInviteFriendList([self, request](bool ok, const QJsonValue &content) {
+    const auto received = [self, request](bool ok, ReplyRows rows) {
         if (!self || !self->m_friendListRequest.isCurrent(request))
             return;
         if (ok) {
-            for (const QJsonValue &element : content.toArray()) {
-                const QJsonObject item = element.toObject();
-                GetInviteFriendInviteList record;
-                record.userfriend_name = item.value(QLatin1String("userfriend_name"));
-                record.addtime = item.value(QLatin1String("addtime"));
-                record.register_award = item.value(QLatin1String("register_award"));
-                record.invest_award = item.value(QLatin1String("invest_award"));
-                record.userfriend_id = item.value(QLatin1String("userfriend_id"));
-                record.vouchers = item.value(QLatin1String("vouchers"));
-                self->m_model = record;
-                self->m_friends.append(record);
-            }
+            const InviteFriendList friends(std::move(rows));
+            // The model is the last friend listed.
+            if (!friends.isEmpty())
+                self->m_model = friends.at(friends.size() - 1);
+            self->m_friends += friends;
         }
         if (self->m_inviteListTableView)
             self->m_inviteListTableView->reloadData();
         if (self->onFriendListTab())
             self->addInviteListView();
-    });
+    };
+    VLKSafeCenterRequest().getInviteFriendList(GetInviteFriendInviteList::emptyRows(), received);
 }
 
 void ShareViewController::addInviteListView()
@@ -320,7 +314,7 @@ platform::TableViewCell *ShareViewController::tableView_cellForRowAtIndexPath(pl
             QString::fromLatin1(InvitListTableViewCell::kReuseIdentifier)));
         if (!cell)
             cell = new InvitListTableViewCell(w);
-        const GetInviteFriendInviteList &record = m_friends.at(indexPath.row);
+        const GetInviteFriendInviteList record = m_friends.at(indexPath.row);
         kit::setPlainText(cell->userfriend_nameLabel, platform::textValue(record.userfriend_name));
         kit::setPlainText(cell->addtimeLable, platform::textValue(record.addtime));
         kit::setPlainText(cell->register_awardLabel, wholeNumber(record.vouchers));
@@ -331,7 +325,7 @@ platform::TableViewCell *ShareViewController::tableView_cellForRowAtIndexPath(pl
         QString::fromLatin1(FriendBorrowDetialListTableViewCell::kReuseIdentifier)));
     if (!cell)
         cell = new FriendBorrowDetialListTableViewCell(w);
-    const GetInviteFriendDetail &record = m_borrows.at(indexPath.row);
+    const GetInviteFriendDetail record = m_borrows.at(indexPath.row);
     kit::setPlainText(cell->borrowTitleLabel, platform::textValue(record.product_name));
     kit::setPlainText(cell->borrowTimeLabel, platform::textValue(record.add_time));
     kit::setPlainText(cell->borrowMoneyLabel, platform::textValue(record.total_money));
@@ -371,27 +365,15 @@ void ShareViewController::tableView_didSelectRowAtIndexPath(platform::TableView 
     const platform::LatestRequest::Ticket request = m_borrowRequest.next();
     QPointer<ShareViewController> self(this);
     VLKSafeCenterRequest().getInviteFriendDetialList_complete(
-        {{QStringLiteral("userfriend_id"), platform::textValue(tapped.userfriend_id)}},
-        [self, request, tapped](bool ok, const QJsonValue &content) {
+        {{QStringLiteral("userfriend_id"), platform::textValue(tapped.userfriend_id)}}, GetInviteFriendDetail::emptyRows(),
+        [self, request, tapped](bool ok, ReplyRows rows) {
             if (!self)
                 return;
             HudToast::hideHUD();
             if (!self->m_borrowRequest.isCurrent(request) || !self->isOnScreen() || !self->onFriendListTab())
                 return;
-            QList<GetInviteFriendDetail> borrows;
-            if (ok) {
-                for (const QJsonValue &element : content.toArray()) {
-                    const QJsonObject item = element.toObject();
-                    GetInviteFriendDetail record;
-                    record.user_id = item.value(QLatin1String("user_id"));
-                    record.total_money = item.value(QLatin1String("total_money"));
-                    record.add_time = item.value(QLatin1String("add_time"));
-                    record.product_name = item.value(QLatin1String("product_name"));
-                    borrows.append(record);
-                }
-            }
             self->m_model = tapped;
-            self->m_borrows = borrows;
+            self->m_borrows = ok ? FriendInvestmentList(std::move(rows)) : FriendInvestmentList();
             self->getFriendBorrowDetail();
         });
 }

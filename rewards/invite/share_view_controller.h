@@ -78,8 +78,8 @@ public:
     [[nodiscard]] QLabel *testLabel() const { return m_testLabel; }
     [[nodiscard]] QLabel *emptyListLabel() const { return m_emptyLabel; }
     [[nodiscard]] ShareBaseView *shareView() const { return m_shareView; }
-    [[nodiscard]] const QList<GetInviteFriendInviteList> &inviteFriendListArray() const { return m_friends; }
-    [[nodiscard]] const QList<GetInviteFriendDetail> &friendBorrowListArray() const { return m_borrows; }
+    [[nodiscard]] const InviteFriendList &inviteFriendListArray() const { return m_friends; }
+    [[nodiscard]] const FriendInvestmentList &friendBorrowListArray() const { return m_borrows; }
     [[nodiscard]] const ShareContentInformation &qqShare() const { return m_qqShare; }
     [[nodiscard]] QString detailStr() const { return m_detailStr; }
     [[nodiscard]] int buttontag() const { return m_buttontag; }
@@ -108,9 +108,9 @@ private:
     QPointer<platform::TableView> m_borrowListTableView;
     QPointer<QLabel> m_testLabel;
     QPointer<ShareBaseView> m_shareView;
-    QList<GetInviteFriendInviteList> m_friends;
+    InviteFriendList m_friends;
     GetInviteFriendInviteList m_model;
-    QList<GetInviteFriendDetail> m_borrows;
+    FriendInvestmentList m_borrows;
     ShareContentInformation m_qqShare;
     QString m_detailStr;
     int m_buttontag = -1;

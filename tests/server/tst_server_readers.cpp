@@ -11,6 +11,8 @@
 #include "server/reply_reader_p.h"
 #include "server/reply_rows.h"
 #include "server/reply_stores.h"
+#include "server/request_managers.h"
+#include "server/vlk_safe_center_request.h"
 #include "server/vlk_url_request.h"
 
 #include <QCborValue>
@@ -214,6 +216,171 @@ QByteArray wrapped(const Operation &op, const QByteArray &status, const QByteArr
     return R"({"status":)" + status + R"(,"content":"c",")" + source + R"(":)" + rows + "}";
 }
 
+// Every field of a fund record, "|"-joined.
+QString recordText(const VLKRecordMode &r)
+{
+    return QStringList{r.remark(),         r.addtime(),  r.payment_status(), r.recharge_money(),
+                       r.total(),          r.finance_status(), r.bankname(), r.typeName(),
+                       r.money(),          r.created_time(),   r.status()}
+        .join(u'|');
+}
+
+// Every field of a bank card, "|"-joined.
+QString cardText(const VLKRechargeCardMode &c)
+{
+    return QStringList{c.ID(), c.user_id(), c.bankcard(), c.bank(), c.status(), c.bankname()}.join(u'|');
+}
+
+// A list sent by a screen's own request: what its callbacks received, in
+// order ("failure", or "ok"/"refused" then one line per row), and what the
+// rows would be as Qt's parse of the reply's list is mapped.
+struct ManagedList
+{
+    const char *name;
+    const char *path;
+    const char *source; // where the rows are ("a.b": "b" inside "a")
+    std::vector<std::string_view> keys; // the keys the hostile rows carry
+    // Sends the request; `got` receives the lines of each callback.
+    std::function<void(const std::function<void(const QStringList &)> &got)> send;
+    // The rows of Qt's parse of the reply's list, as lines.
+    std::function<QStringList(const QJsonValue &list)> expected;
+};
+
+// A row of values, kinds kept apart.
+QString valuesLine(const QList<QJsonValue> &values)
+{
+    QStringList parts;
+    for (const QJsonValue &value : values)
+        parts << QString::number(int(value.type())) + u':' + platform::describe(value);
+    return parts.join(u'|');
+}
+
+QList<ManagedList> managedLists()
+{
+    using Got = std::function<void(const QStringList &)>;
+    const auto records = [](const Got &got) {
+        return [got](const VLKRecordList &list) {
+            QStringList lines{QStringLiteral("ok")};
+            for (qsizetype i = 0; i < list.size(); ++i)
+                lines << recordText(list.at(i));
+            got(lines);
+        };
+    };
+    const auto failure = [](const Got &got) { return [got] { got({QStringLiteral("failure")}); }; };
+    const auto recordsOf = [](const QJsonValue &list) {
+        QStringList lines;
+        for (const VLKRecordMode &r : VLKRecordMode::listFromJson(list))
+            lines << recordText(r);
+        return lines;
+    };
+    // The second catalogue's lists: rows of the list's keys, an element
+    // that is not an object a row of absent values.
+    const auto rows = [](std::vector<std::string_view> keys, const Got &got) {
+        return std::pair{ReplyRows(std::move(keys), ReplyRows::NonObjects::EmptyRows), [got](bool ok, ReplyRows rows) {
+                             QStringList lines{ok ? QStringLiteral("ok") : QStringLiteral("refused")};
+                             for (qsizetype row = 0; row < rows.size(); ++row) {
+                                 QList<QJsonValue> values;
+                                 for (int key = 0; key < rows.keyCount(); ++key)
+                                     values << rows.value(row, key);
+                                 lines << valuesLine(values);
+                             }
+                             got(lines);
+                         }};
+    };
+    const auto rowsOf = [](std::vector<std::string_view> keys) {
+        return [keys](const QJsonValue &list) {
+            QStringList lines;
+            for (const QJsonValue &element : list.toArray()) {
+                QList<QJsonValue> values;
+                for (std::string_view key : keys)
+                    values << element.toObject().value(QLatin1StringView(key.data(), qsizetype(key.size())));
+                lines << valuesLine(values);
+            }
+            return lines;
+        };
+    };
+    using SC = VLKSafeCenterRequest;
+    const VLKSafeCenterRequest::Parameters none;
+    const std::vector<std::string_view> friendKeys{"userfriend_name", "addtime", "userfriend_id"};
+    const std::vector<std::string_view> investmentKeys{"product_name", "add_time", "total_money"};
+    const std::vector<std::string_view> couponKeys{"id", "award_value", "endtime"};
+    const std::vector<std::string_view> tasteKeys{"taste_id", "money", "taste_status"};
+    const std::vector<std::string_view> usedKeys{"title", "amount", "time"};
+    return {
+        {"recharge records", "Recharge/rechargeList", "data.data", {"money", "status", "finance_status"},
+         [=](const Got &got) { VLKRecordManager().rechargeListWithPage_Seccess(1, records(got), failure(got)); },
+         recordsOf},
+        {"withdrawal records", "Cash/cashList", "data", {"total", "bankname", "payment_status"},
+         [=](const Got &got) { VLKRecordManager().cashListWithPage_Seccess(1, records(got), failure(got)); },
+         recordsOf},
+        {"fund details", "MoneyMingxiApi/getMingxi", "content", {"typename", "remark", "created_time"},
+         [=](const Got &got) { VLKRecordManager().mingXiListSeccess(records(got)); }, recordsOf},
+        {"bank cards", "UserBank/bankList", "data", {"ID", "bankcard", "status"},
+         [=](const Got &got) {
+             VLKRechargeModeManager().realInsertWithDic_success({{"user_id", "1001"}}, [got](const VLKRechargeCardList &cards) {
+                 QStringList lines{QStringLiteral("ok")};
+                 for (qsizetype i = 0; i < cards.size(); ++i)
+                     lines << cardText(cards.at(i));
+                 got(lines);
+             });
+         },
+         [](const QJsonValue &list) {
+             QStringList lines;
+             for (const VLKRechargeCardMode &card : VLKRechargeCardMode::listFromJson(list))
+                 lines << cardText(card);
+             return lines;
+         }},
+        {"friends", "InviteFriendsInfoApi/getInviteFriendsAward", "content", friendKeys,
+         [=](const Got &got) {
+             auto [empty, done] = rows(friendKeys, got);
+             SC().getInviteFriendList(std::move(empty), done);
+         },
+         rowsOf(friendKeys)},
+        {"a friend's investments", "FriendsInvestDetailApi/getFriendsInvestDetail", "content", investmentKeys,
+         [=](const Got &got) {
+             auto [empty, done] = rows(investmentKeys, got);
+             SC().getInviteFriendDetialList_complete({{"userfriend_id", "1002"}}, std::move(empty), done);
+         },
+         rowsOf(investmentKeys)},
+        {"coupons", "AwardApi/search", "content", couponKeys,
+         [=](const Got &got) {
+             auto [empty, done] = rows(couponKeys, got);
+             SC().getCouponList_complete({{"status", "notUse"}}, std::move(empty), done);
+         },
+         rowsOf(couponKeys)},
+        {"experience gold", "MyTasteListApi/getTasteCashList", "content", tasteKeys,
+         [=](const Got &got) {
+             auto [empty, done] = rows(tasteKeys, got);
+             SC().getTasteCashList_complete({{"user_id", "1001"}}, std::move(empty), done);
+         },
+         rowsOf(tasteKeys)},
+        {"experience gold used", "MyTasteApi/showTasteCashList", "content", usedKeys,
+         [=](const Got &got) {
+             auto [empty, done] = rows(usedKeys, got);
+             SC().getTasteCashUsedInfo_complete({{"user_id", "1001"}}, std::move(empty), done);
+         },
+         rowsOf(usedKeys)},
+    };
+}
+
+// The list at `source` ("a.b": "b" inside "a") of Qt's parse of a reply.
+QJsonValue listAt(const QByteArray &body, const char *source)
+{
+    QJsonValue value = platform::parseJson(body).value_or(QJsonValue());
+    for (const QString &key : QString::fromLatin1(source).split(u'.'))
+        value = value.isObject() ? value.toObject().value(key) : QJsonValue(QJsonValue::Undefined);
+    return value;
+}
+
+// A reply carrying `rows` at `source`, with the status given.
+QByteArray managedReply(const char *source, const QByteArray &status, const QByteArray &rows)
+{
+    const QByteArray path(source);
+    if (path == "data.data")
+        return R"({"status":)" + status + R"(,"content":"c","data":{"count":"9","data":)" + rows + "}}";
+    return R"({"status":)" + status + R"(,"content":"c",")" + path + R"(":)" + rows + "}";
+}
+
 } // namespace
 
 class TestServerReaders : public QObject
@@ -289,6 +456,63 @@ private Q_SLOTS:
             const QString d = difference(fast.values.at(i), qt.values.at(i), fast.names.at(i));
             QVERIFY2(d.isEmpty(), qPrintable(d));
         }
+    }
+
+    // The lists the screens ask for through their own requests: both
+    // readings call the same callbacks with the same rows, and those rows
+    // are what Qt's parse of the reply maps to.
+    void managedListsAgree_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QByteArray>("body");
+        const QList<ManagedList> all = managedLists();
+        for (int i = 0; i < all.size(); ++i) {
+            const ManagedList &list = all[i];
+            QStringList keys;
+            for (std::string_view key : list.keys)
+                keys << QString::fromLatin1(key.data(), qsizetype(key.size()));
+            const Operation op{list.name, list.path, "ROWS_AT", keys, {}};
+            const auto row = [&](const char *shape, const QByteArray &body) {
+                QTest::addRow("%s, %s", list.name, shape) << i << body;
+            };
+            row("hostile rows", managedReply(list.source, "1", hostile(op, "ROWS")));
+            row("hostile rows, status as text", managedReply(list.source, "\"1\"", hostile(op, "ROWS")));
+            row("hostile rows on failure", managedReply(list.source, "0", hostile(op, "ROWS")));
+            row("hostile rows, status null", managedReply(list.source, "null", hostile(op, "ROWS")));
+            row("rows an object", managedReply(list.source, "1", R"({"a":{"money":"1"}})"));
+            row("rows a text", managedReply(list.source, "1", R"("none")"));
+            row("no rows", managedReply(list.source, "1", "[]"));
+            row("no status", hostile(op, R"({"content":ROWS,"data":ROWS})"));
+            row("a list at the top", hostile(op, "ROWS"));
+            row("repeated keys", hostile(op, R"({"status":0,"content":[],"data":[],"status":1,"content":ROWS,"data":ROWS})"));
+            row("read by Qt", managedReply(list.source, "1", R"([{"K0":0.0,"K1":-0.0,"K2":1e-400}])"));
+            row("beyond 64 bits", managedReply(list.source, "1", R"([{"K0":18446744073709551616,"K1":-1e400}])"));
+        }
+    }
+
+    void managedListsAgree()
+    {
+        QFETCH(int, list);
+        QFETCH(QByteArray, body);
+        const ManagedList managed = managedLists().at(list);
+        for (size_t k = 0; k < 3; ++k)
+            body.replace("K" + QByteArray::number(qulonglong(k)), QByteArray(managed.keys[k].data(), qsizetype(managed.keys[k].size())));
+        QList<QStringList> outcomes;
+        for (const bool qtOnly : {false, true}) {
+            f.reset();
+            f.signIn();
+            f.server().override(QString::fromLatin1(managed.path), devserver::Reply::raw(200, "application/json", body));
+            ParsedReply::setQtOnly(qtOnly);
+            QStringList got;
+            managed.send([&got](const QStringList &lines) { got += lines; });
+            const bool idle = f.waitIdle();
+            ParsedReply::setQtOnly(false);
+            QVERIFY(idle);
+            outcomes << got;
+        }
+        QCOMPARE(outcomes.at(0), outcomes.at(1));
+        if (!outcomes.at(0).isEmpty() && outcomes.at(0).first() != QLatin1String("failure"))
+            QCOMPARE(outcomes.at(0).mid(1), managed.expected(listAt(body, managed.source)));
     }
 
     // A screen's own list reply read into rows: each reading gives, page

@@ -24,23 +24,45 @@ int integerOf(const QString &text)
     return platform::intValueOfText(text);
 }
 
+// The keys a voucher reads, in the order `voucherOf` takes them.
+const std::vector<std::string_view> kVoucherKeys{"id",          "award_value", "content", "voucher_remark",
+                                                 "addtime",     "endtime",     "activity_id", "deltime",
+                                                 "status",      "user_id",     "userfriend_id"};
+
+// A voucher from the text of each key, textOf(k) reading kVoucherKeys[k].
+template <typename TextOf>
+InvestCouponInformation voucherOf(TextOf &&textOf)
+{
+    InvestCouponInformation coupon;
+    coupon.award_id = textOf(0);
+    coupon.award_value = textOf(1);
+    coupon.content = textOf(2);
+    coupon.voucher_remark = textOf(3);
+    coupon.addtime = textOf(4);
+    coupon.endtime = textOf(5);
+    coupon.activity_id = textOf(6);
+    coupon.deltime = textOf(7);
+    coupon.status = textOf(8);
+    coupon.user_id = textOf(9);
+    coupon.userfriend_id = textOf(10);
+    return coupon;
+}
+
 } // namespace
 
 InvestCouponInformation InvestCouponInformation::fromJson(const QJsonObject &element)
 {
-    InvestCouponInformation coupon;
-    coupon.award_id = fieldText(element, "id");
-    coupon.award_value = fieldText(element, "award_value");
-    coupon.content = fieldText(element, "content");
-    coupon.voucher_remark = fieldText(element, "voucher_remark");
-    coupon.addtime = fieldText(element, "addtime");
-    coupon.endtime = fieldText(element, "endtime");
-    coupon.activity_id = fieldText(element, "activity_id");
-    coupon.deltime = fieldText(element, "deltime");
-    coupon.status = fieldText(element, "status");
-    coupon.user_id = fieldText(element, "user_id");
-    coupon.userfriend_id = fieldText(element, "userfriend_id");
-    return coupon;
+    return voucherOf([&](int k) { return fieldText(element, kVoucherKeys[size_t(k)]); });
+}
+
+ReplyRows InvestCouponInformation::emptyRows()
+{
+    return rewards::listRows(kVoucherKeys);
+}
+
+InvestCouponInformation InvestCouponInformation::fromRow(const ReplyRows &rows, qsizetype row)
+{
+    return voucherOf([&](int k) { return rows.text(row, k); });
 }
 
 QList<InvestCouponInformation> InvestCouponInformation::listFromJson(const QJsonValue &content)

@@ -3,6 +3,8 @@
 // reply, the voucher cap of an amount, the ticked selection with the choice
 // it reports, and the red-packet amount check.
 
+#include "server/reply_rows.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -34,6 +36,10 @@ struct InvestCouponInformation
     [[nodiscard]] static InvestCouponInformation fromJson(const QJsonObject &element);
     // The records of a list reply's content array, in reply order.
     [[nodiscard]] static QList<InvestCouponInformation> listFromJson(const QJsonValue &content);
+    // For InvestCouponList: the rows of the keys above, and the record of
+    // one row, read as fromJson reads an element.
+    [[nodiscard]] static ReplyRows emptyRows();
+    [[nodiscard]] static InvestCouponInformation fromRow(const ReplyRows &rows, qsizetype row);
 
     // "%d" of the face value.
     [[nodiscard]] QString faceValueText() const;
@@ -41,6 +47,9 @@ struct InvestCouponInformation
     // whole Unix seconds, in the device's time zone.
     [[nodiscard]] QString validityText() const;
 };
+
+// The vouchers of one or more list replies, each made when its row is read.
+using InvestCouponList = ReplyModelList<InvestCouponInformation>;
 
 // How many yuan of vouchers one investment of `investMoney` may use: the
 // amount read as a 32-bit float, / 1000 * 20 in float arithmetic, printed

@@ -163,14 +163,15 @@ void CouponTableViewController::requestVoucherList()
     const platform::LatestRequest::Ticket generation = m_segmentGeneration.current();
     VLKSafeCenterRequest().getCouponList_complete(
         {{QStringLiteral("status"), QStringLiteral("notUse")}, {QStringLiteral("money"), m_investMoney}},
-        [self, generation](bool ok, const QJsonValue &content) {
+        InvestCouponInformation::emptyRows(), [self, generation](bool ok, ReplyRows rows) {
             // A list asked for before the last segment switch describes a
             // screen the user has left.
             if (!self || !self->m_segmentGeneration.isCurrent(generation))
                 return;
             HudToast::hideHUD();
             if (ok) {
-                self->m_dataArr = InvestCouponInformation::listFromJson(content);
+                // The selection reads every voucher: all are made at once.
+                self->m_dataArr = InvestCouponList(std::move(rows)).toList();
                 self->makeListsWhenUnset();
                 self->m_selection.takeList(self->m_dataArr);
                 self->removePrompt();

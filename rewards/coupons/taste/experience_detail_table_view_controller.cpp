@@ -69,13 +69,13 @@ void ExperienceDetailTableViewController::viewDidLoad()
     QPointer<ExperienceDetailTableViewController> self(this);
     VLKSafeCenterRequest::sharedManager().getTasteCashUsedInfo_complete(
         {{QStringLiteral("user_id"), platform::textValue(VLKUser::shareUser()->user_id())}},
-        [self](bool ok, const QJsonValue &content) {
+        ExperienceCashUsedInfoModel::emptyRows(), [self](bool ok, ReplyRows rows) {
             HudToast::hideHUD();
             if (!self)
                 return;
             platform::TableView *table = self->tableView();
             if (ok) {
-                self->m_dataModels = ExperienceCashUsedInfoModel::listFromJson(content);
+                self->m_dataModels = ExperienceCashUsedList(std::move(rows));
                 table->reloadData();
                 return;
             }

@@ -47,7 +47,7 @@ public:
 
     void viewDidLoad() override;
 
-    [[nodiscard]] const std::optional<QList<ExperienceCashUsedInfoModel>> &dataModels() const { return m_dataModels; }
+    [[nodiscard]] const std::optional<ExperienceCashUsedList> &dataModels() const { return m_dataModels; }
     // "暂无记录" once a refused reply has come.
     [[nodiscard]] QLabel *emptyLabel() const { return m_emptyLabel.data(); }
 
@@ -58,6 +58,6 @@ public:
     double tableView_heightForHeaderInSection(platform::TableView *, int) override { return 5; }
 
 private:
-    std::optional<QList<ExperienceCashUsedInfoModel>> m_dataModels;
+    std::optional<ExperienceCashUsedList> m_dataModels;
     QPointer<QLabel> m_emptyLabel;
 };

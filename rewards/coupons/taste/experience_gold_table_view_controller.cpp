@@ -149,15 +149,16 @@ void ExperienceGoldTableViewController::loadData()
     });
     m_dataSourceArray.clear();
     HudToast::showMessage(QStringLiteral("正在加载..."));
-    VLKSafeCenterRequest().getTasteCashList_complete(user, [self, load](bool ok, const QJsonValue &content) {
+    const auto received = [self, load](bool ok, ReplyRows rows) {
         if (self && !self->m_load.isCurrent(load))
             return;
         HudToast::hideHUD();
         if (!self || !ok)
             return;
-        self->m_dataSourceArray = TasteCashListInformation::listFromJson(content);
+        self->m_dataSourceArray = TasteCashList(std::move(rows));
         self->tableView()->reloadData();
-    });
+    };
+    VLKSafeCenterRequest().getTasteCashList_complete(user, TasteCashListInformation::emptyRows(), received);
 }
 
 QWidget *ExperienceGoldTableViewController::tableView_viewForHeaderInSection(platform::TableView *, int)
@@ -256,9 +257,11 @@ double ExperienceGoldTableViewController::tableView_heightForRowAtIndexPath(plat
     return m_dataSourceArray.isEmpty() ? phoneScreen().height() / 2.0 + 100 : 180;
 }
 
-const TasteCashListInformation *ExperienceGoldTableViewController::item(int row) const
+std::optional<TasteCashListInformation> ExperienceGoldTableViewController::item(int row) const
 {
-    return row >= 0 && row < m_dataSourceArray.size() ? &m_dataSourceArray.at(row) : nullptr;
+    if (row < 0 || row >= m_dataSourceArray.size())
+        return std::nullopt;
+    return m_dataSourceArray.at(row);
 }
 
 platform::TableViewCell *ExperienceGoldTableViewController::tableView_cellForRowAtIndexPath(
@@ -278,7 +281,7 @@ platform::TableViewCell *ExperienceGoldTableViewController::tableView_cellForRow
                         .alignment = Qt::AlignCenter})->setGeometry(w / 4, 160, w / 2, 20);
         return cell;
     }
-    const TasteCashListInformation &info = m_dataSourceArray.at(indexPath.row);
+    const TasteCashListInformation info = m_dataSourceArray.at(indexPath.row);
     auto *cell = new ExperienceGoldListTableViewCell;
     cell->setBackgroundColor(kit::theme::kLightGrey);
     kit::setPlainText(cell->titlLabel, info.titleText());
@@ -311,7 +314,7 @@ platform::TableViewCell *ExperienceGoldTableViewController::tableView_cellForRow
 
 void ExperienceGoldTableViewController::userButtonHit(int row)
 {
-    const TasteCashListInformation *info = item(row);
+    const std::optional<TasteCashListInformation> info = item(row);
     if (!info)
         return;
     HudToast::showMessage(QStringLiteral("正在加载..."));
@@ -327,7 +330,7 @@ void ExperienceGoldTableViewController::userButtonHit(int row)
 
 void ExperienceGoldTableViewController::getButtonHit(int row)
 {
-    const TasteCashListInformation *info = item(row);
+    const std::optional<TasteCashListInformation> info = item(row);
     if (!info)
         return;
     HudToast::showMessage(QStringLiteral("正在加载..."));
@@ -350,7 +353,7 @@ void ExperienceGoldTableViewController::userButtonHit2(int)
 
 void ExperienceGoldTableViewController::shareButtonHit(int row)
 {
-    const TasteCashListInformation *info = item(row);
+    const std::optional<TasteCashListInformation> info = item(row);
     if (!info)
         return;
     navigationItem()->setBackBarButtonItem(

@@ -56,7 +56,7 @@ public:
     void prepareForSegue_sender(kit::StoryboardSegue &segue, const QVariant &sender) override;
 
     [[nodiscard]] const std::optional<TasteHeaderInformation> &tasteHeaderInfo() const { return m_tasteHeaderInfo; }
-    [[nodiscard]] const QList<TasteCashListInformation> &dataSourceArray() const { return m_dataSourceArray; }
+    [[nodiscard]] const TasteCashList &dataSourceArray() const { return m_dataSourceArray; }
     [[nodiscard]] QLabel *experienceAllMoneyLabel() const { return m_experienceAllMoneyLabel.data(); }
     [[nodiscard]] QLabel *nouseExperienceLabel() const { return m_nouseExperienceLabel.data(); }
     [[nodiscard]] QLabel *haveUseExperienceLabel() const { return m_haveUseExperienceLabel.data(); }
@@ -97,10 +97,10 @@ private:
     void fillHeader();
     void placeHeader();
     void showAlert(int tag);
-    [[nodiscard]] const TasteCashListInformation *item(int row) const;
+    [[nodiscard]] std::optional<TasteCashListInformation> item(int row) const;
 
     std::optional<TasteHeaderInformation> m_tasteHeaderInfo;
-    QList<TasteCashListInformation> m_dataSourceArray;
+    TasteCashList m_dataSourceArray;
     QPointer<QWidget> m_header;
     // Keeps the header's 200 points at the top of the section; the header
     // itself stands over it.

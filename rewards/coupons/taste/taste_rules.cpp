@@ -23,17 +23,51 @@ TasteHeaderInformation TasteHeaderInformation::fromJson(const QJsonObject &conte
     return header;
 }
 
-TasteCashListInformation TasteCashListInformation::fromJson(const QJsonObject &element)
+namespace {
+
+// The keys an item reads, in the order `itemOf` takes them.
+const std::vector<std::string_view> kItemKeys{"taste_id", "title",    "time_limit",  "money",
+                                              "rate",     "interest", "taste_status"};
+
+// An item from the text of each key, textOf(k) reading kItemKeys[k].
+template <typename TextOf>
+TasteCashListInformation itemOf(TextOf &&textOf)
 {
     TasteCashListInformation item;
-    item.taste_id = fieldText(element, "taste_id");
-    item.title = fieldText(element, "title");
-    item.time_limit = fieldText(element, "time_limit");
-    item.money = fieldText(element, "money");
-    item.rate = fieldText(element, "rate");
-    item.interest = fieldText(element, "interest");
-    item.taste_status = fieldText(element, "taste_status");
+    item.taste_id = textOf(0);
+    item.title = textOf(1);
+    item.time_limit = textOf(2);
+    item.money = textOf(3);
+    item.rate = textOf(4);
+    item.interest = textOf(5);
+    item.taste_status = textOf(6);
     return item;
+}
+
+// The keys a movement reads, in the order `movementOf` takes them.
+const std::vector<std::string_view> kMovementKeys{"title", "amount", "img_url", "time", "date"};
+
+template <typename TextOf>
+ExperienceCashUsedInfoModel movementOf(TextOf &&textOf)
+{
+    return {textOf(0), textOf(1), textOf(2), textOf(3), textOf(4)};
+}
+
+} // namespace
+
+TasteCashListInformation TasteCashListInformation::fromJson(const QJsonObject &element)
+{
+    return itemOf([&](int k) { return fieldText(element, kItemKeys[size_t(k)]); });
+}
+
+ReplyRows TasteCashListInformation::emptyRows()
+{
+    return rewards::listRows(kItemKeys);
+}
+
+TasteCashListInformation TasteCashListInformation::fromRow(const ReplyRows &rows, qsizetype row)
+{
+    return itemOf([&](int k) { return rows.text(row, k); });
 }
 
 QList<TasteCashListInformation> TasteCashListInformation::listFromJson(const QJsonValue &content)
@@ -82,8 +116,17 @@ QJsonObject contentObject(const QJsonValue &content)
 
 ExperienceCashUsedInfoModel ExperienceCashUsedInfoModel::fromJson(const QJsonObject &element)
 {
-    return {fieldText(element, "title"), fieldText(element, "amount"), fieldText(element, "img_url"),
-            fieldText(element, "time"), fieldText(element, "date")};
+    return movementOf([&](int k) { return fieldText(element, kMovementKeys[size_t(k)]); });
+}
+
+ReplyRows ExperienceCashUsedInfoModel::emptyRows()
+{
+    return rewards::listRows(kMovementKeys);
+}
+
+ExperienceCashUsedInfoModel ExperienceCashUsedInfoModel::fromRow(const ReplyRows &rows, qsizetype row)
+{
+    return movementOf([&](int k) { return rows.text(row, k); });
 }
 
 QList<ExperienceCashUsedInfoModel> ExperienceCashUsedInfoModel::listFromJson(const QJsonValue &content)

@@ -4,6 +4,8 @@
 // replies whose content may come as JSON text, and the usage records with
 // their row texts.
 
+#include "server/reply_rows.h"
+
 #include <QColor>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -35,11 +37,15 @@ struct TasteCashListInformation
 
     [[nodiscard]] static TasteCashListInformation fromJson(const QJsonObject &element);
     [[nodiscard]] static QList<TasteCashListInformation> listFromJson(const QJsonValue &content);
+    // For TasteCashList: the rows of the keys above, and one row's item.
+    [[nodiscard]] static ReplyRows emptyRows();
+    [[nodiscard]] static TasteCashListInformation fromRow(const ReplyRows &rows, qsizetype row);
 
     [[nodiscard]] QString titleText() const { return title; }
     [[nodiscard]] QString termText() const { return time_limit + QStringLiteral("天"); }
     [[nodiscard]] QString moneyText() const;
 };
+using TasteCashList = ReplyModelList<TasteCashListInformation>;
 
 // What an item's button shows and does, by the integer value of its
 // "taste_status" (missing or not a number reads 0).
@@ -74,7 +80,10 @@ struct ExperienceCashUsedInfoModel
 
     [[nodiscard]] static ExperienceCashUsedInfoModel fromJson(const QJsonObject &element);
     [[nodiscard]] static QList<ExperienceCashUsedInfoModel> listFromJson(const QJsonValue &content);
+    [[nodiscard]] static ReplyRows emptyRows();
+    [[nodiscard]] static ExperienceCashUsedInfoModel fromRow(const ReplyRows &rows, qsizetype row);
 };
+using ExperienceCashUsedList = ReplyModelList<ExperienceCashUsedInfoModel>;
 
 // What a movement's row shows: the moment in UTC+8 whatever the device's time
 // zone, split into day and clock parts.

@@ -184,12 +184,12 @@ void VouchersViewController::changeList()
     const int request = ++m_listRequest;
     QPointer<VouchersViewController> self(this);
     VLKSafeCenterRequest().getCouponList_complete(
-        {{QStringLiteral("status"), QString::fromLatin1(kTabs[tab].status)}},
-        [self, request, tab](bool ok, const QJsonValue &content) {
+        {{QStringLiteral("status"), QString::fromLatin1(kTabs[tab].status)}}, InvestCouponInformation::emptyRows(),
+        [self, request, tab](bool ok, ReplyRows rows) {
             if (!self || request != self->m_listRequest || !self->m_detailTableView)
                 return;
             if (ok) {
-                self->m_dataSource += InvestCouponInformation::listFromJson(content);
+                self->m_dataSource += InvestCouponList(std::move(rows));
                 self->m_backNotView->hide();
                 self->m_detailTableView->show();
                 self->m_detailTableView->reloadData();

@@ -48,7 +48,7 @@ public:
 
     void viewDidLoad() override;
 
-    [[nodiscard]] const QList<InvestCouponInformation> &dataSource() const { return m_dataSource; }
+    [[nodiscard]] const InvestCouponList &dataSource() const { return m_dataSource; }
     [[nodiscard]] QStringList titleArr() const { return m_titleArr; }
     // The title-view control ("代金券" / "红包") and the voucher page's tabs.
     [[nodiscard]] SegmentedControl *titleControl() const { return m_titleControl; }
@@ -80,7 +80,7 @@ private:
     void buildVoucherPage();
     void setRulesButton();
 
-    QList<InvestCouponInformation> m_dataSource;
+    InvestCouponList m_dataSource;
     QStringList m_titleArr;
     QPointer<SegmentedControl> m_titleControl;
     QPointer<SegmentedControl> m_segView;
