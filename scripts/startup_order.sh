@@ -18,29 +18,8 @@ command -v valgrind >/dev/null || { echo "startup_order.sh: valgrind is not inst
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVLK_SANITIZE=OFF -DVLK_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target vlk_app vlk_devserver startup_state >/dev/null
 
-work=$(mktemp -d)
-server_pid=""
-cleanup() {
-    if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-mkdir -p "$work/im" && chmod 700 "$work/im"
-(umask 077 && printf '{"im_app_key": "vlicai#order-%s"}\n' "$(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')" \
-    >"$work/service_keys.json")
-"$build/devserver/vlk_devserver" --port 0 --im-folder "$work/im" >"$work/server.log" 2>&1 &
-server_pid=$!
-base=""
-for _ in $(seq 100); do
-    base=$(sed -n 's/^VLK_API_BASE=//p' "$work/server.log")
-    [ -n "$base" ] && break
-    sleep 0.1
-done
-[ -n "$base" ] || { echo "startup_order.sh: the fake server did not start" >&2; exit 1; }
-export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share XDG_CONFIG_HOME=$work/home/.config
-export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/runtime VLK_API_BASE=$base
-export VLK_SERVICE_KEYS=$work/service_keys.json QT_QPA_PLATFORM=offscreen
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# A fresh fake server and a home of this run, as bench/startup.sh has them.
+. "$root/bench/fake_platform.sh"
 
 # The mangled names of vlk_app's functions with a cost in callgrind files.
 functions_of() {
