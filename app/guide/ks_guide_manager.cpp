@@ -7,6 +7,7 @@
 #include "platform/core/settings_store.h"
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 #include "platform/ui/image_view.h"
 
@@ -14,7 +15,6 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPalette>
 #include <cmath>
 #include <memory>
 
@@ -63,10 +63,7 @@ KSGuideCollectionView::KSGuideCollectionView(QSize pageSize, QWidget *parent)
 {
     // An opaque white fill: the screen under the guide is not painted while
     // the guide covers it (the first launch's first frame is the guide).
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    setAutoFillBackground(true);
+    kit::setBackgroundColor(this, Qt::white);
     resize(pageSize);
 }
 

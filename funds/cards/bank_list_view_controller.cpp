@@ -25,10 +25,7 @@ class ColumnHeader final : public QWidget
 public:
     explicit ColumnHeader(QList<QLabel *> *labels)
     {
-        setAutoFillBackground(true);
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, QColor(247, 247, 247));
-        setPalette(palette);
+        kit::setBackgroundColor(this, QColor(247, 247, 247));
         for (const char *title : {"支持银行", "单日限额(元)", "单月限额(元)"})
             labels->append(kit::makeLabel({.parent = this, .text = QString::fromUtf8(title), .size = 15, .bold = true,
                                            .color = QColor(135, 135, 135), .alignment = Qt::AlignCenter}));
@@ -88,10 +85,7 @@ BankListViewController::~BankListViewController()
 QWidget *BankListViewController::loadView()
 {
     auto *page = new QWidget;
-    page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    page->setPalette(palette);
+    kit::setBackgroundColor(page, Qt::white);
     return page;
 }
 

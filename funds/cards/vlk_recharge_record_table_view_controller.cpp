@@ -28,10 +28,7 @@ class ColumnTitles final : public QWidget
 public:
     explicit ColumnTitles(QList<QLabel *> *labels)
     {
-        setAutoFillBackground(true);
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, QColor(247, 247, 247));
-        setPalette(palette);
+        kit::setBackgroundColor(this, QColor(247, 247, 247));
         // The layout's titles, kept for a list the screen does not know.
         for (const char *title : {"类型", "金额", "时间", "状态"}) {
             QLabel *label = kit::makeLabel({.parent = this, .size = 15, .color = QColor(135, 135, 135),

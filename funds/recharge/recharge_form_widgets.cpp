@@ -52,19 +52,13 @@ void addSeparator(QWidget *panel, int y, int width)
 {
     auto *line = new QWidget(panel);
     line->setGeometry(15, y, width - 15, 1);
-    line->setAutoFillBackground(true);
-    QPalette grey = line->palette();
-    grey.setColor(QPalette::Window, kit::theme::kSeparator);
-    line->setPalette(grey);
+    kit::setBackgroundColor(line, kit::theme::kSeparator);
 }
 
 QWidget *greyPage()
 {
     auto *page = new QWidget;
-    page->setAutoFillBackground(true);
-    QPalette grey = page->palette();
-    grey.setColor(QPalette::Window, kit::theme::kHomeBackground);
-    page->setPalette(grey);
+    kit::setBackgroundColor(page, kit::theme::kHomeBackground);
     return page;
 }
 

@@ -32,10 +32,7 @@ VLKRechargePickView::VLKRechargePickView(const QRect &frame, QWidget *parent)
 {
     setObjectName(QStringLiteral("pickView"));
     setGeometry(frame);
-    setAutoFillBackground(true);
-    QPalette grouped = palette();
-    grouped.setColor(QPalette::Window, kit::theme::kGroupedBackground);
-    setPalette(grouped);
+    kit::setBackgroundColor(this, kit::theme::kGroupedBackground);
 
     m_cancel->setGeometry(0, 0, kButtonSide, kButtonSide);
     m_confirm->setGeometry(frame.width() - kButtonSide, 0, kButtonSide, kButtonSide);

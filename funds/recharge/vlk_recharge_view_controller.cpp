@@ -107,10 +107,7 @@ void VLKRechargeViewController::layOutContent()
 
     m_labelsBackView = new QWidget(content);
     m_labelsBackView->setObjectName(QStringLiteral("labelsBackView"));
-    m_labelsBackView->setAutoFillBackground(true);
-    QPalette white = m_labelsBackView->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    m_labelsBackView->setPalette(white);
+    kit::setBackgroundColor(m_labelsBackView, Qt::white);
     m_labelsBackView->setGeometry(0, 12, width, kRows * kFormRowHeight + kRows - 1);
 
     QWidget *panel = m_labelsBackView;

@@ -54,10 +54,7 @@ QWidget *VLKWithdrawViewController::loadView()
     const int width = kit::Application::shared().screenSize().width();
 
     auto *panel = new QWidget(view);
-    panel->setAutoFillBackground(true);
-    QPalette white = panel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(white);
+    kit::setBackgroundColor(panel, Qt::white);
     panel->setGeometry(0, 12, width, kRows * kFormRowHeight + kRows - 1);
     const auto rowY = [](int row) { return row * (kFormRowHeight + 1); };
 

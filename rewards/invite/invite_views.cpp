@@ -43,10 +43,7 @@ QPushButton *imageButton(QWidget *parent, const QString &name, const QString &im
 void whiteBackground(QWidget *view)
 {
     view->setAttribute(Qt::WA_StyledBackground);
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    view->setPalette(palette);
+    kit::setBackgroundColor(view, Qt::white);
 }
 
 } // namespace
@@ -169,10 +166,7 @@ InviteFriendAlertView::InviteFriendAlertView(QSize screen, QWidget *parent) : QW
     resize(screen);
     // A palette, not a style sheet: a sheet here would style the investments
     // table too.
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0, 0, 0, 153));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    kit::setBackgroundColor(this, QColor(0, 0, 0, 153));
     const int bw = screen.width() - 20;
     const int bh = screen.height() - 100;
     backView = new QWidget(this);

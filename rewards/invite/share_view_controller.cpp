@@ -67,10 +67,7 @@ void ShareViewController::viewDidLoad()
         this, QString::fromUtf8(kInviteCountDataNotification),
         [this](const platform::Notification &) { showCounters(); });
     // A palette, not a style sheet: a sheet here would style the tables too.
-    QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, QColor(230, 230, 230, 230));
-    view()->setPalette(palette);
-    view()->setAutoFillBackground(true);
+    kit::setBackgroundColor(view(), QColor(230, 230, 230, 230));
     platform::NotificationCenter::defaultCenter().post(QString::fromUtf8(kHideNavigationBarNotification),
                                                        QStringLiteral("3"));
 

@@ -127,10 +127,7 @@ void CouponTableViewController::viewDidLoad()
     // Owned by the table from the start, whether or not it is ever shown.
     m_headerView = new QWidget(table);
     m_headerView->hide();
-    m_headerView->setAutoFillBackground(true);
-    QPalette grey = m_headerView->palette();
-    grey.setColor(QPalette::Window, kit::theme::kGroupedBackground);
-    m_headerView->setPalette(grey);
+    kit::setBackgroundColor(m_headerView, kit::theme::kGroupedBackground);
     m_headerView->resize(phoneScreen().width(), 35);
     m_segmentedControl->setParent(m_headerView);
     m_segmentedControl->setGeometry(5, 10, phoneScreen().width() - 10, 35);
@@ -215,10 +212,7 @@ void CouponTableViewController::showPrompt()
     auto *prompt = new QWidget(host);
     prompt->setObjectName(QStringLiteral("promptView"));
     prompt->setProperty("tag", kPromptTag);
-    prompt->setAutoFillBackground(true);
-    QPalette grey = prompt->palette();
-    grey.setColor(QPalette::Window, kit::theme::kGroupedBackground);
-    prompt->setPalette(grey);
+    kit::setBackgroundColor(prompt, kit::theme::kGroupedBackground);
     auto *image = new platform::ImageView(rewardsImage(QStringLiteral("nothing")), prompt);
     image->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     image->setGeometry(w / 2 - 60, h / 2 - 200, 100, 99);

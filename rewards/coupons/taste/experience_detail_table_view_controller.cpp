@@ -21,10 +21,7 @@ ExperuenceDetailTableViewControllerCell::ExperuenceDetailTableViewControllerCell
     setSelectionStyle(SelectionStyle::None);
     QWidget *content = contentView();
     grayView = new QWidget(content);
-    grayView->setAutoFillBackground(true);
-    QPalette grey = grayView->palette();
-    grey.setColor(QPalette::Window, QColor(247, 247, 247));
-    grayView->setPalette(grey);
+    kit::setBackgroundColor(grayView, QColor(247, 247, 247));
     dayLabel = kit::makeLabel({.parent = grayView, .name = "dayLabel", .size = 13, .color = QColor(99, 99, 99),
                                .alignment = Qt::AlignCenter});
     timeLabel = kit::makeLabel({.parent = grayView, .name = "timeLabel", .size = 12, .color = kit::theme::kFaintText,

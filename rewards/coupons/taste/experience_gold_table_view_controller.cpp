@@ -30,14 +30,6 @@ QSize phoneScreen()
     return kit::Application::shared().screenSize();
 }
 
-void fill(QWidget *widget, const QColor &colour)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-}
-
 QString valueText(const QJsonValue &value)
 {
     // Nothing before the summary has come; an amount it cannot show as "0".
@@ -175,10 +167,10 @@ QWidget *ExperienceGoldTableViewController::tableView_viewForHeaderInSection(pla
     auto *header = new QWidget(tableView()->viewport());
     header->setObjectName(QStringLiteral("summaryHeader"));
     tableView()->viewport()->installEventFilter(this);
-    fill(header, kit::theme::kLightGrey);
+    kit::setBackgroundColor(header, kit::theme::kLightGrey);
     header->resize(w, 200);
     auto *panel = new QWidget(header);
-    fill(panel, Qt::white);
+    kit::setBackgroundColor(panel, Qt::white);
     panel->setGeometry(0, 0, w, 170);
     m_experienceAllMoneyLabel = kit::makeLabel({.parent = panel, .name = "experienceAllMoneyLabel", .size = 20,
                                                 .color = kit::theme::kAmountRed, .alignment = Qt::AlignCenter});
@@ -203,7 +195,7 @@ QWidget *ExperienceGoldTableViewController::tableView_viewForHeaderInSection(pla
     }
     for (int i = 1; i <= 2; ++i) {
         auto *divider = new QWidget(panel);
-        fill(divider, kit::theme::kLightGrey);
+        kit::setBackgroundColor(divider, kit::theme::kLightGrey);
         divider->setGeometry(w * i / 3, 100, 1, 50);
     }
     auto *link = new QPushButton(header);
@@ -452,7 +444,7 @@ void ExperienceGoldTableViewController::userDetailBtnHit()
     // the lines end before it.
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *page = new QWidget;
-    fill(page, Qt::white);
+    kit::setBackgroundColor(page, Qt::white);
     const int w = frame.width() - scroll->verticalScrollBar()->sizeHint().width();
     page->resize(w, int(frame.height() * 1.8));
     const bool narrow = phoneScreen().width() == 320;

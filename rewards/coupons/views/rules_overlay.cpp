@@ -34,10 +34,7 @@ RulesOverlay::RulesOverlay(const QString &title, QWidget *parent) : QWidget(pare
     kit::setTextColor(label, kit::theme::kDarkText);
     m_titleLabel = label;
     m_line = new QWidget(m_panel);
-    m_line->setAutoFillBackground(true);
-    QPalette grey = m_line->palette();
-    grey.setColor(QPalette::Window, kit::theme::kGroupedBackground);
-    m_line->setPalette(grey);
+    kit::setBackgroundColor(m_line, kit::theme::kGroupedBackground);
     m_button = new QPushButton(m_panel);
     m_button->setObjectName(QStringLiteral("iknowButton"));
     kit::setButtonTitle(m_button, QStringLiteral("我知道了"));

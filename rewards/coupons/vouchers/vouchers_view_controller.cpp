@@ -41,20 +41,12 @@ QSize phoneScreen()
     return kit::Application::shared().screenSize();
 }
 
-void fill(QWidget *widget, const QColor &colour)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-}
-
 } // namespace
 
 RedPackbage::RedPackbage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("redPackbage"));
-    fill(this, kit::theme::kDivider);
+    kit::setBackgroundColor(this, kit::theme::kDivider);
     const int w = phoneScreen().width();
     kit::makeLabel({.parent = this, .text = QStringLiteral("红包余额："), .size = 16,
                     .color = kit::theme::kDarkText})->setGeometry(20, 20, 200, 30);
@@ -93,7 +85,7 @@ VouchersViewController::~VouchersViewController()
 QWidget *VouchersViewController::loadView()
 {
     auto *view = new QWidget;
-    fill(view, kit::theme::kGroupedBackground);
+    kit::setBackgroundColor(view, kit::theme::kGroupedBackground);
     return view;
 }
 
@@ -133,7 +125,7 @@ void VouchersViewController::buildVoucherPage()
     }
     auto *base = new QWidget(view());
     base->setObjectName(QStringLiteral("baseView"));
-    fill(base, kit::theme::kGroupedBackground);
+    kit::setBackgroundColor(base, kit::theme::kGroupedBackground);
     base->setGeometry(0, 0, w, h - 10);
     m_baseView = base;
 
@@ -158,7 +150,7 @@ void VouchersViewController::buildVoucherPage()
 
     auto *noData = new QWidget(base);
     noData->setObjectName(QStringLiteral("backNotView"));
-    fill(noData, kit::theme::kGroupedBackground);
+    kit::setBackgroundColor(noData, kit::theme::kGroupedBackground);
     noData->setGeometry(0, 45, w, h - 64);
     const int vh = noData->height();
     auto *image = new platform::ImageView(rewardsImage(QStringLiteral("nothing")), noData);
