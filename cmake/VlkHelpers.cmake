@@ -69,6 +69,9 @@ function(vlk_add_test name)
     add_dependencies(${name} vlk_webengine)
     set(engine ";VLK_WEBENGINE_PLUGIN=$<TARGET_FILE:vlk_webengine>")
   endif()
+  # Everything that goes out on the network does so through its plugin.
+  add_dependencies(${name} vlk_network)
+  string(APPEND engine ";VLK_NETWORK_PLUGIN=$<TARGET_FILE:vlk_network>")
   # The chat's message store comes from its plugin as well.
   if("chat" IN_LIST ARG_LABELS)
     add_dependencies(${name} vlk_imstore)
