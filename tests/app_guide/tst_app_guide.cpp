@@ -14,12 +14,55 @@
 #include "platform/kit/window.h"
 #include "platform/ui/image_view.h"
 
+#include <QFile>
 #include <QImage>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
+
+// True when the PNG at `path` is 8-bit RGB of `size` whose every row is
+// stored without a filter: undoing libpng's filters (mostly Paeth) was half
+// of the first page's decode on the first launch.
+bool rowsStoredUnfiltered(const QString &path, QSize size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray png = file.readAll();
+    const auto be32 = [&png](qsizetype at) {
+        quint32 value = 0;
+        for (qsizetype i = 0; i < 4; ++i)
+            value = value << 8 | quint8(png.at(at + i));
+        return value;
+    };
+    QByteArray stream;
+    int colourType = -1;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const qsizetype length = be32(at);
+        const QByteArray type = png.mid(at + 4, 4);
+        if (type == "IHDR" && length >= 13)
+            colourType = quint8(png.at(at + 8 + 9));
+        else if (type == "IDAT")
+            stream += png.mid(at + 8, length);
+        at += 12 + length;
+    }
+    const qsizetype stride = 1 + 3 * qsizetype(size.width());
+    const quint32 expected = quint32(stride * size.height());
+    // qUncompress reads the length it expects ahead of the zlib stream.
+    QByteArray sized;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        sized.append(char((expected >> shift) & 0xff));
+    const QByteArray rows = qUncompress(sized + stream);
+    if (colourType != 2 || rows.size() != qsizetype(expected))
+        return false;
+    for (qsizetype row = 0; row < size.height(); ++row) {
+        if (rows.at(row * stride) != 0)
+            return false;
+    }
+    return true;
+}
 
 class RecordingDelegate final : public QObject, public KSGuideManagerDelegate
 {
@@ -197,6 +240,7 @@ private Q_SLOTS:
             platform::PictureDecoder decoder(page);
             QCOMPARE(decoder.storedSize(), screen);
             QCOMPARE(decoder.read(screen).format(), QImage::Format_RGB32);
+            QVERIFY2(rowsStoredUnfiltered(page, screen), qPrintable(page));
         }
         QCOMPARE(QSet<QString>(pages.begin(), pages.end()).size(), 3);
     }
