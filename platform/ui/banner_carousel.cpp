@@ -107,21 +107,34 @@ void BannerCarousel::restartTimer()
     m_timer = Scheduler::instance().every(qint64(m_interval * 1000), this, [this] { scrollToNext(); });
 }
 
+void BannerCarousel::drawPage(QPainter &painter, const QRectF &target, const QImage &image)
+{
+    if (image.isNull())
+        return;
+    // A one-pixel picture stands for its colour: filled, not scaled up (a
+    // smooth scale of it costs millions of instructions and Qt's scaling
+    // threads, on the first frame). A picture of the page's size is drawn
+    // as it is.
+    if (image.size() == QSize(1, 1))
+        painter.fillRect(target, image.pixelColor(0, 0));
+    else if (image.deviceIndependentSize() == target.size())
+        painter.drawImage(target.topLeft(), image);
+    else
+        painter.drawImage(target, image);
+}
+
 void BannerCarousel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QImage image = currentImage();
-    if (!image.isNull())
-        painter.drawImage(QRectF(m_drag, 0, width(), height()), image);
+    drawPage(painter, QRectF(m_drag, 0, width(), height()), currentImage());
     if (m_drag != 0 && m_urls.size() > 1) {
         // The neighbour the drag uncovers.
         const int count = int(m_urls.size());
         const int neighbour = m_drag < 0 ? (m_current + 1) % count : (m_current + count - 1) % count;
         const QImage next = m_images.value(neighbour).isNull() ? m_placeholder : m_images.value(neighbour);
-        if (!next.isNull())
-            painter.drawImage(QRectF(m_drag < 0 ? m_drag + width() : m_drag - width(), 0, width(), height()), next);
+        drawPage(painter, QRectF(m_drag < 0 ? m_drag + width() : m_drag - width(), 0, width(), height()), next);
     }
     const int count = int(m_urls.size());
     if (count < 2)

@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <functional>
 
+class QPainter;
+
 namespace platform {
 
 class BannerCarousel final : public QWidget
@@ -59,6 +61,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    static void drawPage(QPainter &painter, const QRectF &target, const QImage &image);
+
     void restartTimer();
     void stopTimer();
     void setCurrent(int index);

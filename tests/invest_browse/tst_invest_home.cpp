@@ -31,6 +31,7 @@
 #include "server/vlk_user.h"
 
 #include <QBuffer>
+#include <QPaintEngine>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -40,6 +41,74 @@
 using test_support::AppFixture;
 
 namespace {
+
+// What a widget's painting asks of a paint engine: each picture drawn (the
+// size it is drawn at and the size of its source) and each plain fill (its
+// colour).
+class PaintRecorder final : public QPaintDevice
+{
+public:
+    struct DrawnPicture
+    {
+        QSizeF drawn;
+        QSizeF source;
+    };
+
+    explicit PaintRecorder(QSize size) : m_size(size) {}
+    [[nodiscard]] QPaintEngine *paintEngine() const override { return &m_engine; }
+    [[nodiscard]] const QList<DrawnPicture> &pictures() const { return m_engine.pictures; }
+    [[nodiscard]] const QList<QColor> &fills() const { return m_engine.fills; }
+
+protected:
+    [[nodiscard]] int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmWidthMM: return m_size.width() * 254 / 960;
+        case PdmHeightMM: return m_size.height() * 254 / 960;
+        case PdmNumColors: return INT_MAX;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 96; // the resolutions
+        }
+    }
+
+private:
+    struct Engine final : QPaintEngine
+    {
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        [[nodiscard]] Type type() const override { return User; }
+        void updateState(const QPaintEngineState &state) override
+        {
+            if (state.state() & DirtyBrush)
+                brush = state.brush();
+        }
+        void drawRects(const QRectF *rects, int count) override
+        {
+            for (int i = 0; i < count; ++i) {
+                if (!rects[i].isEmpty())
+                    fills.append(brush.color());
+            }
+        }
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPixmap(const QRectF &r, const QPixmap &, const QRectF &sr) override { pictures.append({r.size(), sr.size()}); }
+        void drawImage(const QRectF &r, const QImage &, const QRectF &sr, Qt::ImageConversionFlags) override
+        {
+            pictures.append({r.size(), sr.size()});
+        }
+
+        QBrush brush;
+        QList<PaintRecorder::DrawnPicture> pictures;
+        QList<QColor> fills;
+    };
+
+    QSize m_size;
+    mutable Engine m_engine;
+};
 
 VLKMainPageTableViewController *openHome(AppFixture &phone, bool closeGuide = true)
 {
@@ -106,9 +175,26 @@ private Q_SLOTS:
         platform::BannerCarousel *banner = home->advertisementTableViewCell->scrollView;
         QCOMPARE(banner->currentImage().size(), QSize(1, 1));
         QCOMPARE(banner->currentImage().pixelColor(0, 0), QColor(225, 228, 235));
+        // It is painted as a fill of that colour, not as a picture scaled up
+        // (a smooth scale of it cost the first frame millions of
+        // instructions and Qt's scaling threads).
+        {
+            PaintRecorder flat(banner->size());
+            banner->render(&flat);
+            QVERIFY(flat.pictures().isEmpty());
+            QVERIFY(flat.fills().contains(QColor(225, 228, 235)));
+        }
 
         platform::FirstFrame::markPainted();
         QCOMPARE(banner->currentImage().size(), banner->size());
+        // Its picture, made at the header's size, is drawn as it is.
+        {
+            PaintRecorder picture(banner->size());
+            banner->render(&picture);
+            QCOMPARE(picture.pictures().size(), 1);
+            QCOMPARE(picture.pictures().constFirst().drawn, QSizeF(banner->size()));
+            QCOMPARE(picture.pictures().constFirst().source, QSizeF(banner->size()));
+        }
         QVERIFY(browse_test::idle());
         QCOMPARE(home->container->cards().size(), 3);
         QVERIFY(advertShown(home));
