@@ -60,14 +60,19 @@ void appendChunk(QByteArray &out, const char *type, const QByteArray &data)
     appendBigEndian(out, pngCrc(typed));
 }
 
-// An opaque picture as an 8-bit RGB PNG whose rows are stored unfiltered.
-// Qt's writer picks libpng's adaptive filters, mostly Paeth, whose undoing
-// is most of a decode: a guide page read this way costs half as much, for
-// a file of the same size (its rows are runs that deflate takes well).
-bool saveUnfilteredPng(const QImage &image, const QString &path)
+// A picture as an 8-bit PNG (RGB when it is opaque, RGBA otherwise) whose
+// rows are stored unfiltered. Qt's writer picks libpng's adaptive filters,
+// mostly Paeth, whose undoing is most of a decode: a guide page read this
+// way costs half as much, for a file of about the same size (drawn rows
+// are runs, which deflate takes well).
+bool saveUnfilteredPng(const QImage &picture, const QString &path)
 {
+    const bool opaque = !picture.hasAlphaChannel();
+    // PNG keeps colours not multiplied by their alpha.
+    const QImage image = picture.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+    const int channels = opaque ? 3 : 4;
     QByteArray rows;
-    rows.reserve(qsizetype(image.height()) * (1 + 3 * image.width()));
+    rows.reserve(qsizetype(image.height()) * (1 + channels * qsizetype(image.width())));
     for (int y = 0; y < image.height(); ++y) {
         rows.append('\0'); // filter type: none
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
@@ -75,13 +80,15 @@ bool saveUnfilteredPng(const QImage &image, const QString &path)
             rows.append(char(qRed(line[x])));
             rows.append(char(qGreen(line[x])));
             rows.append(char(qBlue(line[x])));
+            if (!opaque)
+                rows.append(char(qAlpha(line[x])));
         }
     }
     QByteArray header;
     appendBigEndian(header, quint32(image.width()));
     appendBigEndian(header, quint32(image.height()));
     header.append(char(8)); // bits per sample
-    header.append(char(2)); // colour type: RGB
+    header.append(char(opaque ? 2 : 6)); // colour type: RGB or RGBA
     header.append(3, '\0'); // deflate, adaptive filtering, no interlace
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     appendChunk(png, "IHDR", header);
@@ -109,8 +116,8 @@ bool paint(const QString &folder, const QString &file, QSize size, const Painter
     painter.end();
     if (opaque || qstrcmp(format, "JPG") == 0)
         image = image.convertToFormat(QImage::Format_RGB32);
-    const bool saved = opaque && qstrcmp(format, "PNG") == 0 ? saveUnfilteredPng(image, folder + u'/' + file)
-                                                              : image.save(folder + u'/' + file, format);
+    const bool saved = qstrcmp(format, "PNG") == 0 ? saveUnfilteredPng(image, folder + u'/' + file)
+                                                    : image.save(folder + u'/' + file, format);
     if (!saved) {
         std::fprintf(stderr, "paint_images: cannot write %s\n", qPrintable(file));
         return false;
