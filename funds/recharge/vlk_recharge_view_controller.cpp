@@ -448,17 +448,23 @@ void VLKRechargeViewController::comitButton(QAbstractButton *)
     // keeps it until the flow has ended.
     setOrdering(true);
     const quint64 order = ++m_orderSerial;
+    m_orderOut = order;
     QPointer<VLKRechargeViewController> self(this);
-    const auto failed = [self, order] {
+    // Only the order out now is answered, and once.
+    const auto answered = [self, order] {
         HudToast::hideHUD();
-        if (self && self->m_orderSerial == order)
+        if (!self || self->m_orderOut != order)
+            return false;
+        self->m_orderOut = 0;
+        return true;
+    };
+    const auto failed = [self, answered] {
+        if (answered())
             self->setOrdering(false);
     };
     const bool bankCard = m_payMethdoID == QLatin1StringView(kBankCardChannel);
-    const auto replied = [self, order, bankCard](const QJsonValue &reply) {
-        HudToast::hideHUD();
-        // Only the order out now is answered, once.
-        if (!self || self->m_orderSerial != order || !self->m_ordering)
+    const auto replied = [self, answered, bankCard](const QJsonValue &reply) {
+        if (!answered())
             return;
         const bool handedOver = bankCard ? self->bankCardOrderReply(reply) : self->webCashierOrderReply(reply);
         if (!handedOver)
@@ -475,17 +481,6 @@ void VLKRechargeViewController::setOrdering(bool ordering)
     m_ordering = ordering;
     if (m_comitButton)
         m_comitButton->setEnabled(!ordering);
-}
-
-void VLKRechargeViewController::holdUntilFlowEnds(QObject *flow)
-{
-    // A flow that goes without telling its end (it could not be laid over
-    // the screen) gives the button back as well.
-    const quint64 order = m_orderSerial;
-    connect(flow, &QObject::destroyed, this, [this, order] {
-        if (m_orderSerial == order)
-            setOrdering(false);
-    });
 }
 
 QMap<QString, QString> VLKRechargeViewController::partnerSignDicWithParam(const QJsonObject &param) const
@@ -514,10 +509,8 @@ bool VLKRechargeViewController::bankCardOrderReply(const QJsonValue &value)
         showResultAlert(QString::fromUtf8(kPaymentAnomalyText), this);
         return false;
     }
-    m_sdk->presentVerifyPaymentViewController_withPaymentInfo(this, partnerSignDicWithParam(order.parameter));
-    if (m_sdk->flow())
-        holdUntilFlowEnds(m_sdk->flow());
     // The flow reports its end to paymentEnd_withResult.
+    m_sdk->presentVerifyPaymentViewController_withPaymentInfo(this, partnerSignDicWithParam(order.parameter));
     return true;
 }
 
@@ -547,7 +540,7 @@ bool VLKRechargeViewController::webCashierOrderReply(const QJsonValue &value)
     cashier->setModalPresentationStyle(kit::ModalPresentationStyle::OverFullScreen);
     cashier->setProductionSwitch(ApiBaseUrl() == TestServerBaseUrl() ? QStringLiteral("fals") : QStringLiteral("true"));
     m_webCashier = cashier;
-    holdUntilFlowEnds(cashier);
+    // The cashier reports its end to webCashierResult.
     presentViewController_animated_completion(cashier, true);
     return true;
 }

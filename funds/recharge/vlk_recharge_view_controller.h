@@ -123,7 +123,6 @@ private:
     bool bankCardOrderReply(const QJsonValue &reply);
     bool webCashierOrderReply(const QJsonValue &reply);
     void setOrdering(bool ordering);
-    void holdUntilFlowEnds(QObject *flow);
     void layOutContent();
 
     QPointer<QLineEdit> m_nameLabel;
@@ -153,5 +152,7 @@ private:
     QPointer<platform::WebCashierViewController> m_webCashier;
     // An order is out, or its payment flow is open: the commit button waits.
     bool m_ordering = false;
+    // The order request out now (0: none) and the last one sent.
+    quint64 m_orderOut = 0;
     quint64 m_orderSerial = 0;
 };

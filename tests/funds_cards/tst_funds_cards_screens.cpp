@@ -359,8 +359,15 @@ private Q_SLOTS:
         QFETCH(QSize, screenSize);
         AppFixture phone(screenSize);
         QVERIFY(signIn(phone));
+        const QString longRemark = QStringLiteral("投资车辆周转借款第二期第三笔还款本金利息");
+        phone.fx.server().override(
+            QStringLiteral("MoneyMingxiApi/getMingxi"),
+            devserver::Reply::json(QJsonObject{
+                {"status", 1},
+                {"content", QJsonArray{QJsonObject{{"typename", QStringLiteral("回款")}, {"money", "2100.00"},
+                                                   {"created_time", "2016-06-02 09:05:00"}, {"remark", longRemark}}}}}));
         auto *screen = openRecords(phone, QStringLiteral("资金明细"));
-        platform::TableViewCell *cell = screen->tableView()->cellForRowAtIndexPath({0, 1});
+        platform::TableViewCell *cell = screen->tableView()->cellForRowAtIndexPath({0, 0});
         QVERIFY(cell);
         QWidget *window = &phone.kit.window();
         const auto onScreen = [window](QWidget *widget) {
@@ -375,8 +382,9 @@ private Q_SLOTS:
         }
         for (QLabel *first : {screen->firstTittleLabel.data(), type})
             QCOMPARE(onScreen(first).left(), margin);
-        QCOMPARE(remark->text(), QStringLiteral("投资车辆周转借款"));
-        QVERIFY(remark->heightForWidth(remark->width()) <= remark->height());
+        QCOMPARE(remark->text(), longRemark);
+        QVERIFY2(remark->heightForWidth(remark->width()) <= remark->height(),
+                 qPrintable(QStringLiteral("needs %1, has %2").arg(remark->heightForWidth(remark->width())).arg(remark->height())));
     }
 
     // The fund overview, the recharge and the withdrawal screens open the

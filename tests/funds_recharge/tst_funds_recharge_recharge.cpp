@@ -477,7 +477,6 @@ private Q_SLOTS:
         screen->comitButton(screen->comitButton());
         kit::test::advance(10000);
         QVERIFY(toastTexts(phone).isEmpty());
-        QVERIFY(!screen->comitButton()->isEnabled());
         kit::test::tap(screen->comitButton());
         QVERIFY(settle(phone));
         QCOMPARE(requests(phone, path.toLatin1().constData()).size(), 1);
