@@ -3,8 +3,9 @@
 // application; DevServer's constructor calls each once. How to add an area:
 // devserver/route_support.h.
 
+#include "devserver/dev_server.h"
+
 namespace devserver {
-class DevServer;
 
 // News, version check, service phone number, WeChat and QQ names, activity
 // list and pages, "关于我们", and the seed pictures and pages.
@@ -19,6 +20,10 @@ void registerInvestRoutes(DevServer &server);
 // Recharge and payment channels, withdrawal, bank cards, banks and their
 // areas, bank limits, fund records.
 void registerFundsRoutes(DevServer &server);
+// The funds area's own handler of a recharge order ("Recharge/onlinePay",
+// "Recharge/onlinePayBaofoo"; empty for another path), for a test that
+// wraps it in an override (an answer that comes late).
+[[nodiscard]] Handler rechargeOrderHandler(const QString &path);
 // Vouchers, red packets, experience gold, invitations, share texts, the
 // referrer check and the staff channel.
 void registerRewardsRoutes(DevServer &server);

@@ -320,6 +320,15 @@ Reply openingBankArea(const Request &request, DevServer &server)
 
 } // namespace
 
+Handler rechargeOrderHandler(const QString &path)
+{
+    if (path == u"Recharge/onlinePay"_s)
+        return signedIn(onlinePay);
+    if (path == u"Recharge/onlinePayBaofoo"_s)
+        return signedIn(onlinePayBaofoo);
+    return {};
+}
+
 void registerFundsRoutes(DevServer &server)
 {
     server.route(u"Recharge/getPayType"_s,
@@ -332,8 +341,8 @@ void registerFundsRoutes(DevServer &server)
     server.route(u"Recharge/rechargeAction"_s,
                  signedIn([](const Request &, DevServer &, Account &) { return ok(u"充值已受理"_s); }));
     // The main catalogue's and the recharge screen's order forms.
-    server.route(u"Recharge/onlinePay"_s, signedIn(onlinePay));
-    server.route(u"POST"_s, u"Recharge/onlinePayBaofoo"_s, signedIn(onlinePayBaofoo));
+    server.route(u"Recharge/onlinePay"_s, rechargeOrderHandler(u"Recharge/onlinePay"_s));
+    server.route(u"POST"_s, u"Recharge/onlinePayBaofoo"_s, rechargeOrderHandler(u"Recharge/onlinePayBaofoo"_s));
     server.route(u"GET"_s, u"AboutRule/bankmax"_s,
                  [](const Request &, DevServer &sv) { return ok(stateValue(sv, "bank_limits")); });
 

@@ -84,15 +84,21 @@ RecordsReply recordsOf(const ReplyNode &reply, RecordsAt where)
 }
 
 // A page of records: `success` with the records every reply; given
-// `failure`, a refused page calls it instead.
-void sendPage(const char *path, qint64 page, RecordsAt where, RecordsCallback success, FailureCallback failure)
+// `failure`, a refused page calls it instead, or `refused` with the reply's
+// "content" when that is given.
+void sendPage(const char *path, qint64 page, RecordsAt where, RecordsCallback success, FailureCallback failure,
+              RefusalCallback refused)
 {
     vlk_reply::FailureHandler onFailure = onTransportFailure(failure);
     vlk_reply::sendReading(
         HttpMethod::Post, QString::fromUtf8(path), pageParameters(page),
-        [success = std::move(success), failure = std::move(failure), where](const ReplyNode &reply) {
-            if (failure && !vlk_reply::statusIsOne(reply)) {
-                failure();
+        [success = std::move(success), failure = std::move(failure), refused = std::move(refused),
+         where](const ReplyNode &reply) {
+            if ((failure || refused) && !vlk_reply::statusIsOne(reply)) {
+                if (refused)
+                    refused(reply.member("content").toJson());
+                else
+                    failure();
                 return;
             }
             if (success)
@@ -112,14 +118,16 @@ std::optional<RecordsReply> request_managers::readRecordsReply(const QByteArray 
 }
 
 void VLKRecordManager::rechargeListWithPage_Seccess(qint64 page, RecordsCallback success,
-                                                   FailureCallback failure) const
+                                                   FailureCallback failure, RefusalCallback refused) const
 {
-    sendPage("Recharge/rechargeList", page, RecordsAt::DataInData, std::move(success), std::move(failure));
+    sendPage("Recharge/rechargeList", page, RecordsAt::DataInData, std::move(success), std::move(failure),
+             std::move(refused));
 }
 
-void VLKRecordManager::cashListWithPage_Seccess(qint64 page, RecordsCallback success, FailureCallback failure) const
+void VLKRecordManager::cashListWithPage_Seccess(qint64 page, RecordsCallback success, FailureCallback failure,
+                                               RefusalCallback refused) const
 {
-    sendPage("Cash/cashList", page, RecordsAt::Data, std::move(success), std::move(failure));
+    sendPage("Cash/cashList", page, RecordsAt::Data, std::move(success), std::move(failure), std::move(refused));
 }
 
 void VLKRecordManager::mingXiListSeccess(RecordsCallback success) const
@@ -185,14 +193,17 @@ void VLKRechargeModeManager::realnameAuthenticationSuccess(ReplyCallback success
     sendHandingReply(HttpMethod::Get, "RealCheckApi/realSelect", {}, std::move(success));
 }
 
-void VLKRechargeModeManager::onlinePayWithDic_success(const Parameters &parameters, ReplyCallback success) const
+void VLKRechargeModeManager::onlinePayWithDic_success(const Parameters &parameters, ReplyCallback success,
+                                                     FailureCallback failure) const
 {
-    sendHandingReply(HttpMethod::Post, "Recharge/onlinePay", parameters, std::move(success));
+    sendHandingReply(HttpMethod::Post, "Recharge/onlinePay", parameters, std::move(success), std::move(failure));
 }
 
-void VLKRechargeModeManager::onlinePayBaofooWithDic_success(const Parameters &parameters, ReplyCallback success) const
+void VLKRechargeModeManager::onlinePayBaofooWithDic_success(const Parameters &parameters, ReplyCallback success,
+                                                           FailureCallback failure) const
 {
-    sendHandingReply(HttpMethod::Post, "Recharge/onlinePayBaofoo", parameters, std::move(success));
+    sendHandingReply(HttpMethod::Post, "Recharge/onlinePayBaofoo", parameters, std::move(success),
+                     std::move(failure));
 }
 
 void VLKRechargeModeManager::getPhoneCodecomplete(FlagCallback complete) const

@@ -24,6 +24,9 @@ using CardsCallback = std::function<void(const VLKRechargeCardList &cards)>;
 // Told that a request came to nothing: a transport failure (the client's
 // time-out included) or, where the operation says so, a refused reply.
 using FailureCallback = std::function<void()>;
+// Told that the server refused a request, with the reply's "content" (the
+// server's message, when it sent one).
+using RefusalCallback = std::function<void(const QJsonValue &content)>;
 
 // Where a fund-record reply keeps its list: the recharge page in the "data"
 // list of its "data" object, the withdrawal page in "data", the fund details
@@ -49,12 +52,17 @@ class VLKRecordManager final
 public:
     // Records from the "data" list inside the reply's "data" object; every
     // reply. Given `failure`, a page that does not come (a transport failure
-    // or a status other than 1) calls it instead of `success`.
+    // or a status other than 1) calls it instead of `success`. Given
+    // `refused`, a status other than 1 calls that one instead, with the
+    // reply's "content".
     void rechargeListWithPage_Seccess(qint64 page, request_managers::RecordsCallback success,
-                                      request_managers::FailureCallback failure = {}) const;
-    // Records from the reply's "data" list; every reply; `failure` as above.
+                                      request_managers::FailureCallback failure = {},
+                                      request_managers::RefusalCallback refused = {}) const;
+    // Records from the reply's "data" list; every reply; `failure` and
+    // `refused` as above.
     void cashListWithPage_Seccess(qint64 page, request_managers::RecordsCallback success,
-                                  request_managers::FailureCallback failure = {}) const;
+                                  request_managers::FailureCallback failure = {},
+                                  request_managers::RefusalCallback refused = {}) const;
     // Records from the reply's "content" list; only when the reply carries a
     // "status" key (whatever its value).
     void mingXiListSeccess(request_managers::RecordsCallback success) const;
@@ -105,12 +113,16 @@ public:
                                    request_managers::CardsCallback success) const;
     // The whole reply, every reply.
     void realnameAuthenticationSuccess(request_managers::ReplyCallback success) const;
-    // The first gateway's order: the whole reply, every reply.
+    // The first gateway's order: the whole reply, every reply; a transport
+    // failure calls `failure` when given.
     void onlinePayWithDic_success(const request_managers::Parameters &parameters,
-                                  request_managers::ReplyCallback success) const;
-    // The second gateway's trade number: the whole reply, every reply.
+                                  request_managers::ReplyCallback success,
+                                  request_managers::FailureCallback failure = {}) const;
+    // The second gateway's trade number: the whole reply, every reply; a
+    // transport failure calls `failure` when given.
     void onlinePayBaofooWithDic_success(const request_managers::Parameters &parameters,
-                                        request_managers::ReplyCallback success) const;
+                                        request_managers::ReplyCallback success,
+                                        request_managers::FailureCallback failure = {}) const;
     // True when the status is 1, false otherwise; every reply.
     void getPhoneCodecomplete(request_managers::FlagCallback complete) const;
     // The withdrawal result: the whole reply, every reply; a transport

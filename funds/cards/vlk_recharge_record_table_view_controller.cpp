@@ -1,5 +1,7 @@
 #include "funds/cards/vlk_recharge_record_table_view_controller.h"
 
+#include "app/shell/hud_toast.h"
+#include "platform/core/values.h"
 #include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
@@ -12,11 +14,24 @@ using funds::cards::RecordList;
 
 namespace {
 
+constexpr int kMargin = VLKRechargeRecordTableViewController::kSideMargin;
+
+// The width of one of the four columns in a row `width` wide.
+int quarterOf(int width)
+{
+    return std::max(0, width - 2 * kMargin) / 4;
+}
+
+// Four columns between the side margins; the last takes what the division
+// leaves.
 void layOutQuarters(const QList<QLabel *> &labels, int width, int height)
 {
-    const int quarter = width / 4;
-    for (int i = 0; i < labels.size(); ++i)
-        labels.at(i)->setGeometry(i * quarter, 0, i == labels.size() - 1 ? width - 3 * quarter : quarter, height);
+    const int inner = std::max(0, width - 2 * kMargin);
+    const int quarter = quarterOf(width);
+    for (int i = 0; i < labels.size(); ++i) {
+        labels.at(i)->setGeometry(kMargin + i * quarter, 0, i == labels.size() - 1 ? inner - 3 * quarter : quarter,
+                                  height);
+    }
 }
 
 constexpr int kRowPadding = 10;
@@ -68,7 +83,7 @@ VLKRechargeRecordTableViewCell::VLKRechargeRecordTableViewCell(QWidget *parent)
 
 int VLKRechargeRecordTableViewCell::fittingHeight(int width) const
 {
-    const int quarter = std::max(1, width / 4);
+    const int quarter = std::max(1, quarterOf(width));
     int height = 0;
     for (const QLabel *label : {paymentLabel, rechargeAccountLabel, timeLabel, statusLabel})
         height = std::max(height, label->heightForWidth(quarter));
@@ -147,12 +162,19 @@ void VLKRechargeRecordTableViewController::requestData()
         if (screen)
             screen->tableView()->loadMoreFooter()->endRefreshing();
     };
+    // A refused page says why, in the server's words.
+    const auto pageRefused = [screen](const QJsonValue &message) {
+        if (!screen)
+            return;
+        screen->tableView()->loadMoreFooter()->endRefreshing();
+        HudToast::showError(platform::alertMessage(message));
+    };
     switch (funds::cards::recordListFor(m_from)) {
     case RecordList::Recharge:
-        m_manager.rechargeListWithPage_Seccess(page, appendPage, pageFailed);
+        m_manager.rechargeListWithPage_Seccess(page, appendPage, pageFailed, pageRefused);
         break;
     case RecordList::Withdrawal:
-        m_manager.cashListWithPage_Seccess(page, appendPage, pageFailed);
+        m_manager.cashListWithPage_Seccess(page, appendPage, pageFailed, pageRefused);
         break;
     case RecordList::FundDetails:
         m_manager.mingXiListSeccess([screen](const VLKRecordList &records) {

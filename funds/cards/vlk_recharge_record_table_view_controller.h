@@ -4,7 +4,9 @@
 // "提现记录" (withdrawal records, page by page) and "资金明细" (the fund
 // details, in one list). Four column titles sit above the table; each
 // later pull on the load-more footer asks for the page after the last one
-// that arrived, so a refused or lost page is asked for again.
+// that arrived, so a refused or lost page is asked for again. A refused page
+// shows the server's message in an error toast; a lost one ends the
+// footer's spinner alone.
 
 #include "app/views/table_view_controller.h"
 #include "funds/cards/cards_rules.h"
@@ -45,6 +47,8 @@ class VLKRechargeRecordTableViewController final : public views::TableViewContro
 public:
     static constexpr int kRecordsPerScreen = 8;
     static constexpr int kTitlesHeight = 40;
+    // The room left and right of the four columns, titles and rows alike.
+    static constexpr int kSideMargin = 15;
 
     explicit VLKRechargeRecordTableViewController(QObject *parent = nullptr);
     ~VLKRechargeRecordTableViewController() override;

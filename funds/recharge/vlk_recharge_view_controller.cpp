@@ -415,6 +415,10 @@ void VLKRechargeViewController::didCancel(VLKRechargePickView *pickView)
 
 void VLKRechargeViewController::comitButton(QAbstractButton *)
 {
+    // One order per tap: a second tap, or a key press on the button, while
+    // an order is out or its payment flow is open sends nothing.
+    if (m_ordering)
+        return;
     VLKUser *session = VLKUser::shareUser();
     RechargeForm form;
     form.signedIn = session->isLoad();
@@ -439,20 +443,44 @@ void VLKRechargeViewController::comitButton(QAbstractButton *)
         rechargeOrderParameters(m_payMethdoID, form.amount, platform::describe(session->realName()),
                                 platform::describe(session->identity()), m_cardNumber);
     HudToast::showMessage(QString::fromUtf8(kSubmittingText));
+    // The button waits for the reply or a transport failure, however long
+    // the waiting toast has been gone; an order handed to a payment flow
+    // keeps it until the flow has ended.
+    setOrdering(true);
+    const quint64 order = ++m_orderSerial;
+    m_orderOut = order;
     QPointer<VLKRechargeViewController> self(this);
-    if (m_payMethdoID == QLatin1StringView(kBankCardChannel)) {
-        m_manager.onlinePayWithDic_success(parameters.toMap(), [self](const QJsonValue &reply) {
-            HudToast::hideHUD();
-            if (self)
-                self->bankCardOrderReply(reply);
-        });
-    } else {
-        m_manager.onlinePayBaofooWithDic_success(parameters.toMap(), [self](const QJsonValue &reply) {
-            HudToast::hideHUD();
-            if (self)
-                self->webCashierOrderReply(reply);
-        });
-    }
+    // Only the order out now is answered, and once.
+    const auto answered = [self, order] {
+        HudToast::hideHUD();
+        if (!self || self->m_orderOut != order)
+            return false;
+        self->m_orderOut = 0;
+        return true;
+    };
+    const auto failed = [self, answered] {
+        if (answered())
+            self->setOrdering(false);
+    };
+    const bool bankCard = m_payMethdoID == QLatin1StringView(kBankCardChannel);
+    const auto replied = [self, answered, bankCard](const QJsonValue &reply) {
+        if (!answered())
+            return;
+        const bool handedOver = bankCard ? self->bankCardOrderReply(reply) : self->webCashierOrderReply(reply);
+        if (!handedOver)
+            self->setOrdering(false);
+    };
+    if (bankCard)
+        m_manager.onlinePayWithDic_success(parameters.toMap(), replied, failed);
+    else
+        m_manager.onlinePayBaofooWithDic_success(parameters.toMap(), replied, failed);
+}
+
+void VLKRechargeViewController::setOrdering(bool ordering)
+{
+    m_ordering = ordering;
+    if (m_comitButton)
+        m_comitButton->setEnabled(!ordering);
 }
 
 QMap<QString, QString> VLKRechargeViewController::partnerSignDicWithParam(const QJsonObject &param) const
@@ -465,44 +493,46 @@ QString VLKRechargeViewController::signString(const QString &text)
     return funds::signString(text);
 }
 
-void VLKRechargeViewController::bankCardOrderReply(const QJsonValue &value)
+bool VLKRechargeViewController::bankCardOrderReply(const QJsonValue &value)
 {
     if (!value.isObject())
-        return;
+        return false;
     const QJsonObject reply = value.toObject();
     if (platform::describe(reply.value(QStringLiteral("status"))) != QLatin1StringView("1")) {
         showResultAlert(platform::textValue(reply.value(QStringLiteral("content"))), this);
-        return;
+        return false;
     }
     m_llpay_config = reply;
     const BankCardOrderReply order = readBankCardOrder(reply);
     if (!order.valid) {
         // An order without its fields or its key cannot be signed.
         showResultAlert(QString::fromUtf8(kPaymentAnomalyText), this);
-        return;
+        return false;
     }
+    // The flow reports its end to paymentEnd_withResult.
     m_sdk->presentVerifyPaymentViewController_withPaymentInfo(this, partnerSignDicWithParam(order.parameter));
+    return true;
 }
 
-void VLKRechargeViewController::webCashierOrderReply(const QJsonValue &value)
+bool VLKRechargeViewController::webCashierOrderReply(const QJsonValue &value)
 {
     if (!value.isObject())
-        return;
+        return false;
     const QJsonObject reply = value.toObject();
     if (platform::describe(reply.value(QStringLiteral("status"))) != QLatin1StringView("1")) {
         showResultAlert(platform::textValue(reply.value(QStringLiteral("content"))), this);
-        return;
+        return false;
     }
     const QJsonValue content = reply.value(QStringLiteral("content"));
     if (content.isUndefined() || content.isNull())
-        return;
+        return false;
     const QJsonObject trade = content.toObject();
     if (platform::describe(trade.value(QStringLiteral("retCode"))) != QLatin1StringView("0000")) {
         kit::AlertView alert(QString::fromUtf8(kRechargeFailedTitle),
                              platform::textValue(trade.value(QStringLiteral("retMsg"))), this,
                              QString::fromUtf8(kAcknowledgeButton));
         alert.show();
-        return;
+        return false;
     }
     auto *cashier = new platform::WebCashierViewController;
     cashier->setTradeNo(platform::textValue(trade.value(QStringLiteral("tradeNo"))));
@@ -510,11 +540,14 @@ void VLKRechargeViewController::webCashierOrderReply(const QJsonValue &value)
     cashier->setModalPresentationStyle(kit::ModalPresentationStyle::OverFullScreen);
     cashier->setProductionSwitch(ApiBaseUrl() == TestServerBaseUrl() ? QStringLiteral("fals") : QStringLiteral("true"));
     m_webCashier = cashier;
+    // The cashier reports its end to webCashierResult.
     presentViewController_animated_completion(cashier, true);
+    return true;
 }
 
 void VLKRechargeViewController::paymentEnd_withResult(int resultCode, const QVariantMap &result)
 {
+    setOrdering(false);
     const QString message = paymentResultMessage(resultCode, result);
     const bool succeeded = message == QString::fromUtf8(kRechargeSucceededText);
     kit::AlertView alert(QString::fromUtf8(kResultTitle), message, this,
@@ -526,6 +559,7 @@ void VLKRechargeViewController::paymentEnd_withResult(int resultCode, const QVar
 
 void VLKRechargeViewController::webCashierResult(const QString &result)
 {
+    setOrdering(false);
     VLK_DLOG(QStringLiteral("返回的参数是：%1").arg(result));
     kit::AlertView alert(QString::fromUtf8(kNoticeTitle), QStringLiteral("支付结果:%1").arg(result), nullptr,
                          QString::fromUtf8(kConfirmButton));

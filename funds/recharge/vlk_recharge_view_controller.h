@@ -9,7 +9,10 @@
 // The reply goes to a payment client: channel "1" gets an order that this
 // screen signs and hands to the bank-card client, channel "8" a trade number
 // for the web cashier. Each client's end is shown in an alert; a successful
-// bank-card payment offers the records or the product list.
+// bank-card payment offers the records or the product list. One tap sends
+// one order: the commit button is held from the tap until the order request
+// has ended (reply, refusal, transport failure or time-out) and, when the
+// order went to a payment client, until its flow has ended.
 //
 // The account-completion gate runs at every appearance; "取消" leaves the
 // user here.
@@ -116,8 +119,10 @@ private:
     void creatPayMetodoView();
     void cardListArrived(const QList<VLKRechargeCardMode> &cards);
     void showCard(const VLKRechargeCardMode &card);
-    void bankCardOrderReply(const QJsonValue &reply);
-    void webCashierOrderReply(const QJsonValue &reply);
+    // True when the reply's order went to a payment flow.
+    bool bankCardOrderReply(const QJsonValue &reply);
+    bool webCashierOrderReply(const QJsonValue &reply);
+    void setOrdering(bool ordering);
     void layOutContent();
 
     QPointer<QLineEdit> m_nameLabel;
@@ -145,4 +150,9 @@ private:
     QString m_cardNumber;
     QJsonObject m_llpay_config;
     QPointer<platform::WebCashierViewController> m_webCashier;
+    // An order is out, or its payment flow is open: the commit button waits.
+    bool m_ordering = false;
+    // The order request out now (0: none) and the last one sent.
+    quint64 m_orderOut = 0;
+    quint64 m_orderSerial = 0;
 };

@@ -256,9 +256,11 @@ private Q_SLOTS:
         QTest::newRow("recharge page refused") << "充值记录" << "Recharge/rechargeList" << false;
         QTest::newRow("recharge page lost") << "充值记录" << "Recharge/rechargeList" << true;
         QTest::newRow("withdrawal page refused") << "提现记录" << "Cash/cashList" << false;
+        QTest::newRow("withdrawal page lost") << "提现记录" << "Cash/cashList" << true;
     }
-    // A page refused or lost ends the footer's spinner; the next pull asks
-    // for the same page, so no records are skipped.
+    // A page refused or lost ends the footer's spinner, a refused one with
+    // the server's message in an error toast; the next pull asks for the
+    // same page, so no records are skipped.
     void failedPageAskedAgain()
     {
         QFETCH(QString, from);
@@ -284,6 +286,9 @@ private Q_SLOTS:
         QVERIFY(settle(phone));
         QCOMPARE(footer->state(), platform::LoadMoreFooter::State::Idle);
         QCOMPARE(screen->dataArray().size(), 8);
+        QCOMPARE(toastTexts(phone), lost ? QStringList{} : QStringList{QStringLiteral("系统繁忙")});
+        phone.clock().advance(1000);
+        QVERIFY(toastTexts(phone).isEmpty());
         footer->beginRefreshing();
         QVERIFY(settle(phone));
         const QList<devserver::Request> asked = phone.fx.server().requestsTo(path);
@@ -338,6 +343,48 @@ private Q_SLOTS:
         QCOMPARE(titles(other), (QStringList{"类型", "金额", "时间", "状态"}));
         QCOMPARE(other->tableView()->numberOfRowsInSection(0), 0);
         QVERIFY(phone.fx.server().requests().isEmpty());
+    }
+
+    void fundDetailsColumnsKeepTheMargin_data()
+    {
+        QTest::addColumn<QSize>("screenSize");
+        QTest::newRow("320") << QSize(320, 568);
+        QTest::newRow("375") << QSize(375, 667);
+        QTest::newRow("414") << QSize(414, 736);
+    }
+    // The four columns, titles and rows, stand between the side margins at
+    // every width; a row is as high as its wrapped remark needs.
+    void fundDetailsColumnsKeepTheMargin()
+    {
+        QFETCH(QSize, screenSize);
+        AppFixture phone(screenSize);
+        QVERIFY(signIn(phone));
+        const QString longRemark = QStringLiteral("投资车辆周转借款第二期第三笔还款本金利息");
+        phone.fx.server().override(
+            QStringLiteral("MoneyMingxiApi/getMingxi"),
+            devserver::Reply::json(QJsonObject{
+                {"status", 1},
+                {"content", QJsonArray{QJsonObject{{"typename", QStringLiteral("回款")}, {"money", "2100.00"},
+                                                   {"created_time", "2016-06-02 09:05:00"}, {"remark", longRemark}}}}}));
+        auto *screen = openRecords(phone, QStringLiteral("资金明细"));
+        platform::TableViewCell *cell = screen->tableView()->cellForRowAtIndexPath({0, 0});
+        QVERIFY(cell);
+        QWidget *window = &phone.kit.window();
+        const auto onScreen = [window](QWidget *widget) {
+            return QRect(widget->mapTo(window, QPoint()), widget->size());
+        };
+        const int margin = VLKRechargeRecordTableViewController::kSideMargin;
+        const auto remark = cell->findChild<QLabel *>(QStringLiteral("statusLabel"));
+        const auto type = cell->findChild<QLabel *>(QStringLiteral("paymentLabel"));
+        for (QLabel *last : {screen->forthTittleLabel.data(), remark}) {
+            QVERIFY2(onScreen(last).right() < screenSize.width() - margin,
+                     qPrintable(QStringLiteral("%1 ends at %2").arg(last->text()).arg(onScreen(last).right())));
+        }
+        for (QLabel *first : {screen->firstTittleLabel.data(), type})
+            QCOMPARE(onScreen(first).left(), margin);
+        QCOMPARE(remark->text(), longRemark);
+        QVERIFY2(remark->heightForWidth(remark->width()) <= remark->height(),
+                 qPrintable(QStringLiteral("needs %1, has %2").arg(remark->heightForWidth(remark->width())).arg(remark->height())));
     }
 
     // The fund overview, the recharge and the withdrawal screens open the

@@ -6,6 +6,7 @@
 
 #include "app/forms/filled_button.h"
 #include "app/web/vlk_user_agreement_view_controller.h"
+#include "devserver/routes.h"
 #include "funds/recharge/recharge_names.h"
 #include "funds/recharge/vlk_recharge_view_controller.h"
 #include "funds/recharge/vlk_withdraw_view_controller.h"
@@ -410,21 +411,92 @@ private Q_SLOTS:
         // A reply whose order has no signing key cannot be signed or paid.
         QTest::newRow("no key") << QByteArray("{'status':'1','content':{'parameter':{'no_order':'R1'},'llpay_config':{}}}")
                                 << QStringLiteral("结果|支付异常");
+        // The connection closes without an answer (a stopped server).
+        QTest::newRow("lost") << QByteArray("drop") << QString();
     }
+    // An order that comes to nothing shows why (a lost one nothing) and
+    // opens no flow; the commit button is given back, and the next tap
+    // sends the next order.
     void refusedOrders()
     {
         QFETCH(QByteArray, reply);
         QFETCH(QString, alert);
         AppFixture phone;
-        phone.fx.server().override(QStringLiteral("Recharge/onlinePay"), test_support::jsonReply(reply.constData()));
+        phone.fx.server().override(QStringLiteral("Recharge/onlinePay"),
+                                   reply == "drop" ? devserver::Reply::dropped() : test_support::jsonReply(reply.constData()));
         VLKRechargeViewController *screen = openRecharge(phone);
         QVERIFY(screen);
         commit(screen, QStringLiteral("100"), 0);
+        QVERIFY(!screen->comitButton()->isEnabled());
         QVERIFY(settle(phone));
-        QCOMPARE(alertTexts(), QStringList{alert});
-        QCOMPARE(kit::test::alerts().first().tag, std::optional<int>(funds::kResultAlertTag));
+        QCOMPARE(alertTexts(), alert.isEmpty() ? QStringList{} : QStringList{alert});
+        if (!alert.isEmpty())
+            QCOMPARE(kit::test::alerts().first().tag, std::optional<int>(funds::kResultAlertTag));
+        QVERIFY(toastTexts(phone).isEmpty());
         QVERIFY(!phone.root()->presentedViewController());
         QVERIFY(requests(phone, "paygate/card/verify").isEmpty());
+        QVERIFY(screen->comitButton()->isEnabled());
+        kit::AlertPresenter::instance().dismissAll();
+        QVERIFY(kit::test::tap(screen->comitButton()));
+        QVERIFY(settle(phone));
+        QCOMPARE(requests(phone, "Recharge/onlinePay").size(), 2);
+    }
+
+    void oneOrderPerTap_data()
+    {
+        QTest::addColumn<int>("channelRow");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("ended");
+        QTest::newRow("bank card") << 0 << QStringLiteral("Recharge/onlinePay") << QStringLiteral("结果|支付取消");
+        QTest::newRow("web cashier") << 1 << QStringLiteral("Recharge/onlinePayBaofoo")
+                                     << QStringLiteral("提示|支付结果:支付已取消");
+    }
+    // An order answered later than the waiting toast lasts: from the tap
+    // until its payment flow has ended the commit button takes no touches
+    // and a second commit (a key press on the button) sends nothing, so one
+    // tap sends one order and opens one flow. The flow's end gives the
+    // button back.
+    void oneOrderPerTap()
+    {
+        QFETCH(int, channelRow);
+        QFETCH(QString, path);
+        QFETCH(QString, ended);
+        AppFixture phone;
+        const devserver::Handler real = devserver::rechargeOrderHandler(path);
+        QVERIFY(real);
+        phone.fx.server().override(path, [real](const devserver::Request &request, devserver::DevServer &server) {
+            devserver::Reply late = real(request, server);
+            late.delayMs = 700;
+            return late;
+        });
+        VLKRechargeViewController *screen = openRecharge(phone);
+        QVERIFY(screen);
+        screen->rechargeMoneyLabel()->setText(QStringLiteral("100"));
+        screen->choosePayMethodNameAction(VLKRechargeViewController::kChannelButtonTagBase + channelRow);
+        QVERIFY(kit::test::tap(screen->comitButton()));
+        screen->comitButton(screen->comitButton());
+        kit::test::advance(10000);
+        QVERIFY(toastTexts(phone).isEmpty());
+        kit::test::tap(screen->comitButton());
+        QVERIFY(settle(phone));
+        QCOMPARE(requests(phone, path.toLatin1().constData()).size(), 1);
+        QVERIFY(alertTexts().isEmpty());
+
+        // The flow is open: still one order.
+        kit::ViewController *flow = phone.root()->presentedViewController();
+        QVERIFY(flow);
+        QVERIFY(!screen->comitButton()->isEnabled());
+        screen->comitButton(screen->comitButton());
+        QVERIFY(settle(phone));
+        QCOMPARE(requests(phone, path.toLatin1().constData()).size(), 1);
+        QCOMPARE(phone.root()->presentedViewController(), flow);
+
+        QVERIFY(kit::test::tap(kit::test::findByText(QStringLiteral("取消"))));
+        QVERIFY(settle(phone));
+        QVERIFY(!phone.root()->presentedViewController());
+        QCOMPARE(alertTexts(), QStringList{ended});
+        QVERIFY(screen->comitButton()->isEnabled());
+        QCOMPARE(recordField(phone, "use_money"), QStringLiteral("12580.50"));
     }
 
     void webCashier_data()
