@@ -38,6 +38,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTimeZone>
@@ -45,6 +46,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -119,49 +121,47 @@ struct Figures
     [[nodiscard]] double high() const { return values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end()); }
 };
 
-// Counts the paint events of one widget.
+// Counts the paint events of the widgets of one window.
 class PaintCounter final : public QObject
 {
 public:
-    explicit PaintCounter(QWidget *widget) : m_widget(widget) { widget->installEventFilter(this); }
-    ~PaintCounter() override
-    {
-        if (m_widget)
-            m_widget->removeEventFilter(this);
-    }
+    explicit PaintCounter(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
     int paints = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_widget && event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->window() == m_window)
             ++paints;
         return false;
     }
 
 private:
-    QPointer<QWidget> m_widget;
+    QWidget *m_window;
 };
 
 // One notch of the wheel down on `area`, then the repaint it asks for, in
-// milliseconds.
-double wheelStep(QAbstractScrollArea *area)
+// milliseconds; none when nothing was painted.
+std::optional<double> wheelStep(QAbstractScrollArea *area)
 {
     QWidget *viewport = area->viewport();
-    PaintCounter counter(viewport);
+    PaintCounter counter(viewport->window());
     const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
     QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -QWheelEvent::DefaultDeltasPerStep),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QElapsedTimer timer;
     timer.start();
     QCoreApplication::sendEvent(viewport, &wheel);
-    // The scroll asks for a repaint of what it uncovered; it is done once
-    // the repaint has run.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCoreApplication::sendPostedEvents(viewport->window(), QEvent::UpdateRequest);
-    for (int i = 0; counter.paints == 0 && i < 1000; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    return double(timer.nsecsElapsed()) / 1e6;
+    // The scroll asks for a repaint of what it uncovered; the window paints
+    // every dirty widget in one pass, inside one round of the event loop.
+    for (int i = 0; counter.paints == 0 && i < 100; ++i)
+        QCoreApplication::processEvents();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (counter.paints == 0)
+        return std::nullopt;
+    return ms;
 }
 
 // The texts of the table's visible cells, one list a row, in the order of
@@ -194,6 +194,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The fake server's and the client's request log would be measured too.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
     const int runs = argc > 1 ? std::max(1, QString::fromLatin1(argv[1]).toInt()) : 15;
     g_clock.start();
 
@@ -290,6 +292,7 @@ int main(int argc, char **argv)
         Figures ready;
         Figures ours;
         Figures plain;
+        QString plainShape;
         for (int run = 0; run < runs; ++run) {
             g_sentAtNs = -1;
             kit::ViewController *screen = c.make();
@@ -338,14 +341,24 @@ int main(int argc, char **argv)
                     plainTable->setItem(row, column, new QTableWidgetItem(rowTexts.at(column)));
             }
             plainTable->verticalScrollBar()->setSingleStep(table->verticalScrollBar()->singleStep());
+            plainShape = QStringLiteral("%1 columns, rows of %2 px, %3 px a notch, %4 x %5 px")
+                             .arg(columns)
+                             .arg(rowHeight)
+                             .arg(table->verticalScrollBar()->singleStep() * QApplication::wheelScrollLines())
+                             .arg(table->width())
+                             .arg(table->height());
             floor.show();
             floor.repaint();
             settle(100);
 
             for (int step = 0; step < kWheelStepsPerRun; ++step) {
                 // Taking turns, so that a busy moment of the machine falls on both.
-                ours.values.append(wheelStep(table));
-                plain.values.append(wheelStep(plainTable));
+                const std::optional<double> screenStep = wheelStep(table);
+                const std::optional<double> plainStep = wheelStep(plainTable);
+                if (screenStep && plainStep) {
+                    ours.values.append(*screenStep);
+                    plain.values.append(*plainStep);
+                }
             }
             floor.hide();
             stack->popToRootViewControllerAnimated(false);
@@ -358,10 +371,16 @@ int main(int argc, char **argv)
         const bool readyOk = ready.median() <= kReadyBoundMs;
         print("bench_screens, %s: ready %.1f ms (median of %d, %.1f-%.1f), bound %.0f ms: %s\n", c.name,
               ready.median(), runs, ready.low(), ready.high(), kReadyBoundMs, readyOk ? "ok" : "OVER");
+        if (ours.values.isEmpty()) {
+            std::fprintf(stderr, "bench_screens, %s: a wheel step painted nothing\n", c.name);
+            status = 1;
+            continue;
+        }
         const double ratio = ours.median() / std::max(1e-9, plain.median());
         const bool wheelOk = ratio <= kWheelBound;
         print("  wheel step %.3f ms against a plain QTableWidget %.3f ms (medians of %d), ratio %.2f, bound %.2f: %s\n",
               ours.median(), plain.median(), int(ours.values.size()), ratio, kWheelBound, wheelOk ? "ok" : "OVER");
+        print("  (the plain table: %s)\n", qPrintable(plainShape));
         if (!readyOk || !wheelOk)
             status = 1;
     }
