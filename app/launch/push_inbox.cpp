@@ -2,6 +2,7 @@
 
 #include "app/launch/app_delegate.h"
 #include "app/launch/push_delivery.h"
+#include "platform/core/scheduler.h"
 #include "platform/core/settings_store.h"
 #include "platform/core/values.h"
 
@@ -16,8 +17,6 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
-
-#include "platform/core/scheduler.h"
 
 #include <algorithm>
 #include <cerrno>
