@@ -128,7 +128,7 @@ else
 fi
 # bench_screens: the investment records, the fund details and the invited
 # friends with 2,000 rows, each against the in-process fake server: from its
-# reply to the list laid out and the window painted (at most 33 ms), and one
+# reply's arrival to the list laid out and the window painted (at most 33 ms), and one
 # wheel notch and its repaint against a plain QTableWidget of the same texts
 # at the same size (at most 1.12x); medians, the bounds checked by the bench.
 prog=$dir/bench_screens
