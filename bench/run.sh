@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build-bench}
 case $build in /*) ;; *) build=$here/../$build ;; esac
 cmake -S "$here/.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVLK_SANITIZE=OFF -DVLK_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench_reply_handling bench_chat_voice bench_chat_rows >/dev/null
+cmake --build "$build" --target bench_reply_handling bench_chat_voice bench_chat_rows bench_screens vlk_network >/dev/null
 dir=$build/bench
 
 status=0
@@ -124,6 +124,19 @@ if [ -x "$prog" ]; then
     [ -n "$page" ] && echo "$page" | awk '{ printf "  a page of 20 rows: %.2f ms, a frame at 60 Hz: 16 ms\n", $1 }'
 else
     echo "bench_chat_rows: not built in $dir" >&2
+    status=1
+fi
+# bench_screens: the investment records, the fund details and the invited
+# friends with 2,000 rows, each against the in-process fake server: from its
+# reply's arrival to the list laid out and the window painted (at most 33 ms), and one
+# wheel notch and its repaint against a plain QTableWidget of the same texts
+# at the same size (at most 1.12x); medians, the bounds checked by the bench.
+prog=$dir/bench_screens
+if [ -x "$prog" ]; then
+    QT_QPA_PLATFORM=offscreen VLK_NETWORK_PLUGIN=${VLK_NETWORK_PLUGIN:-$build/program/vlk_network.so} \
+        "$prog" 15 2>/dev/null || status=1
+else
+    echo "bench_screens: not built in $dir" >&2
     status=1
 fi
 exit $status

@@ -100,10 +100,11 @@ int runApplication(int argc, char **argv)
     QApplication app(argc, argv);
     launch::nameApplication();
     launch::nameWindows();
-    // One window per data folder: a second plain launch brings the running
-    // one to the front. The walk and the first-frame runs stand apart.
+    // One window per data folder: a second launch brings the running one to
+    // the front. The first-frame runs check too (the check is part of every
+    // start) but end before they would take the inbox; the walk stands apart.
     const bool standalone = !screenshots && !options.exitAfterFirstFrame;
-    if (standalone && launch::PushInbox::raiseRunning(launch::PushInbox::defaultName())) {
+    if (!screenshots && launch::PushInbox::raiseRunning(launch::PushInbox::defaultName())) {
         std::printf("vlk_app: already running; its window was brought to the front\n");
         return 0;
     }

@@ -1,13 +1,17 @@
 // The first frame: work queued for it waits until the key window has been
 // painted, and the application started with VLK_EXIT_AFTER_FIRST_FRAME=1 ends
-// by itself once its first screen is painted.
+// by itself once its first screen is painted; like every start it first
+// hands over to an instance already running on the same data.
 
 #include "app/launch/first_frame_watch.h"
+#include "app/launch/push_inbox.h"
 #include "platform/core/first_frame.h"
 #include "tests/support/server_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,6 +107,36 @@ private Q_SLOTS:
             QCOMPARE(app.exitCode(), 0);
         }
         QVERIFY(QFile::exists(home.filePath(QStringLiteral("data/vlicai/vlk/settings.cbor"))));
+    }
+
+    // The single-instance check is part of the measured start: with an
+    // instance listening on the same data, the run raises it and ends.
+    void aFirstFrameRunDefersToARunningInstance()
+    {
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("VLK_API_BASE"), m_fx.server().baseUrl());
+        env.insert(QString::fromLatin1(launch::kExitAfterFirstFrameVariable), QStringLiteral("1"));
+        QLocalServer running;
+        running.setSocketOptions(QLocalServer::UserAccessOption);
+        QVERIFY(running.listen(launch::PushInbox::nameFor(home.filePath(QStringLiteral("data/vlicai/vlk")))));
+
+        QProcess app;
+        app.setProcessEnvironment(env);
+        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app.start(QStringLiteral(VLK_APP_PATH), {});
+        QVERIFY(app.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(app.state() == QProcess::NotRunning, 120000);
+        QCOMPARE(app.exitCode(), 0);
+        QVERIFY(app.readAllStandardOutput().contains("already running"));
+        QVERIFY(running.hasPendingConnections());
+        QLocalSocket *raise = running.nextPendingConnection();
+        QTRY_VERIFY(raise->canReadLine());
+        QCOMPARE(raise->readLine(), QByteArray("{\"raise\":true}\n"));
+        QVERIFY(!QFile::exists(home.filePath(QStringLiteral("data/vlicai/vlk/settings.cbor"))));
     }
 };
 

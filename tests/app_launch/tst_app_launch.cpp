@@ -34,14 +34,22 @@
 
 #include <QApplication>
 #include <QScopeGuard>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using launch::SessionRestoreResult;
 
@@ -894,6 +902,138 @@ private Q_SLOTS:
             QTRY_COMPARE(raised.size(), 1);
         }
         QCOMPARE(launch::PushInbox::send(own, R"({"type":"1"})", QStringLiteral("inactive")), 0);
+        QTRY_COMPARE(f.root->selectedIndex(), 1);
+    }
+
+    // The socket file: a socket left by a run that crashed is replaced, the
+    // new one is the user's alone whatever the umask, it goes with its inbox,
+    // and a path too long for a socket address is refused.
+    void pushInboxSocketFile()
+    {
+        LaunchFixture f;
+        launch::PushInbox inbox(*f.delegate);
+        const QString name = launch::PushInbox::nameFor(QStringLiteral("/vlk-file-%1").arg(QCoreApplication::applicationPid()));
+        const QByteArray file = QFile::encodeName(name);
+        {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, file.constData(), sizeof(address.sun_path) - 1);
+            QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+            QCOMPARE(::listen(fd, 1), 0);
+            ::close(fd);
+        }
+        QVERIFY(!launch::PushInbox::answers(name));
+
+        const mode_t umaskBefore = ::umask(0);
+        const bool listening = inbox.listen(name);
+        ::umask(umaskBefore);
+        QVERIFY(listening);
+        struct stat info{};
+        QCOMPARE(::lstat(file.constData(), &info), 0);
+        QVERIFY(S_ISSOCK(info.st_mode));
+        QCOMPARE(info.st_mode & 0777, mode_t(0700));
+        QVERIFY(launch::PushInbox::answers(name));
+        // Nothing is left beside it.
+        QCOMPARE(QDir(QFileInfo(name).absolutePath()).entryList({QStringLiteral(".vlk_app-*")}, QDir::AllEntries | QDir::Hidden),
+                 QStringList());
+
+        inbox.close();
+        QVERIFY(!QFileInfo::exists(name));
+
+        const QString tooLong = QDir::tempPath() + u'/' + QString(120, u'p');
+        QVERIFY(!inbox.listen(tooLong));
+        QVERIFY(!inbox.isListening());
+        QVERIFY(!launch::PushInbox::answers(tooLong));
+        QCOMPARE(launch::PushInbox::send(tooLong, R"({"type":"1"})", QStringLiteral("inactive")), 1);
+    }
+
+    // A line longer than any message ends its connection unread; the inbox
+    // goes on serving others.
+    void pushInboxDropsAnOverlongLine()
+    {
+        LaunchFixture f;
+        f.launch();
+        f.kit.window().makeKeyAndVisible();
+        launch::PushInbox inbox(*f.delegate);
+        const QString name = QStringLiteral("vlk-test-long-%1").arg(QCoreApplication::applicationPid());
+        QVERIFY(inbox.listen(name));
+
+        QLocalSocket client;
+        client.connectToServer(name);
+        QVERIFY(client.waitForConnected(1000));
+        QByteArray line = R"({"state":"inactive","payload":{"type":"1"}})";
+        line += QByteArray(launch::PushInbox::kMaxLineBytes, ' ') + '\n';
+        client.write(line + R"({"state":"inactive","payload":{"type":"1"}})" + '\n');
+        QTRY_COMPARE(client.state(), QLocalSocket::UnconnectedState);
+        kit::test::processEvents();
+        QCOMPARE(f.root->selectedIndex(), 0);
+        QCOMPARE(inbox.connectionCount(), 0);
+
+        QCOMPARE(launch::PushInbox::send(name, R"({"type":"1"})", QStringLiteral("inactive")), 0);
+        QTRY_COMPARE(f.root->selectedIndex(), 1);
+    }
+
+    // Clients that connect and say nothing neither hold up the others nor
+    // pile up: beyond the limit the oldest goes, and silence ends them.
+    void pushInboxSilentConnectionsDoNotPileUp()
+    {
+        LaunchFixture f;
+        f.launch();
+        f.kit.window().makeKeyAndVisible();
+        launch::PushInbox inbox(*f.delegate);
+        const QString name = QStringLiteral("vlk-test-silent-%1").arg(QCoreApplication::applicationPid());
+        QVERIFY(inbox.listen(name));
+
+        std::vector<std::unique_ptr<QLocalSocket>> silent;
+        for (int i = 0; i < launch::PushInbox::kMaxConnections + 2; ++i) {
+            silent.push_back(std::make_unique<QLocalSocket>());
+            silent.back()->connectToServer(name);
+            QVERIFY(silent.back()->waitForConnected(1000));
+            QTRY_COMPARE(inbox.connectionCount(), std::min(i + 1, launch::PushInbox::kMaxConnections));
+        }
+        QCOMPARE(launch::PushInbox::send(name, R"({"type":"1"})", QStringLiteral("inactive")), 0);
+        QTRY_COMPARE(f.root->selectedIndex(), 1);
+        QTRY_COMPARE(silent[0]->state(), QLocalSocket::UnconnectedState);
+        QTRY_COMPARE(silent[1]->state(), QLocalSocket::UnconnectedState);
+        QCOMPARE(silent.back()->state(), QLocalSocket::ConnectedState);
+
+        const int open = inbox.connectionCount();
+        QVERIFY(open > 0 && open <= launch::PushInbox::kMaxConnections);
+        f.kit.clock().advance(launch::PushInbox::kIdleTimeoutMs - 1);
+        QCOMPARE(inbox.connectionCount(), open);
+        f.kit.clock().advance(1);
+        QCOMPARE(inbox.connectionCount(), 0);
+        QTRY_COMPARE(silent.back()->state(), QLocalSocket::UnconnectedState);
+    }
+
+    // An inbox of an earlier build (Qt's local sockets, a name in the
+    // temporary folder) and ours find each other both ways.
+    void pushInboxMeetsQtLocalSockets()
+    {
+        LaunchFixture f;
+        f.launch();
+        f.kit.window().makeKeyAndVisible();
+        const QString name = QStringLiteral("vlk-test-qt-%1").arg(QCoreApplication::applicationPid());
+
+        QLocalServer older;
+        older.setSocketOptions(QLocalServer::UserAccessOption);
+        QVERIFY(older.listen(name));
+        QCOMPARE(older.fullServerName(), launch::PushInbox::socketPath(name));
+        QVERIFY(launch::PushInbox::raiseRunning(name));
+        QTRY_VERIFY(older.hasPendingConnections());
+        QLocalSocket *received = older.nextPendingConnection();
+        QTRY_VERIFY(received->canReadLine());
+        QCOMPARE(received->readLine(), QByteArray("{\"raise\":true}\n"));
+        launch::PushInbox inbox(*f.delegate);
+        QVERIFY(!inbox.listen(name));
+        older.close();
+
+        QVERIFY(inbox.listen(name));
+        QLocalSocket client;
+        client.connectToServer(name);
+        QVERIFY(client.waitForConnected(1000));
+        client.write(R"({"state":"inactive","payload":{"type":"1"}})" "\n");
         QTRY_COMPARE(f.root->selectedIndex(), 1);
     }
 
