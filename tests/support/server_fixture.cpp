@@ -12,6 +12,17 @@
 #include <QTest>
 #include <memory>
 
+char *platform::toString(const NetCookie &cookie)
+{
+    const QString text = QStringLiteral("%1=%2; domain=%3; path=%4; expires=%5; secure=%6; httpOnly=%7; sameSite=%8")
+                             .arg(QString::fromLatin1(cookie.name), QString::fromLatin1(cookie.value.toPercentEncoding()),
+                                  cookie.domain, cookie.path, cookie.expirationDate.toString(Qt::ISODateWithMs))
+                             .arg(cookie.secure)
+                             .arg(cookie.httpOnly)
+                             .arg(cookie.sameSite);
+    return qstrdup(text.toUtf8().constData());
+}
+
 namespace test_support {
 
 devserver::DevServer &server()

@@ -31,6 +31,11 @@
 #include <functional>
 #include <memory>
 
+namespace platform {
+// A cookie as a failed comparison shows it.
+[[nodiscard]] char *toString(const NetCookie &cookie);
+} // namespace platform
+
 namespace test_support {
 
 // The program's fake server, started on first use.
