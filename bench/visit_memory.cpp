@@ -107,8 +107,16 @@ int main(int argc, char **argv)
     // A returning user: no guide.
     platform::SettingsStore::standard().setObject(QStringLiteral("1"), QString::fromLatin1(kGuideShowKey));
     // Signed in as the seed user, on the server and in the session.
-    platform::HttpClient::shared().cookieJar()->setCookiesFromUrl(
-        QNetworkCookie::parseCookies(server.startSession(QStringLiteral("1001"))), QUrl(server.baseUrl()));
+    for (QNetworkCookie cookie : QNetworkCookie::parseCookies(server.startSession(QStringLiteral("1001")))) {
+        cookie.normalize(QUrl(server.baseUrl()));
+        platform::NetCookie session;
+        session.name = cookie.name();
+        session.value = cookie.value();
+        session.domain = cookie.domain();
+        session.path = cookie.path();
+        session.httpOnly = cookie.isHttpOnly();
+        platform::CookieStore::shared().setCookie(session);
+    }
     VLKUser::shareUser()->setIsLoad(true);
     VLKUser::shareUser()->setUser_id(QStringLiteral("1001"));
 

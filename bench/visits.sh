@@ -9,7 +9,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build-bench}
 case $build in /*) ;; *) build=$here/../$build ;; esac
 cmake -S "$here/.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVLK_SANITIZE=OFF -DVLK_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target visit_memory >/dev/null
+cmake --build "$build" --target visit_memory vlk_network >/dev/null
+# Requests go out through the network plugin, built next to the application.
+export VLK_NETWORK_PLUGIN="$build/program/vlk_network.so"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 # A home of its own: the picture cache and settings stay out of the user's.

@@ -19,10 +19,10 @@ int SessionCookies::archiveSessionCookies()
     if (settings.boolForKey(key))
         return 0;
     auto store = platform::CookieStore::shared();
-    const QList<QNetworkCookie> cookies = store.cookiesForUrl(QUrl(sessionCookieUrl()));
+    const QList<platform::NetCookie> cookies = store.cookiesForUrl(QUrl(sessionCookieUrl()));
     if (cookies.isEmpty())
         return 0;
-    for (const QNetworkCookie &cookie : cookies)
+    for (const platform::NetCookie &cookie : cookies)
         store.setCookie(cookie);
     settings.setObject(platform::CookieStore::archive(cookies), key);
     settings.synchronize();

@@ -16,6 +16,9 @@ namespace {
 constexpr quint32 kArchiveMagic = 0x564c4b43; // "VLKC"
 constexpr quint8 kArchiveVersion = 1;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
+// The range of NetCookie::sameSite.
+constexpr qint32 kSameSiteDefault = 0;
+constexpr qint32 kSameSiteStrict = 3;
 
 QString bareDomain(const QString &domain)
 {
@@ -23,6 +26,38 @@ QString bareDomain(const QString &domain)
 }
 
 } // namespace
+
+CookieJar::CookieJar() = default;
+
+CookieJar::~CookieJar() = default;
+
+NetSession *CookieJar::session()
+{
+    if (m_session)
+        return m_session.get();
+    NetworkPlugin *plugin = networkPlugin();
+    if (!plugin)
+        return nullptr;
+    NetSession::Options options;
+    options.cookieJar = true;
+    m_session.reset(plugin->createSession(options));
+    if (m_session) {
+        for (const NetCookie &cookie : std::as_const(m_waiting))
+            m_session->setCookie(cookie);
+    }
+    m_waiting.clear();
+    return m_session.get();
+}
+
+void CookieJar::restore(const QList<NetCookie> &cookies)
+{
+    if (m_session) {
+        for (const NetCookie &cookie : cookies)
+            m_session->setCookie(cookie);
+        return;
+    }
+    m_waiting.append(cookies);
+}
 
 CookieStore CookieStore::shared()
 {
@@ -34,62 +69,70 @@ CookieStore::CookieStore(CookieJar *jar)
 {
 }
 
-QList<QNetworkCookie> CookieStore::cookiesForUrl(const QUrl &url) const
+QList<NetCookie> CookieStore::cookiesForUrl(const QUrl &url) const
 {
-    return m_jar->cookiesForUrl(url);
+    NetSession *session = m_jar->session();
+    return session ? session->cookiesForUrl(url) : QList<NetCookie>();
 }
 
-QList<QNetworkCookie> CookieStore::allCookies() const
+QList<NetCookie> CookieStore::allCookies() const
 {
-    return m_jar->allCookies();
+    NetSession *session = m_jar->session();
+    return session ? session->allCookies() : QList<NetCookie>();
 }
 
-void CookieStore::setCookie(const QNetworkCookie &cookie)
+void CookieStore::setCookie(const NetCookie &cookie)
 {
-    m_jar->insertCookie(cookie);
+    if (NetSession *session = m_jar->session())
+        session->setCookie(cookie);
 }
 
-void CookieStore::deleteCookie(const QNetworkCookie &cookie)
+void CookieStore::deleteCookie(const NetCookie &cookie)
 {
-    m_jar->deleteCookie(cookie);
+    if (NetSession *session = m_jar->session())
+        session->deleteCookie(cookie);
 }
 
 void CookieStore::removeCookiesForHost(const QString &host)
 {
     // A host's cookies are those the jar would send it: its own and those of
     // the domains above it.
-    QList<QNetworkCookie> kept;
-    for (const QNetworkCookie &cookie : allCookies()) {
-        const QString domain = bareDomain(cookie.domain());
+    NetSession *session = m_jar->session();
+    if (!session)
+        return;
+    QList<NetCookie> kept;
+    for (const NetCookie &cookie : session->allCookies()) {
+        const QString domain = bareDomain(cookie.domain);
         const bool sentToHost = !domain.isEmpty()
             && (host.compare(domain, Qt::CaseInsensitive) == 0 || host.endsWith(u'.' + domain, Qt::CaseInsensitive));
         if (!sentToHost)
             kept.append(cookie);
     }
-    m_jar->setAllCookies(kept);
+    session->setAllCookies(kept);
 }
 
 void CookieStore::removeAll()
 {
-    m_jar->setAllCookies({});
+    if (NetSession *session = m_jar->session())
+        session->setAllCookies({});
 }
 
-QByteArray CookieStore::archive(const QList<QNetworkCookie> &cookies)
+QByteArray CookieStore::archive(const QList<NetCookie> &cookies)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(kStreamVersion);
     out << kArchiveMagic << kArchiveVersion << quint32(cookies.size());
-    for (const QNetworkCookie &cookie : cookies) {
-        const bool session = cookie.isSessionCookie();
-        out << cookie.name() << cookie.value() << cookie.domain() << cookie.path() << session
-            << qint64(session ? 0 : cookie.expirationDate().toMSecsSinceEpoch())
-            << cookie.isSecure() << cookie.isHttpOnly() << qint32(cookie.sameSitePolicy());
+    for (const NetCookie &cookie : cookies) {
+        const bool session = !cookie.expirationDate.isValid();
+        out << cookie.name << cookie.value << cookie.domain << cookie.path << session
+            << qint64(session ? 0 : cookie.expirationDate.toMSecsSinceEpoch()) << cookie.secure
+            << cookie.httpOnly << qint32(cookie.sameSite);
     }
     return bytes;
 }
 
-std::optional<QList<QNetworkCookie>> CookieStore::unarchive(const QByteArray &bytes)
+std::optional<QList<NetCookie>> CookieStore::unarchive(const QByteArray &bytes)
 {
     QDataStream in(bytes);
     in.setVersion(kStreamVersion);
@@ -102,7 +145,7 @@ std::optional<QList<QNetworkCookie>> CookieStore::unarchive(const QByteArray &by
     if (in.status() != QDataStream::Ok || magic != kArchiveMagic || version != kArchiveVersion
         || count > quint32(bytes.size()))
         return std::nullopt;
-    QList<QNetworkCookie> cookies;
+    QList<NetCookie> cookies;
     cookies.reserve(count);
     for (quint32 i = 0; i < count; ++i) {
         QByteArray name;
@@ -117,17 +160,18 @@ std::optional<QList<QNetworkCookie>> CookieStore::unarchive(const QByteArray &by
         in >> name >> value >> domain >> path >> session >> expiry >> secure >> httpOnly
             >> sameSite;
         if (in.status() != QDataStream::Ok || name.isEmpty()
-            || sameSite < qint32(QNetworkCookie::SameSite::Default)
-            || sameSite > qint32(QNetworkCookie::SameSite::Strict))
+            || sameSite < kSameSiteDefault || sameSite > kSameSiteStrict)
             return std::nullopt;
-        QNetworkCookie cookie(name, value);
-        cookie.setDomain(domain);
-        cookie.setPath(path);
+        NetCookie cookie;
+        cookie.name = name;
+        cookie.value = value;
+        cookie.domain = domain;
+        cookie.path = path;
         if (!session)
-            cookie.setExpirationDate(QDateTime::fromMSecsSinceEpoch(expiry, QTimeZone::utc()));
-        cookie.setSecure(secure);
-        cookie.setHttpOnly(httpOnly);
-        cookie.setSameSitePolicy(QNetworkCookie::SameSite(sameSite));
+            cookie.expirationDate = QDateTime::fromMSecsSinceEpoch(expiry, QTimeZone::utc());
+        cookie.secure = secure;
+        cookie.httpOnly = httpOnly;
+        cookie.sameSite = sameSite;
         cookies.append(cookie);
     }
     if (!in.atEnd())
@@ -140,14 +184,13 @@ int CookieStore::restoreFromSettings(SettingsStore &settings)
     const QByteArray bytes = settings.dataForKey(QString::fromLatin1(kCookiesSettingsKey));
     if (bytes.isEmpty())
         return 0;
-    const std::optional<QList<QNetworkCookie>> cookies = unarchive(bytes);
+    const std::optional<QList<NetCookie>> cookies = unarchive(bytes);
     if (!cookies) {
         VLK_DLOG(QStringLiteral("the archived cookies cannot be read; removed"));
         settings.removeObjectForKey(QString::fromLatin1(kCookiesSettingsKey));
         return 0;
     }
-    for (const QNetworkCookie &cookie : *cookies)
-        setCookie(cookie);
+    m_jar->restore(*cookies);
     return int(cookies->size());
 }
 

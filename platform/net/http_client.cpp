@@ -6,27 +6,16 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QThread>
-#include <QTimer>
 #include <QUrl>
-#if QT_CONFIG(ssl)
-#include <QSslConfiguration>
-#include <QSslSocket>
-#endif
 
 #include <atomic>
-#include <cstring>
 
 namespace platform {
 
 namespace {
 
 constexpr int kDefaultTimeoutMs = 60 * 1000;
-constexpr char kTimedOutProperty[] = "vlkTimedOut";
-constexpr char kTooLargeProperty[] = "vlkTooLarge";
 
 QString mebibytes(qint64 bytes)
 {
@@ -53,22 +42,6 @@ QString methodName(HttpMethod method)
     return method == HttpMethod::Get ? QStringLiteral("GET") : QStringLiteral("POST");
 }
 
-// Qt's error texts may quote the URL, whose query carries the parameters
-// (passwords and codes included); messages end up in logs.
-QString withoutQuery(QString message, const QUrl &url, QNetworkReply::NetworkError code)
-{
-    if (!url.hasQuery())
-        return message;
-    const QString bare = url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
-    for (const QString &form : {url.toString(), url.toDisplayString(),
-                                QString::fromLatin1(url.toEncoded())})
-        message.replace(form, bare);
-    // Whatever form was quoted, no query text survives.
-    if (message.contains(url.query(QUrl::FullyDecoded)) || message.contains(url.query()))
-        return QStringLiteral("Network error %1").arg(int(code));
-    return message;
-}
-
 // What one exchange produced before the reply mode looks at the body.
 struct Exchange
 {
@@ -87,64 +60,35 @@ HttpError tooLarge(qint64 maxBytes)
     return error;
 }
 
-Exchange readReply(QNetworkReply *reply, qint64 maxBytes)
+Exchange readReply(const NetReply &reply, qint64 maxBytes)
 {
     Exchange result;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    result.error.httpStatus = status.isValid() ? status.toInt() : 0;
-    if (reply->property(kTimedOutProperty).toBool()) {
+    result.error.httpStatus = reply.httpStatus;
+    if (reply.timedOut) {
         result.error.kind = HttpError::Kind::Timeout;
         result.error.message = QStringLiteral("The request timed out");
         return result;
     }
-    if (reply->property(kTooLargeProperty).toBool() || reply->bytesAvailable() > maxBytes) {
-        const int httpStatus = result.error.httpStatus;
+    if (reply.tooLarge) {
         result.error = tooLarge(maxBytes);
-        result.error.httpStatus = httpStatus;
+        result.error.httpStatus = reply.httpStatus;
         return result;
     }
-    if (status.isValid() && (result.error.httpStatus < 200 || result.error.httpStatus > 299)) {
+    if (reply.httpStatus != 0 && (reply.httpStatus < 200 || reply.httpStatus > 299)) {
         result.error.kind = HttpError::Kind::HttpStatus;
-        result.error.message = QStringLiteral("HTTP status %1").arg(result.error.httpStatus);
+        result.error.message = QStringLiteral("HTTP status %1").arg(reply.httpStatus);
         return result;
     }
-    if (reply->error() != QNetworkReply::NoError || !status.isValid()) {
+    if (reply.error != 0 || reply.httpStatus == 0) {
         result.error.kind = HttpError::Kind::Connection;
-        result.error.message = withoutQuery(reply->errorString(), reply->url(), reply->error());
+        result.error.message = reply.errorString;
         return result;
     }
     result.ok = true;
-    result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    result.body = reply->readAll();
+    result.contentType = reply.contentType;
+    result.body = reply.body;
     return result;
 }
-
-// A request body that can be read once only.
-class OneShotBody final : public QIODevice
-{
-public:
-    explicit OneShotBody(QByteArray body) : m_body(std::move(body)) { open(QIODevice::ReadOnly); }
-    [[nodiscard]] bool isSequential() const override { return true; }
-    [[nodiscard]] qint64 bytesAvailable() const override
-    {
-        return m_body.size() - m_read + QIODevice::bytesAvailable();
-    }
-    bool reset() override { return false; }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        const qint64 n = qMin(maxSize, qint64(m_body.size()) - m_read);
-        std::memcpy(data, m_body.constData() + m_read, size_t(n));
-        m_read += n;
-        return n;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray m_body;
-    qint64 m_read = 0;
-};
 
 // Delivers a failure that was known before any byte went out, after the
 // current event so that the caller never sees its callback run inside send().
@@ -165,15 +109,13 @@ void failLater(QObject *context, HttpClient::Failure failure, HttpError error,
 
 struct HttpClient::Private
 {
-    // Owns the manager and the jar; lives on the main thread and is where
-    // every request starts and every reply is handled.
+    // Lives on the main thread and is where every request starts and every
+    // reply is handled.
     QObject *context = nullptr;
-    // Made by the first request: a network access manager costs about 10 ms
-    // and half a megabyte of memory to make, which a start pays before its
-    // first frame otherwise (the session's cookies are restored into the jar
-    // before it).
-    QNetworkAccessManager *manager = nullptr;
-    CookieJar *jar = nullptr;
+    // The session with the jar: made by the first request (it loads the
+    // network plugin, which a start must not pay for before its first
+    // frame; the session's cookies are restored into the jar before it).
+    CookieJar jar;
     std::atomic<int> timeoutMs{kDefaultTimeoutMs};
     std::atomic<int> inFlight{0};
 
@@ -181,82 +123,38 @@ struct HttpClient::Private
     // to the failure callback as it is, whatever the mode.
     using Done = std::function<void(const Exchange &)>;
 
-    // On the main thread.
-    QNetworkAccessManager *ensureManager()
-    {
-        if (!manager) {
-            manager = new QNetworkAccessManager(context);
-            manager->setCookieJar(jar);
-        }
-        return manager;
-    }
-
     // Runs on the main thread.
     void start(HttpMethod method, const QUrl &url, const QByteArray &body, qint64 maxBytes,
                const HttpClient::Failure &failure, const Done &done)
     {
-        QNetworkRequest request(url);
-#if QT_CONFIG(ssl)
-        // The platform never lets a request through an unverified certificate.
-        // Plain http (a loopback test server) leaves the TLS library unloaded.
-        if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
-            QSslConfiguration tls = request.sslConfiguration();
-            tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-            request.setSslConfiguration(tls);
+        NetSession *session = jar.session();
+        if (!session) {
+            HttpError error;
+            error.kind = HttpError::Kind::Connection;
+            error.message = QStringLiteral("The network plugin is missing; nothing can be sent");
+            failLater(context, failure, error, inFlight);
+            return;
         }
-#endif
-        QNetworkReply *reply = nullptr;
-        if (method == HttpMethod::Get) {
-            reply = ensureManager()->get(request);
-        } else {
-            request.setHeader(QNetworkRequest::ContentTypeHeader,
-                              QByteArrayLiteral("application/x-www-form-urlencoded"));
-            // Qt's HTTP layer sends a request again by itself when the
-            // connection closes before the reply; a POST (an order, a
-            // sign-in) may already have been carried out, so its body is
-            // one that cannot be rewound, and that becomes a failure.
-            request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-            request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-            auto *upload = new OneShotBody(body);
-            reply = ensureManager()->post(request, upload);
-            upload->setParent(reply);
+        NetRequest request;
+        request.url = url;
+        if (method == HttpMethod::Post) {
+            request.verb = "POST";
+            request.body = body;
+            request.contentType = QByteArrayLiteral("application/x-www-form-urlencoded");
         }
-        // The time-out counts from the send to the end of the reply. The
-        // timer belongs to the reply and stops with it: a request that ends
-        // leaves no timer registered for the rest of the minute.
-        auto *timeout = new QTimer(reply);
-        timeout->setSingleShot(true);
-        QObject::connect(timeout, &QTimer::timeout, reply, [reply] {
-            if (reply->isFinished())
-                return;
-            reply->setProperty(kTimedOutProperty, true);
-            reply->abort();
-        });
-        QObject::connect(reply, &QNetworkReply::finished, timeout, &QTimer::stop);
-        timeout->start(timeoutMs.load());
+        // The time-out counts from the send to the end of the reply.
+        request.timeoutMs = timeoutMs.load();
         // A body over the limit is refused as soon as its announced length or
         // the bytes received so far show it; the rest is never read.
-        const auto refuseBeyond = [reply, maxBytes](qint64 bytes) {
-            if (bytes <= maxBytes || reply->isFinished())
-                return;
-            reply->setProperty(kTooLargeProperty, true);
-            reply->abort();
-        };
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuseBeyond] {
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid())
-                refuseBeyond(length.toLongLong());
-        });
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                         [refuseBeyond](qint64 received, qint64) { refuseBeyond(received); });
-        // The client, not the sender, is the context: nothing cancels a request.
-        QObject::connect(reply, &QNetworkReply::finished, context, [this, reply, failure, done, method, maxBytes] {
+        request.maxBytes = maxBytes;
+        // The session, owned by the client, is the context: nothing cancels
+        // a request.
+        session->start(request, [this, failure, done, method, maxBytes](const NetReply &reply) {
             const Exchange exchange = readReply(reply, maxBytes);
-            reply->deleteLater();
             --inFlight;
             debugLog("HttpClient", __LINE__,
                      QStringLiteral("%1 %2: %3")
-                         .arg(methodName(method), reply->url().path(),
+                         .arg(methodName(method), reply.url.path(),
                               exchange.ok ? QStringLiteral("HTTP %1").arg(exchange.error.httpStatus)
                                           : exchange.error.message));
             if (exchange.ok)
@@ -307,7 +205,6 @@ HttpClient::HttpClient()
     : d(new Private)
 {
     d->context = new QObject;
-    d->jar = new CookieJar(d->context);
     // Replies must be handled on the main thread whoever asked first.
     if (QCoreApplication *app = QCoreApplication::instance();
         app && QThread::currentThread() != app->thread())
@@ -370,12 +267,7 @@ void HttpClient::sendRaw(HttpMethod method, const QString &url, const Params &pa
 
 CookieJar *HttpClient::cookieJar() const
 {
-    return d->jar;
-}
-
-QNetworkAccessManager *HttpClient::networkManager() const
-{
-    return d->ensureManager();
+    return &d->jar;
 }
 
 void HttpClient::setTimeoutMs(int ms)

@@ -1,6 +1,7 @@
 #pragma once
-// The HTTP session client every server call goes through: one network access
-// manager and one cookie jar for the process, GET with a query string and
+// The HTTP session client every server call goes through: one network
+// session (of the network plugin, loaded by the first request) and one
+// cookie jar for the process, GET with a query string and
 // POST with a form body, JSON replies. Callbacks run on the main thread. A
 // request is never cancelled and lives until one of its callbacks has run,
 // whatever becomes of the object that sent it.
@@ -10,8 +11,6 @@
 #include <QMap>
 #include <QString>
 #include <functional>
-
-class QNetworkAccessManager;
 
 namespace platform {
 
@@ -52,7 +51,8 @@ public:
     // A reply succeeds only when its status is 2xx, its content type is one of
     // "application/json", "text/json", "text/javascript", "text/html", its
     // body is at most kMaxJsonReplyBytes (a longer one is not read to its
-    // end) and parses as JSON; anything else calls `failure`. Exactly one of the
+    // end) and parses as JSON; anything else calls `failure` (Kind::Connection
+    // when the network plugin is missing). Exactly one of the
     // callbacks runs, on the main thread; either may be empty. Safe to call
     // from any thread.
     void send(HttpMethod method, const QString &url, const Params &params,
@@ -75,9 +75,8 @@ public:
     void sendRaw(HttpMethod method, const QString &url, const Params &params,
                  RawSuccess success, Failure failure);
 
+    // The jar of every request; main thread only.
     [[nodiscard]] CookieJar *cookieJar() const;
-    // Made by the first request (or this call); main thread only.
-    [[nodiscard]] QNetworkAccessManager *networkManager() const;
 
     // 60 s unless changed (tests shorten it).
     void setTimeoutMs(int ms);

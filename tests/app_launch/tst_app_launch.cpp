@@ -444,9 +444,9 @@ private Q_SLOTS:
 
         LaunchFixture f;
         f.storeSignIn(f.secondsAgo(age));
-        QList<QNetworkCookie> cookies = QNetworkCookie::parseCookies(m_fx.server().startSession(QStringLiteral("1001")));
+        const QList<platform::NetCookie> cookies = test_support::cookiesFromHeader(
+            m_fx.server().startSession(QStringLiteral("1001")), QUrl(m_fx.server().baseUrl()));
         QCOMPARE(cookies.size(), 1);
-        cookies.first().normalize(QUrl(m_fx.server().baseUrl()));
         platform::SettingsStore::standard().setObject(platform::CookieStore::archive(cookies),
                                                       QStringLiteral("cookies"));
 

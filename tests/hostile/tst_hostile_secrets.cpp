@@ -27,7 +27,6 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QLoggingCategory>
-#include <QNetworkCookie>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -95,9 +94,9 @@ void capture(QtMsgType, const QMessageLogContext &context, const QString &messag
 QStringList cookieValues()
 {
     QStringList values;
-    for (const QNetworkCookie &cookie : platform::CookieStore::shared().allCookies()) {
-        if (!cookie.value().isEmpty())
-            values.append(QString::fromLatin1(cookie.value()));
+    for (const platform::NetCookie &cookie : platform::CookieStore::shared().allCookies()) {
+        if (!cookie.value.isEmpty())
+            values.append(QString::fromLatin1(cookie.value));
     }
     return values;
 }

@@ -3,6 +3,7 @@
 #include "platform/net/base_url.h"
 
 #include <QCommandLineParser>
+#include <QHostAddress>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -67,6 +68,38 @@ private slots:
         } else {
             QVERIFY(check.error.contains(url.trimmed()));
         }
+    }
+
+    // Plain http goes only to this machine: each host is written as a URL
+    // would carry it, and the answer is Qt's own reading of the address.
+    void plainHttpOnlyToLoopback_data()
+    {
+        QTest::addColumn<QString>("host");
+        const char *const hosts[] = {
+            "localhost", "LocalHost", "localhost.", "localhost.example", "127.0.0.1", "127.255.255.254",
+            "127.1", "127.0.1", "2130706433", "0x7f.0.0.1", "0177.0.0.1", "0x7f000001", "128.0.0.1",
+            "126.255.255.255", "0.0.0.0", "127.0.0.256", "127.0.0.1.", "127.0.0.1.evil.example",
+            "[::1]", "[0:0:0:0:0:0:0:1]", "[0000:0000:0000:0000:0000:0000:0000:0001]", "[::0:1]",
+            "[::ffff:127.0.0.1]", "[::ffff:7f00:1]", "[::FFFF:127.9.9.9]", "[::ffff:128.0.0.1]",
+            "[::127.0.0.1]", "[::7f00:1]", "[0::ffff:127.0.0.2]", "[::2]", "[::]", "[1::1]",
+            "[::1:0:0:1]", "[::ffff:0:1]", "[fe80::1]", "[::1%25lo]", "[::ffff:1:127.0.0.1]",
+            "[64:ff9b::127.0.0.1]", "[::1:ffff:127.0.0.1]", "[1:2:3:4:5:6:7:8]",
+        };
+        for (const char *host : hosts)
+            QTest::newRow(host) << QString::fromLatin1(host);
+    }
+
+    void plainHttpOnlyToLoopback()
+    {
+        QFETCH(QString, host);
+        const QString url = QStringLiteral("http://%1:8080/Vlk/").arg(host);
+        const QUrl parsed(url, QUrl::StrictMode);
+        if (!parsed.isValid() || parsed.host().isEmpty())
+            QSKIP("not a host a URL carries");
+        const bool loopback = parsed.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+            || QHostAddress(parsed.host()).isLoopback();
+        QCOMPARE(platform::checkBaseUrl(url).ok, loopback);
+        QVERIFY(platform::checkBaseUrl(QStringLiteral("https://%1/Vlk/").arg(host)).ok);
     }
 
     void overrideComesFromArgumentsThenEnvironment_data()

@@ -14,24 +14,26 @@
 
 using platform::CookieStore;
 using platform::HttpClient;
+using platform::NetCookie;
 
 namespace {
 
-QNetworkCookie makeCookie(const QByteArray &name, const QString &domain, const QString &path,
-                          bool secure = false)
+NetCookie makeCookie(const QByteArray &name, const QString &domain, const QString &path, bool secure = false)
 {
-    QNetworkCookie cookie(name, "v-" + name);
-    cookie.setDomain(domain);
-    cookie.setPath(path);
-    cookie.setSecure(secure);
+    NetCookie cookie;
+    cookie.name = name;
+    cookie.value = "v-" + name;
+    cookie.domain = domain;
+    cookie.path = path;
+    cookie.secure = secure;
     return cookie;
 }
 
-QSet<QByteArray> namesOf(const QList<QNetworkCookie> &cookies)
+QSet<QByteArray> namesOf(const QList<NetCookie> &cookies)
 {
     QSet<QByteArray> names;
-    for (const QNetworkCookie &cookie : cookies)
-        names.insert(cookie.name());
+    for (const NetCookie &cookie : cookies)
+        names.insert(cookie.name);
     return names;
 }
 
@@ -107,7 +109,7 @@ private slots:
         QVERIFY(!sessionCookie.isEmpty());
 
         // What the sign-in screen keeps: the cookies for the sign-in URL.
-        const QList<QNetworkCookie> cookies =
+        const QList<NetCookie> cookies =
             CookieStore::shared().cookiesForUrl(QUrl(base + QStringLiteral("Sso/doLogin")));
         QCOMPARE(namesOf(cookies), nameSet({"PHPSESSID"}));
         auto settings = platform::SettingsStore::inMemory();
@@ -125,48 +127,69 @@ private slots:
 
     void archiveKeepsEveryAttribute()
     {
-        QNetworkCookie session("sid", QByteArray("a;b=c\x01\xff", 7));
-        session.setDomain(QStringLiteral("127.0.0.1"));
-        session.setPath(QStringLiteral("/"));
-        session.setHttpOnly(true);
+        NetCookie session = test_support::cookie("sid", QByteArray("a;b=c\x01\xff", 7), QStringLiteral("127.0.0.1"),
+                                                 QStringLiteral("/"));
+        session.httpOnly = true;
+        NetCookie persistent = test_support::cookie("remember", "中文", QStringLiteral(".example.com"), QStringLiteral("/Vlk/"));
+        persistent.expirationDate = QDateTime::fromMSecsSinceEpoch(Q_INT64_C(4102444800123), QTimeZone::utc());
+        persistent.secure = true;
+        persistent.sameSite = 3;
+        NetCookie lax = test_support::cookie("lax", "");
+        lax.sameSite = 2;
+        NetCookie none = test_support::cookie("none", "1");
+        none.sameSite = 1;
 
-        QNetworkCookie persistent("remember", "中文");
-        persistent.setDomain(QStringLiteral(".example.com"));
-        persistent.setPath(QStringLiteral("/Vlk/"));
-        persistent.setExpirationDate(QDateTime::fromMSecsSinceEpoch(Q_INT64_C(4102444800123), QTimeZone::utc()));
-        persistent.setSecure(true);
-        persistent.setSameSitePolicy(QNetworkCookie::SameSite::Strict);
-
-        QNetworkCookie lax("lax", "");
-        lax.setSameSitePolicy(QNetworkCookie::SameSite::Lax);
-        QNetworkCookie none("none", "1");
-        none.setSameSitePolicy(QNetworkCookie::SameSite::None);
-
-        const QList<QNetworkCookie> original{session, persistent, lax, none};
+        const QList<NetCookie> original{session, persistent, lax, none};
         const auto restored = CookieStore::unarchive(CookieStore::archive(original));
         QVERIFY(restored);
-        QCOMPARE(restored->size(), original.size());
-        for (qsizetype i = 0; i < original.size(); ++i) {
-            const QNetworkCookie &want = original.at(i);
-            const QNetworkCookie &got = restored->at(i);
-            QCOMPARE(got.name(), want.name());
-            QCOMPARE(got.value(), want.value());
-            QCOMPARE(got.domain(), want.domain());
-            QCOMPARE(got.path(), want.path());
-            QCOMPARE(got.isSessionCookie(), want.isSessionCookie());
-            QCOMPARE(got.expirationDate().toMSecsSinceEpoch(), want.expirationDate().toMSecsSinceEpoch());
-            QCOMPARE(got.isSecure(), want.isSecure());
-            QCOMPARE(got.isHttpOnly(), want.isHttpOnly());
-            QCOMPARE(got.sameSitePolicy(), want.sameSitePolicy());
-        }
-        QCOMPARE(CookieStore::unarchive(CookieStore::archive({})), QList<QNetworkCookie>());
+        QCOMPARE(*restored, original);
+        // Through the jar and back, every attribute stays too.
+        platform::CookieJar jar;
+        CookieStore store(&jar);
+        for (const NetCookie &cookie : original)
+            store.setCookie(cookie);
+        QCOMPARE(store.allCookies(), original);
+        QCOMPARE(CookieStore::unarchive(CookieStore::archive({})), QList<NetCookie>());
+    }
+
+    // The bytes under "cookies" outlive the program that wrote them: a
+    // session cookie, a persistent one with every attribute set, and one
+    // with an empty value and neither domain nor path, exactly as written
+    // by every earlier version.
+    void archiveBytesAreStable()
+    {
+        NetCookie session = test_support::cookie("PHPSESSID", "ab12", QStringLiteral("127.0.0.1"), QStringLiteral("/"));
+        session.httpOnly = true;
+        NetCookie persistent = test_support::cookie("remember", "中文", QStringLiteral(".example.com"), QStringLiteral("/Vlk/"));
+        persistent.expirationDate = QDateTime::fromMSecsSinceEpoch(Q_INT64_C(4102444800123), QTimeZone::utc());
+        persistent.secure = true;
+        persistent.sameSite = 3; // strict
+        NetCookie lax = test_support::cookie("lax", QByteArray(""));
+        lax.sameSite = 2;
+        const QList<NetCookie> cookies{session, persistent, lax};
+
+        const QByteArray golden = QByteArray::fromHex(
+            "564c4b430100000003"
+            "00000009504850534553534944" "0000000461623132"
+            "00000012003100320037002e0030002e0030002e0031" "00000002002f"
+            "01" "0000000000000000" "00" "01" "00000000"
+            "0000000872656d656d626572" "00000006e4b8ade69687"
+            "00000018002e006500780061006d0070006c0065002e0063006f006d"
+            "0000000a002f0056006c006b002f"
+            "00" "000003bb2cc3d87b" "01" "00" "00000003"
+            "000000036c6178" "00000000" "ffffffff" "ffffffff"
+            "01" "0000000000000000" "00" "00" "00000002");
+        QCOMPARE(CookieStore::archive(cookies).toHex(), golden.toHex());
+        QCOMPARE(CookieStore::archive({}).toHex(), QByteArray("564c4b430100000000"));
+        const auto read = CookieStore::unarchive(golden);
+        QVERIFY(read);
+        QCOMPARE(CookieStore::archive(*read).toHex(), golden.toHex());
     }
 
     void undecodableArchiveIsRefused_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QNetworkCookie cookie("sid", "1");
-        cookie.setDomain(QStringLiteral("127.0.0.1"));
+        const NetCookie cookie = test_support::cookie("sid", "1", QStringLiteral("127.0.0.1"));
         const QByteArray good = CookieStore::archive({cookie, cookie});
         QByteArray huge = CookieStore::archive({});
         huge[huge.size() - 1] = '\x7f'; // claims far more cookies than there are bytes
@@ -224,8 +247,8 @@ private slots:
     void expiredCookieIsNeverKept()
     {
         JarFixture fixture;
-        QNetworkCookie expired = makeCookie("hostOnly", QStringLiteral("api.example.com"), QStringLiteral("/"));
-        expired.setExpirationDate(QDateTime::currentDateTimeUtc().addSecs(-1));
+        NetCookie expired = makeCookie("hostOnly", QStringLiteral("api.example.com"), QStringLiteral("/"));
+        expired.expirationDate = QDateTime::currentDateTimeUtc().addSecs(-1);
         // Setting an expired cookie deletes the live one of the same name, domain and path.
         fixture.store.setCookie(expired);
         QVERIFY(!namesOf(fixture.store.allCookies()).contains("hostOnly"));
@@ -256,19 +279,19 @@ private slots:
     void setCookieReplacesSameNameDomainAndPath()
     {
         JarFixture fixture;
-        QNetworkCookie newer = makeCookie("hostOnly", QStringLiteral("api.example.com"), QStringLiteral("/"));
-        newer.setValue("newer");
+        NetCookie newer = makeCookie("hostOnly", QStringLiteral("api.example.com"), QStringLiteral("/"));
+        newer.value = "newer";
         fixture.store.setCookie(newer);
-        QNetworkCookie otherPath = makeCookie("hostOnly", QStringLiteral("api.example.com"), QStringLiteral("/Vlk"));
+        NetCookie otherPath = makeCookie("hostOnly", QStringLiteral("api.example.com"), QStringLiteral("/Vlk"));
         fixture.store.setCookie(otherPath);
 
         int count = 0;
-        for (const QNetworkCookie &cookie : fixture.store.allCookies()) {
-            if (cookie.name() != "hostOnly")
+        for (const NetCookie &cookie : fixture.store.allCookies()) {
+            if (cookie.name != "hostOnly")
                 continue;
             ++count;
-            if (cookie.path() == QLatin1String("/"))
-                QCOMPARE(cookie.value(), QByteArray("newer"));
+            if (cookie.path == QLatin1String("/"))
+                QCOMPARE(cookie.value, QByteArray("newer"));
         }
         QCOMPARE(count, 2);
         fixture.store.deleteCookie(newer);

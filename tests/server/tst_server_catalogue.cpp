@@ -631,12 +631,12 @@ private slots:
 
         const QString all = g_log.join(QLatin1Char('\n'));
         QVERIFY2(all.contains(QStringLiteral("投资")), "the order reply's message is logged");
-        const QList<QNetworkCookie> cookies = platform::CookieStore::shared().allCookies();
+        const QList<platform::NetCookie> cookies = platform::CookieStore::shared().allCookies();
         QVERIFY(!cookies.isEmpty());
         QStringList secrets{QStringLiteral("abc123"), QStringLiteral("123456"), QStringLiteral("110101199001011234"),
                             QStringLiteral("6222021234567890123"), QStringLiteral("test-only")};
-        for (const QNetworkCookie &cookie : cookies)
-            secrets.append(QString::fromLatin1(cookie.value()));
+        for (const platform::NetCookie &cookie : cookies)
+            secrets.append(QString::fromLatin1(cookie.value));
         for (const QString &secret : secrets)
             QVERIFY2(!all.contains(secret), qPrintable(secret));
     }

@@ -521,46 +521,34 @@ private slots:
         catalogue()->LoginUserName_password_code_sender(QStringLiteral("13800138000"), QStringLiteral("abc123"),
                                                         std::nullopt, 0);
         QVERIFY(f.waitIdle());
-        QNetworkCookie extra("second", "v2");
-        extra.setDomain(QStringLiteral("127.0.0.1"));
-        extra.setPath(QStringLiteral("/Vlk/"));
-        extra.setExpirationDate(QDateTime::fromSecsSinceEpoch(4102444800));
-        extra.setSecure(false);
+        platform::NetCookie extra = test_support::cookie("second", "v2", QStringLiteral("127.0.0.1"), QStringLiteral("/Vlk/"));
+        extra.expirationDate = QDateTime::fromSecsSinceEpoch(4102444800);
         platform::CookieStore::shared().setCookie(extra);
         // Cookies of another host, and of another path on this host, are no
         // part of the session: they stay out of the archive.
-        QNetworkCookie otherHost("elsewhere", "x1");
-        otherHost.setDomain(QStringLiteral("m.vlicai.example"));
-        otherHost.setPath(QStringLiteral("/"));
+        const platform::NetCookie otherHost = test_support::cookie("elsewhere", "x1", QStringLiteral("m.vlicai.example"), QStringLiteral("/"));
         platform::CookieStore::shared().setCookie(otherHost);
-        QNetworkCookie otherPath("otherPath", "x2");
-        otherPath.setDomain(QStringLiteral("127.0.0.1"));
-        otherPath.setPath(QStringLiteral("/Front/"));
+        const platform::NetCookie otherPath = test_support::cookie("otherPath", "x2", QStringLiteral("127.0.0.1"), QStringLiteral("/Front/"));
         platform::CookieStore::shared().setCookie(otherPath);
-        const QList<QNetworkCookie> before =
+        const QList<platform::NetCookie> before =
             platform::CookieStore::shared().cookiesForUrl(QUrl(SessionCookies::sessionCookieUrl()));
         QCOMPARE(SessionCookies::archiveSessionCookies(), 2);
 
         platform::CookieStore::shared().removeAll();
         QCOMPARE(SessionCookies::restoreSessionCookies(), 2);
-        const QList<QNetworkCookie> after =
+        const QList<platform::NetCookie> after =
             platform::CookieStore::shared().cookiesForUrl(QUrl(SessionCookies::sessionCookieUrl()));
         QCOMPARE(after.size(), before.size());
         QStringList restored;
-        for (const QNetworkCookie &cookie : platform::CookieStore::shared().allCookies())
-            restored << QString::fromLatin1(cookie.name());
+        for (const platform::NetCookie &cookie : platform::CookieStore::shared().allCookies())
+            restored << QString::fromLatin1(cookie.name);
         restored.sort();
         QStringList expected;
-        for (const QNetworkCookie &cookie : before)
-            expected << QString::fromLatin1(cookie.name());
+        for (const platform::NetCookie &cookie : before)
+            expected << QString::fromLatin1(cookie.name);
         expected.sort();
         QCOMPARE(restored, expected);
-        for (qsizetype i = 0; i < before.size(); ++i) {
-            QCOMPARE(after[i].name(), before[i].name());
-            QCOMPARE(after[i].value(), before[i].value());
-            QCOMPARE(after[i].expirationDate(), before[i].expirationDate());
-            QCOMPARE(after[i].isHttpOnly(), before[i].isHttpOnly());
-        }
+        QCOMPARE(after, before);
 
         // The restored cookie carries the session again.
         catalogue()->GetUserAccountIndex();

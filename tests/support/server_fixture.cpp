@@ -9,9 +9,19 @@
 
 #include <QJsonDocument>
 #include <QNetworkCookie>
-#include <QNetworkCookieJar>
 #include <QTest>
 #include <memory>
+
+char *platform::toString(const NetCookie &cookie)
+{
+    const QString text = QStringLiteral("%1=%2; domain=%3; path=%4; expires=%5; secure=%6; httpOnly=%7; sameSite=%8")
+                             .arg(QString::fromLatin1(cookie.name), QString::fromLatin1(cookie.value.toPercentEncoding()),
+                                  cookie.domain, cookie.path, cookie.expirationDate.toString(Qt::ISODateWithMs))
+                             .arg(cookie.secure)
+                             .arg(cookie.httpOnly)
+                             .arg(cookie.sameSite);
+    return qstrdup(text.toUtf8().constData());
+}
 
 namespace test_support {
 
@@ -25,6 +35,33 @@ devserver::DevServer &server()
         return created;
     }();
     return *instance;
+}
+
+platform::NetCookie cookie(const QByteArray &name, const QByteArray &value, const QString &domain,
+                          const QString &path)
+{
+    platform::NetCookie made;
+    made.name = name;
+    made.value = value;
+    made.domain = domain;
+    made.path = path;
+    return made;
+}
+
+QList<platform::NetCookie> cookiesFromHeader(const QByteArray &setCookie, const QUrl &url)
+{
+    QList<platform::NetCookie> out;
+    for (QNetworkCookie parsed : QNetworkCookie::parseCookies(setCookie)) {
+        parsed.normalize(url);
+        platform::NetCookie converted = cookie(parsed.name(), parsed.value(), parsed.domain(), parsed.path());
+        if (!parsed.isSessionCookie())
+            converted.expirationDate = parsed.expirationDate();
+        converted.secure = parsed.isSecure();
+        converted.httpOnly = parsed.isHttpOnly();
+        converted.sameSite = int(parsed.sameSitePolicy());
+        out.append(converted);
+    }
+    return out;
 }
 
 QJsonObject json(const char *singleQuoted)
@@ -111,8 +148,9 @@ void ServerFixture::verifyServed() const
 
 void ServerFixture::signIn(const QString &uid) const
 {
-    const QList<QNetworkCookie> cookies = QNetworkCookie::parseCookies(server().startSession(uid));
-    platform::HttpClient::shared().cookieJar()->setCookiesFromUrl(cookies, QUrl(server().baseUrl()));
+    auto store = platform::CookieStore::shared();
+    for (const platform::NetCookie &cookie : cookiesFromHeader(server().startSession(uid), QUrl(server().baseUrl())))
+        store.setCookie(cookie);
 }
 
 QStringList ServerFixture::postedNames() const

@@ -19,6 +19,7 @@
 #include "devserver/dev_server.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/scheduler.h"
+#include "platform/net/network_plugin.h"
 #include "platform/services/push_client.h"
 #include "tests/support/network_idle.h"
 
@@ -29,6 +30,11 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+
+namespace platform {
+// A cookie as a failed comparison shows it.
+[[nodiscard]] char *toString(const NetCookie &cookie);
+} // namespace platform
 
 namespace test_support {
 
@@ -41,6 +47,15 @@ namespace test_support {
 [[nodiscard]] devserver::Reply jsonReply(const char *singleQuoted);
 // A UTF-8 literal as a JSON text.
 [[nodiscard]] QJsonValue text(const char *utf8);
+
+// A cookie with the attributes that matter to most cases, the others at
+// their defaults (a session cookie, sent over http and https).
+[[nodiscard]] platform::NetCookie cookie(const QByteArray &name, const QByteArray &value,
+                                         const QString &domain = {}, const QString &path = {});
+
+// The cookies of a Set-Cookie header as a jar takes them from `url` (its
+// host and path where the header names none).
+[[nodiscard]] QList<platform::NetCookie> cookiesFromHeader(const QByteArray &setCookie, const QUrl &url);
 
 struct Posted
 {

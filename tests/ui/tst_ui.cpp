@@ -21,7 +21,6 @@
 #include <QHttpServerResponse>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -850,8 +849,15 @@ void TstUi::imageLoaderCacheIsPrivateAndCapped()
     for (const QString &file : files)
         QCOMPARE(modeOf(file), 0600);
 
-    // API requests have a network manager without any cache.
-    QCOMPARE(HttpClient::shared().networkManager()->cache(), nullptr);
+    // API requests go through a session without any cache: nothing they
+    // fetch lands on the disk.
+    const QStringList beforeApi = filesUnder(folder);
+    bool fetched = false;
+    HttpClient::shared().sendRaw(
+        platform::HttpMethod::Get, server.base + QStringLiteral("green.png?api=1"), {},
+        [&fetched](const QByteArray &body) { fetched = !body.isEmpty(); }, {});
+    QTRY_VERIFY(fetched);
+    QCOMPARE(filesUnder(folder), beforeApi);
 
     // The disk holds no more than its limit: the oldest pictures go.
     const qint64 limit = 4 * 1024;
