@@ -145,8 +145,10 @@ public:
     // Destroying it drops the connection without any callback.
     virtual ~NetStreamSocket() = default;
 
+    // Once per socket; a plain connection makes no TLS object at all.
     virtual void connectToHost(const QString &host, quint16 port, bool tls) = 0;
-    // Read and write the connection's bytes through it; owned by the socket.
+    // Read and write the connection's bytes through it; owned by the socket,
+    // nullptr before connectToHost().
     [[nodiscard]] virtual QIODevice *device() = 0;
     virtual void setLowDelay(bool on) = 0;
     virtual void setReadBufferSize(qint64 bytes) = 0;
