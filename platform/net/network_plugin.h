@@ -126,6 +126,9 @@ public:
     // The disk cache (sessions made with one).
     [[nodiscard]] virtual std::optional<NetCachedCopy> cachedCopy(const QUrl &url) const = 0;
     virtual void removeCachedCopy(const QUrl &url) = 0;
+    // Empties the disk cache; the bytes it holds.
+    virtual void clearCache() {}
+    [[nodiscard]] virtual qint64 cacheBytes() const { return 0; }
 };
 
 // A TCP connection, TLS-wrapped on request (peer verified), for a protocol

@@ -1,16 +1,20 @@
-// The chat's socket and the reachability monitor when the network plugin
-// cannot be loaded: nothing goes out, the socket fails through its usual
-// error path (after the current event, never inside open()), the monitor
-// reports nothing, the reason is logged once, and nothing crashes.
+// The chat's socket, the reachability monitor and pictures when the network
+// plugin cannot be loaded: nothing goes out, the socket fails through its
+// usual error path (after the current event, never inside open()), the
+// monitor reports nothing, a picture view keeps its placeholder, the reason
+// is logged once, and nothing crashes.
 
 #include "platform/core/first_frame.h"
 #include "platform/net/network_plugin.h"
 #include "platform/net/web_socket_client.h"
 #include "platform/services/reachability.h"
+#include "platform/ui/image_loader.h"
+#include "platform/ui/image_view.h"
 
 #include <QFile>
 #include <QMetaEnum>
 #include <QTemporaryDir>
+#include <QImage>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -89,6 +93,29 @@ private Q_SLOTS:
         platform::FirstFrame::resetForTests();
     }
 
+    void picturesKeepTheirPlaceholder()
+    {
+        auto &loader = platform::ImageLoader::shared();
+        loader.setDiskCacheDirectory(m_dir.filePath(u"images"_s));
+        QImage placeholder(4, 4, QImage::Format_RGB32);
+        placeholder.fill(Qt::gray);
+        const QString url = u"http://127.0.0.1:9/red.png"_s;
+        platform::ImageView view;
+        QStringList answers;
+        loader.setImageWithURL(&view, url, placeholder, platform::ImageLoader::NoOption,
+                               [&answers](const QImage &image, const QString &loaded) {
+                                   answers.append(loaded + (image.isNull() ? u" none"_s : u" image"_s));
+                               });
+        QVERIFY(answers.isEmpty());
+        QCOMPARE(loader.loadsInFlight(), 1);
+        QTRY_COMPARE(answers, QStringList{url + u" none"_s});
+        QCOMPARE(view.image(), placeholder);
+        QCOMPARE(loader.loadsInFlight(), 0);
+        QVERIFY(!loader.isCachedOnDisk(url));
+        loader.clearDisk();
+        QCOMPARE(loader.diskCacheSize(), 0);
+    }
+
     // Said once, however many times the plugin was asked for.
     void theReasonIsLoggedOnce()
     {
@@ -103,5 +130,5 @@ private:
     QTemporaryDir m_dir;
 };
 
-QTEST_GUILESS_MAIN(TestSocketsWithoutNetwork)
+QTEST_MAIN(TestSocketsWithoutNetwork)
 #include "tst_sockets_without_network.moc"
