@@ -126,6 +126,9 @@ public:
     // The disk cache (sessions made with one).
     [[nodiscard]] virtual std::optional<NetCachedCopy> cachedCopy(const QUrl &url) const = 0;
     virtual void removeCachedCopy(const QUrl &url) = 0;
+    // Empties the disk cache; the bytes it holds.
+    virtual void clearCache() {}
+    [[nodiscard]] virtual qint64 cacheBytes() const { return 0; }
 };
 
 // A TCP connection, TLS-wrapped on request (peer verified), for a protocol
@@ -145,8 +148,10 @@ public:
     // Destroying it drops the connection without any callback.
     virtual ~NetStreamSocket() = default;
 
+    // Once per socket; a plain connection makes no TLS object at all.
     virtual void connectToHost(const QString &host, quint16 port, bool tls) = 0;
-    // Read and write the connection's bytes through it; owned by the socket.
+    // Read and write the connection's bytes through it; owned by the socket,
+    // nullptr before connectToHost().
     [[nodiscard]] virtual QIODevice *device() = 0;
     virtual void setLowDelay(bool on) = 0;
     virtual void setReadBufferSize(qint64 bytes) = 0;

@@ -1,15 +1,14 @@
 #include "platform/net/web_socket_client.h"
 
+#include "platform/net/network_plugin.h"
+
 #include <QCryptographicHash>
+#include <QIODevice>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QStringDecoder>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QtEndian>
-#if QT_CONFIG(ssl)
-#include <QSslSocket>
-#endif
 
 #include <utility>
 
@@ -73,11 +72,15 @@ bool hasToken(const QByteArray &value, QByteArrayView token)
 
 } // namespace
 
-WebSocketClient::WebSocketClient(QObject *parent) : QObject(parent), m_closeTimer(new QTimer(this))
+WebSocketClient::WebSocketClient(QObject *parent) : QObject(parent), m_timer(new QTimer(this))
 {
-    m_closeTimer->setSingleShot(true);
-    m_closeTimer->setInterval(kCloseTimeoutMs);
-    connect(m_closeTimer, &QTimer::timeout, this, [this] { finish(std::nullopt); });
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        if (m_state == State::Connecting || m_state == State::Handshaking)
+            finish(SocketError::SocketTimeoutError);
+        else
+            finish(std::nullopt);
+    });
 }
 
 WebSocketClient::~WebSocketClient()
@@ -89,7 +92,7 @@ void WebSocketClient::open(const QUrl &url)
 {
     if (m_state != State::Unconnected) {
         m_state = State::Unconnected;
-        m_closeTimer->stop();
+        m_timer->stop();
         dropSocket();
     }
     ++m_generation;
@@ -104,15 +107,15 @@ void WebSocketClient::open(const QUrl &url)
 
     const QString scheme = url.scheme().toLower();
     const bool secure = scheme == QLatin1String("wss");
-    std::optional<QAbstractSocket::SocketError> refused;
+    std::optional<SocketError> refused;
     if (scheme != QLatin1String("ws") && !secure)
-        refused = QAbstractSocket::UnsupportedSocketOperationError;
+        refused = SocketError::UnsupportedSocketOperationError;
     else if (!url.isValid() || url.host().isEmpty())
-        refused = QAbstractSocket::HostNotFoundError;
-#if !QT_CONFIG(ssl)
-    if (secure)
-        refused = QAbstractSocket::UnsupportedSocketOperationError;
-#endif
+        refused = SocketError::HostNotFoundError;
+    // Without the network plugin nothing can go out.
+    NetworkPlugin *network = refused ? nullptr : networkPlugin();
+    if (!network && !refused)
+        refused = SocketError::UnsupportedSocketOperationError;
     if (refused) {
         // Reported from the event loop, like any other failed connect.
         const quint64 generation = m_generation;
@@ -131,30 +134,17 @@ void WebSocketClient::open(const QUrl &url)
     m_key = QByteArray(reinterpret_cast<const char *>(key), sizeof key).toBase64();
 
     const quint16 port = quint16(url.port(secure ? 443 : 80));
-#if QT_CONFIG(ssl)
-    if (secure) {
-        // Qt's defaults verify the server's certificate and name; a
-        // certificate error fails the connection.
-        auto *tls = new QSslSocket(this);
-        m_socket = tls;
-        connect(tls, &QSslSocket::encrypted, this, &WebSocketClient::sendHandshake);
-    }
-#endif
-    if (!m_socket) {
-        m_socket = new QTcpSocket(this);
-        connect(m_socket, &QAbstractSocket::connected, this, &WebSocketClient::sendHandshake);
-    }
+    // For wss:// the plugin verifies the server's certificate and name with
+    // Qt's defaults; a certificate error fails the connection.
+    NetStreamSocket::Callbacks callbacks;
+    callbacks.ready = [this] { sendHandshake(); };
+    callbacks.readyRead = [this] { onReadyRead(); };
+    callbacks.failed = [this](int error, const QString &) { onSocketError(SocketError(error)); };
+    callbacks.disconnected = [this] { onSocketDisconnected(); };
+    m_socket = network->createStreamSocket(std::move(callbacks));
     m_socket->setReadBufferSize(kReadChunk);
-    connect(m_socket, &QAbstractSocket::readyRead, this, &WebSocketClient::onReadyRead);
-    connect(m_socket, &QAbstractSocket::errorOccurred, this, &WebSocketClient::onSocketError);
-    connect(m_socket, &QAbstractSocket::disconnected, this, &WebSocketClient::onSocketDisconnected);
-#if QT_CONFIG(ssl)
-    if (secure) {
-        static_cast<QSslSocket *>(m_socket)->connectToHostEncrypted(url.host(), port);
-        return;
-    }
-#endif
-    m_socket->connectToHost(url.host(), port);
+    m_timer->start(kHandshakeTimeoutMs);
+    m_socket->connectToHost(url.host(), port, secure);
 }
 
 qint64 WebSocketClient::sendTextMessage(const QString &message)
@@ -192,7 +182,7 @@ void WebSocketClient::sendHandshake()
     if (m_state != State::Connecting || !m_socket)
         return;
     m_state = State::Handshaking;
-    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    m_socket->setLowDelay(true);
 
     const bool secure = m_url.scheme().compare(QLatin1String("wss"), Qt::CaseInsensitive) == 0;
     QByteArray host = m_url.host(QUrl::FullyEncoded).toLatin1();
@@ -215,20 +205,20 @@ void WebSocketClient::sendHandshake()
     request += "Sec-WebSocket-Key: " + m_key + "\r\n";
     request += "Sec-WebSocket-Version: 13\r\n";
     request += "\r\n";
-    m_socket->write(request);
+    m_socket->device()->write(request);
 }
 
 void WebSocketClient::onReadyRead()
 {
     const quint64 generation = m_generation;
-    while (m_socket && generation == m_generation && m_socket->bytesAvailable() > 0) {
+    while (m_socket && generation == m_generation && m_socket->device()->bytesAvailable() > 0) {
         if (m_state == State::Handshaking) {
             // Never more than the header cap: readHandshake() fails a reply
             // that fills it without ending its headers.
-            m_in += m_socket->read(kMaxHandshakeBytes - m_in.size());
+            m_in += m_socket->device()->read(kMaxHandshakeBytes - m_in.size());
             readHandshake();
         } else if (m_state == State::Open || m_state == State::Closing) {
-            const QByteArray chunk = m_socket->read(kReadChunk);
+            const QByteArray chunk = m_socket->device()->read(kReadChunk);
             if (m_inputDone)
                 continue;
             m_in += chunk;
@@ -239,7 +229,7 @@ void WebSocketClient::onReadyRead()
     }
 }
 
-void WebSocketClient::onSocketError(QAbstractSocket::SocketError error)
+void WebSocketClient::onSocketError(SocketError error)
 {
     if (m_state == State::Unconnected)
         return;
@@ -249,7 +239,7 @@ void WebSocketClient::onSocketError(QAbstractSocket::SocketError error)
         onReadyRead();
         if (generation != m_generation)
             return;
-        if (error == QAbstractSocket::RemoteHostClosedError)
+        if (error == SocketError::RemoteHostClosedError)
             finish(std::nullopt);
         else
             finish(error);
@@ -263,7 +253,7 @@ void WebSocketClient::onSocketDisconnected()
     if (m_state == State::Unconnected)
         return;
     if (m_state == State::Connecting || m_state == State::Handshaking) {
-        finish(QAbstractSocket::RemoteHostClosedError);
+        finish(SocketError::RemoteHostClosedError);
         return;
     }
     const quint64 generation = m_generation;
@@ -277,16 +267,17 @@ void WebSocketClient::readHandshake()
     const qsizetype end = m_in.indexOf("\r\n\r\n");
     if (end < 0) {
         if (m_in.size() >= kMaxHandshakeBytes)
-            finish(QAbstractSocket::ConnectionRefusedError);
+            finish(SocketError::ConnectionRefusedError);
         return;
     }
     const QByteArray head = m_in.left(end);
     m_in.remove(0, end + 4);
     if (!acceptHandshake(head)) {
-        finish(QAbstractSocket::ConnectionRefusedError);
+        finish(SocketError::ConnectionRefusedError);
         return;
     }
     m_state = State::Open;
+    m_timer->stop();
     const quint64 generation = m_generation;
     const QPointer<WebSocketClient> self(this);
     Q_EMIT connected();
@@ -428,7 +419,7 @@ bool WebSocketClient::handleFrame(int opcode, bool fin, const QByteArray &payloa
             m_closeSent = true;
         }
         m_state = State::Closing;
-        m_closeTimer->start();
+        m_timer->start(kCloseTimeoutMs);
         m_socket->disconnectFromHost();
         return false;
     }
@@ -470,7 +461,7 @@ void WebSocketClient::writeFrame(int opcode, const QByteArray &payload)
     char *data = frame.data() + start;
     for (qsizetype i = 0; i < payload.size(); ++i)
         data[i] = char(data[i] ^ mask[i % 4]);
-    m_socket->write(frame);
+    m_socket->device()->write(frame);
 }
 
 void WebSocketClient::failConnection(quint16 code)
@@ -492,16 +483,16 @@ void WebSocketClient::startClosing(quint16 code)
         m_closeSent = true;
     }
     m_state = State::Closing;
-    m_closeTimer->start();
+    m_timer->start(kCloseTimeoutMs);
 }
 
-void WebSocketClient::finish(std::optional<QAbstractSocket::SocketError> error)
+void WebSocketClient::finish(std::optional<SocketError> error)
 {
     if (m_state == State::Unconnected)
         return;
     m_state = State::Unconnected;
     const quint64 generation = ++m_generation;
-    m_closeTimer->stop();
+    m_timer->stop();
     dropSocket();
     m_in.clear();
     m_message.clear();
@@ -517,12 +508,9 @@ void WebSocketClient::finish(std::optional<QAbstractSocket::SocketError> error)
 
 void WebSocketClient::dropSocket()
 {
-    if (!m_socket)
-        return;
-    QAbstractSocket *socket = std::exchange(m_socket, nullptr);
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
+    // Without callbacks; the plugin lets the connection go after the
+    // current event.
+    delete std::exchange(m_socket, nullptr);
 }
 
 } // namespace platform

@@ -1,14 +1,16 @@
 #pragma once
 // A small WebSocket client (the client side of RFC 6455), on the thread that
 // owns it: ws:// over a plain TCP socket and wss:// over TLS with Qt's default
-// peer verification. TLS is set up only for wss://, so a plain connection
-// never loads the TLS library.
+// peer verification, both from the network plugin (network_plugin.h). TLS is
+// set up only for wss://, so a plain connection never loads the TLS library.
+// Without the plugin every open() fails (UnsupportedSocketOperationError).
 //
 // open() sends the opening handshake (a fresh random key, version 13); the
 // connection is up (connected()) only after a 101 reply that upgrades to
 // "websocket" and carries the matching Sec-WebSocket-Accept; reply headers
-// longer than kMaxHandshakeBytes fail it. A connect, TLS or handshake failure
-// emits errorOccurred() and then disconnected().
+// longer than kMaxHandshakeBytes fail it, and so does a connection that is
+// not up kHandshakeTimeoutMs after open() (SocketTimeoutError). A connect,
+// TLS or handshake failure emits errorOccurred() and then disconnected().
 //
 // Every frame sent is masked with a fresh random key; a text message goes out
 // in one frame. Received text messages (continuation frames joined) come as
@@ -26,7 +28,6 @@
 // opens a new one).
 // Nothing is buffered beyond one frame of the allowed size plus one read.
 
-#include <QAbstractSocket>
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -37,13 +38,45 @@ class QTimer;
 
 namespace platform {
 
+class NetStreamSocket;
+
 class WebSocketClient final : public QObject
 {
     Q_OBJECT
 public:
     static constexpr qsizetype kMaxHandshakeBytes = 16 * 1024;
+    static constexpr int kHandshakeTimeoutMs = 10000;
     static constexpr int kCloseTimeoutMs = 2000;
     static constexpr quint64 kDefaultMaxMessageBytes = 16 * 1024 * 1024;
+
+    // Why a connection failed: QAbstractSocket::SocketError's values and names.
+    enum class SocketError : int {
+        UnknownSocketError = -1,
+        ConnectionRefusedError = 0,
+        RemoteHostClosedError,
+        HostNotFoundError,
+        SocketAccessError,
+        SocketResourceError,
+        SocketTimeoutError,
+        DatagramTooLargeError,
+        NetworkError,
+        AddressInUseError,
+        SocketAddressNotAvailableError,
+        UnsupportedSocketOperationError,
+        UnfinishedSocketOperationError,
+        ProxyAuthenticationRequiredError,
+        SslHandshakeFailedError,
+        ProxyConnectionRefusedError,
+        ProxyConnectionClosedError,
+        ProxyConnectionTimeoutError,
+        ProxyNotFoundError,
+        ProxyProtocolError,
+        OperationError,
+        SslInternalError,
+        SslInvalidUserDataError,
+        TemporaryError,
+    };
+    Q_ENUM(SocketError)
 
     explicit WebSocketClient(QObject *parent = nullptr);
     ~WebSocketClient() override;
@@ -67,14 +100,14 @@ Q_SIGNALS:
     void connected();
     void disconnected();
     void textMessageReceived(const QString &message);
-    void errorOccurred(QAbstractSocket::SocketError error);
+    void errorOccurred(platform::WebSocketClient::SocketError error);
 
 private:
     enum class State { Unconnected, Connecting, Handshaking, Open, Closing };
 
     void sendHandshake();
     void onReadyRead();
-    void onSocketError(QAbstractSocket::SocketError error);
+    void onSocketError(SocketError error);
     void onSocketDisconnected();
     void readHandshake();
     [[nodiscard]] bool acceptHandshake(const QByteArray &head) const;
@@ -86,11 +119,12 @@ private:
     void failConnection(quint16 code);
     void startClosing(quint16 code);
     // Ends the connection: errorOccurred(error) when given, then disconnected().
-    void finish(std::optional<QAbstractSocket::SocketError> error);
+    void finish(std::optional<SocketError> error);
     void dropSocket();
 
-    QAbstractSocket *m_socket = nullptr;
-    QTimer *m_closeTimer = nullptr;
+    NetStreamSocket *m_socket = nullptr;
+    // The handshake's time-out until the connection is up, then the close's.
+    QTimer *m_timer = nullptr;
     State m_state = State::Unconnected;
     quint64 m_generation = 0;   // bumped whenever a connection ends or starts
     QUrl m_url;

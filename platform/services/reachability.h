@@ -4,7 +4,6 @@
 
 #include "platform/services/service_call_log.h"
 
-#include <QNetworkInformation>
 #include <QObject>
 #include <functional>
 #include <optional>
@@ -35,9 +34,13 @@ public:
     virtual void startMonitoring() = 0;
 };
 
-// Qt's reading of the network in the platform's terms.
-[[nodiscard]] ReachabilityStatus reachabilityStatus(QNetworkInformation::Reachability reachability,
-                                                    QNetworkInformation::TransportMedium medium);
+// The system's reading of the network, with QNetworkInformation's values
+// (the network plugin hands them on as they are).
+enum class NetworkReachability : int { Unknown = 0, Disconnected, Local, Site, Online };
+enum class TransportMedium : int { Unknown = 0, Ethernet, Cellular, WiFi, Bluetooth };
+
+// That reading in the platform's terms.
+[[nodiscard]] ReachabilityStatus reachabilityStatus(NetworkReachability reachability, TransportMedium medium);
 
 // The reporting rule, apart from where the readings come from: a status goes
 // to the callback only when it differs from the last one reported. The system
@@ -54,10 +57,11 @@ private:
     std::optional<ReachabilityStatus> m_last;
 };
 
-// Qt's network information. Its backend loads once the first frame has been
-// painted (platform::FirstFrame): it starts threads and asks the system bus,
-// which the first screen need not wait for. Where no backend exists (a
-// minimal machine) it reports nothing rather than a guess.
+// Qt's network information, through the network plugin. The plugin and the
+// backend load once the first frame has been painted (platform::FirstFrame):
+// they start threads and ask the system bus, which the first screen need not
+// wait for. Where no backend exists (a minimal machine) or the plugin is
+// missing it reports nothing rather than a guess.
 class QtReachabilityMonitor final : public QObject, public ReachabilityMonitor
 {
     Q_OBJECT
@@ -73,7 +77,6 @@ public:
 
 private:
     void loadBackend();
-    void report();
 
     ReachabilityReporter m_reporter;
     bool m_started = false;

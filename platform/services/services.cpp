@@ -1,6 +1,7 @@
 // The process-wide instances of the stand-ins and their desktop forms.
 
 #include "platform/core/first_frame.h"
+#include "platform/net/network_plugin.h"
 #include "platform/services/analytics_client.h"
 #include "platform/services/chat_setup.h"
 #include "platform/services/keyboard_manager.h"
@@ -14,7 +15,6 @@
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QNetworkInformation>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
@@ -142,19 +142,18 @@ bool DesktopKeyboardManager::eventFilter(QObject *watched, QEvent *event)
 
 // --- Reachability
 
-ReachabilityStatus reachabilityStatus(QNetworkInformation::Reachability reachability,
-                                      QNetworkInformation::TransportMedium medium)
+ReachabilityStatus reachabilityStatus(NetworkReachability reachability, TransportMedium medium)
 {
     switch (reachability) {
-    case QNetworkInformation::Reachability::Unknown:
+    case NetworkReachability::Unknown:
         return ReachabilityStatus::Unknown;
-    case QNetworkInformation::Reachability::Disconnected:
-    case QNetworkInformation::Reachability::Local:
+    case NetworkReachability::Disconnected:
+    case NetworkReachability::Local:
         return ReachabilityStatus::NotReachable;
-    case QNetworkInformation::Reachability::Site:
-    case QNetworkInformation::Reachability::Online:
-        return medium == QNetworkInformation::TransportMedium::Cellular ? ReachabilityStatus::ReachableViaWWAN
-                                                                          : ReachabilityStatus::ReachableViaWiFi;
+    case NetworkReachability::Site:
+    case NetworkReachability::Online:
+        return medium == TransportMedium::Cellular ? ReachabilityStatus::ReachableViaWWAN
+                                                   : ReachabilityStatus::ReachableViaWiFi;
     }
     return ReachabilityStatus::Unknown;
 }
@@ -182,26 +181,14 @@ void QtReachabilityMonitor::startMonitoring()
 
 void QtReachabilityMonitor::loadBackend()
 {
-    // One named backend where the system has it: asking by features loads
-    // every backend plugin to compare them.
-    const bool loaded = QNetworkInformation::loadBackendByName(QStringLiteral("networkmanager"))
-                        || QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
-    QNetworkInformation *info = loaded ? QNetworkInformation::instance() : nullptr;
-    if (!info)
+    NetworkPlugin *network = networkPlugin();
+    if (!network)
         return;
-    m_monitoring = true;
-    connect(info, &QNetworkInformation::reachabilityChanged, this, &QtReachabilityMonitor::report);
-    connect(info, &QNetworkInformation::transportMediumChanged, this, &QtReachabilityMonitor::report);
-    // The platform's monitor reports the status it starts with; an unknown
-    // one here only means the backend has not looked yet.
-    if (info->reachability() != QNetworkInformation::Reachability::Unknown)
-        QMetaObject::invokeMethod(this, &QtReachabilityMonitor::report, Qt::QueuedConnection);
-}
-
-void QtReachabilityMonitor::report()
-{
-    if (QNetworkInformation *info = QNetworkInformation::instance())
-        m_reporter.observe(reachabilityStatus(info->reachability(), info->transportMedium()));
+    // The platform's monitor reports the status it starts with: the plugin
+    // gives it once the backend knows it, then every change.
+    m_monitoring = network->watchReachability(this, [this](int reachability, int medium) {
+        m_reporter.observe(reachabilityStatus(NetworkReachability(reachability), TransportMedium(medium)));
+    });
 }
 
 } // namespace platform

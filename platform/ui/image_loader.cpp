@@ -3,17 +3,15 @@
 #include "platform/core/log.h"
 #include "platform/core/picture_decode.h"
 #include "platform/core/private_folder.h"
+#include "platform/net/network_plugin.h"
 #include "platform/ui/image_view.h"
 
 #include <QBuffer>
 #include <QCache>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
-#include <QNetworkAccessManager>
-#include <QNetworkDiskCache>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QUrl>
@@ -23,7 +21,6 @@ namespace platform {
 namespace {
 
 const char kUrlProperty[] = "platformImageURL";
-const char kTooLargeProperty[] = "platformImageTooLarge";
 constexpr qint64 kDefaultMemoryLimitKb = 64 * 1024;
 constexpr qint64 kDefaultDiskLimit = 50 * 1024 * 1024;
 // A download that receives nothing for this long fails, as API requests do.
@@ -70,22 +67,19 @@ QString forLog(const QUrl &url)
     return url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
 }
 
-bool isHttpSuccess(const QNetworkReply *reply)
+bool isHttpSuccess(const NetReply &reply)
 {
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    return reply->error() == QNetworkReply::NoError && status.isValid() && status.toInt() >= 200
-        && status.toInt() <= 299;
+    return reply.error == 0 && !reply.tooLarge && reply.httpStatus >= 200 && reply.httpStatus <= 299;
 }
 
-QString failureOf(const QNetworkReply *reply)
+QString failureOf(const NetReply &reply)
 {
-    if (reply->property(kTooLargeProperty).toBool())
+    if (reply.tooLarge)
         return QStringLiteral("larger than %1 bytes").arg(ImageLoader::kMaxDownloadBytes);
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid())
-        return QStringLiteral("HTTP %1").arg(status.toInt());
+    if (reply.httpStatus != 0)
+        return QStringLiteral("HTTP %1").arg(reply.httpStatus);
     // Qt's error text may quote the URL; its code says enough.
-    return QStringLiteral("network error %1").arg(int(reply->error()));
+    return QStringLiteral("network error %1").arg(reply.error);
 }
 
 } // namespace
@@ -95,31 +89,37 @@ struct ImageLoader::Private
     QCache<QString, QImage> memory{int(kDefaultMemoryLimitKb)};
     QString diskDir;
     qint64 diskLimit = kDefaultDiskLimit;
-    // Made on first use and never released, like the API client's.
-    QNetworkAccessManager *manager = nullptr;
-    QNetworkDiskCache *disk = nullptr;
+    // The network session of pictures, with the disk cache, made on first
+    // use and never released, like the API client's; nullptr without the
+    // network plugin. A change of folder or limit makes a new one for what
+    // follows; the one before is kept, so the downloads it carries still end.
+    NetSession *session = nullptr;
+    QList<NetSession *> retired;
     QHash<QString, Pending> pending;
 
-    QNetworkDiskCache &cache()
+    NetSession *cache()
     {
-        if (!manager) {
-            manager = new QNetworkAccessManager;
-            disk = new QNetworkDiskCache(manager);
-            disk->setMaximumCacheSize(diskLimit);
-            useFolder();
-            manager->setCache(disk);
+        if (!session) {
+            if (NetworkPlugin *network = networkPlugin()) {
+                // Qt makes the levels inside with the process's umask; no
+                // one else gets past this one.
+                if (!makePrivateFolder(diskDir)
+                    || !QFile::setPermissions(diskDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+                    VLK_DLOG(QStringLiteral("the picture cache folder cannot be made private"));
+                NetSession::Options options;
+                options.diskCacheFolder = diskDir;
+                options.diskCacheBytes = diskLimit;
+                session = network->createSession(options);
+            }
         }
-        return *disk;
+        return session;
     }
 
-    void useFolder()
+    // The next use makes a session with the folder and limit as they are now.
+    void renewSession()
     {
-        // Qt makes the levels inside with the process's umask; no one else
-        // gets past this one.
-        if (!makePrivateFolder(diskDir)
-            || !QFile::setPermissions(diskDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-            VLK_DLOG(QStringLiteral("the picture cache folder cannot be made private"));
-        disk->setCacheDirectory(diskDir);
+        if (session)
+            retired.append(std::exchange(session, nullptr));
     }
 
     // The stored size of each picture decoded smaller than it is, so that
@@ -162,18 +162,15 @@ struct ImageLoader::Private
     // expiry that has passed.
     QImage fromDisk(const QString &url, bool &fresh, const DecodeSize &decodeSize)
     {
-        const QUrl key(url);
-        const QNetworkCacheMetaData meta = cache().metaData(key);
-        if (!meta.isValid())
+        NetSession *disk = cache();
+        const std::optional<NetCachedCopy> copy = disk ? disk->cachedCopy(QUrl(url)) : std::nullopt;
+        if (!copy)
             return {};
-        const std::unique_ptr<QIODevice> data(cache().data(key));
-        if (!data)
-            return {};
-        const QDateTime expiry = meta.expirationDate();
+        const QDateTime &expiry = copy->expirationDate;
         fresh = !expiry.isValid() || expiry >= QDateTime::currentDateTimeUtc();
         if (!fresh)
-            return decoded(data->readAll(), decodeSize, nullptr);
-        return decode(url, data->readAll(), decodeSize);
+            return decoded(copy->body, decodeSize, nullptr);
+        return decode(url, copy->body, decodeSize);
     }
 
     QImage fromFile(const QString &url, const QUrl &parsed, const DecodeSize &decodeSize)
@@ -187,35 +184,40 @@ struct ImageLoader::Private
 
     void download(const QString &url, bool revalidate)
     {
-        cache();
-        QNetworkRequest request{QUrl(url)};
+        NetSession *network = cache();
+        if (!network) {
+            // Nothing goes out: the load fails from the event loop, as a
+            // failed download does.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [this, url] {
+                    NetReply none;
+                    none.url = QUrl(url);
+                    received(url, none, nullptr);
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        NetRequest request;
+        request.url = QUrl(url);
         // A plain load takes a copy Qt judges current; a revalidation asks
         // the server unless the copy is still fresh by its own headers.
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                             revalidate ? QNetworkRequest::PreferNetwork : QNetworkRequest::PreferCache);
-        request.setTransferTimeout(kTransferTimeoutMs);
-        QNetworkReply *reply = manager->get(request);
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-            if ((received > kMaxDownloadBytes || total > kMaxDownloadBytes) && !reply->isFinished()) {
-                reply->setProperty(kTooLargeProperty, true);
-                reply->abort();
-            }
-        });
-        QObject::connect(reply, &QNetworkReply::finished, manager, [this, reply, url] {
-            reply->deleteLater();
-            received(url, reply);
-        });
+        request.cache = revalidate ? NetRequest::Cache::PreferNetwork : NetRequest::Cache::PreferCache;
+        request.transferTimeoutMs = kTransferTimeoutMs;
+        request.maxBytes = kMaxDownloadBytes;
+        network->start(request, [this, url, network](const NetReply &reply) { received(url, reply, network); });
     }
 
-    void received(const QString &url, QNetworkReply *reply)
+    // `from` is the session that carried the download.
+    void received(const QString &url, const NetReply &reply, NetSession *from)
     {
         const Pending entry = pending.take(url);
         if (!isHttpSuccess(reply)) {
-            VLK_DLOG(QStringLiteral("image not loaded: %1 (%2)").arg(forLog(reply->url()), failureOf(reply)));
+            VLK_DLOG(QStringLiteral("image not loaded: %1 (%2)").arg(forLog(QUrl(url)), failureOf(reply)));
             finish(url, entry, {});
             return;
         }
-        const QByteArray bytes = reply->readAll();
+        const QByteArray &bytes = reply.body;
         // The whole picture is decoded once for all who want it whole; the
         // bytes are not kept.
         QImage whole;
@@ -236,12 +238,11 @@ struct ImageLoader::Private
             images.append(image);
         }
         if (bad) {
-            VLK_DLOG(QStringLiteral("not an image: %1").arg(forLog(reply->url())));
-            // Qt has cached the reply; it must not answer the next load.
-            if (disk) {
-                disk->remove(QUrl(url));
-                disk->remove(reply->url());
-            }
+            VLK_DLOG(QStringLiteral("not an image: %1").arg(forLog(QUrl(url))));
+            // The session has cached the reply; it must not answer the next
+            // load.
+            if (from)
+                from->removeCachedCopy(QUrl(url));
         }
         finish(url, entry, images);
     }
@@ -336,7 +337,7 @@ void ImageLoader::Private::load(const QString &url, QObject *receiver, Completio
 
 ImageLoader &ImageLoader::shared()
 {
-    // Never released: its network manager must not be torn down after the
+    // Never released: its network session must not be torn down after the
     // application object is gone. The pointer keeps it reachable for leak
     // checkers.
     static ImageLoader *const loader = new ImageLoader;
@@ -381,7 +382,8 @@ QImage ImageLoader::cachedImageInMemory(const QString &url) const
 
 bool ImageLoader::isCachedOnDisk(const QString &url) const
 {
-    return d->cache().metaData(QUrl(url)).isValid();
+    NetSession *disk = d->cache();
+    return disk && disk->cachedCopy(QUrl(url)).has_value();
 }
 
 void ImageLoader::clearMemory()
@@ -392,14 +394,14 @@ void ImageLoader::clearMemory()
 
 void ImageLoader::clearDisk()
 {
-    d->cache().clear();
+    if (NetSession *disk = d->cache())
+        disk->clearCache();
 }
 
 void ImageLoader::setDiskCacheDirectory(const QString &path)
 {
     d->diskDir = path;
-    if (d->manager)
-        d->useFolder();
+    d->renewSession();
 }
 
 QString ImageLoader::diskCacheDirectory() const
@@ -415,13 +417,13 @@ void ImageLoader::setMemoryLimit(qint64 bytes)
 void ImageLoader::setDiskLimit(qint64 bytes)
 {
     d->diskLimit = bytes;
-    if (d->manager)
-        d->disk->setMaximumCacheSize(bytes);
+    d->renewSession();
 }
 
 qint64 ImageLoader::diskCacheSize() const
 {
-    return d->cache().cacheSize();
+    NetSession *disk = d->cache();
+    return disk ? disk->cacheBytes() : 0;
 }
 
 } // namespace platform

@@ -8,10 +8,10 @@
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMetaEnum>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -31,9 +31,9 @@ struct Probe
     {
         QObject::connect(&client, &WebSocketClient::connected, &guard, [this] { events.append(u"connected"_s); });
         QObject::connect(&client, &WebSocketClient::disconnected, &guard, [this] { events.append(u"disconnected"_s); });
-        QObject::connect(&client, &WebSocketClient::errorOccurred, &guard, [this](QAbstractSocket::SocketError e) {
+        QObject::connect(&client, &WebSocketClient::errorOccurred, &guard, [this](WebSocketClient::SocketError e) {
             events.append(u"error:"_s
-                          + QLatin1StringView(QMetaEnum::fromType<QAbstractSocket::SocketError>().valueToKey(e)));
+                          + QLatin1StringView(QMetaEnum::fromType<WebSocketClient::SocketError>().valueToKey(int(e))));
         });
         QObject::connect(&client, &WebSocketClient::textMessageReceived, &guard,
                          [this](const QString &text) { texts.append(text); });
@@ -211,6 +211,16 @@ QByteArray frame(int first, const QByteArray &payload, QByteArray maskKey = {})
 
 QByteArray text(const QByteArray &payload) { return frame(0x81, payload); }
 
+// Whether the TLS library (Qt's OpenSSL backend) is mapped into the process.
+bool tlsLoaded()
+{
+    QFile maps(u"/proc/self/maps"_s);
+    if (!maps.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray all = maps.readAll();
+    return all.contains("/libssl.so") || all.contains("opensslbackend");
+}
+
 const QByteArray kGoodReply = "HTTP/1.1 101 Switching Protocols\r\n"
                               "Upgrade: websocket\r\n"
                               "Connection: Upgrade\r\n"
@@ -234,6 +244,8 @@ class TestWebSocketClient : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // First: Qt's own WebSocket server, used further on, loads TLS for itself.
+    void handshakeAndMasking();
     void textBothWays_data();
     void textBothWays();
     void fragmentsAndPing();
@@ -243,7 +255,7 @@ private Q_SLOTS:
     void sizeCap();
     void failedConnect_data();
     void failedConnect();
-    void handshakeAndMasking();
+    void errorsAreQtsSocketErrors();
     void secureAddress();
     void badServers_data();
     void badServers();
@@ -397,6 +409,17 @@ void TestWebSocketClient::failedConnect()
     QCOMPARE(probe.events.size(), 2);
 }
 
+// The plugin hands on QAbstractSocket's errors as numbers; ours carry the
+// same values under the same names.
+void TestWebSocketClient::errorsAreQtsSocketErrors()
+{
+    const QMetaEnum ours = QMetaEnum::fromType<WebSocketClient::SocketError>();
+    const QMetaEnum qts = QMetaEnum::fromType<QAbstractSocket::SocketError>();
+    QCOMPARE(ours.keyCount(), qts.keyCount());
+    for (int i = 0; i < qts.keyCount(); ++i)
+        QCOMPARE(ours.keyToValue(qts.key(i)), qts.value(i));
+}
+
 void TestWebSocketClient::handshakeAndMasking()
 {
     RawServer raw;
@@ -404,7 +427,7 @@ void TestWebSocketClient::handshakeAndMasking()
     Probe probe(client);
     client.open(raw.url(u"/chat/socket?user=a%20b&x=1"_s));
     QTRY_VERIFY(raw.requestDone);
-    QVERIFY(client.findChildren<QSslSocket *>().isEmpty());   // no TLS for ws://
+    QVERIFY(!tlsLoaded());   // no TLS for ws://
 
     QVERIFY2(raw.request.startsWith("GET /chat/socket?user=a%20b&x=1 HTTP/1.1\r\n"), raw.request.constData());
     QCOMPARE(raw.header("Host"), "127.0.0.1:" + QByteArray::number(raw.server.serverPort()));
@@ -446,7 +469,7 @@ void TestWebSocketClient::secureAddress()
     WebSocketClient client;
     Probe probe(client);
     client.open(QUrl(u"wss://127.0.0.1:%1/im"_s.arg(plain.serverPort())));
-    QCOMPARE(client.findChildren<QSslSocket *>().size(), 1);
+    // Only a TLS handshake fails so: a plain connection would read the 400.
     QTRY_COMPARE(probe.events, (QStringList{u"error:SslHandshakeFailedError"_s, u"disconnected"_s}));
 }
 
@@ -484,6 +507,9 @@ void TestWebSocketClient::badServers_data()
     QTest::newRow("headers never end")
         << QByteArray("HTTP/1.1 101 Switching Protocols\r\nX-Padding: " + QByteArray(40 * 1024, 'a'))
         << 0 << false << refused << none << none;
+    QTest::newRow("accepts and stays silent") << QByteArray() << 0 << false
+                                              << QStringList{u"error:SocketTimeoutError"_s, u"disconnected"_s} << none
+                                              << none;
     QTest::newRow("vanishes in the handshake")
         << QByteArray("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n") << 0 << true
         << QStringList{u"error:RemoteHostClosedError"_s, u"disconnected"_s} << none << none;
@@ -549,7 +575,7 @@ void TestWebSocketClient::badServers()
         raw.peer->disconnectFromHost();
 
     if (events.contains(u"disconnected"_s)) {
-        QTRY_COMPARE(probe.events, events);
+        QTRY_COMPARE_WITH_TIMEOUT(probe.events, events, WebSocketClient::kHandshakeTimeoutMs * 2);
         // A client that gives up closes its side.
         QTRY_VERIFY(raw.peerGone);
     } else {

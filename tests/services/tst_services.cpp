@@ -6,16 +6,49 @@
 #include "platform/services/push_client.h"
 #include "platform/services/reachability.h"
 #include "platform/core/first_frame.h"
+#include "platform/net/network_plugin.h"
 #include "platform/services/device_info.h"
 #include "platform/services/service_keys.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QNetworkInformation>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+
+// The network plugin hands on QNetworkInformation's values as they are.
+namespace {
+template <class Ours, class Qts>
+constexpr bool sameValues(std::initializer_list<std::pair<Ours, Qts>> pairs)
+{
+    for (const auto &[ours, qts] : pairs) {
+        if (int(ours) != int(qts))
+            return false;
+    }
+    return true;
+}
+using QtReachability = QNetworkInformation::Reachability;
+using QtMedium = QNetworkInformation::TransportMedium;
+using platform::NetworkReachability;
+using platform::TransportMedium;
+static_assert(sameValues<NetworkReachability, QtReachability>({
+    {NetworkReachability::Unknown, QtReachability::Unknown},
+    {NetworkReachability::Disconnected, QtReachability::Disconnected},
+    {NetworkReachability::Local, QtReachability::Local},
+    {NetworkReachability::Site, QtReachability::Site},
+    {NetworkReachability::Online, QtReachability::Online},
+}));
+static_assert(sameValues<TransportMedium, QtMedium>({
+    {TransportMedium::Unknown, QtMedium::Unknown},
+    {TransportMedium::Ethernet, QtMedium::Ethernet},
+    {TransportMedium::Cellular, QtMedium::Cellular},
+    {TransportMedium::WiFi, QtMedium::WiFi},
+    {TransportMedium::Bluetooth, QtMedium::Bluetooth},
+}));
+} // namespace
 
 class TestServices : public QObject
 {
@@ -147,8 +180,8 @@ private Q_SLOTS:
     // again.
     void reachabilityReportsEachStatusChangeOnce()
     {
-        using R = QNetworkInformation::Reachability;
-        using M = QNetworkInformation::TransportMedium;
+        using R = platform::NetworkReachability;
+        using M = platform::TransportMedium;
         using platform::ReachabilityStatus;
         platform::ReachabilityReporter reporter;
         QList<ReachabilityStatus> reported;
@@ -171,13 +204,15 @@ private Q_SLOTS:
                                ReachabilityStatus::NotReachable, ReachabilityStatus::Unknown}));
     }
 
-    // The Qt monitor leaves its backend alone until the first frame.
+    // The Qt monitor leaves the network plugin and its backend alone until
+    // the first frame.
     void qtMonitorWaitsForTheFirstFrame()
     {
         platform::FirstFrame::resetForTests();
         platform::QtReachabilityMonitor monitor;
         monitor.startMonitoring();
         QVERIFY(!monitor.isMonitoring());
+        QVERIFY(!platform::networkPluginLoaded());
         QList<int> order;
         platform::FirstFrame::whenPainted(nullptr, [&order] { order.append(1); });
         {
@@ -188,6 +223,7 @@ private Q_SLOTS:
         platform::FirstFrame::markPainted();
         platform::FirstFrame::whenPainted(nullptr, [&order] { order.append(3); });
         QCOMPARE(order, (QList<int>{1, 3}));
+        QVERIFY(platform::networkPluginLoaded());
         // Whether a backend exists depends on the machine; asking again is harmless.
         monitor.startMonitoring();
         platform::FirstFrame::resetForTests();

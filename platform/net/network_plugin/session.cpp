@@ -315,6 +315,14 @@ public:
             m_cache->remove(url);
     }
 
+    void clearCache() override
+    {
+        if (m_cache)
+            m_cache->clear();
+    }
+
+    [[nodiscard]] qint64 cacheBytes() const override { return m_cache ? m_cache->cacheSize() : 0; }
+
 private:
     // The context of every reply's connection and of every queued delivery;
     // the manager is its child.
