@@ -4,13 +4,14 @@
 // page come from seed/app.json.
 #include "devserver/route_support.h"
 #include "devserver/routes.h"
+#include "platform/core/picture_encode.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTimeZone>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -410,38 +411,6 @@ Reply indexAdv(const Request &request, DevServer &server)
 // advert at a third of its height (a screen of three pixels to the point), so
 // both get full-size pictures rather than the 8 x 8 stand-ins of the other
 // seed pictures, made here so that the repository holds no binary picture.
-quint32 crc32(const QByteArray &bytes)
-{
-    static const auto table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    quint32 crc = 0xffffffffu;
-    for (const char byte : bytes)
-        crc = table[(crc ^ quint8(byte)) & 0xff] ^ (crc >> 8);
-    return crc ^ 0xffffffffu;
-}
-
-void appendBigEndian(QByteArray &out, quint32 value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.append(char((value >> shift) & 0xff));
-}
-
-void appendChunk(QByteArray &png, const char *type, const QByteArray &data)
-{
-    appendBigEndian(png, quint32(data.size()));
-    const QByteArray typed = QByteArray(type) + data;
-    png.append(typed);
-    appendBigEndian(png, crc32(typed));
-}
-
 struct Rgb
 {
     int red, green, blue;
@@ -450,24 +419,15 @@ struct Rgb
 // An 8-bit RGB PNG of `width` x `height` pixels coloured by `colour(x, y)`.
 QByteArray pngPicture(int width, int height, const std::function<Rgb(int x, int y)> &colour)
 {
-    QByteArray pixels;
-    pixels.reserve((1 + width * 3) * height);
+    QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
-        pixels.append(char(0)); // filter: none
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const Rgb rgb = colour(x, y);
-            pixels.append(char(rgb.red)).append(char(rgb.green)).append(char(rgb.blue));
+            line[x] = qRgb(rgb.red, rgb.green, rgb.blue);
         }
     }
-    QByteArray header;
-    appendBigEndian(header, quint32(width));
-    appendBigEndian(header, quint32(height));
-    header.append("\x08\x02\x00\x00\x00", 5); // 8-bit RGB, no interlace
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    appendChunk(png, "IHDR", header);
-    appendChunk(png, "IDAT", qCompress(pixels).mid(4)); // qCompress puts the length before the zlib stream
-    appendChunk(png, "IEND", {});
-    return png;
+    return platform::unfilteredPng(image);
 }
 
 // The result advert: the platform's blue fading to a lighter blue.

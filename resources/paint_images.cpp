@@ -2,6 +2,8 @@
 // certificate and introduction pictures, the first-launch guide) into a folder
 // at build time, so that the repository holds no binary artwork.
 // Usage: paint_images <folder>
+#include "platform/core/picture_encode.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QDir>
@@ -15,7 +17,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -27,77 +28,6 @@ const QColor kTabTint(82, 148, 232);
 const QColor kIdle(153, 153, 153);
 
 using Painter = std::function<void(QPainter &, const QRectF &)>;
-
-void appendBigEndian(QByteArray &out, quint32 value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.append(char((value >> shift) & 0xff));
-}
-
-quint32 pngCrc(const QByteArray &bytes)
-{
-    static const auto table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    quint32 c = 0xffffffffu;
-    for (const char byte : bytes)
-        c = table[(c ^ quint8(byte)) & 0xff] ^ (c >> 8);
-    return c ^ 0xffffffffu;
-}
-
-void appendChunk(QByteArray &out, const char *type, const QByteArray &data)
-{
-    appendBigEndian(out, quint32(data.size()));
-    const QByteArray typed = QByteArray(type, 4) + data;
-    out += typed;
-    appendBigEndian(out, pngCrc(typed));
-}
-
-// A picture as an 8-bit PNG (RGB when it is opaque, RGBA otherwise) whose
-// rows are stored unfiltered. Qt's writer picks libpng's adaptive filters,
-// mostly Paeth, whose undoing is most of a decode: a guide page read this
-// way costs half as much, for a file of about the same size (drawn rows
-// are runs, which deflate takes well).
-bool saveUnfilteredPng(const QImage &picture, const QString &path)
-{
-    const bool opaque = !picture.hasAlphaChannel();
-    // PNG keeps colours not multiplied by their alpha.
-    const QImage image = picture.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
-    const int channels = opaque ? 3 : 4;
-    QByteArray rows;
-    rows.reserve(qsizetype(image.height()) * (1 + channels * qsizetype(image.width())));
-    for (int y = 0; y < image.height(); ++y) {
-        rows.append('\0'); // filter type: none
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            rows.append(char(qRed(line[x])));
-            rows.append(char(qGreen(line[x])));
-            rows.append(char(qBlue(line[x])));
-            if (!opaque)
-                rows.append(char(qAlpha(line[x])));
-        }
-    }
-    QByteArray header;
-    appendBigEndian(header, quint32(image.width()));
-    appendBigEndian(header, quint32(image.height()));
-    header.append(char(8)); // bits per sample
-    header.append(char(opaque ? 2 : 6)); // colour type: RGB or RGBA
-    header.append(3, '\0'); // deflate, adaptive filtering, no interlace
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    appendChunk(png, "IHDR", header);
-    // qCompress writes a zlib stream after a four-byte length of its own.
-    appendChunk(png, "IDAT", qCompress(rows, 9).mid(4));
-    appendChunk(png, "IEND", {});
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(png) == png.size() && file.flush();
-}
 
 // Paints `draw` into a picture of `size`. A drawing made for another width
 // (`drawnWidth`) is scaled to the picture, so that one drawing serves
@@ -116,8 +46,16 @@ bool paint(const QString &folder, const QString &file, QSize size, const Painter
     painter.end();
     if (opaque || qstrcmp(format, "JPG") == 0)
         image = image.convertToFormat(QImage::Format_RGB32);
-    const bool saved = qstrcmp(format, "PNG") == 0 ? saveUnfilteredPng(image, folder + u'/' + file)
-                                                    : image.save(folder + u'/' + file, format);
+    bool saved = false;
+    if (qstrcmp(format, "PNG") == 0) {
+        // Unfiltered rows: read back in about half the time of Qt's own
+        // writer's (a guide page is on the first launch's first frame).
+        const QByteArray png = platform::unfilteredPng(image, 9);
+        QFile out(folder + u'/' + file);
+        saved = out.open(QIODevice::WriteOnly) && out.write(png) == png.size() && out.flush();
+    } else {
+        saved = image.save(folder + u'/' + file, format);
+    }
     if (!saved) {
         std::fprintf(stderr, "paint_images: cannot write %s\n", qPrintable(file));
         return false;
