@@ -88,12 +88,7 @@ private Q_SLOTS:
     void theApplicationEndsAfterItsFirstFrame()
     {
         QTemporaryDir home;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("VLK_API_BASE"), m_fx.server().baseUrl());
-        env.insert(QString::fromLatin1(launch::kExitAfterFirstFrameVariable), QStringLiteral("1"));
+        const QProcessEnvironment env = firstFrameRun(home);
 
         // The first launch shows the guide, the second is a returning user's.
         for (int launch = 0; launch < 2; ++launch) {
@@ -114,12 +109,7 @@ private Q_SLOTS:
     void aFirstFrameRunDefersToARunningInstance()
     {
         QTemporaryDir home;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("VLK_API_BASE"), m_fx.server().baseUrl());
-        env.insert(QString::fromLatin1(launch::kExitAfterFirstFrameVariable), QStringLiteral("1"));
+        const QProcessEnvironment env = firstFrameRun(home);
         QLocalServer running;
         running.setSocketOptions(QLocalServer::UserAccessOption);
         QVERIFY(running.listen(launch::PushInbox::nameFor(home.filePath(QStringLiteral("data/vlicai/vlk")))));
@@ -137,6 +127,20 @@ private Q_SLOTS:
         QTRY_VERIFY(raise->canReadLine());
         QCOMPARE(raise->readLine(), QByteArray("{\"raise\":true}\n"));
         QVERIFY(!QFile::exists(home.filePath(QStringLiteral("data/vlicai/vlk/settings.cbor"))));
+    }
+
+private:
+    // The environment of an application run in `home` against the test's
+    // server that ends after its first frame.
+    QProcessEnvironment firstFrameRun(const QTemporaryDir &home)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("VLK_API_BASE"), m_fx.server().baseUrl());
+        env.insert(QString::fromLatin1(launch::kExitAfterFirstFrameVariable), QStringLiteral("1"));
+        return env;
     }
 };
 
