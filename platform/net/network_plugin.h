@@ -77,6 +77,7 @@ struct NetRequest
 struct NetReply
 {
     QUrl url;           // as it was asked for
+    QUrl finalUrl;      // where the reply came from, after redirects
     int httpStatus = 0; // 0 when no reply came
     bool timedOut = false;
     bool tooLarge = false;

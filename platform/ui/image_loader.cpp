@@ -239,10 +239,14 @@ struct ImageLoader::Private
         }
         if (bad) {
             VLK_DLOG(QStringLiteral("not an image: %1").arg(forLog(QUrl(url))));
-            // The session has cached the reply; it must not answer the next
+            // The session has cached the reply, under the address asked for
+            // and the one it was redirected to; it must not answer the next
             // load.
-            if (from)
+            if (from) {
                 from->removeCachedCopy(QUrl(url));
+                if (reply.finalUrl.isValid() && reply.finalUrl != QUrl(url))
+                    from->removeCachedCopy(reply.finalUrl);
+            }
         }
         finish(url, entry, images);
     }

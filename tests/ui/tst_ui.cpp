@@ -561,6 +561,13 @@ struct ImageServer
             ++hits[QStringLiteral("text.png")];
             return QHttpServerResponse("image/png", QByteArray("<html>not a picture</html>"));
         });
+        // Sends the client on to "text.png".
+        server.route(QStringLiteral("/moved.png"), [this] {
+            ++hits[QStringLiteral("moved.png")];
+            QHttpServerResponse response(QHttpServerResponse::StatusCode::Found);
+            response.addHeader("Location", (base + QStringLiteral("text.png")).toUtf8());
+            return response;
+        });
         // With a validator: a request that names the current one gets a 304.
         // "expired.png" also says its copy may not be used without asking.
         const auto tagged = [this](const QString &name, bool expired) {
@@ -718,6 +725,25 @@ void TstUi::imageLoaderKeepsPlaceholderOnFailure()
         QVERIFY(!loader.isCachedOnDisk(url));
     }
     QCOMPARE(server.hits.value(QStringLiteral("text.png")), 1);
+
+    // Sent on to a reply that is no picture: the copy cached under the
+    // address it came from goes too, not only the one asked for.
+    {
+        ImageView view;
+        bool done = false;
+        bool gotNull = false;
+        const QString moved = server.base + QStringLiteral("moved.png");
+        loader.setImageWithURL(&view, moved, placeholderImage(), ImageLoader::NoOption,
+                               [&](const QImage &image, const QString &) {
+                                   done = true;
+                                   gotNull = image.isNull();
+                               });
+        QTRY_VERIFY(done);
+        QVERIFY(gotNull);
+        QCOMPARE(server.hits.value(QStringLiteral("text.png")), 2);
+        QVERIFY(!loader.isCachedOnDisk(moved));
+        QVERIFY(!loader.isCachedOnDisk(server.base + QStringLiteral("text.png")));
+    }
 
     // A file URL works like a download.
     QImage local(3, 3, QImage::Format_ARGB32);

@@ -130,6 +130,7 @@ NetReply readReply(QNetworkReply *reply, const QUrl &asked, qint64 maxBytes)
 {
     NetReply out;
     out.url = asked;
+    out.finalUrl = reply->url();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     out.httpStatus = status.isValid() ? status.toInt() : 0;
     out.timedOut = reply->property(kTimedOutProperty).toBool();
