@@ -59,6 +59,17 @@ void CookieJar::restore(const QList<NetCookie> &cookies)
     m_waiting.append(cookies);
 }
 
+void CookieJar::removeIf(const std::function<bool(const NetCookie &cookie)> &drop)
+{
+    if (!m_session) {
+        m_waiting.removeIf(drop);
+        return;
+    }
+    QList<NetCookie> kept = m_session->allCookies();
+    if (kept.removeIf(drop) > 0)
+        m_session->setAllCookies(kept);
+}
+
 CookieStore CookieStore::shared()
 {
     return CookieStore(HttpClient::shared().cookieJar());
@@ -97,24 +108,16 @@ void CookieStore::removeCookiesForHost(const QString &host)
 {
     // A host's cookies are those the jar would send it: its own and those of
     // the domains above it.
-    NetSession *session = m_jar->session();
-    if (!session)
-        return;
-    QList<NetCookie> kept;
-    for (const NetCookie &cookie : session->allCookies()) {
+    m_jar->removeIf([&host](const NetCookie &cookie) {
         const QString domain = bareDomain(cookie.domain);
-        const bool sentToHost = !domain.isEmpty()
+        return !domain.isEmpty()
             && (host.compare(domain, Qt::CaseInsensitive) == 0 || host.endsWith(u'.' + domain, Qt::CaseInsensitive));
-        if (!sentToHost)
-            kept.append(cookie);
-    }
-    session->setAllCookies(kept);
+    });
 }
 
 void CookieStore::removeAll()
 {
-    if (NetSession *session = m_jar->session())
-        session->setAllCookies({});
+    m_jar->removeIf([](const NetCookie &) { return true; });
 }
 
 QByteArray CookieStore::archive(const QList<NetCookie> &cookies)

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,6 +33,10 @@ public:
     [[nodiscard]] NetSession *session();
     // Into the jar when there is one already, otherwise kept for it.
     void restore(const QList<NetCookie> &cookies);
+    // Removes the cookies `drop` picks, from the jar or, before it is made,
+    // from those kept for it (a launch that finds its session expired drops
+    // them without loading the network plugin).
+    void removeIf(const std::function<bool(const NetCookie &cookie)> &drop);
 
 private:
     std::unique_ptr<NetSession> m_session;
@@ -48,7 +53,8 @@ public:
     static CookieStore shared();
     explicit CookieStore(CookieJar *jar);
 
-    // Every read and change below makes the jar's session (CookieJar).
+    // Every read and change below makes the jar's session (CookieJar), but
+    // for the removals, which take the cookies kept for a jar not made yet.
 
     // The cookies that would be sent to `url` (domain and path matching,
     // secure cookies only over https, expired ones left out).

@@ -1,7 +1,7 @@
 // The network plugin is loaded late, and its absence fails safe. Each case
 // runs in a process of its own (the plugin is loaded once per process):
-// restoring the session cookies at launch leaves it unloaded, the first read
-// of the jar loads it and finds them; without the plugin a request fails as
+// restoring the session cookies at launch leaves it unloaded, and so does
+// removing some of them; the first read of the jar loads it and finds them; without the plugin a request fails as
 // a connection failure, after the call that sent it.
 
 #include "platform/core/settings_store.h"
@@ -45,6 +45,30 @@ private slots:
         QVERIFY(platform::networkPluginLoaded());
         QCOMPARE(sent, (QList<NetCookie>{other, again}));
         QCOMPARE(CookieStore::shared().allCookies(), (QList<NetCookie>{other, again, elsewhere}));
+    }
+
+    // A launch that finds its session expired drops the host's cookies
+    // before anything has gone out: the plugin stays unloaded, and the jar,
+    // once made, holds only the others.
+    void removedBeforeTheJarIsMade()
+    {
+        const NetCookie session = test_support::cookie("PHPSESSID", "s", QStringLiteral("127.0.0.1"), QStringLiteral("/"));
+        const NetCookie elsewhere = test_support::cookie("x", "1", QStringLiteral("example.com"), QStringLiteral("/"));
+        const NetCookie above = test_support::cookie("y", "2", QStringLiteral(".example.com"), QStringLiteral("/"));
+        auto settings = platform::SettingsStore::inMemory();
+        settings->setObject(CookieStore::archive({session, elsewhere, above}),
+                            QString::fromLatin1(platform::kCookiesSettingsKey));
+        platform::SettingsStore::setStandard(std::move(settings));
+        QCOMPARE(SessionCookies::restoreSessionCookies(), 3);
+
+        CookieStore::shared().removeCookiesForHost(QStringLiteral("www.example.com"));
+        QVERIFY(!platform::networkPluginLoaded());
+        QCOMPARE(CookieStore::shared().allCookies(), (QList<NetCookie>{session}));
+        QVERIFY(platform::networkPluginLoaded());
+
+        // Once the jar is made, the removals work on it.
+        CookieStore::shared().removeAll();
+        QVERIFY(CookieStore::shared().allCookies().isEmpty());
     }
 
     void missingPluginFailsAsConnection()
