@@ -10,22 +10,16 @@
 //   show, at the table's size and scrolling as far per notch (bound 1.12x).
 // Medians of the runs; exits 1 when a figure is over its bound.
 //   bench_screens [runs]       (default 15 screens and 15 x 20 wheel steps)
-#include "app/guide/ks_guide_manager.h"
+#include "bench/bench_app.h"
 #include "app/shell/vlk_tabbar_view_controller.h"
 #include "devserver/dev_server.h"
 #include "funds/cards/cards_rules.h"
 #include "funds/cards/vlk_recharge_record_table_view_controller.h"
 #include "invest/browse/records/vlk_investment_view_controller.h"
-#include "platform/core/settings_store.h"
-#include "platform/kit/application.h"
 #include "platform/kit/navigation_controller.h"
-#include "platform/kit/phone_style.h"
 #include "platform/kit/window.h"
-#include "platform/net/base_url.h"
 #include "platform/net/http_client.h"
-#include "platform/ui/image_loader.h"
 #include "platform/ui/table_view.h"
-#include "program/all_areas.h"
 #include "rewards/invite/share_view_controller.h"
 #include "server/vlk_url_request.h"
 #include "server/vlk_user.h"
@@ -70,18 +64,6 @@ struct Case
     // The screen's list once it is on screen (null before).
     std::function<platform::TableView *(kit::ViewController *)> table;
 };
-
-void settle(int ms = 10000)
-{
-    QDeadlineTimer limit(ms);
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    } while ((platform::HttpClient::shared().requestsInFlight() > 0
-              || platform::ImageLoader::shared().loadsInFlight() > 0)
-             && !limit.hasExpired());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
 
 int rowCount(const platform::TableView *table)
 {
@@ -201,29 +183,14 @@ int main(int argc, char **argv)
     g_clock.start();
 
     devserver::DevServer server;
-    if (!server.start()) {
-        std::fprintf(stderr, "bench_screens: the fake server did not start\n");
+    if (!bench::startServer(server, "bench_screens"))
         return 2;
-    }
-    platform::setBaseUrlOverride(server.baseUrl());
-    platform::SettingsStore::setStandard(platform::SettingsStore::inMemory());
-    // A returning user: no guide.
-    platform::SettingsStore::standard().setObject(QStringLiteral("1"), QString::fromLatin1(kGuideShowKey));
-
-    kit::useCjkFont();
-    kit::usePhoneStyle();
-    kit::Application::shared().setScreenSize(kScreen);
-    registerAllScenes();
-    auto *window = new kit::Window;
-    auto *root = new VLKTabbarViewController;
-    window->setRootViewController(root);
-    window->makeKeyAndVisible();
-    settle();
+    const auto [window, root] = bench::openTabs(kScreen);
 
     // Signed in as the seed user, as the sign-in screen does it.
     VLKUrlRequest::sharedManager()->LoginUserName_password_code_sender(QStringLiteral("13800138000"),
                                                                       QStringLiteral("abc123"), std::nullopt, 0);
-    settle();
+    bench::settle();
     if (!VLKUser::shareUser()->isLoad()) {
         std::fprintf(stderr, "bench_screens: the seed user could not sign in\n");
         return 2;
@@ -315,7 +282,7 @@ int main(int argc, char **argv)
                 break;
             }
             ready.values.append(double(readyAt - g_sentAtNs) / 1e6);
-            settle();
+            bench::settle();
 
             // The same texts in a plain table of the list's size, scrolling as
             // far per notch.
@@ -350,7 +317,7 @@ int main(int argc, char **argv)
                              .arg(table->height());
             floor.show();
             floor.repaint();
-            settle(100);
+            bench::settle(100);
 
             for (int step = 0; step < kWheelStepsPerRun; ++step) {
                 // Taking turns, so that a busy moment of the machine falls on both.
@@ -363,7 +330,7 @@ int main(int argc, char **argv)
             }
             floor.hide();
             stack->popToRootViewControllerAnimated(false);
-            settle();
+            bench::settle();
         }
         // The reply's way from the fake server to the client alone: the same
         // bytes fetched raw, from the handler's return to the bytes handed over.

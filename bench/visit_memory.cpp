@@ -10,8 +10,7 @@
 // more than the pixmap cache's limit after the warm-up.
 #include "account/cash/vlk_cash_detail_view_controller.h"
 #include "account/personal/vlk_personal_information_table_view_controller.h"
-#include "program/all_areas.h"
-#include "app/guide/ks_guide_manager.h"
+#include "bench/bench_app.h"
 #include "app/more/about_pages.h"
 #include "app/more/vlk_more_table_view_controller.h"
 #include "app/news/vlk_information_table_view_controller.h"
@@ -21,21 +20,14 @@
 #include "funds/cards/vlk_recharge_record_table_view_controller.h"
 #include "invest/browse/list/vlk_invest_view_controller.h"
 #include "invest/browse/records/vlk_investment_view_controller.h"
-#include "platform/core/settings_store.h"
-#include "platform/kit/application.h"
 #include "platform/kit/navigation_controller.h"
-#include "platform/kit/phone_style.h"
 #include "platform/kit/window.h"
-#include "platform/net/base_url.h"
 #include "platform/net/cookie_store.h"
-#include "platform/net/http_client.h"
-#include "platform/ui/image_loader.h"
 #include "rewards/coupons/vouchers/vouchers_view_controller.h"
 #include "rewards/invite/share_view_controller.h"
 #include "server/vlk_user.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QNetworkCookie>
 #include <QPixmapCache>
 #include <QUrl>
@@ -61,18 +53,6 @@ qint64 heapInUse()
 }
 
 // Until every request and picture in flight has been answered and handled.
-void settle()
-{
-    QDeadlineTimer limit(10000);
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    } while ((platform::HttpClient::shared().requestsInFlight() > 0
-              || platform::ImageLoader::shared().loadsInFlight() > 0)
-             && !limit.hasExpired());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 void visit(devserver::DevServer &server, kit::Window &window, VLKTabbarViewController &root, const Screen &screen)
 {
     // The fake server's request log is the fixture's memory, not the application's.
@@ -82,10 +62,10 @@ void visit(devserver::DevServer &server, kit::Window &window, VLKTabbarViewContr
     if (!stack)
         return;
     stack->pushViewController_animated(screen.make(), false);
-    settle();
+    bench::settle();
     window.grab();
     stack->popToRootViewControllerAnimated(false);
-    settle();
+    bench::settle();
 }
 
 } // namespace
@@ -98,14 +78,8 @@ int main(int argc, char **argv)
     const int visits = argc > 1 ? std::max(1, QString::fromLatin1(argv[1]).toInt()) : 500;
 
     devserver::DevServer server;
-    if (!server.start()) {
-        std::fprintf(stderr, "visit_memory: the fake server did not start\n");
+    if (!bench::startServer(server, "visit_memory"))
         return 2;
-    }
-    platform::setBaseUrlOverride(server.baseUrl());
-    platform::SettingsStore::setStandard(platform::SettingsStore::inMemory());
-    // A returning user: no guide.
-    platform::SettingsStore::standard().setObject(QStringLiteral("1"), QString::fromLatin1(kGuideShowKey));
     // Signed in as the seed user, on the server and in the session.
     for (QNetworkCookie cookie : QNetworkCookie::parseCookies(server.startSession(QStringLiteral("1001")))) {
         cookie.normalize(QUrl(server.baseUrl()));
@@ -120,16 +94,7 @@ int main(int argc, char **argv)
     VLKUser::shareUser()->setIsLoad(true);
     VLKUser::shareUser()->setUser_id(QStringLiteral("1001"));
 
-    // The application's font and style, as vlk_app sets them.
-    kit::useCjkFont();
-    kit::usePhoneStyle();
-    kit::Application::shared().setScreenSize(QSize(375, 667));
-    registerAllScenes();
-    auto *window = new kit::Window;
-    auto *root = new VLKTabbarViewController;
-    window->setRootViewController(root);
-    window->makeKeyAndVisible();
-    settle();
+    const auto [window, root] = bench::openTabs(QSize(375, 667));
 
     const auto about = [](const char *from) {
         return [from]() -> kit::ViewController * {
