@@ -10,7 +10,7 @@
 //   show, at the table's size and scrolling as far per notch (bound 1.12x).
 // Medians of the runs; exits 1 when a figure is over its bound.
 //   bench_screens [runs]       (default 15 screens and 15 x 20 wheel steps)
-#include "bench/bench_app.h"
+#include "bench/tabs_fixture.h"
 #include "app/shell/vlk_tabbar_view_controller.h"
 #include "devserver/dev_server.h"
 #include "funds/cards/cards_rules.h"

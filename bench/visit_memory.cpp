@@ -10,7 +10,7 @@
 // more than the pixmap cache's limit after the warm-up.
 #include "account/cash/vlk_cash_detail_view_controller.h"
 #include "account/personal/vlk_personal_information_table_view_controller.h"
-#include "bench/bench_app.h"
+#include "bench/tabs_fixture.h"
 #include "app/more/about_pages.h"
 #include "app/more/vlk_more_table_view_controller.h"
 #include "app/news/vlk_information_table_view_controller.h"

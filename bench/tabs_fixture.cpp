@@ -1,4 +1,4 @@
-#include "bench/bench_app.h"
+#include "bench/tabs_fixture.h"
 
 #include "app/guide/ks_guide_manager.h"
 #include "app/shell/vlk_tabbar_view_controller.h"
