@@ -183,7 +183,8 @@ inline constexpr char kNetworkPluginVariable[] = "VLK_NETWORK_PLUGIN";
 // The plugin, loaded on the first call; nullptr (said once as a warning)
 // when it is missing, and then nothing goes out on the network.
 [[nodiscard]] NetworkPlugin *networkPlugin();
-// True once networkPlugin() has loaded it (start-up checks).
+// True once networkPlugin() has been called, whether the plugin loaded or was
+// found missing (start-up checks: nothing asks for it before the first frame).
 [[nodiscard]] bool networkPluginLoaded();
 [[nodiscard]] QString networkPluginPath();
 
