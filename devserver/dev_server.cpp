@@ -260,6 +260,7 @@ struct DevServer::Private
     DevServer *q = nullptr;
     std::unique_ptr<HttpFront> http;
     std::unique_ptr<ChatService> chat;
+    ServerClock clock;
     quint16 port = 0;
     QMap<QString, Routes> routes;
     QMap<QString, Handler> overrides;
@@ -482,7 +483,13 @@ void DevServer::resetState()
 {
     d->loadState();
     d->sessions.clear();
+    d->clock.reset();
     d->chat->reset();
+}
+
+ServerClock &DevServer::clock()
+{
+    return d->clock;
 }
 
 ChatService &DevServer::chatService()

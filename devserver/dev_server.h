@@ -4,6 +4,8 @@
 // files devserver/seed/*.json, per-test overrides of any endpoint and a log
 // of every request.
 
+#include "server_clock.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -84,6 +86,9 @@ public:
     // Back to the seed data; sessions and sign-in failure counts are dropped,
     // and so are the messaging service's accounts, messages and connections.
     void resetState();
+    // The server's own clock (devserver/server_clock.h); resetState() puts it
+    // back on the wall clock.
+    [[nodiscard]] ServerClock &clock();
     // The messaging service beside the API (devserver/chat_service.h).
     [[nodiscard]] ChatService &chatService();
     // The account record of the user `uid` (devserver/route_support.h);

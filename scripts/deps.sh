@@ -13,9 +13,11 @@ packages=(
   fonts-wqy-microhei fonts-noto-color-emoji
   qt6-multimedia-dev libopencore-amrnb-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
-# The chat's voice tests: PulseAudio null devices, ffmpeg's AMR decoder, and
-# clang with libFuzzer for the readers' fuzz targets.
-test_packages=(pulseaudio ffmpeg clang libclang-rt-14-dev)
+# The chat's voice tests: PulseAudio null devices, ffmpeg's AMR decoder;
+# clang with libFuzzer for the readers' fuzz targets; a real X display with a
+# window manager and xdotool for the desktop journeys (tests/desktop); PHP's
+# built-in web server as a second HTTP peer for the client.
+test_packages=(pulseaudio ffmpeg clang libclang-rt-14-dev xvfb xdotool openbox x11-utils php-cli)
 if [ "${1:-}" = "--test" ]; then
   packages+=("${test_packages[@]}")
 fi

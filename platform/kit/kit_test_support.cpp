@@ -7,11 +7,13 @@
 #include "platform/kit/window.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 
 namespace kit::test {
 
@@ -149,6 +151,63 @@ void typeText(QWidget *widget, const QString &text)
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
         QCoreApplication::sendEvent(widget, &release);
     }
+}
+
+namespace {
+QWindow *activeWindowHandle()
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active->windowHandle();
+    return QGuiApplication::focusWindow();
+}
+} // namespace
+
+bool clickThroughWindow(QWidget *widget)
+{
+    return widget && clickThroughWindow(widget, widget->rect().center());
+}
+
+bool clickThroughWindow(QWidget *widget, QPoint point)
+{
+    if (!widget || !isShown(widget))
+        return false;
+    QWidget *top = widget->window();
+    QWindow *handle = top->windowHandle();
+    if (!handle)
+        return false;
+    const QPoint inTop = widget->mapTo(top, point);
+    QWidget *under = top->childAt(inTop);
+    const bool hit = under && (under == widget || widget->isAncestorOf(under));
+    QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, inTop);
+    processEvents();
+    return hit;
+}
+
+void typeThroughWindow(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QWindow *handle = activeWindowHandle();
+        if (!handle)
+            return;
+        QString character(text.at(i));
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size())
+            character.append(text.at(++i));
+        const int key = character.size() == 1 && character.at(0).unicode() < 0x80
+                            ? QChar(character.at(0)).toUpper().unicode()
+                            : int(Qt::Key_unknown);
+        // QtTest's own entry into the window system's key path (QTest
+        // itself takes only Latin-1 characters this way).
+        qt_handleKeyEvent(handle, QEvent::KeyPress, key, Qt::NoModifier, character);
+        qt_handleKeyEvent(handle, QEvent::KeyRelease, key, Qt::NoModifier, character);
+    }
+    processEvents();
+}
+
+void keyThroughWindow(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (QWindow *handle = activeWindowHandle())
+        QTest::keyClick(handle, key, modifiers);
+    processEvents();
 }
 
 QList<ShownAlert> alerts()

@@ -60,6 +60,23 @@ bool tapText(const QString &text);
 // Focuses a text input and types `text` into it (replacing nothing).
 void typeText(QWidget *widget, const QString &text);
 
+// Input as a person gives it at a desktop: each event enters at the window
+// and goes the whole way a real one goes through QApplication (focus on
+// press, the application's event filters, the widget under the pointer at
+// that moment), so what an application-wide filter does to a click is part
+// of the test. Pressing a widget directly (tap() above) skips some of it.
+//
+// Clicks the centre of `widget` (or `point` in its coordinates) at its
+// window's coordinates. True when the widget or one of its children was
+// under the pointer.
+bool clickThroughWindow(QWidget *widget);
+bool clickThroughWindow(QWidget *widget, QPoint point);
+// Types `text` into whatever has the keyboard focus in the active window,
+// one key press and release per character, as a keyboard delivers them.
+void typeThroughWindow(const QString &text);
+// Presses and releases `key` in the active window (with `modifiers`).
+void keyThroughWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
 // Alerts.
 [[nodiscard]] QList<ShownAlert> alerts();
 [[nodiscard]] std::optional<ShownAlert> alertWithTag(int tag);
