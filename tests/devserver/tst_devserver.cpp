@@ -762,12 +762,10 @@ private slots:
         QFETCH(QString, message);
         const QByteArray me = session(QStringLiteral("1001"));
         QCOMPARE(addCard(me, "bankcard=6225880000000002&bank=2&branch=b&pid=2&cid=23&xid=231").value("status").toInt(), 1);
-        const QJsonObject before = m_server.userRecord(QStringLiteral("1001"));
-        const QJsonObject other = m_server.userRecord(QStringLiteral("1000"));
+        const QJsonObject accounts = m_server.state().value("accounts").toObject();
         QCOMPARE(call("POST", path.constData(), form + "&phoneCode=123456", me),
                  (QJsonObject{{"status", 0}, {"content", message}}));
-        QCOMPARE(m_server.userRecord(QStringLiteral("1001")), before);
-        QCOMPARE(m_server.userRecord(QStringLiteral("1000")), other);
+        QCOMPARE(m_server.state().value("accounts").toObject(), accounts);
     }
 
     // What the card form sends back unchanged stays acceptable: a card keeps
@@ -889,14 +887,7 @@ private slots:
 
     // The server's voucher cap is the picker's, amount for amount
     // (tst_rewards_coupon_rules reads the same table).
-    void voucherCapIsThePickers_data()
-    {
-        QTest::addColumn<QString>("amount");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("limit");
-        for (const VoucherCapCase &c : kVoucherCapCases)
-            QTest::newRow(c.name) << QString::fromLatin1(c.amount) << QString::fromLatin1(c.text) << c.limit;
-    }
+    void voucherCapIsThePickers_data() { addVoucherCapRows(); }
     void voucherCapIsThePickers()
     {
         QFETCH(QString, amount);
@@ -964,15 +955,13 @@ private slots:
         QFETCH(QByteArray, form);
         QFETCH(QString, message);
         const QByteArray me = session(QStringLiteral("1001"));
-        const QJsonObject before = m_server.userRecord(QStringLiteral("1001"));
-        const QJsonObject other = m_server.userRecord(QStringLiteral("1000"));
+        const QJsonObject accounts = m_server.state().value("accounts").toObject();
         const QJsonObject reply = call("POST", "product/confirmTrade", form, me);
         if (message.isEmpty())
             QCOMPARE(reply.value("status").toInt(), 1);
         else
             QCOMPARE(reply, (QJsonObject{{"status", 0}, {"content", message}}));
-        QCOMPARE(m_server.userRecord(QStringLiteral("1001")), before);
-        QCOMPARE(m_server.userRecord(QStringLiteral("1000")), other);
+        QCOMPARE(m_server.state().value("accounts").toObject(), accounts);
     }
 
     // The standalone server keeps no request log: what arrives, bodies and

@@ -54,14 +54,7 @@ private Q_SLOTS:
 
     // The boundary amounts the fake server's orders are held to as well
     // (tst_devserver reads the same table).
-    void voucherCapAtItsEdges_data()
-    {
-        QTest::addColumn<QString>("amount");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("limit");
-        for (const VoucherCapCase &c : kVoucherCapCases)
-            QTest::newRow(c.name) << QString::fromLatin1(c.amount) << QString::fromLatin1(c.text) << c.limit;
-    }
+    void voucherCapAtItsEdges_data() { addVoucherCapRows(); }
     void voucherCapAtItsEdges()
     {
         QFETCH(QString, amount);

@@ -7,6 +7,9 @@
 // another cap than exact decimals or doubles would, and a cap past the int
 // range. Both tests read this one table.
 
+#include <QString>
+#include <QTest>
+
 struct VoucherCapCase
 {
     const char *name;
@@ -34,3 +37,13 @@ inline constexpr VoucherCapCase kVoucherCapCases[] = {
     {"past float's integers", "13107274", "262146", 262146},
     {"past the int range", "999999999999.99", "20000000000", 2147483647},
 };
+
+// The table as a test's data: columns "amount", "text" and "limit".
+inline void addVoucherCapRows()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("limit");
+    for (const VoucherCapCase &c : kVoucherCapCases)
+        QTest::newRow(c.name) << QString::fromLatin1(c.amount) << QString::fromLatin1(c.text) << c.limit;
+}
