@@ -268,6 +268,7 @@ struct DevServer::Private
     QStringList routeConflicts;
     QStringList seedConflicts;
     QHash<QByteArray, QString> sessions;
+    bool logKept = true;
     QList<Request> log;
     QStringList unknown;
     std::map<quint64, Pending> pending;
@@ -318,9 +319,11 @@ Reply DevServer::Private::dispatch(Request &request)
         return it->any ? &it->any : nullptr;
     });
 
-    log.append(request);
+    if (logKept)
+        log.append(request);
     if (!handler) {
-        unknown.append(request.path);
+        if (logKept)
+            unknown.append(request.path);
         return Reply::raw(404, "text/plain", "Not found");
     }
     // Copied: a handler may replace routes or overrides while it runs.
@@ -538,6 +541,13 @@ void DevServer::endSession(const Request &request)
 Reply DevServer::needLogin()
 {
     return Reply::envelope(0, QStringLiteral("请先登录"));
+}
+
+void DevServer::setRequestLogKept(bool kept)
+{
+    d->logKept = kept;
+    if (!kept)
+        clearLog();
 }
 
 QList<Request> DevServer::requests() const

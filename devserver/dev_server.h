@@ -1,8 +1,8 @@
 #pragma once
 // A fake of the platform's API server for tests and the local run: routes by
 // module and action under "/Vlk/", a small in-memory state seeded from the
-// files devserver/seed/*.json, per-test overrides of any endpoint and a log
-// of every request.
+// files devserver/seed/*.json, per-test overrides of any endpoint and, for
+// tests, a log of every request.
 
 #include "server_clock.h"
 
@@ -112,6 +112,10 @@ public:
     // The reply for a request that needs a session and has none.
     static Reply needLogin();
 
+    // The request log, kept for tests to read unless switched off: the
+    // standalone server keeps none, which would hold every request's body,
+    // form and cookies (and every unknown path) for the life of the run.
+    void setRequestLogKept(bool kept);
     [[nodiscard]] QList<Request> requests() const;
     [[nodiscard]] QList<Request> requestsTo(const QString &path) const;
     void clearLog();

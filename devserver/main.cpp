@@ -38,6 +38,8 @@ int main(int argc, char *argv[])
     }
 
     devserver::DevServer server;
+    // Nothing here reads the log of what arrived.
+    server.setRequestLogKept(false);
     if (parser.isSet(imFolderOption) && !server.chatService().setFolder(parser.value(imFolderOption))) {
         std::fprintf(stderr, "vlk_devserver: cannot use the messaging folder \"%s\"\n",
                      qPrintable(parser.value(imFolderOption)));

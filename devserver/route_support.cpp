@@ -1,5 +1,8 @@
 #include "devserver/route_support.h"
 
+#include "platform/core/format.h"
+#include "platform/core/values.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -311,6 +314,59 @@ Handler signedIn(AccountHandler handler)
             saveAccount(server, account);
         return reply;
     };
+}
+
+// ---- What one account holds alone ----
+
+Account otherAccountWith(DevServer &server, const Account &self, const std::function<bool(const Account &)> &holds)
+{
+    const QJsonObject accounts = stateObject(server, kAccountsKey);
+    for (auto it = accounts.begin(); it != accounts.end(); ++it) {
+        const Account account(it.value().toObject());
+        if (account.uid() != self.uid() && holds(account))
+            return account;
+    }
+    return {};
+}
+
+bool sameIdNumber(const QString &number, const QString &other)
+{
+    return !number.isEmpty() && number.compare(other, Qt::CaseInsensitive) == 0;
+}
+
+bool holdsIdNumber(const Account &account, const QString &number)
+{
+    return sameIdNumber(number, account.idNumber())
+        || sameIdNumber(number, account.object("certify").value(latin1(field::kIdNumber)).toString());
+}
+
+QJsonObject cardByNumber(const Account &account, const QString &number)
+{
+    return number.isEmpty() ? QJsonObject() : findRow(account.cards(), field::kBankcard, number);
+}
+
+// ---- Vouchers ----
+
+VoucherCapAmount voucherCap(const QString &investMoney)
+{
+    const float amount = float(platform::doubleValueOfText(investMoney));
+    const float cap = amount / 1000.0f * 20.0f;
+    VoucherCapAmount out;
+    out.text = platform::format(u"%.f"_s, double(cap));
+    out.limit = platform::intValueOfText(out.text);
+    return out;
+}
+
+std::optional<Reply> refuseVoucherCap(const Account &account, const QString &ids, const QString &investMoney)
+{
+    const QJsonArray coupons = account.list(field::kCoupons);
+    qint64 sum = 0;
+    for (const QString &id : ids.split(u',', Qt::SkipEmptyParts))
+        sum += platform::intValueOfText(findRow(coupons, "award_id", id).value(u"award_value"_s).toString());
+    const VoucherCapAmount cap = voucherCap(investMoney);
+    if (sum > cap.limit)
+        return fail(u"您当前投资金额最多可用%1元代金券"_s.arg(cap.text));
+    return std::nullopt;
 }
 
 } // namespace devserver

@@ -56,6 +56,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 namespace devserver {
 
@@ -249,5 +250,38 @@ using AccountHandler = std::function<Reply(const Request &, DevServer &, Account
 // the session's account is gone, the reply is "请先登录". The handler changes
 // the session's account only through the Account it is given.
 [[nodiscard]] Handler signedIn(AccountHandler handler);
+
+// ---- What one account holds alone ----
+
+// The first account other than `self` for which `holds` is true; empty when
+// none. An ID number, a bank card and an employee each serve one account.
+[[nodiscard]] Account otherAccountWith(DevServer &server, const Account &self,
+                                       const std::function<bool(const Account &)> &holds);
+// True when both name the same ID number: the final check character "X"
+// in either case. An empty number matches nothing.
+[[nodiscard]] bool sameIdNumber(const QString &number, const QString &other);
+// True when the account holds the ID number, verified or sent for review.
+[[nodiscard]] bool holdsIdNumber(const Account &account, const QString &number);
+// The account's bound card with that number (not its id); empty when none.
+[[nodiscard]] QJsonObject cardByNumber(const Account &account, const QString &number);
+
+// ---- Vouchers ----
+
+// How many yuan of vouchers one investment of `investMoney` may use, as the
+// client's coupon picker holds its choice to it: the amount read as a 32-bit
+// float, / 1000 * 20 in float arithmetic, printed "%.f" (`text`) and read
+// back as an int (`limit`). The same arithmetic, so that the order never
+// refuses what the picker let the user tick.
+struct VoucherCapAmount
+{
+    QString text;
+    int limit = 0;
+};
+[[nodiscard]] VoucherCapAmount voucherCap(const QString &investMoney);
+// The refusal of vouchers `ids` ("71,72,") of the account worth more, in
+// whole yuan as the picker adds them, than the cap of `investMoney`; nullopt
+// within it. Ids the account does not hold count nothing here.
+[[nodiscard]] std::optional<Reply> refuseVoucherCap(const Account &account, const QString &ids,
+                                                    const QString &investMoney);
 
 } // namespace devserver

@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace devserver {
 
 using namespace Qt::StringLiterals;
@@ -58,6 +60,14 @@ bool takeCheckedCode(DevServer &server, const char *purpose, const QString &name
     checked.insert(QLatin1StringView(purpose), names);
     setState(server, kCheckedCodesKey, checked);
     return true;
+}
+
+// The referrer a registration or the referrer screen names: a user id or a
+// user name; empty when no such user exists.
+Account referrerAccount(DevServer &server, const QString &invite)
+{
+    const Account byId = accountById(server, invite);
+    return byId.exists() ? byId : accountByName(server, invite);
 }
 
 // ---- Sign-in, registration and passwords ----
@@ -134,6 +144,8 @@ Reply doRegister(const Request &request, DevServer &server)
 {
     if (missing(request, {"username", "password"}))
         return fail(u"参数错误"_s);
+    if (!request.param(u"invite_uid"_s).isEmpty() && !referrerAccount(server, request.param(u"invite_uid"_s)).exists())
+        return fail(u"推荐人不存在"_s);
     const QString name = request.param(u"username"_s);
     if (accountByName(server, name).exists())
         return fail(u"该手机号已注册"_s);
@@ -175,16 +187,23 @@ Reply setPayPassword(const Request &request, DevServer &, Account &account)
     return ok(u"交易密码设置成功"_s);
 }
 
-// The referrer, by user id or by user name.
+// The referrer, by user id or by user name. A bound referrer stays: naming
+// the same one again changes nothing, another is refused.
 Reply setRegisterInvite(const Request &request, DevServer &server, Account &account)
 {
     const QString invite = request.param(u"invite_uid"_s);
     if (invite.isEmpty())
         return ok(u"未填写推荐人"_s);
-    if (!accountById(server, invite).exists() && !accountByName(server, invite).exists())
+    const Account referrer = referrerAccount(server, invite);
+    if (!referrer.exists())
         return fail(u"推荐人不存在"_s);
     if (invite == account.uid() || invite == account.username() || invite == account.text(field::kInviteCode))
         return fail(u"不能填写自己的邀请码"_s);
+    if (!account.referrer().isEmpty()) {
+        if (referrerAccount(server, account.referrer()).uid() != referrer.uid())
+            return fail(u"邀请码不可更改"_s);
+        return ok(u"推荐人设置成功"_s);
+    }
     account.setReferrer(invite);
     return ok(u"推荐人设置成功"_s);
 }
@@ -201,7 +220,19 @@ Reply showMoneyDetail(const Request &, DevServer &, Account &account)
 
 // ---- Security centre ----
 
-Reply getRealName(const Request &request, DevServer &, Account &account)
+// What refuses a real name, verified at once or sent for review: a name
+// already verified stays, and an ID number serves one account.
+std::optional<Reply> refuseIdentity(DevServer &server, const Account &account, const QString &number)
+{
+    if (account.realStatus() == 1)
+        return fail(u"您已完成实名认证"_s);
+    if (otherAccountWith(server, account, [&number](const Account &other) { return holdsIdNumber(other, number); })
+            .exists())
+        return fail(u"该身份证号码已被其他账户使用"_s);
+    return std::nullopt;
+}
+
+Reply getRealName(const Request &request, DevServer &server, Account &account)
 {
     if (!namesAccount(request, account))
         return wrongUser();
@@ -211,18 +242,22 @@ Reply getRealName(const Request &request, DevServer &, Account &account)
         return fail(u"请输入真实姓名"_s);
     if (!isIdNumber(number))
         return fail(u"身份证号码格式不正确"_s);
+    if (auto refused = refuseIdentity(server, account, number))
+        return *refused;
     account.setIdentity(name, number);
     return ok(u"实名认证成功"_s);
 }
 
 // A certification sent for review: kept apart from the verified name and
 // number until someone approves it.
-Reply submitCertify(const Request &request, DevServer &, Account &account)
+Reply submitCertify(const Request &request, DevServer &server, Account &account)
 {
     const QString name = request.param(u"realname"_s).trimmed();
     const QString number = request.param(u"card_num"_s);
     if (name.isEmpty() || number.isEmpty())
         return fail(u"请填写完整的认证信息"_s);
+    if (auto refused = refuseIdentity(server, account, number))
+        return *refused;
     account.set("certify", QJsonObject{{u"realname"_s, name}, {u"card_num"_s, number}});
     if (request.has(u"card_type"_s))
         account.set(field::kCardType, request.param(u"card_type"_s));

@@ -59,13 +59,21 @@ std::optional<double> plainAmount(const QString &text)
     return text.toDouble();
 }
 
-// What refuses an order of either gateway: missing parameters, an amount
-// that is not a plain decimal above 0, or one past the channel's limit
-// (its "top_money" in the seed).
-std::optional<Reply> refuseOrder(const Request &request, DevServer &server)
+// What refuses an order of either gateway: missing parameters, a name and
+// ID number that are not the account's own verified ones, a card that is
+// not one of its own, an amount that is not a plain decimal above 0, or one
+// past the channel's limit (its "top_money" in the seed).
+std::optional<Reply> refuseOrder(const Request &request, DevServer &server, const Account &account)
 {
     if (missing(request, {"payment_type", "recharge_money", "realname", "usercardid", "bankcard"}))
         return fail(u"充值信息不完整"_s);
+    if (account.realStatus() != 1)
+        return fail(u"请先完成实名认证"_s);
+    if (request.param(u"realname"_s) != account.realName()
+        || !sameIdNumber(request.param(u"usercardid"_s), account.idNumber()))
+        return fail(u"充值信息与实名信息不符"_s);
+    if (cardByNumber(account, request.param(u"bankcard"_s)).isEmpty())
+        return fail(u"请使用本人绑定的银行卡"_s);
     const std::optional<double> amount = plainAmount(request.param(u"recharge_money"_s));
     if (!amount || *amount <= 0)
         return fail(u"充值金额错误"_s);
@@ -83,7 +91,7 @@ std::optional<Reply> refuseOrder(const Request &request, DevServer &server)
 // gateway checks the order's signature with.
 Reply onlinePay(const Request &request, DevServer &server, Account &account)
 {
-    if (auto refused = refuseOrder(request, server))
+    if (auto refused = refuseOrder(request, server, account))
         return *refused;
     const double amount = request.param(u"recharge_money"_s).toDouble();
     const QString orderNo = nextOrderNumber(server, u"R"_s, account);
@@ -119,7 +127,7 @@ Reply onlinePay(const Request &request, DevServer &server, Account &account)
 // The web cashier's trade number.
 Reply onlinePayBaofoo(const Request &request, DevServer &server, Account &account)
 {
-    if (auto refused = refuseOrder(request, server))
+    if (auto refused = refuseOrder(request, server, account))
         return *refused;
     const double amount = request.param(u"recharge_money"_s).toDouble();
     const QString tradeNo = nextOrderNumber(server, u"BF"_s, account);
@@ -162,6 +170,10 @@ constexpr double kUninvestedFeeRate = 0.005;
 // less the fee when the user has not invested.
 Reply cashAction(const Request &request, DevServer &server, Account &account)
 {
+    // The request carries no trade password, but only a complete account
+    // withdraws.
+    if (!account.hasPayPassword())
+        return fail(u"请先设置交易密码"_s);
     if (missing(request, {"cash_money", "phonecode", "bank"}))
         return fail(u"参数错误"_s);
     if (!hasSmsCode(server, request, "phonecode"))
@@ -231,13 +243,41 @@ std::optional<Reply> refuseCardForm(const Request &request, DevServer &server,
     return std::nullopt;
 }
 
+// What refuses a card the form names, added or changed (`cardId`): a bank
+// or area this server does not list, areas that do not nest (a city of
+// another province), or a number that another card holds, of this account
+// or of another one. An empty "bank" keeps the card's own.
+std::optional<Reply> refuseCardBinding(const Request &request, DevServer &server, const Account &account,
+                                       const QString &cardId = {})
+{
+    const QString bank = request.param(u"bank"_s);
+    if (!bank.isEmpty() && findRow(stateArray(server, "opening_banks"), "id", bank).isEmpty())
+        return fail(u"不支持的开户银行"_s);
+    const QJsonArray areas = stateArray(server, "bank_areas");
+    QString parent = u"0"_s;
+    for (const char *key : {"pid", "cid", "xid"}) {
+        const QJsonObject area = findRow(areas, "id", request.param(QLatin1StringView(key)));
+        if (area.isEmpty() || area.value(u"pid"_s).toString() != parent)
+            return fail(u"开户地区错误"_s);
+        parent = area.value(u"id"_s).toString();
+    }
+    const QString number = request.param(u"bankcard"_s);
+    const QJsonObject own = cardByNumber(account, number);
+    if (!own.isEmpty() && own.value(u"id"_s).toString() != cardId)
+        return fail(u"该银行卡已绑定"_s);
+    if (otherAccountWith(server, account, [&number](const Account &other) { return !cardByNumber(other, number).isEmpty(); })
+            .exists())
+        return fail(u"该银行卡已被其他账户绑定"_s);
+    return std::nullopt;
+}
+
 Reply addBankCard(const Request &request, DevServer &server, Account &account)
 {
     if (auto refused = refuseCardForm(request, server, {"bankcard", "bank", "branch", "pid", "cid", "xid", "phoneCode"}))
         return *refused;
+    if (auto refused = refuseCardBinding(request, server, account))
+        return *refused;
     QJsonArray cards = account.cards();
-    if (!account.card(request.param(u"bankcard"_s)).isEmpty())
-        return fail(u"该银行卡已绑定"_s);
     // The card of the first paid recharge becomes the quick-pay card
     // ("status" "2", marked by the payment gateway); a new card is plain.
     QJsonObject card{{u"id"_s, nextId(cards, "id", 31)},
@@ -258,6 +298,10 @@ Reply addBankCard(const Request &request, DevServer &server, Account &account)
 Reply editBankCard(const Request &request, DevServer &server, Account &account)
 {
     if (auto refused = refuseCardForm(request, server, {"bankcard", "branch", "pid", "cid", "xid", "id", "phoneCode"}))
+        return *refused;
+    if (findRow(account.cards(), "id", request.param(u"id"_s)).isEmpty())
+        return fail(u"银行卡不存在"_s);
+    if (auto refused = refuseCardBinding(request, server, account, request.param(u"id"_s)))
         return *refused;
     QJsonArray cards = account.cards();
     for (qsizetype i = 0; i < cards.size(); ++i) {

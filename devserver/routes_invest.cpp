@@ -132,7 +132,21 @@ std::optional<QString> amountRefusal(const QJsonObject &product, const std::opti
     return std::nullopt;
 }
 
-Reply confirmTrade(const Request &request, DevServer &server, Account &)
+bool useVouchers(Account &account, const QString &ids, double money);
+
+// What refuses the request's vouchers, in the preview and the order alike:
+// one that is not the user's usable one, or more than the picker's cap
+// allows. Nothing is spent.
+std::optional<Reply> refuseVouchers(const Request &request, const Account &account, double money)
+{
+    const QString ids = request.param(u"voucher_ids"_s);
+    Account trial = account;
+    if (!useVouchers(trial, ids, money))
+        return fail(u"代金券不可用"_s);
+    return refuseVoucherCap(account, ids, request.param(u"money"_s));
+}
+
+Reply confirmTrade(const Request &request, DevServer &server, Account &account)
 {
     const QJsonObject product = productById(server, request.param(u"pid"_s));
     if (product.isEmpty())
@@ -146,6 +160,12 @@ Reply confirmTrade(const Request &request, DevServer &server, Account &)
     if (!extraAmount)
         return fail(u"优惠金额格式错误"_s);
     const double extra = *extraAmount;
+    if (request.has(u"voucher_ids"_s)) {
+        if (auto refused = refuseVouchers(request, account, money))
+            return *refused;
+    } else if (extra > account.money(field::kRedPackage)) {
+        return fail(u"红包余额不足"_s);
+    }
     const int months = std::max(1, product.value(u"limit_time"_s).toString().toInt());
     const double rate = moneyValue(product.value(u"rate"_s));
     const double monthly = (money + extra) * rate / 12.0;
@@ -318,6 +338,8 @@ Reply doTrade(const Request &request, DevServer &server, Account &account)
         return fail(u"可投金额不足"_s);
 
     if (request.has(u"voucher_ids"_s)) {
+        if (auto refused = refuseVouchers(request, account, money))
+            return *refused;
         if (!useVouchers(account, request.param(u"voucher_ids"_s), money))
             return fail(u"代金券不可用"_s);
     } else {

@@ -28,6 +28,7 @@
 #include "server/vlk_url_request.h"
 #include "server/vlk_user.h"
 
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -558,6 +559,16 @@ private Q_SLOTS:
     void completionStepsSendWhatIsTyped()
     {
         AppFixture phone;
+        // A user of its own, before the real-name step: the step-two user
+        // with the verified name of the seed taken back (a name verified
+        // once is not verified again).
+        QJsonObject accounts = phone.fx.server().state().value(QStringLiteral("accounts")).toObject();
+        QJsonObject user = accounts.value(QStringLiteral("1000")).toObject();
+        user.insert(QStringLiteral("real_status"), 0);
+        user.insert(QStringLiteral("realname"), QJsonValue());
+        user.insert(QStringLiteral("card_num"), QJsonValue());
+        accounts.insert(QStringLiteral("1000"), user);
+        phone.fx.server().state().insert(QStringLiteral("accounts"), accounts);
         QVERIFY(signIn(phone, kStepTwoUser));
         auto *identity = open(phone, new VLKIDAuthenticationTableViewController);
         kit::test::typeText(identity->nameTextField(), QStringLiteral("王五"));

@@ -1,8 +1,10 @@
 // The fake platform server seen from the wire: routing, overrides, the
-// request log, the session and the seed data.
+// request log, the session, the seed data and what it refuses.
 
 #include "devserver/dev_server.h"
 #include "devserver/payment_gateway.h"
+#include "devserver/route_support.h"
+#include "tests/support/voucher_cap_cases.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -337,7 +339,8 @@ private slots:
     void paymentGatewayChecksSignaturesAndPaysOnce()
     {
         const QByteArray me = session(QStringLiteral("1001"));
-        const QByteArray order = "payment_type=1&recharge_money=100&realname=a&usercardid=1&bankcard=6222021234567890123";
+        const QByteArray order =
+            "payment_type=1&recharge_money=100&" + identity(QStringLiteral("1001")) + "&bankcard=6222021234567890123";
         const QJsonObject content = call("POST", "Recharge/onlinePay", order, me).value("content").toObject();
         const QJsonObject parameter = content.value("parameter").toObject();
         const QString key = content.value("llpay_config").toObject().value("key").toString();
@@ -404,7 +407,7 @@ private slots:
         const QByteArray meElsewhere = session(QStringLiteral("1001"));
         QVERIFY(meElsewhere != me);
         const QByteArray tradeNo = call("POST", "Recharge/onlinePayBaofoo",
-                                        "payment_type=8&recharge_money=200&realname=a&usercardid=1&bankcard=6222021234567890123",
+                                        "payment_type=8&recharge_money=200&" + identity(QStringLiteral("1001")) + "&bankcard=6222021234567890123",
                                         me).value("content").toObject().value("tradeNo").toString().toUtf8();
         QCOMPARE(call("GET", "paygate/cashier/trade", "tradeNo=" + tradeNo, {}).value("retCode").toString(), "1002");
         const QByteArray issued =
@@ -446,7 +449,7 @@ private slots:
         QFETCH(QString, refusal);
         const QByteArray me = session(QStringLiteral("1001"));
         const QByteArray form = "payment_type=" + channel + "&recharge_money=" + QUrl::toPercentEncoding(QString::fromLatin1(amount))
-                                + "&realname=a&usercardid=1&bankcard=6222021234567890123";
+                                + "&" + identity(QStringLiteral("1001")) + "&bankcard=6222021234567890123";
         for (const char *path : {"Recharge/onlinePay", "Recharge/onlinePayBaofoo"}) {
             const QJsonObject reply = call("POST", path, form, me);
             QCOMPARE(reply.value("status").toInt(), refusal.isEmpty() ? 1 : 0);
@@ -464,6 +467,7 @@ private slots:
     void withdrawalAmountsAndFee()
     {
         const QByteArray me = session(QStringLiteral("1000"));
+        QCOMPARE(call("POST", "Sso/setPayPassword", "pay_password=trade123", me).value("status").toInt(), 1);
         const auto withdraw = [&](const char *money) {
             return call("POST", "Cash/cashAction",
                         "cash_money=" + QByteArray(money) + "&phonecode=123456&bank=6228481234567890128", me);
@@ -473,7 +477,7 @@ private slots:
         QCOMPARE(withdraw("100").value("content").toString(), QStringLiteral("可用余额不足"));
 
         const QByteArray tradeNo = call("POST", "Recharge/onlinePayBaofoo",
-                                        "payment_type=8&recharge_money=200&realname=a&usercardid=1&bankcard=6228481234567890128",
+                                        "payment_type=8&recharge_money=200&" + identity(QStringLiteral("1000")) + "&bankcard=6228481234567890128",
                                         me).value("content").toObject().value("tradeNo").toString().toUtf8();
         QCOMPARE(firstRow(call("POST", "UserBank/bankList", "user_id=1000", me).value("data")).value("status").toString(),
                  "1");
@@ -544,7 +548,7 @@ private slots:
 
         // A recharge order waits at the local gateway until it is paid there.
         const QJsonObject trade = call("POST", "Recharge/onlinePayBaofoo",
-                                       "payment_type=8&recharge_money=200&realname=a&usercardid=1&bankcard=6222021234567890123",
+                                       "payment_type=8&recharge_money=200&" + identity(QStringLiteral("1001")) + "&bankcard=6222021234567890123",
                                        me).value("content").toObject();
         const auto lastRecharge = [&] {
             return firstRow(call("POST", "Recharge/rechargeList", "page=1", me).value("data").toObject().value("data"));
@@ -607,6 +611,9 @@ private slots:
         // 81 is a usable voucher of the user 1000.
         QTest::newRow("someone else's voucher") << QByteArray("product_id=1&money=1000&voucher_ids=81,&voucher_money=10")
                                                 << "代金券不可用";
+        // Each usable at 1000, but 25 yuan where the cap allows 20.
+        QTest::newRow("vouchers above the cap")
+            << QByteArray("product_id=1&money=1000&voucher_ids=71,75,76,&voucher_money=25") << "您当前投资金额最多可用20元代金券";
     }
 
     void refusedOrdersChangeNothing()
@@ -668,6 +675,310 @@ private slots:
                  "12530.50");
     }
 
+    // A name verified stays verified: neither verified again nor sent back
+    // to review. An ID number serves one account, verified or under review,
+    // its final "X" in either case.
+    void identityIsVerifiedOnceAndHeldByOneAccount()
+    {
+        const QByteArray seedUser = session(QStringLiteral("1001"));
+        const QJsonObject seedRecord = m_server.userRecord(QStringLiteral("1001"));
+        const auto verify = [this](const QByteArray &cookie, const QString &uid, const char *name, const char *number) {
+            return call("POST", "RealName/getRealName",
+                        "user_id=" + uid.toUtf8() + "&real_name=" + QUrl::toPercentEncoding(QString::fromUtf8(name))
+                            + "&id_number=" + number,
+                        cookie);
+        };
+        const auto submit = [this](const QByteArray &cookie, const char *path, const char *name, const char *number) {
+            return call("POST", path,
+                        "realname=" + QUrl::toPercentEncoding(QString::fromUtf8(name)) + "&card_num=" + number
+                            + "&card_type=1",
+                        cookie);
+        };
+        const QJsonObject verified{{"status", 0}, {"content", QStringLiteral("您已完成实名认证")}};
+        QCOMPARE(verify(seedUser, QStringLiteral("1001"), "王五", "11010119900101123X"), verified);
+        QCOMPARE(submit(seedUser, "RealCheckApi/realInsert", "王五", "11010119900101123X"), verified);
+        QCOMPARE(submit(seedUser, "RealCheckApi/realUpdate", "王五", "11010119900101123X"), verified);
+        QCOMPARE(m_server.userRecord(QStringLiteral("1001")), seedRecord);
+
+        const QByteArray first = newcomer("13911110001");
+        const QByteArray second = newcomer("13911110002");
+        const QByteArray third = newcomer("13911110003");
+        const QJsonObject taken{{"status", 0}, {"content", QStringLiteral("该身份证号码已被其他账户使用")}};
+        QCOMPARE(verify(first, QStringLiteral("1002"), "张三", "110101199001011234"), taken);
+        QCOMPARE(submit(first, "RealCheckApi/realInsert", "李四", "110101198502024321"), taken);
+        QCOMPARE(verify(first, QStringLiteral("1002"), "王五", "11010119900101123X").value("status").toInt(), 1);
+        QCOMPARE(verify(second, QStringLiteral("1003"), "王五", "11010119900101123x"), taken);
+        QCOMPARE(submit(third, "RealCheckApi/realInsert", "赵六", "110101199203034567").value("status").toInt(), 1);
+        QCOMPARE(verify(second, QStringLiteral("1003"), "赵六", "110101199203034567"), taken);
+        QCOMPARE(verify(second, QStringLiteral("1003"), "钱七", "110101199304045678").value("status").toInt(), 1);
+        QCOMPARE(verify(second, QStringLiteral("1003"), "钱七", "110101199304045678"), verified);
+        QCOMPARE(submit(second, "RealCheckApi/realUpdate", "钱七", "110101199304045678"), verified);
+        QCOMPARE(m_server.userRecord(QStringLiteral("1003")).value("real_status").toInt(), 1);
+        QCOMPARE(m_server.userRecord(QStringLiteral("1002")).value("card_num").toString(), "11010119900101123X");
+    }
+
+    void cardBindingsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("form");
+        QTest::addColumn<QString>("message");
+        const QByteArray place = "&bank=3&branch=b&pid=2&cid=22&xid=221";
+        QTest::newRow("another account's card") << QByteArray("BankCard/addBankCard")
+                                                << "bankcard=6228481234567890128" + place << "该银行卡已被其他账户绑定";
+        QTest::newRow("a card of its own") << QByteArray("BankCard/addBankCard") << "bankcard=6222021234567890123" + place
+                                           << "该银行卡已绑定";
+        QTest::newRow("no such bank") << QByteArray("BankCard/addBankCard")
+                                      << QByteArray("bankcard=6225880000000001&bank=99&branch=b&pid=2&cid=22&xid=221")
+                                      << "不支持的开户银行";
+        QTest::newRow("no such district") << QByteArray("BankCard/addBankCard")
+                                          << QByteArray("bankcard=6225880000000001&bank=3&branch=b&pid=2&cid=22&xid=999")
+                                          << "开户地区错误";
+        QTest::newRow("a city of another province")
+            << QByteArray("BankCard/addBankCard") << QByteArray("bankcard=6225880000000001&bank=3&branch=b&pid=1&cid=22&xid=221")
+            << "开户地区错误";
+        QTest::newRow("a city for a province") << QByteArray("BankCard/addBankCard")
+                                               << QByteArray("bankcard=6225880000000001&bank=3&branch=b&pid=0&cid=2&xid=22")
+                                               << "开户地区错误";
+        QTest::newRow("changed to another account's card")
+            << QByteArray("BankCard/editBankCard") << "id=31&bankcard=6228481234567890128" + place << "该银行卡已被其他账户绑定";
+        QTest::newRow("changed to its other card's number")
+            << QByteArray("BankCard/editBankCard") << "id=31&bankcard=6225880000000002" + place << "该银行卡已绑定";
+        QTest::newRow("changed to no such bank") << QByteArray("BankCard/editBankCard")
+                                                 << QByteArray("id=31&bankcard=6222021234567890123&bank=99&branch=b&pid=2"
+                                                               "&cid=22&xid=221")
+                                                 << "不支持的开户银行";
+        QTest::newRow("changed to no such area") << QByteArray("BankCard/editBankCard")
+                                                 << QByteArray("id=31&bankcard=6222021234567890123&branch=b&pid=9&cid=22"
+                                                               "&xid=221")
+                                                 << "开户地区错误";
+    }
+    // A card number serves one card of one account, and a card's bank and
+    // areas are ones the form's wheels offer, when added and when changed;
+    // nothing changes on a refusal.
+    void cardBindingsAreRefused()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, form);
+        QFETCH(QString, message);
+        const QByteArray me = session(QStringLiteral("1001"));
+        QCOMPARE(addCard(me, "bankcard=6225880000000002&bank=2&branch=b&pid=2&cid=23&xid=231").value("status").toInt(), 1);
+        const QJsonObject accounts = m_server.state().value("accounts").toObject();
+        QCOMPARE(call("POST", path.constData(), form + "&phoneCode=123456", me),
+                 (QJsonObject{{"status", 0}, {"content", message}}));
+        QCOMPARE(m_server.state().value("accounts").toObject(), accounts);
+    }
+
+    // What the card form sends back unchanged stays acceptable: a card keeps
+    // its own number and the seed's cards their areas.
+    void cardsKeepTheirOwnNumberAndPlace()
+    {
+        const QByteArray me = session(QStringLiteral("1000"));
+        QCOMPARE(call("POST", "BankCard/editBankCard",
+                      "id=32&bankcard=6228481234567890128&branch=b&pid=1&cid=21&xid=212&phoneCode=123456", me)
+                     .value("status")
+                     .toInt(),
+                 1);
+        QCOMPARE(call("POST", "UserBank/userBankInfo", "bank_card=6228481234567890128", me).value("data").toObject()
+                     .value("xian").toString(),
+                 QStringLiteral("朝阳区"));
+    }
+
+    // A registration names an existing referrer or none, and a bound
+    // referrer stays: the same one again changes nothing, another is refused.
+    void referrerExistsAndStays()
+    {
+        const QByteArray user = "username=13911110004";
+        call("GET", "Sso/sendRegisterSms", user, {});
+        QCOMPARE(call("POST", "Sso/checkRegisterSms", user + "&code=123456", {}).value("status").toInt(), 1);
+        QCOMPARE(call("POST", "Sso/doRegister", user + "&password=pw1234&invite_uid=99999", {}),
+                 (QJsonObject{{"status", 0}, {"content", QStringLiteral("推荐人不存在")}}));
+        QVERIFY(m_server.userRecord(QStringLiteral("1002")).isEmpty());
+        const Response registered = post(QStringLiteral("Sso/doRegister"), user + "&password=pw1234&invite_uid=1001");
+        QCOMPARE(registered.json().value("status").toInt(), 1);
+        const QByteArray cookie = registered.setCookies.value(0);
+        const QByteArray invited = cookie.left(cookie.indexOf(';'));
+        const auto bind = [this](const QByteArray &session, const char *referrer) {
+            return call("POST", "Sso/setRegisterInvite", "invite_uid=" + QByteArray(referrer), session);
+        };
+        const QJsonObject unchangeable{{"status", 0}, {"content", QStringLiteral("邀请码不可更改")}};
+        QCOMPARE(bind(invited, "1000"), unchangeable);
+        QCOMPARE(bind(invited, "1001").value("status").toInt(), 1);
+        QCOMPARE(bind(invited, "13800138000").value("status").toInt(), 1);
+        QCOMPARE(call("GET", "InviteCheckApi/getUserInvite", {}, invited).value("content").toObject().value("invite_uid"),
+                 QJsonValue("1001"));
+
+        const QByteArray uninvited = newcomer("13911110005");
+        QCOMPARE(bind(uninvited, "1000").value("status").toInt(), 1);
+        QCOMPARE(bind(uninvited, "1001"), unchangeable);
+        QCOMPARE(call("GET", "InviteCheckApi/getUserInvite", {}, uninvited).value("content").toObject().value("invite_uid"),
+                 QJsonValue("1000"));
+    }
+
+    // An employee binds to the first account that asks; another account
+    // asking gets a refusal without the employee's name and ID number.
+    void employeeBindsToOneAccount()
+    {
+        const QByteArray first = session(QStringLiteral("1000"));
+        const QByteArray later = session(QStringLiteral("1001"));
+        const QJsonObject bound = call("POST", "Staff/getStaff", "user_id=1000&staff_id=S001", first);
+        QCOMPARE(bound.value("content").toObject().value("data").toObject().value("staff_id").toString(), "S001");
+        const QJsonObject before = m_server.userRecord(QStringLiteral("1001"));
+        QCOMPARE(call("POST", "Staff/getStaff", "user_id=1001&staff_id=S001", later),
+                 (QJsonObject{{"status", 0}, {"content", QStringLiteral("该员工编号已绑定其他账户")}}));
+        QCOMPARE(m_server.userRecord(QStringLiteral("1001")), before);
+        QCOMPARE(call("POST", "Staff/getStaff", "user_id=1000&staff_id=S001", first).value("status").toInt(), 1);
+    }
+
+    // A recharge order names the account's own verified name and ID number
+    // (its final "X" in either case) and one of its own cards: a new user
+    // cannot pay in with another user's identity and card.
+    void rechargeNeedsTheAccountsOwnIdentityAndCard()
+    {
+        const QByteArray me = newcomer("13911110006");
+        const auto order = [this, &me](const char *path, const QByteArray &identity, const char *card) {
+            return call("POST", path, "payment_type=8&recharge_money=50000&" + identity + "&bankcard=" + card, me)
+                .value("content");
+        };
+        const QByteArray seedIdentity = identity(QStringLiteral("1001"));
+        for (const char *path : {"Recharge/onlinePay", "Recharge/onlinePayBaofoo"})
+            QCOMPARE(order(path, seedIdentity, "6222021234567890123"), QJsonValue(QStringLiteral("请先完成实名认证")));
+
+        QCOMPARE(call("POST", "RealName/getRealName",
+                      "user_id=1002&real_name=" + QUrl::toPercentEncoding(QStringLiteral("王五"))
+                          + "&id_number=11010119900101123X",
+                      me).value("status").toInt(),
+                 1);
+        QCOMPARE(addCard(me, "bankcard=6225880000000003&bank=1&branch=b&pid=2&cid=22&xid=221").value("status").toInt(), 1);
+        const QByteArray own = "realname=" + QUrl::toPercentEncoding(QStringLiteral("王五")) + "&usercardid=11010119900101123x";
+        for (const char *path : {"Recharge/onlinePay", "Recharge/onlinePayBaofoo"}) {
+            QCOMPARE(order(path, seedIdentity, "6225880000000003"), QJsonValue(QStringLiteral("充值信息与实名信息不符")));
+            QCOMPARE(order(path, "realname=" + QUrl::toPercentEncoding(QStringLiteral("王五")) + "&usercardid=110101199001011234",
+                           "6225880000000003"),
+                     QJsonValue(QStringLiteral("充值信息与实名信息不符")));
+            QCOMPARE(order(path, own, "6222021234567890123"), QJsonValue(QStringLiteral("请使用本人绑定的银行卡")));
+        }
+        QVERIFY(m_server.userRecord(QStringLiteral("1002")).value("recharge_list").toArray().isEmpty());
+        QCOMPARE(call("POST", "Recharge/onlinePay", "payment_type=1&recharge_money=100&" + own + "&bankcard=6225880000000003",
+                      me).value("status").toInt(),
+                 1);
+        QCOMPARE(order("Recharge/onlinePayBaofoo", own, "6225880000000003").toObject().value("retCode").toString(), "0000");
+    }
+
+    // A withdrawal carries no trade password, but needs an account that has
+    // set one; nothing is frozen before.
+    void withdrawalNeedsATradePassword()
+    {
+        const QByteArray me = session(QStringLiteral("1000"));
+        m_server.state()["accounts"] = [&] {
+            QJsonObject accounts = m_server.state().value("accounts").toObject();
+            QJsonObject user = accounts.value("1000").toObject();
+            user.insert("use_money", "500.00");
+            accounts.insert("1000", user);
+            return accounts;
+        }();
+        const QJsonObject before = m_server.userRecord(QStringLiteral("1000"));
+        const QByteArray form = "cash_money=100&phonecode=123456&bank=6228481234567890128";
+        QCOMPARE(call("POST", "Cash/cashAction", form, me),
+                 (QJsonObject{{"status", 0}, {"content", QStringLiteral("请先设置交易密码")}}));
+        QCOMPARE(m_server.userRecord(QStringLiteral("1000")), before);
+        QCOMPARE(call("POST", "Sso/setPayPassword", "pay_password=trade123", me).value("status").toInt(), 1);
+        QCOMPARE(call("POST", "Cash/cashAction", form, me).value("status").toInt(), 1);
+    }
+
+    // The server's voucher cap is the picker's, amount for amount
+    // (tst_rewards_coupon_rules reads the same table).
+    void voucherCapIsThePickers_data() { addVoucherCapRows(); }
+    void voucherCapIsThePickers()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, text);
+        QFETCH(int, limit);
+        const devserver::VoucherCapAmount cap = devserver::voucherCap(amount);
+        QCOMPARE(cap.text, text);
+        QCOMPARE(cap.limit, limit);
+    }
+
+    // An order takes what the picker allows at the cap's float edges and
+    // refuses one yuan more: 102674.99 (2053.4998 exactly) allows 2054,
+    // 102725.01 (2054.5002 exactly) only 2054 as well.
+    void ordersHoldVouchersToThePickersCap()
+    {
+        const QByteArray me = session(QStringLiteral("1001"));
+        QJsonObject accounts = m_server.state().value("accounts").toObject();
+        QJsonObject user = accounts.value("1001").toObject();
+        user.insert("use_money", "300000.00");
+        QJsonArray coupons = user.value("coupons").toArray();
+        for (const char *value : {"2054", "2055"})
+            coupons.append(QJsonObject{{"id", value}, {"award_id", value}, {"award_value", value}, {"status", "notUse"},
+                                       {"min_money", "0"}});
+        user.insert("coupons", coupons);
+        accounts.insert("1001", user);
+        m_server.state().insert("accounts", accounts);
+
+        const auto order = [&](const char *money, const char *voucher) {
+            checkTradePassword(me);
+            return call("POST", "product/doTrade",
+                        "product_id=5&money=" + QByteArray(money) + "&voucher_ids=" + voucher + ",&voucher_money=" + voucher,
+                        me);
+        };
+        const QJsonObject overCap{{"status", 0}, {"content", QStringLiteral("您当前投资金额最多可用2054元代金券")}};
+        QCOMPARE(order("102674.99", "2055"), overCap);
+        QCOMPARE(order("102725.01", "2055"), overCap);
+        QCOMPARE(order("102674.99", "2054").value("status").toInt(), 1);
+        QStringList spent;
+        for (const QJsonValue &coupon : call("GET", "AwardApi/search", "status=use", me).value("content").toArray())
+            spent.append(coupon.toObject().value("award_id").toString());
+        QCOMPARE(spent, (QStringList{"73", "2054"}));
+    }
+
+    void previewRefusesWhatTheOrderWould_data()
+    {
+        QTest::addColumn<QByteArray>("form");
+        QTest::addColumn<QString>("message");
+        // 81 is a usable voucher of the user 1000.
+        QTest::newRow("someone else's voucher") << QByteArray("pid=1&money=1000&voucher_ids=81,&voucher_money=10")
+                                                << "代金券不可用";
+        QTest::newRow("voucher used") << QByteArray("pid=1&money=1000&voucher_ids=73,&voucher_money=20") << "代金券不可用";
+        QTest::newRow("voucher asks for more") << QByteArray("pid=1&money=100&voucher_ids=71,&voucher_money=10")
+                                                << "代金券不可用";
+        QTest::newRow("vouchers above the cap") << QByteArray("pid=1&money=1000&voucher_ids=71,75,76,&voucher_money=25")
+                                                 << "您当前投资金额最多可用20元代金券";
+        QTest::newRow("red packet above its total") << QByteArray("pid=1&money=100&moneys_0=88.01") << "红包余额不足";
+        QTest::newRow("a usable choice") << QByteArray("pid=1&money=1000&voucher_ids=71,75,&voucher_money=20")
+                                         << QString();
+        QTest::newRow("the whole red packet") << QByteArray("pid=1&money=100&moneys_0=88") << QString();
+    }
+    // The preview checks the vouchers' owner and state, the cap and the
+    // red-packet total as the order does, and spends nothing.
+    void previewRefusesWhatTheOrderWould()
+    {
+        QFETCH(QByteArray, form);
+        QFETCH(QString, message);
+        const QByteArray me = session(QStringLiteral("1001"));
+        const QJsonObject accounts = m_server.state().value("accounts").toObject();
+        const QJsonObject reply = call("POST", "product/confirmTrade", form, me);
+        if (message.isEmpty())
+            QCOMPARE(reply.value("status").toInt(), 1);
+        else
+            QCOMPARE(reply, (QJsonObject{{"status", 0}, {"content", message}}));
+        QCOMPARE(m_server.state().value("accounts").toObject(), accounts);
+    }
+
+    // The standalone server keeps no request log: what arrives, bodies and
+    // cookies included, is not held for the life of the run.
+    void standaloneKeepsNoRequestLog()
+    {
+        DevServer standalone;
+        standalone.setRequestLogKept(false);
+        QVERIFY(standalone.start());
+        const QString base = standalone.baseUrl();
+        fetch(QStringLiteral("POST"), base + "Sso/doLogin", "username=13800138000&password=" + QByteArray(1000, 'x'),
+              "PHPSESSID=abc");
+        QCOMPARE(fetch(QStringLiteral("GET"), base + "No/suchPath", {}, {}).status, 404);
+        QVERIFY(standalone.requests().isEmpty());
+        QVERIFY(standalone.unknownPaths().isEmpty());
+    }
+
     // Registration and password recovery act on the request after the code
     // check, which carries no code: each needs its own check, once. A new
     // account starts empty, sets its trade password once, and the sign-in
@@ -717,6 +1028,32 @@ private:
     void checkTradePassword(const QByteArray &cookie)
     {
         QCOMPARE(call("POST", "product/checkTradePayPassword", "pay_password=1", cookie).value("status").toInt(), 1);
+    }
+
+    // A new account of its own, registered and signed in: its session.
+    QByteArray newcomer(const QByteArray &phone)
+    {
+        const QByteArray user = "username=" + phone;
+        call("GET", "Sso/sendRegisterSms", user, {});
+        call("POST", "Sso/checkRegisterSms", user + "&code=123456", {});
+        const QByteArray cookie = post(QStringLiteral("Sso/doRegister"), user + "&password=pw1234").setCookies.value(0);
+        return cookie.left(cookie.indexOf(';'));
+    }
+
+    // A card added to the session's account through its SMS code.
+    QJsonObject addCard(const QByteArray &cookie, const QByteArray &form)
+    {
+        call("GET", "BankCard/sendBankCardSms", {}, cookie);
+        return call("POST", "BankCard/addBankCard", form + "&phoneCode=123456", cookie);
+    }
+
+    // The verified name and ID number of the user as a recharge order
+    // carries them.
+    QByteArray identity(const QString &uid)
+    {
+        const QJsonObject user = m_server.userRecord(uid);
+        return "realname=" + QUrl::toPercentEncoding(user.value("realname").toString())
+               + "&usercardid=" + user.value("card_num").toString().toUtf8();
     }
 
     QByteArray session(const QString &uid)
