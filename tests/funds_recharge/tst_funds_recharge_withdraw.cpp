@@ -5,6 +5,7 @@
 #include "funds_test_support.h"
 
 #include "app/forms/filled_button.h"
+#include "devserver/route_support.h"
 #include "funds/recharge/recharge_names.h"
 #include "funds/recharge/vlk_withdraw_view_controller.h"
 #include "platform/kit/alert.h"
@@ -227,6 +228,7 @@ private Q_SLOTS:
         VLKWithdrawViewController *screen = openWithdraw(phone);
         QVERIFY(screen);
         fill(screen, QStringLiteral("200"), QStringLiteral("123456"));
+        phone.fx.sendSmsCode(devserver::sms::kWithdrawal);
         const int summaries = int(requests(phone, "MyAccountApi/showMyAccount").size());
         commit(screen);
         QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("正在提交,请稍后")});
@@ -253,6 +255,7 @@ private Q_SLOTS:
         // "确定" returns to the root and shows the product list.
         phone.tab(kAccountTab)->popViewControllerAnimated(false);
         kit::test::processEvents();
+        phone.fx.sendSmsCode(devserver::sms::kWithdrawal);
         commit(screen);
         QVERIFY(settle(phone));
         phone.fx.clearPosted();
