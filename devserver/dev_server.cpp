@@ -288,6 +288,7 @@ struct DevServer::Private
 
 Reply DevServer::Private::dispatch(Request &request)
 {
+    touchSession(request);
     const QString prefix = QString::fromLatin1(kApiPrefix);
     QStringList segments;
     if (request.path.startsWith(prefix)) {
@@ -326,7 +327,6 @@ Reply DevServer::Private::dispatch(Request &request)
     });
 
     log.append(request);
-    touchSession(request);
     if (!handler) {
         unknown.append(request.path);
         return Reply::raw(404, "text/plain", "Not found");

@@ -230,6 +230,74 @@ bool takeCheckedSmsCode(DevServer &server, const SmsCodeFor &code)
     return true;
 }
 
+SmsCodeFor smsCodeOf(const char *purpose, const Account &account)
+{
+    return {purpose, account.phone(), account.uid()};
+}
+
+Handler sendsSmsCodeOf(const char *purpose)
+{
+    return signedIn([purpose](const Request &, DevServer &server, Account &account) {
+        return sendSmsCode(server, smsCodeOf(purpose, account));
+    });
+}
+
+// ---- Trade password ----
+
+namespace {
+
+constexpr char kPayPasswordFailures[] = "pay_password_failures";
+constexpr char kPayPasswordLockedUntil[] = "pay_password_locked_until";
+constexpr int kPayPasswordTries = 5;
+
+// The start of the day after `ms` in the platform's time zone (UTC+8).
+qint64 nextDayStartMs(qint64 ms)
+{
+    const QTimeZone platformZone(8 * 3600);
+    const QDate today = QDateTime::fromMSecsSinceEpoch(ms, platformZone).date();
+    return QDateTime(today.addDays(1), QTime(0, 0), platformZone).toMSecsSinceEpoch();
+}
+
+} // namespace
+
+bool isNewTradePassword(const QString &password)
+{
+    static const QRegularExpression rule(u"^[A-Za-z0-9]{6,20}$"_s);
+    return rule.match(password).hasMatch();
+}
+
+std::optional<QString> tradePasswordRefusal(DevServer &server, Account &account, const QString &password,
+                                            const QString &wrongText)
+{
+    const QString lockedText = u"交易密码错误次数过多，请明天再试"_s;
+    const qint64 now = server.clock().nowMs();
+    if (account.value(kPayPasswordLockedUntil).isDouble()) {
+        if (now < qint64(account.value(kPayPasswordLockedUntil).toDouble()))
+            return lockedText;
+        account.remove(kPayPasswordLockedUntil);
+        account.remove(kPayPasswordFailures);
+    }
+    if (password == account.payPassword()) {
+        account.remove(kPayPasswordFailures);
+        return std::nullopt;
+    }
+    const int failures = account.value(kPayPasswordFailures).toInt() + 1;
+    if (failures < kPayPasswordTries) {
+        account.set(kPayPasswordFailures, failures);
+        return wrongText;
+    }
+    account.remove(kPayPasswordFailures);
+    account.set(kPayPasswordLockedUntil, double(nextDayStartMs(now)));
+    return lockedText;
+}
+
+void setNewTradePassword(Account &account, const QString &password)
+{
+    account.setPayPassword(password);
+    account.remove(kPayPasswordFailures);
+    account.remove(kPayPasswordLockedUntil);
+}
+
 // ---- Account ----
 
 Account::Account(QJsonObject record)
@@ -388,74 +456,6 @@ Handler signedIn(AccountHandler handler)
             saveAccount(server, account);
         return reply;
     };
-}
-
-SmsCodeFor smsCodeOf(const char *purpose, const Account &account)
-{
-    return {purpose, account.phone(), account.uid()};
-}
-
-Handler sendsSmsCodeOf(const char *purpose)
-{
-    return signedIn([purpose](const Request &, DevServer &server, Account &account) {
-        return sendSmsCode(server, smsCodeOf(purpose, account));
-    });
-}
-
-// ---- Trade password ----
-
-namespace {
-
-constexpr char kPayPasswordFailures[] = "pay_password_failures";
-constexpr char kPayPasswordLockedUntil[] = "pay_password_locked_until";
-constexpr int kPayPasswordTries = 5;
-
-// The start of the day after `ms` in the platform's time zone (UTC+8).
-qint64 nextDayStartMs(qint64 ms)
-{
-    const QTimeZone platformZone(8 * 3600);
-    const QDate today = QDateTime::fromMSecsSinceEpoch(ms, platformZone).date();
-    return QDateTime(today.addDays(1), QTime(0, 0), platformZone).toMSecsSinceEpoch();
-}
-
-} // namespace
-
-bool isNewTradePassword(const QString &password)
-{
-    static const QRegularExpression rule(u"^[A-Za-z0-9]{6,20}$"_s);
-    return rule.match(password).hasMatch();
-}
-
-std::optional<QString> tradePasswordRefusal(DevServer &server, Account &account, const QString &password,
-                                            const QString &wrongText)
-{
-    const QString lockedText = u"交易密码错误次数过多，请明天再试"_s;
-    const qint64 now = server.clock().nowMs();
-    if (account.value(kPayPasswordLockedUntil).isDouble()) {
-        if (now < qint64(account.value(kPayPasswordLockedUntil).toDouble()))
-            return lockedText;
-        account.remove(kPayPasswordLockedUntil);
-        account.remove(kPayPasswordFailures);
-    }
-    if (password == account.payPassword()) {
-        account.remove(kPayPasswordFailures);
-        return std::nullopt;
-    }
-    const int failures = account.value(kPayPasswordFailures).toInt() + 1;
-    if (failures < kPayPasswordTries) {
-        account.set(kPayPasswordFailures, failures);
-        return wrongText;
-    }
-    account.remove(kPayPasswordFailures);
-    account.set(kPayPasswordLockedUntil, double(nextDayStartMs(now)));
-    return lockedText;
-}
-
-void setNewTradePassword(Account &account, const QString &password)
-{
-    account.setPayPassword(password);
-    account.remove(kPayPasswordFailures);
-    account.remove(kPayPasswordLockedUntil);
 }
 
 } // namespace devserver

@@ -207,6 +207,27 @@ void spendSmsCode(DevServer &server, const SmsCodeFor &code);
 void markSmsCodeChecked(DevServer &server, const SmsCodeFor &code);
 [[nodiscard]] bool takeCheckedSmsCode(DevServer &server, const SmsCodeFor &code);
 
+class Account;
+// A code for `purpose` sent to the account's own phone, for its session.
+[[nodiscard]] SmsCodeFor smsCodeOf(const char *purpose, const Account &account);
+// The SMS request of the signed-in user for `purpose`.
+[[nodiscard]] Handler sendsSmsCodeOf(const char *purpose);
+
+// ---- Trade password ----
+
+// A new trade password is 6 to 20 ASCII letters or digits; one set before
+// that rule (the seed user's "1") still opens the account.
+inline constexpr char kTradePasswordRuleText[] = "交易密码必须由6-20位字母或数字组合";
+[[nodiscard]] bool isNewTradePassword(const QString &password);
+// Nothing when `password` is the account's trade password; else the
+// refusal, `wrongText` for a wrong one. Five wrong in a row lock the trade
+// password until the next day of the server's clock (the platform's time
+// zone); a right one starts the count again.
+[[nodiscard]] std::optional<QString> tradePasswordRefusal(DevServer &server, Account &account,
+                                                          const QString &password, const QString &wrongText);
+// Sets a new trade password, with a fresh count of wrong ones.
+void setNewTradePassword(Account &account, const QString &password);
+
 // ---- Accounts ----
 
 // One user's account record (shape above). A copy: changes reach the state
@@ -292,25 +313,5 @@ using AccountHandler = std::function<Reply(const Request &, DevServer &, Account
 // the session's account is gone, the reply is "请先登录". The handler changes
 // the session's account only through the Account it is given.
 [[nodiscard]] Handler signedIn(AccountHandler handler);
-
-// A code for `purpose` sent to the account's own phone, for its session.
-[[nodiscard]] SmsCodeFor smsCodeOf(const char *purpose, const Account &account);
-// The SMS request of the signed-in user for `purpose`.
-[[nodiscard]] Handler sendsSmsCodeOf(const char *purpose);
-
-// ---- Trade password ----
-
-// A new trade password is 6 to 20 ASCII letters or digits; one set before
-// that rule (the seed user's "1") still opens the account.
-inline constexpr char kTradePasswordRuleText[] = "交易密码必须由6-20位字母或数字组合";
-[[nodiscard]] bool isNewTradePassword(const QString &password);
-// Nothing when `password` is the account's trade password; else the
-// refusal, `wrongText` for a wrong one. Five wrong in a row lock the trade
-// password until the next day of the server's clock (the platform's time
-// zone); a right one starts the count again.
-[[nodiscard]] std::optional<QString> tradePasswordRefusal(DevServer &server, Account &account,
-                                                          const QString &password, const QString &wrongText);
-// Sets a new trade password, with a fresh count of wrong ones.
-void setNewTradePassword(Account &account, const QString &password);
 
 } // namespace devserver

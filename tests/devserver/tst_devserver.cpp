@@ -467,11 +467,11 @@ private slots:
     void withdrawalAmountsAndFee()
     {
         const QByteArray me = session(QStringLiteral("1000"));
-        QCOMPARE(call("GET", "Cash/sendCashSms", {}, me).value("status").toInt(), 1);
         const auto withdraw = [&](const char *money) {
             return call("POST", "Cash/cashAction",
                         "cash_money=" + QByteArray(money) + "&phonecode=123456&bank=6228481234567890128", me);
         };
+        QCOMPARE(call("GET", "Cash/sendCashSms", {}, me).value("status").toInt(), 1);
         QCOMPARE(withdraw("abc").value("content").toString(), QStringLiteral("提现金额格式错误"));
         QCOMPARE(withdraw("1e2").value("content").toString(), QStringLiteral("提现金额格式错误"));
         QCOMPARE(withdraw("100").value("content").toString(), QStringLiteral("可用余额不足"));
