@@ -100,7 +100,9 @@ public:
     [[nodiscard]] QStringList conflicts() const;
 
     // Session: the sign-in handler starts one and puts the returned Set-Cookie
-    // value into its reply; handlers ask for it.
+    // value into its reply; handlers ask for it. A session ends after
+    // kSessionIdleMs of the server's clock without a request.
+    static constexpr qint64 kSessionIdleMs = 30 * 60 * 1000;
     [[nodiscard]] QByteArray startSession(const QString &userId);
     // The user id of the request's session cookie, or an empty text.
     [[nodiscard]] QString sessionUser(const Request &request) const;
@@ -109,6 +111,9 @@ public:
     [[nodiscard]] static QString sessionToken(const Request &request);
     // Forgets the request's session (sign-out).
     void endSession(const Request &request);
+    // Forgets every session of the user but the one `keepToken` names (a
+    // new login password).
+    void endSessionsOf(const QString &userId, const QString &keepToken = {});
     // The reply for a request that needs a session and has none.
     static Reply needLogin();
 

@@ -176,8 +176,9 @@ Reply cashAction(const Request &request, DevServer &server, Account &account)
         return fail(u"请先设置交易密码"_s);
     if (missing(request, {"cash_money", "phonecode", "bank"}))
         return fail(u"参数错误"_s);
-    if (!hasSmsCode(server, request, "phonecode"))
-        return wrongSmsCode();
+    const SmsCodeFor code = smsCodeOf(sms::kWithdrawal, account);
+    if (const std::optional<QString> refusal = smsCodeRefusal(server, request, code, "phonecode"))
+        return fail(*refusal);
     const std::optional<double> amount = plainAmount(request.param(u"cash_money"_s));
     if (!amount || *amount <= 0)
         return fail(u"提现金额格式错误"_s);
@@ -187,6 +188,7 @@ Reply cashAction(const Request &request, DevServer &server, Account &account)
     const QJsonObject card = account.card(request.param(u"bank"_s));
     if (card.isEmpty())
         return fail(u"请选择提现银行卡"_s);
+    spendSmsCode(server, code);
     const bool invested = !account.list(field::kInvestments).isEmpty();
     const double fee = invested ? 0 : std::round(money * kUninvestedFeeRate * 100) / 100;
     account.addMoney(field::kUseMoney, -money);
@@ -229,8 +231,9 @@ QString areaName(DevServer &server, const QJsonValue &id)
 }
 
 // What refuses the add and edit forms: a missing field, a card number that
-// is not 1 to 20 ASCII digits, or a wrong SMS code.
-std::optional<Reply> refuseCardForm(const Request &request, DevServer &server,
+// is not 1 to 20 ASCII digits, or a wrong SMS code (the form that passes
+// uses it up).
+std::optional<Reply> refuseCardForm(const Request &request, DevServer &server, const Account &account,
                                     std::initializer_list<const char *> keys)
 {
     if (missing(request, keys))
@@ -238,8 +241,9 @@ std::optional<Reply> refuseCardForm(const Request &request, DevServer &server,
     static const QRegularExpression cardNumber(u"^[0-9]{1,20}$"_s);
     if (!cardNumber.match(request.param(u"bankcard"_s)).hasMatch())
         return fail(u"银行卡号格式错误"_s);
-    if (!hasSmsCode(server, request, "phoneCode"))
-        return wrongSmsCode();
+    if (const std::optional<QString> refusal =
+            smsCodeRefusal(server, request, smsCodeOf(sms::kBankCard, account), "phoneCode"))
+        return fail(*refusal);
     return std::nullopt;
 }
 
@@ -273,7 +277,7 @@ std::optional<Reply> refuseCardBinding(const Request &request, DevServer &server
 
 Reply addBankCard(const Request &request, DevServer &server, Account &account)
 {
-    if (auto refused = refuseCardForm(request, server, {"bankcard", "bank", "branch", "pid", "cid", "xid", "phoneCode"}))
+    if (auto refused = refuseCardForm(request, server, account, {"bankcard", "bank", "branch", "pid", "cid", "xid", "phoneCode"}))
         return *refused;
     if (auto refused = refuseCardBinding(request, server, account))
         return *refused;
@@ -291,13 +295,14 @@ Reply addBankCard(const Request &request, DevServer &server, Account &account)
         card.insert(QLatin1StringView(key), request.param(QLatin1StringView(key)));
     cards.append(card);
     account.setCards(cards);
+    spendSmsCode(server, smsCodeOf(sms::kBankCard, account));
     return ok(u"银行卡添加成功"_s);
 }
 
 // "bank" only when the user picked another bank.
 Reply editBankCard(const Request &request, DevServer &server, Account &account)
 {
-    if (auto refused = refuseCardForm(request, server, {"bankcard", "branch", "pid", "cid", "xid", "id", "phoneCode"}))
+    if (auto refused = refuseCardForm(request, server, account, {"bankcard", "branch", "pid", "cid", "xid", "id", "phoneCode"}))
         return *refused;
     if (findRow(account.cards(), "id", request.param(u"id"_s)).isEmpty())
         return fail(u"银行卡不存在"_s);
@@ -316,6 +321,7 @@ Reply editBankCard(const Request &request, DevServer &server, Account &account)
         }
         cards.replace(i, card);
         account.setCards(cards);
+        spendSmsCode(server, smsCodeOf(sms::kBankCard, account));
         return ok(u"银行卡修改成功"_s);
     }
     return fail(u"银行卡不存在"_s);
@@ -391,8 +397,8 @@ void registerFundsRoutes(DevServer &server)
                  [](const Request &, DevServer &sv) { return ok(stateValue(sv, "bank_limits")); });
 
     // GET from the main catalogue, POST from the withdrawal screen's manager.
-    server.route(u"Cash/sendCashSms"_s, signedIn([](const Request &, DevServer &, Account &) { return codeSent(); }));
-    server.route(u"Cash/cashAction"_s, signedIn(cashAction));
+    server.route(u"Cash/sendCashSms"_s, sendsSmsCodeOf(sms::kWithdrawal));
+    server.route(u"POST"_s, u"Cash/cashAction"_s, signedIn(cashAction));
 
     // The record manager reads the recharge rows from "data"."data"; only
     // that form is served (nothing sends the main catalogue's form).
@@ -412,11 +418,10 @@ void registerFundsRoutes(DevServer &server)
                  [](const Request &, DevServer &sv) { return okData(stateValue(sv, "opening_banks")); });
     server.route(u"BankInfo/openingBankArea"_s, openingBankArea);
     // The main catalogue's form and the second catalogue's.
-    server.route(u"BankCard/sendBankCardSms"_s,
-                 signedIn([](const Request &, DevServer &, Account &) { return codeSent(); }));
-    server.route(u"BankCard/addBankCard"_s, signedIn(addBankCard));
-    server.route(u"BankCard/editBankCard"_s, signedIn(editBankCard));
-    server.route(u"BankCard/deleteBankCard"_s, signedIn(deleteBankCard));
+    server.route(u"BankCard/sendBankCardSms"_s, sendsSmsCodeOf(sms::kBankCard));
+    server.route(u"POST"_s, u"BankCard/addBankCard"_s, signedIn(addBankCard));
+    server.route(u"POST"_s, u"BankCard/editBankCard"_s, signedIn(editBankCard));
+    server.route(u"POST"_s, u"BankCard/deleteBankCard"_s, signedIn(deleteBankCard));
 }
 
 } // namespace devserver

@@ -197,8 +197,9 @@ Reply checkTradePayPassword(const Request &request, DevServer &server, Account &
 {
     if (!account.hasPayPassword())
         return fail(u"请先设置交易密码"_s);
-    if (request.param(u"pay_password"_s) != account.payPassword())
-        return fail(u"交易密码错误"_s);
+    if (const std::optional<QString> refusal =
+            tradePasswordRefusal(server, account, request.param(u"pay_password"_s), u"交易密码错误"_s))
+        return fail(*refusal);
     QJsonObject checked = stateObject(server, kTradePasswordChecked);
     checked.insert(DevServer::sessionToken(request), true);
     setState(server, kTradePasswordChecked, checked);
@@ -491,9 +492,9 @@ void registerInvestRoutes(DevServer &server)
     server.route(u"POST"_s, u"AboutRule/rateVS"_s,
                  [](const Request &, DevServer &sv) { return ok(stateValue(sv, "rate_vs")); });
 
-    server.route(u"product/confirmTrade"_s, signedIn(confirmTrade));
-    server.route(u"product/checkTradePayPassword"_s, signedIn(checkTradePayPassword));
-    server.route(u"product/doTrade"_s, signedIn(doTrade));
+    server.route(u"POST"_s, u"product/confirmTrade"_s, signedIn(confirmTrade));
+    server.route(u"POST"_s, u"product/checkTradePayPassword"_s, signedIn(checkTradePayPassword));
+    server.route(u"POST"_s, u"product/doTrade"_s, signedIn(doTrade));
 
     server.route(u"GET"_s, u"InvestDetailApi/getInvestDetailBoth"_s,
                  signedIn([](const Request &, DevServer &, Account &account) { return ok(investmentList(account)); }));

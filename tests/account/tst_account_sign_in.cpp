@@ -398,6 +398,43 @@ private Q_SLOTS:
         QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("发送过于频繁")});
     }
 
+    // Ten failures at the server lock the account for 15 minutes of its
+    // clock: the screen, its code row asked for and filled, shows the
+    // server's message, for the right password too, until the lock ends.
+    void lockedAccountIsTold()
+    {
+        AppFixture phone;
+        VLKLoginTableViewController *screen = openSignIn(phone);
+        QVERIFY(screen);
+        const auto tryPassword = [&](const QString &password) {
+            kit::AlertPresenter::instance().dismissAll();
+            typeAccount(screen, kSeedUser, password);
+            screen->loginNow(screen->loginButton());
+            return settle(phone);
+        };
+        for (int i = 1; i <= 5; ++i)
+            QVERIFY(tryPassword(QStringLiteral("wrong")));
+        QVERIFY(screen->isCodeRowShown());
+        phone.clock().advance(1000);
+        screen->identifyCodeButton(screen->identifyCodeButton());
+        QVERIFY(settle(phone));
+        screen->identifyCodeTextField()->setText(QStringLiteral("123456"));
+        for (int i = 6; i <= 9; ++i)
+            QVERIFY(tryPassword(QStringLiteral("wrong")));
+        QCOMPARE(alertTexts(), QStringList{QStringLiteral("温馨提示|用户名或密码错误")});
+        const QStringList locked{QStringLiteral("温馨提示|登录失败次数过多，账户已锁定，请15分钟后再试")};
+        QVERIFY(tryPassword(QStringLiteral("wrong")));
+        QCOMPARE(alertTexts(), locked);
+        QVERIFY(tryPassword(kSeedPassword));
+        QCOMPARE(alertTexts(), locked);
+        QVERIFY(!VLKUser::shareUser()->isLoad());
+
+        phone.fx.server().clock().advanceSecs(15 * 60);
+        QVERIFY(tryPassword(kSeedPassword));
+        QVERIFY(alertTexts().isEmpty());
+        QVERIFY(VLKUser::shareUser()->isLoad());
+    }
+
     // Signed out: the placeholder covers the balances, the invite code is
     // asked for at every appearance, and there is no refresh header.
     void signedOutTab()

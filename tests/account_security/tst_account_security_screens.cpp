@@ -19,6 +19,7 @@
 #include "app/launch/session_restore.h"
 #include "app/shell/vlk_tabbar_view_controller.h"
 #include "app/views/tittle_with_button_table_view_cell.h"
+#include "devserver/route_support.h"
 #include "platform/core/settings_store.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
@@ -604,6 +605,7 @@ private Q_SLOTS:
         QCOMPARE(screen->SmsNumButton()->backgroundColor(), kit::theme::kSmsCodeActive);
         QVERIFY(toastTexts(phone).contains(QStringLiteral("请稍后再试")));
 
+        phone.fx.sendSmsCode(devserver::sms::kLoginPassword);
         screen->fieldFor(PasswordRow::Current)->setText(QStringLiteral("wrong1"));
         screen->fieldFor(PasswordRow::New)->setText(QStringLiteral("newpass"));
         screen->fieldFor(PasswordRow::Repeat)->setText(QStringLiteral("newpass"));

@@ -6,6 +6,7 @@
 #include "devserver/route_support.h"
 #include "tests/support/voucher_cap_cases.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,6 +15,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTest>
+#include <QTimeZone>
 #include <QUrlQuery>
 
 #include <memory>
@@ -295,6 +297,7 @@ private slots:
         Response response = post(QStringLiteral("Sso/doLogin"), "username=13800138000&password=abc123");
         QCOMPARE(response.json().value("status").toInt(), 0);
         QCOMPARE(response.json().value("data").toObject().value("num").toInt(), 5);
+        QCOMPARE(post(QStringLiteral("Sso/sendLoginSms"), "username=13800138000").json().value("status").toInt(), 1);
         response = post(QStringLiteral("Sso/doLogin"), "username=13800138000&password=abc123&code=123456");
         QCOMPARE(response.json().value("status").toInt(), 1);
     }
@@ -472,6 +475,7 @@ private slots:
             return call("POST", "Cash/cashAction",
                         "cash_money=" + QByteArray(money) + "&phonecode=123456&bank=6228481234567890128", me);
         };
+        QCOMPARE(call("GET", "Cash/sendCashSms", {}, me).value("status").toInt(), 1);
         QCOMPARE(withdraw("abc").value("content").toString(), QStringLiteral("提现金额格式错误"));
         QCOMPARE(withdraw("1e2").value("content").toString(), QStringLiteral("提现金额格式错误"));
         QCOMPARE(withdraw("100").value("content").toString(), QStringLiteral("可用余额不足"));
@@ -513,6 +517,7 @@ private slots:
             QCOMPARE(call("POST", "BankCard/editBankCard", card + rest + "&id=31", me).value("content").toString(),
                      QStringLiteral("银行卡号格式错误"));
         }
+        QCOMPARE(call("GET", "BankCard/sendBankCardSms", {}, me).value("status").toInt(), 1);
         QCOMPARE(call("POST", "BankCard/addBankCard", "bankcard=" + QByteArray(20, '6') + rest, me).value("status")
                      .toInt(), 1);
     }
@@ -562,6 +567,7 @@ private slots:
                      .value("retCode").toString(), "0000");
         QCOMPARE(lastRecharge().value("payment_status").toString(), "1");
 
+        QCOMPARE(call("GET", "Cash/sendCashSms", {}, me).value("status").toInt(), 1);
         QCOMPARE(call("POST", "Cash/cashAction", "cash_money=500&phonecode=123456&bank=6222021234567890123", me)
                      .value("status").toInt(), 1);
         const QJsonObject overview = call("GET", "MoneyDetailApi/showMoneyDetail", {}, me).value("content").toObject();
@@ -762,6 +768,7 @@ private slots:
         QFETCH(QString, message);
         const QByteArray me = session(QStringLiteral("1001"));
         QCOMPARE(addCard(me, "bankcard=6225880000000002&bank=2&branch=b&pid=2&cid=23&xid=231").value("status").toInt(), 1);
+        call("GET", "BankCard/sendBankCardSms", {}, me);
         const QJsonObject accounts = m_server.state().value("accounts").toObject();
         QCOMPARE(call("POST", path.constData(), form + "&phoneCode=123456", me),
                  (QJsonObject{{"status", 0}, {"content", message}}));
@@ -773,6 +780,7 @@ private slots:
     void cardsKeepTheirOwnNumberAndPlace()
     {
         const QByteArray me = session(QStringLiteral("1000"));
+        call("GET", "BankCard/sendBankCardSms", {}, me);
         QCOMPARE(call("POST", "BankCard/editBankCard",
                       "id=32&bankcard=6228481234567890128&branch=b&pid=1&cid=21&xid=212&phoneCode=123456", me)
                      .value("status")
@@ -882,6 +890,7 @@ private slots:
                  (QJsonObject{{"status", 0}, {"content", QStringLiteral("请先设置交易密码")}}));
         QCOMPARE(m_server.userRecord(QStringLiteral("1000")), before);
         QCOMPARE(call("POST", "Sso/setPayPassword", "pay_password=trade123", me).value("status").toInt(), 1);
+        call("GET", "Cash/sendCashSms", {}, me);
         QCOMPARE(call("POST", "Cash/cashAction", form, me).value("status").toInt(), 1);
     }
 
@@ -990,6 +999,7 @@ private slots:
             return call("POST", path, form, cookie).value("status").toInt();
         };
         QCOMPARE(status("Sso/doRegister", user + "&password=pw1234"), 0);
+        QCOMPARE(status("Sso/sendRegisterSms", user), 1);
         QCOMPARE(status("Sso/checkRegisterSms", user + "&code=654321"), 0);
         QCOMPARE(status("Sso/doRegister", user + "&password=pw1234"), 0);
         QCOMPARE(status("Sso/checkRegisterSms", user + "&code=123456"), 1);
@@ -1010,10 +1020,361 @@ private slots:
         QCOMPARE(data.value("realname"), QJsonValue(QJsonValue::Null));
 
         QCOMPARE(status("Sso/updatePassword", user + "&password=new567"), 0);
+        QCOMPARE(status("Sso/sendUpdatePwdSms", user), 1);
         QCOMPARE(status("Sso/checkUpdatePwdSms", user + "&code=123456"), 1);
         QCOMPARE(status("Sso/updatePassword", user + "&password=new567"), 1);
         QCOMPARE(status("Sso/updatePassword", user + "&password=again8"), 0);
         QCOMPARE(status("Sso/doLogin", user + "&password=new567"), 1);
+    }
+
+    // Each SMS code serves the request it was sent for: asked for first, for
+    // that phone, purpose and user, for five minutes of the server's clock,
+    // once; the fifth wrong code voids it. A request is "who METHOD path
+    // form", who being "me" (1001), "other" (1000) or "none"; "%1" in the
+    // form that takes the code stands for the code typed.
+    void smsCodeServesOnlyItsRequest_data()
+    {
+        QTest::addColumn<QStringList>("before"); // makes the code needed
+        QTest::addColumn<QString>("send");
+        QTest::addColumn<QStringList>("others"); // codes that do not serve
+        QTest::addColumn<QString>("take");
+        QTest::addColumn<QString>("after"); // uses the code a check let through
+        const QString wrongLogin = QStringLiteral("none POST Sso/doLogin username=13800138000&password=x");
+        QTest::newRow("sign-in") << QStringList(5, wrongLogin) << "none POST Sso/sendLoginSms username=13800138000"
+                                 << QStringList{"none POST Sso/sendUpdatePwdSms username=13800138000",
+                                                "none POST Sso/sendLoginSms username=13700137000"}
+                                 << "none POST Sso/doLogin username=13800138000&password=abc123&code=%1" << QString();
+        QTest::newRow("registration") << QStringList() << "none POST Sso/sendRegisterSms username=13911112222"
+                                      << QStringList{"none POST Sso/sendRegisterSms username=13911113333",
+                                                     "me GET PhoneCheckApi/phoneSendSms phone=13911112222"}
+                                      << "none POST Sso/checkRegisterSms username=13911112222&code=%1"
+                                      << "none POST Sso/doRegister username=13911112222&password=pw1234";
+        QTest::newRow("recovery") << QStringList() << "none POST Sso/sendUpdatePwdSms username=13800138000"
+                                  << QStringList{"none POST Sso/sendLoginSms username=13800138000",
+                                                 "none POST Sso/sendUpdatePwdSms username=13700137000"}
+                                  << "none POST Sso/checkUpdatePwdSms username=13800138000&code=%1"
+                                  << "none POST Sso/updatePassword username=13800138000&password=abc456";
+        QTest::newRow("phone") << QStringList() << "me GET PhoneCheckApi/phoneSendSms phone=13911112222"
+                               << QStringList{"other GET PhoneCheckApi/phoneSendSms phone=13911112222",
+                                              "none POST Sso/sendRegisterSms username=13911112222"}
+                               << "me POST PhoneCheckApi/phoneUpdate phone=13911112222&code=%1" << QString();
+        QTest::newRow("login password")
+            << QStringList() << "me GET AlterLoginPasswordApi/phoneSendSms"
+            << QStringList{"other GET AlterLoginPasswordApi/phoneSendSms", "me GET AlterPayPasswordApi/phoneSendSms"}
+            << "me POST AlterLoginPasswordApi/updateLoginPassword old_login_password=abc123&new_login_password=abc456&code=%1"
+            << QString();
+        QTest::newRow("trade password")
+            << QStringList() << "me GET AlterPayPasswordApi/phoneSendSms"
+            << QStringList{"other GET AlterPayPasswordApi/phoneSendSms", "me GET ResetPayPasswordApi/phoneSendSms"}
+            << "me POST AlterPayPasswordApi/updatePayPassword old_pay_password=1&new_pay_password=abc456&code=%1"
+            << QString();
+        QTest::newRow("trade password reset")
+            << QStringList() << "me GET ResetPayPasswordApi/phoneSendSms"
+            << QStringList{"other GET ResetPayPasswordApi/phoneSendSms", "me GET AlterPayPasswordApi/phoneSendSms"}
+            << "me GET ResetPayPasswordApi/UpdatePayPassword new_pay_password=abc456&again_pay_password=abc456"
+               "&card_num=110101199001011234&code=%1"
+            << QString();
+        QTest::newRow("withdrawal") << QStringList() << "me GET Cash/sendCashSms"
+                                    << QStringList{"other GET Cash/sendCashSms", "me GET BankCard/sendBankCardSms"}
+                                    << "me POST Cash/cashAction cash_money=1&phonecode=%1&bank=6222021234567890123"
+                                    << QString();
+        QTest::newRow("card added") << QStringList() << "me POST BankCard/sendBankCardSms"
+                                    << QStringList{"other GET BankCard/sendBankCardSms", "me POST Cash/sendCashSms"}
+                                    << "me POST BankCard/addBankCard bankcard=6225880123456789&bank=3&branch=b&pid=2"
+                                       "&cid=22&xid=221&phoneCode=%1"
+                                    << QString();
+        QTest::newRow("card changed") << QStringList() << "me GET BankCard/sendBankCardSms"
+                                      << QStringList{"other GET BankCard/sendBankCardSms", "me GET Cash/sendCashSms"}
+                                      << "me POST BankCard/editBankCard bankcard=6225880123456789&branch=b&pid=2"
+                                         "&cid=22&xid=221&id=31&phoneCode=%1"
+                                      << QString();
+    }
+
+    void smsCodeServesOnlyItsRequest()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, send);
+        QFETCH(QStringList, others);
+        QFETCH(QString, take);
+        QFETCH(QString, after);
+        m_server.clock().set(QDateTime(QDate(2026, 3, 2), QTime(10, 0), QTimeZone::utc()));
+        const QByteArray me = session(QStringLiteral("1001"));
+        const QByteArray other = session(QStringLiteral("1000"));
+        const auto run = [&](const QString &request, const QString &code = {}) {
+            const QStringList parts = request.split(u' ');
+            const QByteArray cookie = parts.at(0) == u"me" ? me : parts.at(0) == u"other" ? other : QByteArray();
+            const QString fields = parts.value(3);
+            const QByteArray form = (fields.contains(u"%1") ? fields.arg(code) : fields).toUtf8();
+            return call(qPrintable(parts.at(1)), qPrintable(parts.at(2)), form, cookie);
+        };
+        const auto sent = [&](const QString &request) { QCOMPARE(run(request).value("status").toInt(), 1); };
+        const auto content = [&](const QString &code) { return run(take, code).value("content").toString(); };
+        const QString gone = QStringLiteral("验证码已失效，请重新获取");
+        const QString right = m_server.state().value("sms_code").toString();
+        QCOMPARE(right, "123456");
+
+        for (const QString &request : before)
+            run(request);
+        QCOMPARE(content(right), gone);
+        for (const QString &request : others) {
+            sent(request);
+            QCOMPARE(content(right), gone);
+        }
+        sent(send);
+        for (int tries = 1; tries < 5; ++tries)
+            QCOMPARE(content(QStringLiteral("654321")), QStringLiteral("验证码错误"));
+        QCOMPARE(content(QStringLiteral("654321")), QStringLiteral("验证码错误次数过多，请重新获取"));
+        QCOMPARE(content(right), gone);
+
+        sent(send);
+        m_server.clock().advanceSecs(5 * 60);
+        QCOMPARE(content(right), gone);
+        sent(send);
+        m_server.clock().advanceSecs(5 * 60 - 1);
+        QCOMPARE(run(take, right).value("status").toInt(), 1);
+        if (!after.isEmpty())
+            sent(after);
+        for (const QString &request : before)
+            run(request);
+        QCOMPARE(content(right), gone);
+    }
+
+    // The mark of a checked registration or recovery code serves the next
+    // request once, and only while the code would have lasted.
+    void checkedCodeMarkExpiresWithItsCode()
+    {
+        m_server.clock().set(QDateTime(QDate(2026, 3, 2), QTime(10, 0), QTimeZone::utc()));
+        const auto status = [this](const char *path, const QByteArray &form) {
+            return call("POST", path, form, {}).value("status").toInt();
+        };
+        const QByteArray user = "username=13800138000";
+        QCOMPARE(status("Sso/sendUpdatePwdSms", user), 1);
+        m_server.clock().advanceSecs(4 * 60);
+        QCOMPARE(status("Sso/checkUpdatePwdSms", user + "&code=123456"), 1);
+        m_server.clock().advanceSecs(60);
+        QCOMPARE(call("POST", "Sso/updatePassword", user + "&password=taken1", {}).value("content").toString(),
+                 QStringLiteral("请先验证手机验证码"));
+        QCOMPARE(m_server.userRecord(QStringLiteral("1001")).value("password").toString(), "abc123");
+
+        const QByteArray newcomer = "username=13911112222";
+        QCOMPARE(status("Sso/sendRegisterSms", newcomer), 1);
+        QCOMPARE(status("Sso/checkRegisterSms", newcomer + "&code=123456"), 1);
+        m_server.clock().advanceSecs(5 * 60);
+        QCOMPARE(status("Sso/doRegister", newcomer + "&password=pw1234"), 0);
+        QCOMPARE(status("Sso/sendRegisterSms", newcomer), 1);
+        QCOMPARE(status("Sso/checkRegisterSms", newcomer + "&code=123456"), 1);
+        QCOMPARE(status("Sso/doRegister", newcomer + "&password=pw1234"), 1);
+    }
+
+    // Five failures ask for the code; ten lock the account for 15 minutes
+    // of the server's clock, the right password included; the count then
+    // starts again.
+    void tenSignInFailuresLockTheAccount()
+    {
+        m_server.clock().set(QDateTime(QDate(2026, 3, 2), QTime(10, 0), QTimeZone::utc()));
+        const auto login = [this](const QByteArray &password, const QByteArray &code = {}) {
+            QByteArray form = "username=13800138000&password=" + password;
+            if (!code.isEmpty())
+                form += "&code=" + code;
+            return call("POST", "Sso/doLogin", form, {});
+        };
+        for (int i = 1; i <= 5; ++i)
+            QCOMPARE(login("x").value("data").toObject().value("num").toInt(), i);
+        QCOMPARE(call("POST", "Sso/sendLoginSms", "username=13800138000", {}).value("status").toInt(), 1);
+        for (int i = 6; i <= 9; ++i)
+            QCOMPARE(login("x", "123456").value("content").toString(), QStringLiteral("用户名或密码错误"));
+        const QJsonObject locked{{"status", 0},
+                                 {"content", QStringLiteral("登录失败次数过多，账户已锁定，请15分钟后再试")},
+                                 {"data", QJsonObject{{"num", 10}}}};
+        QCOMPARE(login("x", "123456"), locked);
+        QCOMPARE(login("abc123", "123456"), locked);
+        m_server.clock().advanceSecs(15 * 60 - 1);
+        QCOMPARE(login("abc123", "123456"), locked);
+        m_server.clock().advanceSecs(1);
+        QCOMPARE(login("x").value("data").toObject().value("num").toInt(), 1);
+        QCOMPARE(login("abc123").value("status").toInt(), 1);
+    }
+
+    // Five wrong trade passwords in a row, at an order or at a change, lock
+    // it until the next day of the server's clock (UTC+8); a right one
+    // starts the count again.
+    void fiveWrongTradePasswordsLockItForTheDay()
+    {
+        const QTimeZone platformZone(8 * 3600);
+        m_server.clock().set(QDateTime(QDate(2026, 3, 2), QTime(10, 0), platformZone));
+        QByteArray me = session(QStringLiteral("1001"));
+        const auto check = [&](const char *password) {
+            return call("POST", "product/checkTradePayPassword", "pay_password=" + QByteArray(password), me)
+                .value("content").toString();
+        };
+        const QString wrong = QStringLiteral("交易密码错误");
+        const QString locked = QStringLiteral("交易密码错误次数过多，请明天再试");
+        for (int i = 1; i <= 4; ++i)
+            QCOMPARE(check("2"), wrong);
+        QCOMPARE(check("1"), QStringLiteral("交易密码正确"));
+        const QByteArray order = "product_id=1&money=100&moneys_0=0";
+        QCOMPARE(call("POST", "product/doTrade", order, me).value("content").toString(), QStringLiteral("投资成功"));
+        for (int i = 1; i <= 4; ++i)
+            QCOMPARE(check("2"), wrong);
+        QCOMPARE(call("GET", "AlterPayPasswordApi/phoneSendSms", {}, me).value("status").toInt(), 1);
+        QCOMPARE(call("POST", "AlterPayPasswordApi/updatePayPassword",
+                      "old_pay_password=2&new_pay_password=abc456&code=123456", me).value("content").toString(),
+                 locked);
+        QCOMPARE(check("1"), locked);
+        QCOMPARE(call("POST", "AlterPayPasswordApi/updatePayPassword",
+                      "old_pay_password=1&new_pay_password=abc456&code=123456", me).value("content").toString(),
+                 locked);
+        QCOMPARE(call("POST", "product/doTrade", order, me).value("content").toString(), QStringLiteral("请先验证交易密码"));
+        m_server.clock().set(QDateTime(QDate(2026, 3, 2), QTime(23, 59, 59), platformZone));
+        me = session(QStringLiteral("1001"));
+        QCOMPARE(check("1"), locked);
+        m_server.clock().advanceSecs(1);
+        QCOMPARE(check("1"), QStringLiteral("交易密码正确"));
+        QCOMPARE(m_server.userRecord(QStringLiteral("1001")).value("pay_password").toString(), "1");
+    }
+
+    // Every path that sets a new trade password takes 6 to 20 ASCII letters
+    // or digits; the seed user's "1", set before, still opens orders.
+    void newTradePasswordsFollowTheRule_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("one digit") << "1" << false;
+        QTest::newRow("five") << "abc12" << false;
+        QTest::newRow("six") << "abc123" << true;
+        QTest::newRow("twenty") << QString(20, u'7') << true;
+        QTest::newRow("twenty-one") << QString(21, u'7') << false;
+        QTest::newRow("a space") << "abc 123" << false;
+        QTest::newRow("a sign") << "abc-123" << false;
+        QTest::newRow("full-width digits") << QStringLiteral("１２３４５６") << false;
+    }
+
+    void newTradePasswordsFollowTheRule()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, accepted);
+        const QByteArray fresh = QUrl::toPercentEncoding(password);
+        const QString rule = QStringLiteral("交易密码必须由6-20位字母或数字组合");
+        const auto outcome = [&](const QJsonObject &reply) {
+            return reply.value("status").toInt() == 1 ? QString() : reply.value("content").toString();
+        };
+        const QString expected = accepted ? QString() : rule;
+
+        const QByteArray newcomer = session(QStringLiteral("1000"));
+        QCOMPARE(outcome(call("POST", "Sso/setPayPassword", "pay_password=" + fresh, newcomer)), expected);
+
+        const QByteArray me = session(QStringLiteral("1001"));
+        checkTradePassword(me);
+        QCOMPARE(call("GET", "AlterPayPasswordApi/phoneSendSms", {}, me).value("status").toInt(), 1);
+        QCOMPARE(outcome(call("POST", "AlterPayPasswordApi/updatePayPassword",
+                              "old_pay_password=1&new_pay_password=" + fresh + "&code=123456", me)),
+                 expected);
+        m_server.resetState();
+        const QByteArray again = session(QStringLiteral("1001"));
+        QCOMPARE(call("GET", "ResetPayPasswordApi/phoneSendSms", {}, again).value("status").toInt(), 1);
+        QCOMPARE(outcome(call("GET", "ResetPayPasswordApi/UpdatePayPassword",
+                              "new_pay_password=" + fresh + "&again_pay_password=" + fresh
+                                  + "&card_num=110101199001011234&code=123456",
+                              again)),
+                 expected);
+        QCOMPARE(m_server.userRecord(QStringLiteral("1001")).value("pay_password").toString(),
+                 accepted ? password : QStringLiteral("1"));
+    }
+
+    // What moves money or cards answers POST only (a GET link cannot delete
+    // a card); what the client sends as GET stays GET.
+    void moneyAndCardRoutesAnswerPostOnly_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("query");
+        QTest::newRow("withdrawal") << "Cash/cashAction" << QByteArray("cash_money=1&phonecode=123456&bank=31");
+        QTest::newRow("card added") << "BankCard/addBankCard"
+                                    << QByteArray("bankcard=6225880123456789&bank=3&branch=b&pid=2&cid=22&xid=221"
+                                                  "&phoneCode=123456");
+        QTest::newRow("card changed") << "BankCard/editBankCard"
+                                      << QByteArray("bankcard=6225880123456789&branch=b&pid=2&cid=22&xid=221&id=31"
+                                                    "&phoneCode=123456");
+        QTest::newRow("card deleted") << "BankCard/deleteBankCard" << QByteArray("id=31");
+        QTest::newRow("trade password") << "product/checkTradePayPassword" << QByteArray("pay_password=1");
+        QTest::newRow("order") << "product/doTrade" << QByteArray("product_id=1&money=100&moneys_0=0");
+        QTest::newRow("preview") << "product/confirmTrade" << QByteArray("pid=1&money=100&moneys_0=0");
+    }
+
+    void moneyAndCardRoutesAnswerPostOnly()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, query);
+        const QByteArray me = session(QStringLiteral("1001"));
+        QCOMPARE(call("GET", "Cash/sendCashSms", {}, me).value("status").toInt(), 1);
+        QCOMPARE(call("GET", "BankCard/sendBankCardSms", {}, me).value("status").toInt(), 1);
+        checkTradePassword(me);
+        const QJsonObject before = m_server.userRecord(QStringLiteral("1001"));
+        const QJsonObject state = m_server.state();
+        const Response response = fetch(QStringLiteral("GET"), m_server.baseUrl() + path + u'?' + QString::fromLatin1(query),
+                                        {}, me);
+        QCOMPARE(response.status, 404);
+        QCOMPARE(m_server.unknownPaths(), QStringList{path});
+        QCOMPARE(m_server.userRecord(QStringLiteral("1001")), before);
+        QCOMPARE(m_server.state(), state);
+        m_server.clearLog();
+        QCOMPARE(call("POST", qPrintable(path), query, me).value("status").toInt(), 1);
+
+        // The GET routes of the client's own catalogues.
+        QCOMPARE(call("GET", "ResetPayPasswordApi/phoneSendSms", {}, me).value("status").toInt(), 1);
+        for (const char *getPath : {"Cash/sendCashSms", "BankCard/sendBankCardSms", "ResetPayPasswordApi/UpdatePayPassword",
+                                    "MyTasteApi/setTasteCash"})
+            QVERIFY2(fetch(QStringLiteral("GET"), m_server.baseUrl() + QString::fromLatin1(getPath), {}, me).status == 200,
+                     getPath);
+        QVERIFY(m_server.unknownPaths().isEmpty());
+    }
+
+    // A session ends after 30 minutes of the server's clock without a
+    // request; every request starts the 30 minutes again.
+    void idleSessionsEnd()
+    {
+        m_server.clock().set(QDateTime(QDate(2026, 3, 2), QTime(10, 0), QTimeZone::utc()));
+        const QByteArray me = session(QStringLiteral("1001"));
+        const QByteArray idle = session(QStringLiteral("1001"));
+        const auto content = [&](const QByteArray &cookie) {
+            return call("GET", "MyAccountApi/showMyAccount", {}, cookie).value("content");
+        };
+        for (int i = 0; i < 3; ++i) {
+            m_server.clock().advanceSecs(30 * 60 - 1);
+            QVERIFY(content(me).isObject());
+        }
+        QCOMPARE(content(idle), QJsonValue(QStringLiteral("请先登录")));
+        m_server.clock().advanceSecs(30 * 60);
+        QCOMPARE(content(me), QJsonValue(QStringLiteral("请先登录")));
+        Request request;
+        request.cookies.insert(QStringLiteral("PHPSESSID"), QString::fromLatin1(me.mid(10)));
+        QVERIFY(m_server.sessionUser(request).isEmpty());
+    }
+
+    // A new login password ends the user's other sessions (a change keeps
+    // the session that made it, a recovery keeps none); other users' stay.
+    void newLoginPasswordsEndOtherSessions()
+    {
+        const QByteArray me = session(QStringLiteral("1001"));
+        const QByteArray elsewhere = session(QStringLiteral("1001"));
+        const QByteArray other = session(QStringLiteral("1000"));
+        const auto signedIn = [&](const QByteArray &cookie) {
+            return call("GET", "MyAccountApi/showMyAccount", {}, cookie).value("status").toInt() == 1;
+        };
+        QCOMPARE(call("GET", "AlterLoginPasswordApi/phoneSendSms", {}, me).value("status").toInt(), 1);
+        QCOMPARE(call("POST", "AlterLoginPasswordApi/updateLoginPassword",
+                      "old_login_password=abc123&new_login_password=abc456&code=123456", me).value("status").toInt(),
+                 1);
+        QVERIFY(signedIn(me));
+        QVERIFY(!signedIn(elsewhere));
+        QVERIFY(signedIn(other));
+
+        const QByteArray user = "username=13800138000";
+        QCOMPARE(call("POST", "Sso/sendUpdatePwdSms", user, {}).value("status").toInt(), 1);
+        QCOMPARE(call("POST", "Sso/checkUpdatePwdSms", user + "&code=123456", {}).value("status").toInt(), 1);
+        QCOMPARE(call("POST", "Sso/updatePassword", user + "&password=abc789", {}).value("status").toInt(), 1);
+        QVERIFY(!signedIn(me));
+        QVERIFY(signedIn(other));
+        QCOMPARE(call("POST", "Sso/doLogin", user + "&password=abc789", {}).value("status").toInt(), 1);
     }
 
 private:
