@@ -31,11 +31,10 @@
 // "im/files/<name>"; pictures get a thumbnail there too.
 //
 // resetState() clears the accounts, messages and connections (clear(),
-// reset()). With a folder
-// (vlk_devserver --im-folder) they are also kept there (files 0600), each
-// change appended to a log of JSON lines that a start reads back and writes
-// afresh; the single files of earlier runs (im_accounts.json,
-// im_messages.json) are taken over once.
+// reset()). With a folder (vlk_devserver --im-folder) accounts and messages
+// are also kept there (files 0600), each change a line appended to a log of
+// JSON lines that a start reads back and writes afresh; the single files of
+// earlier runs (im_accounts.json, im_messages.json) are taken over once.
 //
 // Tests act as the service: any message, command, ext change or end signal
 // from any name (no existence check, their own time stamp kept), and the
