@@ -507,6 +507,7 @@ void DevServer::resetState()
     d->loadState();
     d->sessions.clear();
     d->clock.reset();
+    d->chat->clear();
     d->chat->reset();
 }
 

@@ -27,6 +27,11 @@ int main(int argc, char *argv[])
         QStringLiteral("Keep the messaging service's accounts, messages and files in this folder."),
         QStringLiteral("dir"));
     parser.addOption(imFolderOption);
+    const QCommandLineOption imAppKeyOption(
+        QStringLiteral("im-appkey"),
+        QStringLiteral("Serve only this application key in the messaging service (repeat for more; default: any)."),
+        QStringLiteral("key"));
+    parser.addOption(imAppKeyOption);
     parser.process(app);
 
     bool portOk = false;
@@ -45,6 +50,7 @@ int main(int argc, char *argv[])
                      qPrintable(parser.value(imFolderOption)));
         return 1;
     }
+    server.chatService().serveOnly(parser.values(imAppKeyOption));
     // The service account answers, so that every kind of chat message can be tried.
     devserver::ChatBot bot(server.chatService());
     if (!server.start(quint16(port))) {

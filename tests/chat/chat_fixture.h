@@ -22,7 +22,11 @@ namespace chat_test {
 
 inline constexpr char kAppKey[] = "vlicai#chattest";
 inline constexpr char kAgent[] = "yllgiaxk6";
-inline constexpr char kAgentPassword[] = "agent-password";
+
+[[nodiscard]] inline QString appKey()
+{
+    return QString::fromLatin1(kAppKey);
+}
 
 class ChatFixture
 {
@@ -81,22 +85,27 @@ public:
     {
         int answers = 0;
         client.asyncRegisterNewAccount_password(name, password, [&](const platform::ImResult &) { ++answers; });
-        if (!QTest::qWaitFor([&] { return answers == 1; }, 20000))
-            return false;
+        return QTest::qWaitFor([&] { return answers == 1; }, 20000) && logIn(client, name, password);
+    }
+    // Logs `client` in as `name` (an account that exists); false on failure.
+    [[nodiscard]] static bool logIn(platform::ImClient &client, const QString &name, const QString &password)
+    {
+        bool answered = false;
         platform::ImResult result = platform::ImError{-1, {}};
         client.asyncLoginWithUsername_password(name, password, [&](const platform::ImResult &r) {
             result = r;
-            ++answers;
+            answered = true;
         });
-        return QTest::qWaitFor([&] { return answers == 2; }, 20000) && !result && client.isLoggedIn();
+        return QTest::qWaitFor([&] { return answered; }, 20000) && !result && client.isLoggedIn();
     }
 
-    // The agents' side, logged in.
+    // The agents' side, logged in as the service account with the
+    // password the service made for its run.
     platform::ImClient &agent()
     {
         if (!m_agent || !m_agent->isLoggedIn()) {
             m_agent = &makeClient(QStringLiteral("agent"));
-            [&] { QVERIFY(signIn(*m_agent, QString::fromLatin1(kAgent), QString::fromLatin1(kAgentPassword))); }();
+            [&] { QVERIFY(logIn(*m_agent, QString::fromLatin1(kAgent), service().serviceAccountPassword())); }();
         }
         return *m_agent;
     }

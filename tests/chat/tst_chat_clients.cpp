@@ -112,8 +112,8 @@ private Q_SLOTS:
 
     void offlineMessagesArriveAtLoginThenTheEndSignal()
     {
-        m_chat.service().sendText(agentName(), u"VISITOR1"_s, u"第一条"_s);
-        m_chat.service().sendText(agentName(), u"VISITOR1"_s, u"第二条"_s);
+        m_chat.service().sendText(chat_test::appKey(), agentName(), u"VISITOR1"_s, u"第一条"_s);
+        m_chat.service().sendText(chat_test::appKey(), agentName(), u"VISITOR1"_s, u"第二条"_s);
         Inbox inbox(m_chat.visitor());
         QVERIFY(m_chat.signInVisitor());
         QVERIFY(QTest::qWaitFor([&] { return !inbox.events.isEmpty(); }, 20000));
@@ -335,7 +335,8 @@ private Q_SLOTS:
         // Another account may not change it; the service as the agents' side may.
         ImClient &stranger = m_chat.makeClient(u"stranger"_s);
         QVERIFY(chat_test::ChatFixture::signIn(stranger, u"STRANGER"_s, u"pw"_s));
-        QVERIFY(m_chat.service().changeExt(invitation->messageId, QJsonObject{{u"hasTransfer"_s, true}}));
+        QVERIFY(m_chat.service().changeExt(chat_test::appKey(), invitation->messageId,
+                                           QJsonObject{{u"hasTransfer"_s, true}}));
         QTRY_COMPARE(extChanges.size(), 2);
         const QJsonObject before = m_chat.service().message(invitation->messageId).value(u"ext"_s).toObject();
         QCOMPARE(before, (QJsonObject{{u"hasTransfer"_s, true}}));

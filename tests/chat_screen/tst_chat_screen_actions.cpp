@@ -81,8 +81,9 @@ class TestChatScreenActions : public QObject
     MessageModelPtr receive(Phone &phone, ChatViewController *screen, int type, const QByteArray &bytes,
                             const QString &name)
     {
-        m_chat.service().sendAttachment(QString::fromLatin1(chat_test::kAgent), QString::fromLatin1(kVisitor), type,
-                                        bytes, name, type == platform::kImBodyVoice ? 2 : 0);
+        m_chat.service().sendAttachment(chat_test::appKey(), QString::fromLatin1(chat_test::kAgent),
+                                        QString::fromLatin1(kVisitor), type, bytes, name,
+                                        type == platform::kImBodyVoice ? 2 : 0);
         if (!phone.waitFor([&] { return lastModel(screen) != nullptr; }))
             return nullptr;
         phone.waitIdle();

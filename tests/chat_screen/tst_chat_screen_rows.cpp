@@ -138,7 +138,7 @@ private Q_SLOTS:
         QCOMPARE(rowTexts(screen), QStringList({"T", "first"}));
         devserver::ChatService &service = m_chat.service();
         const auto send = [&](qint64 timestamp, const QString &text, const char *from = chat_test::kAgent) {
-            service.sendMessage(QString::fromLatin1(from), QString::fromLatin1(kVisitor),
+            service.sendMessage(chat_test::appKey(), QString::fromLatin1(from), QString::fromLatin1(kVisitor),
                                 QJsonObject{{u"timestamp"_s, double(timestamp)},
                                             {u"bodies"_s, QJsonArray{QJsonObject{{u"type"_s, 1}, {u"text"_s, text}}}}});
         };

@@ -181,6 +181,21 @@ private Q_SLOTS:
         QCOMPARE(rowTexts(screen), QStringList({"T", "hello"}));
     }
 
+    // A text above the service's cap, typed or pasted: the service refuses
+    // it, and its row shows the retry state like any failed send.
+    void aTextAboveTheServicesCapEndsFailed()
+    {
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        const QString text(devserver::ChatService::kMaxTextBytes + 1, u'x');
+        screen->sendTextMessage(text);
+        QVERIFY(phone.waitFor([&] { return lastModel(screen)->status() == platform::kImFailed; }));
+        phone.settle();
+        QVERIFY(cellAt(screen, 1)->retryButton->isVisible());
+        QCOMPARE(m_chat.service().refusals(), QStringList{u"send:1004"_s});
+        QCOMPARE(sentCount(m_chat.service()), 0);
+    }
+
     // A message that failed before a restart is resent before anything else
     // of the new run: the visitor description still reaches the service
     // with its keys in the listed order.
@@ -403,7 +418,7 @@ private Q_SLOTS:
         Phone phone;
         ChatViewController *screen = phone.open();
         const QString inv = m_chat.service().sendText(
-            QString::fromLatin1(chat_test::kAgent), QString::fromLatin1(kVisitor), QString(),
+            chat_test::appKey(), QString::fromLatin1(chat_test::kAgent), QString::fromLatin1(kVisitor), QString(),
             test_support::json("{'weichat':{'ctrlType':'inviteEnquiry','ctrlArgs':{'inviteId':'7','label':'x'}}}"));
         QVERIFY(phone.waitFor([&] { return screen->dataSource().size() == 2; }));
         chat::EMChatViewCell *cell = cellAt(screen, 1);
@@ -436,7 +451,7 @@ private Q_SLOTS:
         QJsonObject weichat = answered.value(u"weichat"_s).toObject();
         weichat.insert(u"enable"_s, true);
         answered.insert(u"weichat"_s, weichat);
-        QVERIFY(m_chat.service().changeExt(inv, answered));
+        QVERIFY(m_chat.service().changeExt(chat_test::appKey(), inv, answered));
         QVERIFY(phone.waitFor([&] {
             return ChatMessageExtKeys::isInvitationAnswered(cellAt(screen, 1)->messageModel()->message->ext);
         }));

@@ -355,8 +355,9 @@ private Q_SLOTS:
         platform::ImMessagePtr message;
         connect(&m_chat.visitor(), &platform::ImClient::messageReceived, this,
                 [&message](const platform::ImMessagePtr &m) { message = m; });
-        m_chat.service().sendAttachment(QString::fromLatin1(chat_test::kAgent), u"VISITOR1"_s, platform::kImBodyVoice,
-                                        QByteArray("#!AMR\n") + QByteArray(32, '\x3c'), u"v.amr"_s, 2,
+        m_chat.service().sendAttachment(chat_test::appKey(), QString::fromLatin1(chat_test::kAgent), u"VISITOR1"_s,
+                                        platform::kImBodyVoice, QByteArray("#!AMR\n") + QByteArray(32, '\x3c'),
+                                        u"v.amr"_s, 2,
                                         test_support::json("{'weichat':{'queueName':'shouqian'}}"));
         QVERIFY(QTest::qWaitFor([&] { return message != nullptr; }, 20000));
         MessageModelPtr model = MessageModelManager::modelWithMessage(message, &m_chat.visitor());

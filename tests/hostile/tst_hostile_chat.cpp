@@ -124,8 +124,8 @@ private slots:
         int extChanged = 0;
         visitor.asyncUpdateMessageExt(message, [&](const platform::ImResult &) { ++extChanged; });
         QVERIFY2(heardOnce(extChanged), "ext");
-        m_chat.service().sendText(QString::fromLatin1(chat_test::kAgent), QStringLiteral("VISITOR4"),
-                                  QStringLiteral("您好，请问有什么可以帮您？"));
+        m_chat.service().sendText(chat_test::appKey(), QString::fromLatin1(chat_test::kAgent),
+                                  QStringLiteral("VISITOR4"), QStringLiteral("您好，请问有什么可以帮您？"));
         QTest::qWait(kAckMs);
         hostileOff();
 
