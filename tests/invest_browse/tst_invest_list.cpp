@@ -263,6 +263,33 @@ private Q_SLOTS:
         QCOMPARE(invest::textColor(cell->annualYieldLabel), grey ? greyColor : QColor(237, 40, 57));
     }
 
+    void termAsSent_data()
+    {
+        QTest::addColumn<QString>("term"); // single-quoted JSON
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("months") << "'3'" << "3";
+        QTest::newRow("a range") << "'1-3'" << "1-3";
+        QTest::newRow("a number") << "12" << "12";
+        QTest::newRow("<null>") << "'<null>'" << "0";
+        QTest::newRow("a list") << "[3]" << "0";
+    }
+
+    // A row's term as the server sent it; "0" for one no screen may show.
+    void termAsSent()
+    {
+        QFETCH(QString, term);
+        QFETCH(QString, shown);
+        AppFixture phone;
+        const QByteArray reply = "{'status':1,'data':[{'pid':'1','product_name':'P','rate':'0.1','full_status':'0',"
+                                 "'min_money':'100','limit_time':" + term.toUtf8() + "}]}";
+        phone.fx.server().override(QString::fromLatin1(kList), test_support::jsonReply(reply.constData()));
+        VLKInvestViewController *list = openList(phone);
+        QVERIFY(browse_test::idle());
+        auto *cell = qobject_cast<VLKInvestTableViewCell *>(list->VLKTableView->cellForRowAtIndexPath({0, 0}));
+        QVERIFY(cell);
+        QCOMPARE(cell->duringLabel->text(), shown);
+    }
+
     void rowFitsTheScreen_data()
     {
         QTest::addColumn<QSize>("screen");

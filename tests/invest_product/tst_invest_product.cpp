@@ -71,6 +71,29 @@ private Q_SLOTS:
         QCOMPARE(title(page->confirmButton), QStringLiteral("立即登录"));
     }
 
+    void termAsSent_data()
+    {
+        QTest::addColumn<QJsonValue>("term");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a range") << QJsonValue(QStringLiteral("1-3")) << "1-3个月";
+        QTest::newRow("a number") << QJsonValue(6) << "6个月";
+        QTest::newRow("inf") << QJsonValue(QStringLiteral("inf")) << "0个月";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "0个月";
+    }
+
+    // The term as the server sent it; "0" for one no screen may show.
+    void termAsSent()
+    {
+        QFETCH(QJsonValue, term);
+        QFETCH(QString, shown);
+        InvestPhone phone;
+        ProductFigures figures;
+        figures.limitTime = term;
+        phone.serve(QStringLiteral("1"), figures);
+        UIInvestProductViewController *page = phone.open(QStringLiteral("1"));
+        QCOMPARE(page->investDateLabel->text(), shown);
+    }
+
     void tailLook_data()
     {
         QTest::addColumn<QString>("raised");
