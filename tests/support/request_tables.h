@@ -3,13 +3,17 @@
 // and the request managers, each with how to call it and the request it must
 // send. Shared by the tests that check each request and the hostile-reply
 // table that feeds every operation bad replies; an area that adds operations
-// adds its rows here (the chat's client: the files it fetches).
+// adds its rows here (the chat's client: the files it fetches; the product
+// list: the request it sends itself, whose rows need the invest_browse
+// library in the programs that send them).
 //
 //     for (const test_support::requests::Call &call : test_support::requests::calls())
 //         call.send();
 
+#include "invest/browse/list/vlk_invest_view_controller.h"
 #include "platform/services/im/im_client.h"
 #include "platform/services/im/im_service_address.h"
+#include "server/api_base_url.h"
 #include "server/net_work_afn_request.h"
 #include "server/notification_names.h"
 #include "server/record_model.h"
@@ -19,6 +23,7 @@
 #include "server/vlk_url_request.h"
 #include "server/vlk_user.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -480,6 +485,33 @@ inline void sendChatFetch(const ChatFetch &fetch, const std::function<void(bool 
         chatTableClient().asyncFetchMessageThumbnail(message, heard);
     else
         chatTableClient().asyncFetchMessage(message, heard);
+}
+
+// ---- Screens that send their own requests: what a reply does to them ----
+
+struct ScreenCall
+{
+    const char *name;
+    const char *method;
+    const char *path;
+    Params params;
+    // Sends the request; `replied` hears each reply the screen took.
+    std::function<void(const std::function<void()> &replied)> send;
+};
+
+inline QList<ScreenCall> screenCalls()
+{
+    const Params firstPage{{QStringLiteral("limit"), QStringLiteral("5")}, {QStringLiteral("page"), QStringLiteral("1")}};
+    return {
+        {"screen: product list, requestDataparameters:andUrl:", "GET", "ProductLst/productLst", firstPage,
+         [firstPage](const std::function<void()> &replied) {
+             // A screen of its own for each call, its view never loaded; the
+             // application object deletes it at the end.
+             auto *screen = new VLKInvestViewController(qApp);
+             QObject::connect(screen, &VLKInvestViewController::dataReplaced, screen, replied);
+             screen->requestDataparameters_andUrl(firstPage, ApiBaseUrl() + QStringLiteral("ProductLst/productLst"));
+         }},
+    };
 }
 
 } // namespace test_support::requests
