@@ -50,8 +50,15 @@ inline QList<Row> rows()
     }
     for (auto it = operations().cbegin(); it != operations().cend(); ++it) {
         const Operation op = it.value();
-        all.append({it.key(), methodOf(op.method), op.path, op.sent,
-                    [op](int *success, int *) { op.call([success](const QJsonValue &) { ++*success; }); }});
+        Row row{it.key(), methodOf(op.method), op.path, op.sent,
+                [op](int *success, int *) { op.call([success](const QJsonValue &) { ++*success; }); }};
+        if (const auto hearing = op.callHearing) {
+            row.send = [hearing](int *success, int *failure) {
+                hearing([success](const QJsonValue &) { ++*success; }, [failure] { ++*failure; });
+            };
+            row.hasFailureCallback = true;
+        }
+        all.append(row);
     }
     // The helper itself, as the screens that send their own requests use it
     // (sign-out, the recharge channels, the product list, the direct

@@ -293,6 +293,9 @@ struct Operation
     QString method;
     QString path;
     Params sent;
+    // The form that also hears of a transport failure (`failed`); unset for
+    // the operations without one.
+    std::function<void(const Got &, const std::function<void()> &failed)> callHearing = {};
 };
 
 // A caller's dictionary; the reserved characters must arrive intact.
@@ -352,6 +355,25 @@ inline const QMap<QString, Operation> &operations()
         add("getPersentOthers", bare(&SC::getPersentOthers), P, "AboutRule/rateVS", none);
         add("getCouponList", withProbe(&SC::getCouponList_complete), G, "AwardApi/search", kProbe);
         add("getUserFriendCount", bare(&SC::getUserFriendCount), G, "InviteFriendsInfoApi/getCountData", none);
+        // The forms that hear of a transport failure.
+        using Hearing = std::function<void(const Got &, const std::function<void()> &)>;
+        const auto hearing = [&t](const char *name, Hearing call, const QString &method, const char *path,
+                                  const Params &sent) {
+            Operation op{[call](const Got &got) { call(got, [] {}); }, method, QString::fromUtf8(path), sent};
+            op.callHearing = std::move(call);
+            t.insert(QString::fromUtf8(name), op);
+        };
+        hearing("getpackNote, told of a failure", [sc](const Got &got, const std::function<void()> &failed) {
+                sc.getpackNote_complete(kProbe, completion(got), failed);
+            }, G, "AboutRule/packNote", none);
+        hearing("getCouponList rows, told of a failure", [sc](const Got &got, const std::function<void()> &failed) {
+                sc.getCouponList_complete(kProbe, ReplyRows{"id", "award_value"},
+                                          [got](bool ok, const ReplyRows &rows) { got(summary(ok, double(rows.size()))); },
+                                          failed);
+            }, G, "AwardApi/search", kProbe);
+        hearing("getUserFriendCount, told of a failure", [sc](const Got &got, const std::function<void()> &failed) {
+                sc.getUserFriendCount(completion(got), failed);
+            }, G, "InviteFriendsInfoApi/getCountData", none);
         add("getInviteFriendList", bare(&SC::getInviteFriendList), G, "InviteFriendsInfoApi/getInviteFriendsAward", none);
         add("getInviteFriendDetialList", withProbe(&SC::getInviteFriendDetialList_complete), G,
             "FriendsInvestDetailApi/getFriendsInvestDetail", kProbe);
