@@ -45,8 +45,15 @@ inline QList<Row> rows()
     QList<Row> all;
     for (const Call &call : calls()) {
         std::function<void()> send = call.send;
-        all.append({QString::fromUtf8(call.name), methodOf(QString::fromLatin1(call.method)),
-                    QString::fromUtf8(call.path), call.params, [send](int *, int *) { send(); }});
+        Row row{QString::fromUtf8(call.name), methodOf(QString::fromLatin1(call.method)),
+                QString::fromUtf8(call.path), call.params, [send](int *, int *) { send(); }};
+        if (const auto hearing = call.hearing) {
+            row.send = [hearing](int *success, int *failure) {
+                hearing([success] { ++*success; }, [failure] { ++*failure; });
+            };
+            row.hasFailureCallback = true;
+        }
+        all.append(row);
     }
     for (auto it = operations().cbegin(); it != operations().cend(); ++it) {
         const Operation op = it.value();

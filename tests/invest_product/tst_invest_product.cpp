@@ -352,6 +352,40 @@ private Q_SLOTS:
         QCOMPARE(InvestPhone::amountCell(page)->ExpectedRevenueLabel->text(), shown);
     }
 
+    // Page A's earnings request is lost in transit; page B above it then
+    // gets its own estimate: B shows it, A keeps its earlier one. A's next
+    // request shows its own answer again.
+    void lostEarningsTakeNoOtherPagesReply()
+    {
+        InvestPhone phone;
+        phone.serve(QStringLiteral("1"), {"100000", "95000", "100"});
+        phone.serve(QStringLiteral("2"), {"100000", "50000", "100"});
+        UIInvestProductViewController *first = phone.open(QStringLiteral("1"));
+        InvestPhone::typeAmount(first, QStringLiteral("300"));
+        phone.settle();
+        QCOMPARE(InvestPhone::amountCell(first)->ExpectedRevenueLabel->text(), QStringLiteral("9.00"));
+
+        phone.phone.fx.server().override(QStringLiteral("product/getEarnByUserInput"), devserver::Reply::dropped());
+        InvestPhone::typeAmount(first, QStringLiteral("400"));
+        phone.settle();
+        QCOMPARE(phone.sent(QStringLiteral("product/getEarnByUserInput"), QStringLiteral("original")).last(),
+                 QStringLiteral("400"));
+        phone.phone.fx.server().clearOverrides();
+        phone.serve(QStringLiteral("1"), {"100000", "95000", "100"});
+        phone.serve(QStringLiteral("2"), {"100000", "50000", "100"});
+
+        UIInvestProductViewController *second = phone.open(QStringLiteral("2"));
+        InvestPhone::typeAmount(second, QStringLiteral("1000"));
+        phone.settle();
+        QCOMPARE(InvestPhone::amountCell(second)->ExpectedRevenueLabel->text(), QStringLiteral("30.00"));
+        QCOMPARE(InvestPhone::amountCell(first)->ExpectedRevenueLabel->text(), QStringLiteral("9.00"));
+
+        phone.home()->popViewControllerAnimated(false);
+        InvestPhone::typeAmount(first, QStringLiteral("500"));
+        phone.settle();
+        QCOMPARE(InvestPhone::amountCell(first)->ExpectedRevenueLabel->text(), QStringLiteral("15.00"));
+    }
+
     // Page A opened the picker and was left without a choice; page B above
     // it opens the picker and takes a red packet: only B holds it, and A
     // orders without it.

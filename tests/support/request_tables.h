@@ -51,6 +51,10 @@ struct Call
     const char *path;
     Params params;
     const char *notification; // nullptr: none is posted
+    // The form that tells its caller how the request ended (`replied` once
+    // its reply is handled, `failed` on a transport failure); unset for the
+    // operations without one.
+    std::function<void(const std::function<void()> &replied, const std::function<void()> &failed)> hearing = {};
 };
 
 inline QList<Call> calls()
@@ -121,12 +125,27 @@ inline QList<Call> calls()
          p({{"pid", "1"}}), kProductLookNotification},
         {"productLook without pid", [=] { c->productLook(std::nullopt); }, "GET", "product/productLook", {},
          nullptr},
+        {"productLook, told how it ended", [=] { c->productLook(QStringLiteral("1"), {}, {}); }, "GET",
+         "product/productLook", p({{"pid", "1"}}), kProductLookNotification,
+         [=](const std::function<void()> &replied, const std::function<void()> &failed) {
+             c->productLook(QStringLiteral("1"), replied, failed);
+         }},
         {"getEarnByUserInput",
          [=] { c->getEarnByUserInput_earn_type_rate_limit_time_original_use_money("1", "1", "0.12", "3", "1000", "1000"); },
          "GET", "product/getEarnByUserInput",
          p({{"product_type", "1"}, {"earn_type", "1"}, {"rate", "0.12"}, {"limit_time", "3"}, {"original", "1000"},
             {"use_money", "1000"}}),
          kEarnByUserInputNotification},
+        {"getEarnByUserInput, told how it ended",
+         [=] { c->getEarnByUserInput_earn_type_rate_limit_time_original_use_money("1", "1", "0.12", "3", "1000", "1000", {}, {}); },
+         "GET", "product/getEarnByUserInput",
+         p({{"product_type", "1"}, {"earn_type", "1"}, {"rate", "0.12"}, {"limit_time", "3"}, {"original", "1000"},
+            {"use_money", "1000"}}),
+         kEarnByUserInputNotification,
+         [=](const std::function<void()> &replied, const std::function<void()> &failed) {
+             c->getEarnByUserInput_earn_type_rate_limit_time_original_use_money("1", "1", "0.12", "3", "1000", "1000",
+                                                                                 replied, failed);
+         }},
         {"confirmTrade without vouchers",
          [=] { c->confirmTrade_money_moneys_0_voucher_ids_voucher_money(QStringLiteral("1"), QStringLiteral("1000"),
                                                                           QStringLiteral("0"), std::nullopt, std::nullopt); },
