@@ -217,12 +217,14 @@ bool takeTradePasswordCheck(const Request &request, DevServer &server)
     return true;
 }
 
-// The chosen vouchers turn "use"; false when one is not the user's, is
-// used or expired, or asks for a larger investment.
+// The chosen vouchers turn "use" and leave the account's count of vouchers;
+// false when one is not the user's, is used or expired, or asks for a larger
+// investment.
 bool useVouchers(Account &account, const QString &ids, double money)
 {
     QJsonArray coupons = account.list(field::kCoupons);
-    for (const QString &id : ids.split(u',', Qt::SkipEmptyParts)) {
+    const QStringList chosen = ids.split(u',', Qt::SkipEmptyParts);
+    for (const QString &id : chosen) {
         bool found = false;
         for (qsizetype i = 0; i < coupons.size() && !found; ++i) {
             QJsonObject coupon = coupons.at(i).toObject();
@@ -237,6 +239,8 @@ bool useVouchers(Account &account, const QString &ids, double money)
             return false;
     }
     account.set(field::kCoupons, coupons);
+    const qsizetype left = std::max<qsizetype>(0, account.text(field::kVouchers).toLongLong() - chosen.size());
+    account.set(field::kVouchers, QString::number(left));
     return true;
 }
 

@@ -518,6 +518,39 @@ private Q_SLOTS:
 
     // The sign-out ends the local session and drops the API host's cookies
     // whether or not its request reached the server.
+    void balancesAsSent_data()
+    {
+        QTest::addColumn<QJsonValue>("sent");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("grouped digits") << QJsonValue(QStringLiteral("12,580.50")) << "12,580.50";
+        QTest::newRow("with the unit") << QJsonValue(QStringLiteral("88.00元")) << "88.00元";
+        QTest::newRow("a number") << QJsonValue(1368.2) << "1368.2";
+        QTest::newRow("(null)") << QJsonValue(QStringLiteral("(null)")) << "0";
+        QTest::newRow("raw JSON") << QJsonValue(QStringLiteral("{\"money\":1}")) << "0";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "0";
+    }
+
+    // The tab's four balances as the summary sent them; "0" for one no
+    // screen may show.
+    void balancesAsSent()
+    {
+        QFETCH(QJsonValue, sent);
+        QFETCH(QString, shown);
+        AppFixture phone;
+        signInLocally(phone);
+        phone.fx.server().override(
+            QStringLiteral("MyAccountApi/showMyAccount"),
+            devserver::Reply::envelope(1, QJsonObject{{"use_money", sent}, {"total", sent}, {"earned", sent},
+                                                      {"red_package", sent}, {"vouchers", "3"},
+                                                      {"phone", kSeedUser}}));
+        VLKPersonalInformationTableViewController *tab = showAccountTab(phone);
+        QVERIFY(settle(phone));
+        QCOMPARE(tab->availableCashLabel()->text(), shown);
+        QCOMPARE(tab->totalAssetLabel()->text(), shown);
+        QCOMPARE(tab->AccumulateBbenefitLabel()->text(), shown);
+        QCOMPARE(tab->voucher()->text(), shown);
+    }
+
     void signOutEndsTheSession_data()
     {
         QTest::addColumn<bool>("transportFails");

@@ -522,6 +522,29 @@ private slots:
                      .toInt(), 1);
     }
 
+    // The vouchers an order uses leave the account's count of vouchers (the
+    // seed's "3" to start with); a refused order leaves the count.
+    void usedVouchersLeaveTheCount()
+    {
+        const QByteArray me = session(QStringLiteral("1001"));
+        const auto count = [&] {
+            return call("GET", "MyAccountApi/showMyAccount", {}, me).value("content").toObject().value("vouchers");
+        };
+        const auto order = [&](const QByteArray &vouchers) {
+            checkTradePassword(me);
+            return call("POST", "product/doTrade", "product_id=1&money=1000&voucher_ids=" + vouchers, me)
+                .value("status")
+                .toInt();
+        };
+        QCOMPARE(count(), QJsonValue("3"));
+        QCOMPARE(order("71,&voucher_money=10"), 1);
+        QCOMPARE(count(), QJsonValue("2"));
+        QCOMPARE(order("75,71,&voucher_money=20"), 0);
+        QCOMPARE(count(), QJsonValue("2"));
+        QCOMPARE(order("75,76,&voucher_money=15"), 1);
+        QCOMPARE(count(), QJsonValue("0"));
+    }
+
     // One account record is what every endpoint reads: an order with a
     // voucher, a recharge and a withdrawal show in the balances, the
     // records, the fund details, the vouchers and the product's log.

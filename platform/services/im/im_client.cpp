@@ -100,9 +100,6 @@ private:
     QJsonObject m_login;
 };
 
-LazyPlugin<ImStorePlugin> storePlugin({kImStorePluginVariable, "vlk_imstore", "chat store plugin",
-                                       "Chat messages are kept for this run only"});
-
 struct SharedClient
 {
     std::unique_ptr<ImClient> client;
@@ -233,7 +230,7 @@ ImStore &ImClient::store()
 {
     if (m_store)
         return *m_store;
-    if (ImStorePlugin *plugin = storePlugin.instance()) {
+    if (ImStorePlugin *plugin = imStorePlugin()) {
         if (makePrivateFolder(m_folder))
             m_store.reset(plugin->openStore(m_folder + u'/' + QLatin1StringView(kStoreFileName)));
         if (!m_store)

@@ -5,6 +5,10 @@
 // the plugin is missing. Messages are JSON records keyed by their id (the
 // client's own format, im_message.h); conversations are chatter names; the
 // login info is one JSON object.
+//
+// The same plugin opens the application's other SQLite file (the launch's
+// persistence stack, platform/services/persistence_stack.h), so that SQLite
+// is loaded once, and only when a store is first used.
 
 #include <QJsonObject>
 #include <QList>
@@ -38,6 +42,14 @@ public:
     virtual bool setLoginInfo(const QJsonObject &info) = 0;
 };
 
+// An SQLite file held open; closed when deleted.
+class SqliteFile
+{
+public:
+    virtual ~SqliteFile() = default;
+    [[nodiscard]] virtual QString path() const = 0;
+};
+
 class ImStorePlugin
 {
 public:
@@ -45,13 +57,21 @@ public:
     // Opens (creating when absent) the store file `path` with mode 0600;
     // null when it cannot be opened. The caller owns the store.
     [[nodiscard]] virtual ImStore *openStore(const QString &path) = 0;
+    // Opens (creating when absent, mode 0600) the SQLite file `path` and
+    // reads its header; null, with `error` saying why, when it cannot be
+    // opened or is no SQLite file. The caller owns the file.
+    [[nodiscard]] virtual SqliteFile *openSqliteFile(const QString &path, QString *error) = 0;
 };
 
 // The environment variable that names the plugin file (tests); otherwise it
 // is looked for next to the program.
 inline constexpr char kImStorePluginVariable[] = "VLK_IMSTORE_PLUGIN";
 
+// The plugin, loaded by the first call; nullptr when it is missing (said once
+// as a warning).
+[[nodiscard]] ImStorePlugin *imStorePlugin();
+
 } // namespace platform
 
-#define VLK_IM_STORE_PLUGIN_IID "vlicai.vlk.ImStorePlugin/1.0"
+#define VLK_IM_STORE_PLUGIN_IID "vlicai.vlk.ImStorePlugin/1.1"
 Q_DECLARE_INTERFACE(platform::ImStorePlugin, VLK_IM_STORE_PLUGIN_IID)
