@@ -54,6 +54,16 @@ MessageModelPtr lastModel(ChatViewController *screen)
     return screen->dataSource().isEmpty() ? nullptr : screen->dataSource().last().model;
 }
 
+// Sends a picture from the screen, as the picker hands it over; its row.
+MessageModelPtr sendPicture(Phone &phone, ChatViewController *screen)
+{
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    screen->sendImageMessage(image);
+    phone.settle();
+    return lastModel(screen);
+}
+
 chat::EMChatViewCell *cellAt(ChatViewController *screen, int row)
 {
     return qobject_cast<chat::EMChatViewCell *>(screen->tableView()->cellForRowAtIndexPath({0, row}));
@@ -220,11 +230,7 @@ private Q_SLOTS:
     {
         Phone phone;
         ChatViewController *screen = phone.open();
-        QImage image(300, 200, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        screen->sendImageMessage(image);
-        phone.settle();
-        const MessageModelPtr model = lastModel(screen);
+        const MessageModelPtr model = sendPicture(phone, screen);
         QVERIFY(model);
         QCOMPARE(model->type, platform::kImBodyImage);
         QVERIFY(!model->thumbnailImage().isNull());
@@ -454,11 +460,7 @@ private Q_SLOTS:
         Phone phone;
         ChatViewController *screen = phone.open();
         m_chat.service().planSends({devserver::ImSendOutcome::fail(1005)});
-        QImage image(300, 200, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        screen->sendImageMessage(image);
-        phone.settle();
-        const MessageModelPtr model = lastModel(screen);
+        const MessageModelPtr model = sendPicture(phone, screen);
         QVERIFY(model);
         QVERIFY(phone.waitFor([&] { return model->status() == platform::kImFailed; }));
         const QString file = model->message->firstBody()->localPath;

@@ -91,20 +91,6 @@ QByteArray imageBytes(const char *format, QSize size)
     return bytes;
 }
 
-// A video player that plays nothing.
-class FakeChatMedia final : public chat::ChatMediaPlugin
-{
-public:
-    QStringList played;
-    bool hasCamera() override { return false; }
-    QWidget *createCameraView(std::function<void(const QImage &)>) override { return nullptr; }
-    QWidget *createVideoView(const QString &path) override
-    {
-        played.append(path);
-        return new QWidget;
-    }
-};
-
 } // namespace
 
 class TestHostileChat final : public QObject
@@ -229,7 +215,7 @@ private slots:
         voice_test::FakeVoiceMedia voices;
         chat::EMCDDeviceManager devices([&voices] { return &voices; }, m_chat.folder(QStringLiteral("buffer")));
         chat::EMCDDeviceManager::setSharedInstance(&devices);
-        FakeChatMedia media;
+        chat_screen_test::FakeChatMedia media;
         chat::setChatMediaPlugin(&media);
         chat::MessageReadManager::resetForTests();
         const auto restore = qScopeGuard([] {
