@@ -45,8 +45,10 @@ QByteArray toneWav(int samples)
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
+    // The user's alone, as the real recorder writes it.
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+           && file.write(bytes) == bytes.size();
 }
 
 // The walk's microphone: a tone as long as the hold, with the real plugin's

@@ -9,12 +9,14 @@
 #include "devserver/chat_service.h"
 #include "platform/services/device_info.h"
 #include "platform/services/im/im_client.h"
+#include "platform/services/im/im_store.h"
 #include "platform/services/service_keys.h"
 #include "tests/support/server_fixture.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -120,6 +122,39 @@ public:
     [[nodiscard]] static bool waitIdle(platform::ImClient &client, int timeoutMs = 20000)
     {
         return QTest::qWaitFor([&] { return client.requestsInFlight() == 0; }, timeoutMs);
+    }
+
+    // Messages stamped with the extremes of qint64 (what a record read from
+    // the wire may hold) and a usual time, written straight into `client`'s
+    // store, read back as the chat reads them: every one of them, in order.
+    static void checkExtremeTimeStamps(platform::ImClient &client)
+    {
+        constexpr qint64 kLatest = std::numeric_limits<qint64>::max();
+        constexpr qint64 kEarliest = std::numeric_limits<qint64>::min();
+        const QString chatter = QStringLiteral("extremes");
+        QStringList ids;
+        for (const qint64 stamp : {kLatest, qint64(1000), kEarliest}) {
+            platform::ImMessage message;
+            message.messageId = QString::number(stamp);
+            message.from = chatter;
+            message.conversationChatter = chatter;
+            message.timestamp = stamp;
+            message.bodies = {platform::ImMessageBody{}};
+            QVERIFY(client.store().saveMessage(chatter, platform::storeRecord(message)));
+            ids.prepend(message.messageId);
+        }
+        const platform::ImConversation conversation = client.conversationForChatter(chatter);
+        const auto idsOf = [](const QList<platform::ImMessagePtr> &messages) {
+            QStringList out;
+            for (const platform::ImMessagePtr &message : messages)
+                out.append(message->messageId);
+            return out;
+        };
+        QCOMPARE(idsOf(conversation.loadNumbersOfMessages_before(10, kLatest)), ids);
+        QCOMPARE(conversation.latestMessage()->timestamp, kLatest);
+        QCOMPARE(idsOf(conversation.loadNumbersOfMessages_before(10, kLatest - 1)), ids.mid(0, 2));
+        QCOMPARE(idsOf(conversation.loadNumbersOfMessages_before(1, 1000)), ids.mid(0, 1));
+        QVERIFY(conversation.loadNumbersOfMessages_before(10, kEarliest).isEmpty());
     }
 
 private:

@@ -4,8 +4,10 @@
 // the agents' side signed in, then a phone per case (virtual clock, key
 // window with a navigation stack, recording pasteboard and URL opener) on
 // which the chat screen is pushed. Messages for paging are written straight
-// into the visitor's store with the times a case needs.
+// into the visitor's store with the times a case needs. FakeChatMedia stands
+// in for the media plugin (the camera and the video player).
 
+#include "chat/screen/chat_media_plugin.h"
 #include "chat/screen/chat_view_controller.h"
 #include "platform/kit/kit_test_support.h"
 #include "platform/kit/navigation_controller.h"
@@ -81,6 +83,20 @@ public:
     kit::NavigationController *nav = nullptr;
     platform::RecordingPasteboard pasteboard;
     platform::RecordingUrlOpener opener;
+};
+
+// The camera and the player the screens ask for, as a log; no camera.
+class FakeChatMedia final : public chat::ChatMediaPlugin
+{
+public:
+    QStringList played;
+    bool hasCamera() override { return false; }
+    QWidget *createCameraView(std::function<void(const QImage &)>) override { return nullptr; }
+    QWidget *createVideoView(const QString &path) override
+    {
+        played.append(path);
+        return new QWidget;
+    }
 };
 
 // A text message of the conversation with the agent, at `timestamp`.

@@ -23,20 +23,6 @@ using namespace chat_screen_test;
 
 namespace {
 
-// The camera and the player the screens ask for, as a log.
-class FakeChatMedia final : public chat::ChatMediaPlugin
-{
-public:
-    QStringList played;
-    bool hasCamera() override { return false; }
-    QWidget *createCameraView(std::function<void(const QImage &)>) override { return nullptr; }
-    QWidget *createVideoView(const QString &path) override
-    {
-        played.append(path);
-        return new QWidget;
-    }
-};
-
 QByteArray pngBytes()
 {
     QImage image(60, 40, QImage::Format_RGB32);

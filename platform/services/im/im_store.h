@@ -16,7 +16,38 @@
 #include <QStringList>
 #include <QtPlugin>
 
+#include <cmath>
+#include <limits>
+#include <optional>
+
 namespace platform {
+
+// A record's time in ms, its "timestamp" held to the range of qint64: a
+// record carries what the wire brought, and a double beyond that range has
+// no integer form (NaN counts as 0).
+[[nodiscard]] inline qint64 recordTimestamp(const QJsonObject &record)
+{
+    const double ms = record.value(QLatin1String("timestamp")).toDouble();
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (std::isnan(ms))
+        return 0;
+    if (ms >= kTwoTo63)
+        return std::numeric_limits<qint64>::max();
+    if (ms < -kTwoTo63)
+        return std::numeric_limits<qint64>::min();
+    return qint64(ms);
+}
+
+// The latest time stamp that messagesBefore(`beforeMs`) reads; none when
+// nothing can be earlier.
+[[nodiscard]] inline std::optional<qint64> latestReadBefore(qint64 beforeMs)
+{
+    if (beforeMs == std::numeric_limits<qint64>::max())
+        return beforeMs;
+    if (beforeMs == std::numeric_limits<qint64>::min())
+        return std::nullopt;
+    return beforeMs - 1;
+}
 
 class ImStore
 {
@@ -30,7 +61,9 @@ public:
     virtual bool removeMessage(const QString &messageId) = 0;
     // Removes every message of `chatter`; the number removed.
     virtual int removeMessages(const QString &chatter) = 0;
-    // Up to `limit` messages of `chatter` older than `beforeMs`, oldest first.
+    // Up to `limit` messages of `chatter` older than `beforeMs`, oldest first;
+    // a `beforeMs` of qint64's largest value reads up to the latest message,
+    // also one stamped with that value (a time stamp may be anything).
     [[nodiscard]] virtual QList<QJsonObject> messagesBefore(const QString &chatter, qint64 beforeMs,
                                                             int limit) const = 0;
 

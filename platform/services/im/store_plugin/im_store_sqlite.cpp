@@ -72,7 +72,7 @@ public:
     {
         return exec("INSERT OR REPLACE INTO messages (id, chatter, timestamp, record) VALUES (?, ?, ?, ?)",
                     {record.value(QLatin1String("msgId")).toString(), chatter,
-                     qint64(record.value(QLatin1String("timestamp")).toDouble()), text(record)});
+                     platform::recordTimestamp(record), text(record)});
     }
 
     QJsonObject message(const QString &messageId) const override
@@ -95,11 +95,12 @@ public:
     QList<QJsonObject> messagesBefore(const QString &chatter, qint64 beforeMs, int limit) const override
     {
         QList<QJsonObject> out;
-        if (limit <= 0)
+        const std::optional<qint64> latest = platform::latestReadBefore(beforeMs);
+        if (limit <= 0 || !latest)
             return out;
-        QSqlQuery query = prepared("SELECT record FROM messages WHERE chatter = ? AND timestamp < ?"
+        QSqlQuery query = prepared("SELECT record FROM messages WHERE chatter = ? AND timestamp <= ?"
                                    " ORDER BY timestamp DESC, rowid DESC LIMIT ?",
-                                   {chatter, beforeMs, limit});
+                                   {chatter, *latest, limit});
         while (query.next())
             out.prepend(object(query.value(0)));
         return out;
