@@ -12,8 +12,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace kit::test {
 
@@ -181,6 +185,47 @@ bool clickThroughWindow(QWidget *widget, QPoint point)
     QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, inTop);
     processEvents();
     return hit;
+}
+
+bool dragThroughWindow(QWidget *widget, QPoint from, QPoint to, int steps)
+{
+    if (!widget || !isShown(widget))
+        return false;
+    QWidget *top = widget->window();
+    QWindow *handle = top->windowHandle();
+    if (!handle)
+        return false;
+    const QPoint start = widget->mapTo(top, from);
+    const QPoint end = widget->mapTo(top, to);
+    QWidget *under = top->childAt(start);
+    const bool hit = under && (under == widget || widget->isAncestorOf(under));
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, start);
+    steps = std::max(1, steps);
+    for (int step = 1; step <= steps; ++step)
+        QTest::mouseMove(handle, start + (end - start) * step / steps);
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, end);
+    processEvents();
+    return hit;
+}
+
+bool wheelThroughWindow(QWidget *widget, QPoint point, int delta)
+{
+    if (!widget || !isShown(widget))
+        return false;
+    QWidget *top = widget->window();
+    const QPoint inTop = widget->mapTo(top, point);
+    QWidget *under = top->childAt(inTop);
+    if (!under)
+        under = top;
+    const QPointF local = under->mapFrom(top, inTop);
+    QWheelEvent wheel(local, under->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    // Spontaneous, as the window system's: only those go on to the parents
+    // (sendEvent() would take the mark off again).
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QCoreApplication::instance()->notify(under, &wheel);
+    processEvents();
+    return wheel.isAccepted();
 }
 
 void typeThroughWindow(const QString &text)
