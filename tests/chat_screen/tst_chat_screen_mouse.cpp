@@ -60,14 +60,6 @@ QStringList sentTexts(devserver::ChatService &service)
     return texts;
 }
 
-// The centre of row `row` in the table's viewport.
-QPoint rowCentre(ChatViewController *screen, int row)
-{
-    platform::TableView *table = screen->tableView();
-    const QRect rect = table->rectForRowAtIndexPath({0, row});
-    return {rect.center().x(), rect.center().y() - table->contentOffset()};
-}
-
 bool clickCentreOf(const QRectF &rect, QWidget *widget)
 {
     return kit::test::clickThroughWindow(widget, rect.center().toPoint());
