@@ -81,6 +81,7 @@ private:
 class WalkVoiceMedia final : public VoiceMediaPlugin
 {
 public:
+    bool hasAudioInput() override { return true; }
     AudioRecorderDevice *createRecorder(const QString &wavPath) override
     {
         return writeFile(wavPath, toneWav(0)) ? new WalkRecorder(wavPath) : nullptr;

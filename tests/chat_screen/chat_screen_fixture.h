@@ -136,6 +136,14 @@ inline QStringList rowTexts(const ChatViewController *screen)
     return rows;
 }
 
+// The centre of row `row` in the table's viewport.
+inline QPoint rowCentre(ChatViewController *screen, int row)
+{
+    platform::TableView *table = screen->tableView();
+    const QRect rect = table->rectForRowAtIndexPath({0, row});
+    return {rect.center().x(), rect.center().y() - table->contentOffset()};
+}
+
 // The message ids of the conversation in the visitor's store, oldest first.
 inline QStringList storedIds()
 {

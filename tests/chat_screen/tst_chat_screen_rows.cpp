@@ -16,14 +16,6 @@ namespace {
 
 constexpr qint64 kSecond = 1000;
 
-// The centre of row `row` in the table's viewport.
-QPoint rowCentre(ChatViewController *screen, int row)
-{
-    platform::TableView *table = screen->tableView();
-    const QRect rect = table->rectForRowAtIndexPath({0, row});
-    return {rect.center().x(), rect.center().y() - table->contentOffset()};
-}
-
 // The titles of the long-press menu over row `row`.
 QStringList menuTitles(ChatViewController *screen, int row)
 {

@@ -491,6 +491,26 @@ private Q_SLOTS:
         }
     }
 
+    // The page takes no drag, but the wheel over the deck brings up the part
+    // of the page below the tab bar, and takes it back down.
+    void wheelShowsWhatTheScreenHides()
+    {
+        AppFixture phone(QSize(320, 568));
+        VLKMainPageTableViewController *home = openHome(phone);
+        QVERIFY(browse_test::idle());
+        platform::TableView *table = home->tableView();
+        QWidget *viewport = table->viewport();
+        const int hidden = table->contentHeight() - viewport->height();
+        QVERIFY(hidden > 0);
+        const QPoint deck(viewport->width() / 2, viewport->height() - 60);
+        for (int notch = 0; notch < 10; ++notch)
+            kit::test::wheelThroughWindow(viewport, deck, -120);
+        QCOMPARE(table->contentOffset(), hidden);
+        for (int notch = 0; notch < 10; ++notch)
+            kit::test::wheelThroughWindow(viewport, deck, 120);
+        QCOMPARE(table->contentOffset(), 0);
+    }
+
     // The carousel moves every 5 s around its ring, and a drag by hand
     // starts the interval again.
     void carouselRing()

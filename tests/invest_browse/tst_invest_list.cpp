@@ -398,6 +398,26 @@ private Q_SLOTS:
         QCOMPARE(page->property("full_status").toString(), QString());
     }
 
+    // A press on a row dragged down by the mouse pulls the list as a finger
+    // would: one request for page 1, and no product opened.
+    void mousePullRefreshesWithoutOpeningARow()
+    {
+        AppFixture phone;
+        VLKInvestViewController *list = openList(phone);
+        QVERIFY(browse_test::idle());
+        const qsizetype before = browse_test::sent(phone, kList, "page").size();
+        platform::TableView *table = list->VLKTableView;
+        const QRect row = table->rectForRowAtIndexPath({0, 0});
+        const QPoint from(row.center().x(), row.top() + 10 - table->contentOffset());
+        QVERIFY(kit::test::dragThroughWindow(table->viewport(), from, from + QPoint(0, 100)));
+        phone.clock().runPending();
+        QVERIFY(browse_test::idle());
+        QCOMPARE(browse_test::sent(phone, kList, "page").mid(before), QStringList{QStringLiteral("1")});
+        QCOMPARE(browse_test::top(phone, shell::kProductListTab), list);
+        QVERIFY(browse_test::sent(phone, "product/productLook", "pid").isEmpty());
+        QVERIFY(!table->refreshHeader()->isRefreshing());
+    }
+
     // Each appearance makes the bar's background opaque again.
     void barOpaqueAtEachAppearance()
     {

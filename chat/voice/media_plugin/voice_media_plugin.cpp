@@ -217,6 +217,8 @@ class VoiceMediaPluginImpl final : public QObject, public chat::VoiceMediaPlugin
     Q_INTERFACES(chat::VoiceMediaPlugin)
 
 public:
+    bool hasAudioInput() override { return !QMediaDevices::audioInputs().isEmpty(); }
+
     chat::AudioRecorderDevice *createRecorder(const QString &wavPath) override
     {
         auto *recorder = new Recorder(wavPath);
