@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace account {
+namespace forms {
 
 FilledButton::FilledButton(const QString &title, QWidget *parent) : QPushButton(parent)
 {
@@ -50,4 +50,4 @@ void FilledButton::paintEvent(QPaintEvent *)
     painter.drawText(rect(), Qt::AlignCenter, kit::buttonTitle(this));
 }
 
-} // namespace account
+} // namespace forms

@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace account {
+namespace forms {
 
 namespace {
 constexpr int kFieldRowHeight = 50;
@@ -52,4 +52,4 @@ void FormScreen::finishColumn()
     m_column->addStretch(1);
 }
 
-} // namespace account
+} // namespace forms

@@ -7,7 +7,7 @@
 
 class QVBoxLayout;
 
-namespace account {
+namespace forms {
 
 class FormScreen : public kit::ViewController
 {
@@ -30,4 +30,4 @@ private:
     QVBoxLayout *m_column = nullptr;
 };
 
-} // namespace account
+} // namespace forms
