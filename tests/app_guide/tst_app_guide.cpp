@@ -20,7 +20,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWheelEvent>
 
 namespace {
 
@@ -196,18 +195,9 @@ private Q_SLOTS:
         QVERIFY(pager);
         KSGuideManager *guide = KSGuideManager::shared();
         const auto page = [guide] { return guide->pageControl()->currentPage(); };
-        // A wheel turn over the page's picture, handed from the widget under
-        // the pointer to its parents until one takes it, as Qt hands a real
-        // one on.
+        // A wheel turn over the page's picture.
         const auto wheel = [&fixture](int delta) {
-            const QPoint at(100, 300);
-            for (QWidget *w = fixture.window().childAt(at); w; w = w->parentWidget()) {
-                QWheelEvent event(w->mapFrom(&fixture.window(), QPointF(at)), fixture.window().mapToGlobal(QPointF(at)),
-                                  QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-                QApplication::sendEvent(w, &event);
-                if (event.isAccepted())
-                    return;
-            }
+            kit::test::wheelThroughWindow(&fixture.window(), QPoint(100, 300), delta);
         };
 
         kit::test::keyThroughWindow(Qt::Key_Return);
