@@ -38,7 +38,7 @@ void VLKFindBackViewController::viewDidLoad()
     m_confirmButton = account::makeMainButton(QStringLiteral("下一步"));
     m_confirmButton->setObjectName(QStringLiteral("confirmButton"));
     connect(m_confirmButton, &QPushButton::clicked, this, [this] { confirm(); });
-    addButton(m_confirmButton, 30);
+    addMainButton(m_confirmButton, 30);
     finishColumn();
 
     auto &center = platform::NotificationCenter::defaultCenter();

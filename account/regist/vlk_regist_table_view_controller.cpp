@@ -12,6 +12,7 @@
 #include "platform/core/notification_center.h"
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
+#include "platform/kit/key_navigation.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
@@ -109,6 +110,7 @@ void VLKRegistTableViewController::buildForm()
     connect(codeButton, &QPushButton::clicked, this, [this, codeButton] { getIdentifierCode(codeButton); });
 
     table->setTableFooterView(makeFooter());
+    kit::setDefaultButton(table, m_registButton);
     table->reloadData();
 }
 
@@ -119,7 +121,7 @@ QWidget *VLKRegistTableViewController::makeFooter()
 
     auto *check = new QCheckBox(footer);
     check->setObjectName(QStringLiteral("readProtocolButton"));
-    check->setFocusPolicy(Qt::NoFocus);
+    check->setFocusPolicy(Qt::TabFocus);
     // The agreement starts ticked.
     check->setChecked(true);
     m_readProtocolButton = check;

@@ -29,7 +29,7 @@ void VLKTransactionPasswordViewController::viewDidLoad()
     account::FilledButton *confirm = account::makeMainButton(QStringLiteral("确定"));
     confirm->setObjectName(QStringLiteral("registButton"));
     connect(confirm, &QPushButton::clicked, this, [this] { registButton(); });
-    addButton(confirm, 30);
+    addMainButton(confirm, 30);
     finishColumn();
 
     platform::NotificationCenter::defaultCenter().addObserver(

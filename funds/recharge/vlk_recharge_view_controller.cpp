@@ -16,6 +16,7 @@
 #include "platform/core/notification_center.h"
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
+#include "platform/kit/key_navigation.h"
 #include "platform/kit/label.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
@@ -175,6 +176,7 @@ void VLKRechargeViewController::layOutContent()
     m_comitButton->setObjectName(QStringLiteral("comitButton"));
     m_comitButton->setGeometry(15, y, width - 30, 44);
     connect(m_comitButton, &QPushButton::clicked, this, [this] { comitButton(m_comitButton.data()); });
+    kit::setDefaultButton(content, m_comitButton);
 
     y += 60;
     QPushButton *records = account::makeLinkButton(QStringLiteral("充值记录"), content);

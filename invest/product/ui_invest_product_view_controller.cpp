@@ -436,7 +436,7 @@ QWidget *UIInvestProductViewController::tableView_viewForFooterInSection(platfor
     riskButton->setGeometry(risk->geometry().right() + 1, 40, w / 3, 30);
     connect(riskButton, &QPushButton::clicked, this, [this] { titLabelHit(); });
     VLK_DLOG(platform::format(QStringLiteral("%.f"), double(w)));
-    invest::takeNoFocus(footer);
+    invest::takeNoClickFocus(footer);
     return footer;
 }
 
@@ -513,7 +513,7 @@ void UIInvestProductViewController::configureTabCell(ThreePagesControlTableViewC
         pressButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:%1;"
                                                   "font-size:12px;text-align:left;}")
                                        .arg(kit::theme::kPrimary.name()));
-        invest::takeNoFocus(pressButton);
+        invest::takeNoClickFocus(pressButton);
         connect(pressButton, &QPushButton::clicked, this, [this] { pressDetail(); });
     }
     if (pressButton->parentWidget() != cell->contentView())

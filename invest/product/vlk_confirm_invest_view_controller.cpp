@@ -14,6 +14,7 @@
 #include "platform/core/values.h"
 #include "platform/kit/alert.h"
 #include "platform/kit/application.h"
+#include "platform/kit/key_navigation.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/progress_hud.h"
@@ -76,6 +77,8 @@ QWidget *VLKConfirmInvestViewController::loadView()
     invest::setFontPixels(determineButton, 17);
     determineButton->setGeometry(15, 76, screen.width() - 30, 44);
     connect(determineButton, &QPushButton::clicked, this, [this] { clickDetermein(); });
+    // Enter in the trade password orders, as the button does.
+    kit::setDefaultButton(investField, determineButton);
     table->setTableFooterView(footer);
     return table;
 }
@@ -186,7 +189,7 @@ platform::TableViewCell *VLKConfirmInvestViewController::tableView_cellForRowAtI
         over->setFlat(true);
         over->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;}"));
         over->setGeometry(0, 0, kit::Application::shared().screenSize().width(), 45);
-        invest::takeNoFocus(over);
+        invest::takeNoClickFocus(over);
         over->show();
         connect(over, &QPushButton::clicked, this, [this] { clickChack(); });
         break;
