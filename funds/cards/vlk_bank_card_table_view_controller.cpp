@@ -3,6 +3,7 @@
 #include "app/shell/hud_toast.h"
 #include "app/shell/shell_names.h"
 #include "funds/cards/cards_rules.h"
+#include "funds/cards/vlk_add_bank_card_view_controller.h"
 #include "platform/core/values.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/values.h"
@@ -206,9 +207,8 @@ void VLKBankCardTableViewController::viewDidLoad()
     center.addObserver(this, QString::fromUtf8(kDeleteBankCardNotification), [this](const platform::Notification &) {
         deleteBankCard();
     });
-    center.addObserver(this, QString::fromUtf8(kAddedNotification), [this](const platform::Notification &) {
-        requestBankCardList();
-    });
+    center.addObserver(this, QString::fromUtf8(VLKAddBankCardViewController::kAddedNotification),
+                       [this](const platform::Notification &) { requestBankCardList(); });
     if (VLKUser::shareUser()->isLoad())
         requestBankCardList();
     views::setBackTitle(this);
