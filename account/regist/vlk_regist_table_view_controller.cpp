@@ -2,6 +2,7 @@
 
 #include "account/account_names.h"
 #include "account/regist/regist_rules.h"
+#include "account/regist/vlk_referrer_view_controller.h"
 #include "app/forms/sms_code_countdown.h"
 #include "app/forms/alerts.h"
 #include "app/forms/field_row.h"
@@ -315,6 +316,8 @@ void VLKRegistTableViewController::registIsOK()
 
 void VLKRegistTableViewController::prepareForSegue_sender(kit::StoryboardSegue &segue, const QVariant &sender)
 {
-    if (segue.identifier() == QLatin1String(account::kNextSegue))
-        segue.destinationViewController()->setProperty("userDic", sender);
+    if (segue.identifier() != QLatin1String(account::kNextSegue))
+        return;
+    if (auto *referrer = qobject_cast<VLKReferrerViewController *>(segue.destinationViewController()))
+        referrer->setUserDic(sender.toMap());
 }

@@ -34,8 +34,6 @@ constexpr char kLoadingText[] = "加载中...";
 constexpr char kErrorTitle[] = "错误提示";
 constexpr char kOkButton[] = "确定";
 constexpr char kRulesImage[] = "bankright";
-constexpr char kFromProperty[] = "from";
-constexpr char kFromPushProperty[] = "fromPush";
 
 constexpr const char *kRules[] = {
     "可以绑定多张银行卡;",
@@ -232,9 +230,11 @@ void VLKBankCardTableViewController::setRulesButton()
 
 void VLKBankCardTableViewController::prepareForSegue_sender(kit::StoryboardSegue &segue, const QVariant &sender)
 {
-    kit::ViewController *destination = segue.destinationViewController();
-    destination->setProperty(kFromProperty, sender.isValid() ? sender.toString() : QString());
-    destination->setProperty(kFromPushProperty, QStringLiteral("1"));
+    auto *addCard = qobject_cast<VLKAddBankCardViewController *>(segue.destinationViewController());
+    if (!addCard)
+        return;
+    addCard->setFrom(sender.isValid() ? sender.toString() : QString());
+    addCard->setFromPush(QStringLiteral("1"));
 }
 
 void VLKBankCardTableViewController::addBankCard()

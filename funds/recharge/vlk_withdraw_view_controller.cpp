@@ -4,6 +4,7 @@
 #include "app/forms/field_row.h"
 #include "app/forms/filled_button.h"
 #include "app/shell/hud_toast.h"
+#include "app/shell/screen_inputs.h"
 #include "app/shell/shell_names.h"
 #include "app/views/table_view_controller.h"
 #include "funds/recharge/recharge_form_widgets.h"
@@ -189,8 +190,10 @@ void VLKWithdrawViewController::viewWillAppear(bool)
 
 void VLKWithdrawViewController::prepareForSegue_sender(kit::StoryboardSegue &segue, const QVariant &)
 {
-    if (segue.identifier() == QLatin1StringView(kWithdrawRecordSegue))
-        segue.destinationViewController()->setProperty(kFromProperty, QString::fromUtf8(kWithdrawRecordsFrom));
+    if (segue.identifier() != QLatin1StringView(kWithdrawRecordSegue))
+        return;
+    if (auto *records = qobject_cast<screens::FundRecordsInput *>(segue.destinationViewController()))
+        records->setFrom(QString::fromUtf8(kWithdrawRecordsFrom));
 }
 
 void VLKWithdrawViewController::withdrawEditingChanged(QLineEdit *)

@@ -2,6 +2,7 @@
 
 #include "app/shell/hud_toast.h"
 #include "app/views/table_view_controller.h"
+#include "invest/product/achieve_view_controller.h"
 #include "invest/product/detail_get_pay_view_controller.h"
 #include "invest/product/product_facts.h"
 #include "invest/product/product_names.h"
@@ -283,9 +284,12 @@ void VLKConfirmInvestViewController::prepareForSegue_sender(kit::StoryboardSegue
 {
     if (segue.identifier() != QLatin1String(invest::kAchieveSegue))
         return;
+    auto *result = qobject_cast<AchieveViewController *>(segue.destinationViewController());
+    if (!result)
+        return;
     const QVariantMap dates = sender.toMap();
-    segue.destinationViewController()->setProperty("startTime", dates.value(QStringLiteral("start")));
-    segue.destinationViewController()->setProperty("endTime", dates.value(QStringLiteral("end")));
+    result->setStartTime(dates.value(QStringLiteral("start")).toString());
+    result->setEndTime(dates.value(QStringLiteral("end")).toString());
 }
 
 void VLKConfirmInvestViewController::clickChack()

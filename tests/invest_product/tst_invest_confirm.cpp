@@ -540,10 +540,10 @@ private Q_SLOTS:
         auto *screen = qobject_cast<ConfirmViewController *>(
             kit::Storyboard::instantiateViewControllerWithIdentifier(QStringLiteral("ConfirmViewController")));
         QVERIFY(screen);
-        screen->setProperty("pid", QStringLiteral("1"));
-        screen->setProperty("money", QStringLiteral("1000"));
-        screen->setProperty("moneys_0", QStringLiteral("20"));
-        screen->setProperty("info", QVariantMap{{"product_name", "<i>车</i>"}, {"rate", 0.12}});
+        screen->setPid(QStringLiteral("1"));
+        screen->setMoney(QStringLiteral("1000"));
+        screen->setMoneys_0(QStringLiteral("20"));
+        screen->setInfo(QVariantMap{{"product_name", "<i>车</i>"}, {"rate", 0.12}});
         phone.phone.pushOnTab(0, screen);
         phone.settle();
         const devserver::Request sent = phone.phone.fx.server().requestsTo(kConfirmTrade).value(0);
