@@ -205,9 +205,8 @@ void VLKBankCardTableViewController::viewDidLoad()
     center.addObserver(this, QString::fromUtf8(kDeleteBankCardNotification), [this](const platform::Notification &) {
         deleteBankCard();
     });
-    center.addObserver(this, QString::fromUtf8(kAddedNotification), [this](const platform::Notification &) {
-        requestBankCardList();
-    });
+    center.addObserver(this, QString::fromUtf8(VLKAddBankCardViewController::kAddedNotification),
+                       [this](const platform::Notification &) { requestBankCardList(); });
     if (VLKUser::shareUser()->isLoad())
         requestBankCardList();
     views::setBackTitle(this);

@@ -28,6 +28,7 @@
 #include "platform/kit/tab_bar_controller.h"
 #include "platform/kit/theme.h"
 #include "platform/services/url_opener.h"
+#include "platform/services/web_site.h"
 #include "server/notification_names.h"
 #include "server/vlk_safe_center_request.h"
 #include "server/vlk_url_request.h"
@@ -587,7 +588,7 @@ void UIInvestProductViewController::xiyiButtonHit()
 void UIInvestProductViewController::titleLabelHit()
 {
     platform::UrlOpener::instance().openURL(
-        QUrl(QString::fromLatin1(invest::kWebSite) + QString::fromLatin1(invest::kAgreementTemplatePath)));
+        QUrl(QString::fromLatin1(platform::kWebSite) + QString::fromLatin1(invest::kAgreementTemplatePath)));
 }
 
 void UIInvestProductViewController::titLabelHit()
