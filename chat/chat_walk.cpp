@@ -45,8 +45,10 @@ QByteArray toneWav(int samples)
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
+    // The user's alone, as the real recorder writes it.
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+           && file.write(bytes) == bytes.size();
 }
 
 // The walk's microphone: a tone as long as the hold, with the real plugin's
@@ -79,6 +81,7 @@ private:
 class WalkVoiceMedia final : public VoiceMediaPlugin
 {
 public:
+    bool hasAudioInput() override { return true; }
     AudioRecorderDevice *createRecorder(const QString &wavPath) override
     {
         return writeFile(wavPath, toneWav(0)) ? new WalkRecorder(wavPath) : nullptr;

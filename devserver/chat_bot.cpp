@@ -190,31 +190,31 @@ QByteArray ChatBot::makeVideo(QSize size, int frames, int fps, QByteArray *first
     return chunk("RIFF", body);
 }
 
-void ChatBot::greet(const QString &visitor)
+void ChatBot::greet(const QString &appKey, const QString &visitor)
 {
     QJsonArray items;
     for (const QString &each : menuItems())
         items.append(each);
     const QJsonObject ext{{u"msgtype"_s, QJsonObject{{u"choice"_s, QJsonObject{{u"title"_s, menuTitle()},
                                                                                {u"list"_s, items}}}}}};
-    m_service.sendText(QString::fromLatin1(kChatBotAccount), visitor, menuTitle(), ext);
+    m_service.sendText(appKey, QString::fromLatin1(kServiceAccount), visitor, menuTitle(), ext);
 }
 
-void ChatBot::onLoggedIn(const QString &account)
+void ChatBot::onLoggedIn(const QString &appKey, const QString &account)
 {
-    const QString bot = QString::fromLatin1(kChatBotAccount);
+    const QString bot = QString::fromLatin1(kServiceAccount);
     if (account == bot)
         return;
-    for (const QJsonValue &each : m_service.messagesTo(account)) {
+    for (const QJsonValue &each : m_service.messagesTo(account, appKey)) {
         if (each.toObject().value(u"from"_s).toString() == bot)
             return;
     }
-    greet(account);
+    greet(appKey, account);
 }
 
-void ChatBot::onClientMessage(const QJsonObject &record)
+void ChatBot::onClientMessage(const QString &appKey, const QJsonObject &record)
 {
-    if (record.value(u"to"_s).toString() != QLatin1StringView(kChatBotAccount))
+    if (record.value(u"to"_s).toString() != QLatin1StringView(kServiceAccount))
         return;
     const QString visitor = record.value(u"from"_s).toString();
     const QJsonArray bodies = record.value(u"bodies"_s).toArray();
@@ -226,7 +226,7 @@ void ChatBot::onClientMessage(const QJsonObject &record)
     QString text;
     if (weichat.value(u"ctrlType"_s).toString() == u"enquiry") {
         // Before the acknowledgement: the visitor's reload finds it answered.
-        markInvitationAnswered(visitor, weichat);
+        markInvitationAnswered(appKey, visitor, weichat);
         text = u"\x01enquiry"_s;
     } else if (type == kCommand) {
         if (body.value(u"action"_s).toString() != u"TransferToKf")
@@ -238,23 +238,23 @@ void ChatBot::onClientMessage(const QJsonObject &record)
         text = u"\x01other"_s;
     }
     QPointer<ChatBot> self(this);
-    QTimer::singleShot(0, this, [self, visitor, text] {
+    QTimer::singleShot(0, this, [self, appKey, visitor, text] {
         if (self)
-            self->answer(visitor, text);
+            self->answer(appKey, visitor, text);
     });
 }
 
 // Only an invitation the bot sent to this visitor, the latest first: ids
 // start again with every run of the bot, and a visitor answers only its own.
-void ChatBot::markInvitationAnswered(const QString &visitor, const QJsonObject &reply)
+void ChatBot::markInvitationAnswered(const QString &appKey, const QString &visitor, const QJsonObject &reply)
 {
     const QJsonValue inviteId = reply.value(u"ctrlArgs"_s).toObject().value(u"inviteId"_s);
     if (inviteId.isUndefined())
         return;
-    const QJsonArray received = m_service.messagesTo(visitor);
+    const QJsonArray received = m_service.messagesTo(visitor, appKey);
     for (qsizetype i = received.size() - 1; i >= 0; --i) {
         const QJsonObject message = received.at(i).toObject();
-        if (message.value(u"from"_s).toString() != QLatin1StringView(kChatBotAccount))
+        if (message.value(u"from"_s).toString() != QLatin1StringView(kServiceAccount))
             continue;
         QJsonObject ext = message.value(u"ext"_s).toObject();
         QJsonObject weichat = ext.value(u"weichat"_s).toObject();
@@ -263,72 +263,73 @@ void ChatBot::markInvitationAnswered(const QString &visitor, const QJsonObject &
             continue;
         weichat.insert(u"enable"_s, true);
         ext.insert(u"weichat"_s, weichat);
-        m_service.changeExt(message.value(u"msgId"_s).toString(), ext);
+        m_service.changeExt(appKey, message.value(u"msgId"_s).toString(), ext);
         return;
     }
 }
 
-void ChatBot::answer(const QString &visitor, const QString &text)
+void ChatBot::answer(const QString &appKey, const QString &visitor, const QString &text)
 {
-    const QString bot = QString::fromLatin1(kChatBotAccount);
+    const QString bot = QString::fromLatin1(kServiceAccount);
     const QString serial = QString::number(++m_serial);
     if (text == u"\x01enquiry") {
-        m_service.sendText(bot, visitor, u"感谢您的评价，祝您生活愉快！"_s);
+        m_service.sendText(appKey, bot, visitor, u"感谢您的评价，祝您生活愉快！"_s);
     } else if (text == u"\x01transfer") {
-        m_service.sendText(bot, visitor, u"已为您转接人工客服，客服小李稍后为您服务。"_s);
+        m_service.sendText(appKey, bot, visitor, u"已为您转接人工客服，客服小李稍后为您服务。"_s);
     } else if (text == u"\x01other") {
-        m_service.sendText(bot, visitor, u"已收到您发来的消息。"_s);
+        m_service.sendText(appKey, bot, visitor, u"已收到您发来的消息。"_s);
     } else if (text == item(TextItem)) {
-        m_service.sendText(bot, visitor,
+        m_service.sendText(appKey, bot, visitor,
                            u"微理财是一个网络投资平台 [):] 了解更多请访问 https://www.vlicai.example/about 。"_s);
     } else if (text == item(PictureItem)) {
-        m_service.sendAttachment(bot, visitor, kImage, png(picture(QSize(480, 320), 1, 3)), u"picture.png"_s);
+        m_service.sendAttachment(appKey, bot, visitor, kImage, png(picture(QSize(480, 320), 1, 3)),
+                                 u"picture.png"_s);
     } else if (text == item(VoiceItem)) {
         const QByteArray voice = voiceBytes();
         if (voice.isEmpty())
-            m_service.sendText(bot, visitor, u"语音暂时无法发送。"_s);
+            m_service.sendText(appKey, bot, visitor, u"语音暂时无法发送。"_s);
         else
-            m_service.sendAttachment(bot, visitor, kVoice, voice, u"voice.amr"_s, 2);
+            m_service.sendAttachment(appKey, bot, visitor, kVoice, voice, u"voice.amr"_s, 2);
     } else if (text == item(VideoItem)) {
         QByteArray first;
         const QSize size(320, 240);
         const QByteArray video = makeVideo(size, 10, 5, &first);
-        m_service.sendVideo(bot, visitor, video, first, size, u"video.avi"_s, 2);
+        m_service.sendVideo(appKey, bot, visitor, video, first, size, u"video.avi"_s, 2);
     } else if (text == item(LocationItem)) {
-        m_service.sendMessage(bot, visitor,
+        m_service.sendMessage(appKey, bot, visitor,
                               {{u"bodies"_s, QJsonArray{QJsonObject{{u"type"_s, kLocation},
                                                                     {u"latitude"_s, 39.908692},
                                                                     {u"longitude"_s, 116.397477},
                                                                     {u"address"_s, u"北京市东城区天安门广场"_s}}}}});
     } else if (text == item(OrderItem)) {
-        m_service.sendText(bot, visitor, u"订单信息"_s,
+        m_service.sendText(appKey, bot, visitor, u"订单信息"_s,
                            {{u"imageName"_s, u"photoPlaceholder.png"_s},
                             {u"msgtype"_s, QJsonObject{{u"order"_s, QJsonObject{{u"title"_s, u"订单号：VL2016060400"_s + serial},
                                                                                  {u"order_title"_s, u"新手专享 12个月"_s},
                                                                                  {u"desc"_s, u"年化收益 9.6%"_s},
                                                                                  {u"price"_s, u"￥10,000.00"_s}}}}}});
     } else if (text == item(TrackItem)) {
-        m_service.sendText(bot, visitor, u"浏览足迹"_s,
+        m_service.sendText(appKey, bot, visitor, u"浏览足迹"_s,
                            {{u"imageName"_s, u"photoPlaceholder.png"_s},
                             {u"msgtype"_s, QJsonObject{{u"track"_s, QJsonObject{{u"title"_s, u"稳盈宝 6个月"_s},
                                                                                  {u"desc"_s, u"年化收益 8.2%，100元起投"_s},
                                                                                  {u"price"_s, u"￥100.00"_s}}}}}});
     } else if (text == item(TransferItem)) {
-        m_service.sendText(bot, visitor, u"人工客服在线，需要为您转接人工客服吗？"_s,
+        m_service.sendText(appKey, bot, visitor, u"人工客服在线，需要为您转接人工客服吗？"_s,
                            {{u"weichat"_s, QJsonObject{{u"ctrlType"_s, u"TransferToKfHint"_s},
                                                        {u"ctrlArgs"_s, QJsonObject{{u"label"_s, u"转人工客服"_s},
                                                                                    {u"id"_s, serial},
                                                                                    {u"serviceSessionId"_s, u"s-"_s + serial}}}}}});
     } else if (text == item(RatingItem)) {
-        m_service.sendText(bot, visitor, u"请对本次服务进行评价"_s,
+        m_service.sendText(appKey, bot, visitor, u"请对本次服务进行评价"_s,
                            {{u"weichat"_s, QJsonObject{{u"ctrlType"_s, u"inviteEnquiry"_s},
                                                        {u"ctrlArgs"_s, QJsonObject{{u"inviteId"_s, serial},
                                                                                    {u"serviceSessionId"_s, u"s-"_s + serial}}}}}});
     } else if (text.trimmed() == u"菜单") {
-        greet(visitor);
+        greet(appKey, visitor);
     } else {
-        m_service.sendText(bot, visitor, u"小微收到了：“%1”。请选择下面的内容："_s.arg(text.left(200)));
-        greet(visitor);
+        m_service.sendText(appKey, bot, visitor, u"小微收到了：“%1”。请选择下面的内容："_s.arg(text.left(200)));
+        greet(appKey, visitor);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The messaging service's bot: it answers as the service account so that a
-// person can try every kind of message the chat shows. Off unless made (on in
+// The messaging service's bot: it answers as the service account
+// (kServiceAccount), under the visitor's application key, so that a person
+// can try every kind of message the chat shows. Off unless made (on in
 // vlk_devserver; tests make one when they want it).
 //
 // - A visitor who logs in and has had nothing from the service account yet
@@ -20,6 +21,8 @@
 // Answers go out after the acknowledgement of what they answer (the next
 // turn of the event loop).
 
+#include "devserver/chat_service.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QSize>
@@ -27,10 +30,6 @@
 #include <QStringList>
 
 namespace devserver {
-
-class ChatService;
-
-inline constexpr char kChatBotAccount[] = "yllgiaxk6";
 
 class ChatBot final : public QObject
 {
@@ -47,14 +46,14 @@ public:
     // A Motion-JPEG AVI of `frames` frames at `fps`, and its first frame.
     [[nodiscard]] static QByteArray makeVideo(QSize size, int frames, int fps, QByteArray *firstFrameJpeg = nullptr);
 
-    // Sends the greeting menu to `visitor` now.
-    void greet(const QString &visitor);
+    // Sends the greeting menu to `visitor` of `appKey` now.
+    void greet(const QString &appKey, const QString &visitor);
 
 private:
-    void onClientMessage(const QJsonObject &record);
-    void onLoggedIn(const QString &account);
-    void answer(const QString &visitor, const QString &text);
-    void markInvitationAnswered(const QString &visitor, const QJsonObject &reply);
+    void onClientMessage(const QString &appKey, const QJsonObject &record);
+    void onLoggedIn(const QString &appKey, const QString &account);
+    void answer(const QString &appKey, const QString &visitor, const QString &text);
+    void markInvitationAnswered(const QString &appKey, const QString &visitor, const QJsonObject &reply);
 
     ChatService &m_service;
     int m_serial = 0;

@@ -7,9 +7,9 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QJsonDocument>
@@ -18,11 +18,14 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QTimer>
 #include <QUuid>
 #include <QWebSocket>
 
+#include <cmath>
 #include <map>
+#include <vector>
 
 namespace devserver {
 
@@ -30,14 +33,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr char kAccountsState[] = "im_accounts";
-constexpr char kMessagesState[] = "im_messages";
+constexpr char kAccountsFile[] = "im_accounts.jsonl";
+constexpr char kMessagesFile[] = "im_messages.jsonl";
+// The single files of earlier runs, taken over by setFolder().
+constexpr char kEarlierAccountsFile[] = "im_accounts.json";
+constexpr char kEarlierMessagesFile[] = "im_messages.json";
 constexpr char kFilesRoute[] = "im/files";
 constexpr qint64 kMaxFrameBytes = 16 * 1024 * 1024;
 constexpr qint64 kMaxAttachmentBytes = 10 * 1024 * 1024;
 constexpr int kThumbnailSide = 200;
 constexpr int kPbkdf2Rounds = 10000;
 constexpr int kMaxIdLength = 64;
+constexpr int kMaxAppKeyLength = 128;
+// The largest whole number a double holds exactly: a frame id beyond it (or
+// not whole, or negative) is refused rather than converted.
+constexpr double kMaxFrameId = 9007199254740992.0;
 
 // Error codes, as the client reads them.
 constexpr int kAccountExists = 1007;
@@ -68,9 +78,97 @@ bool isFileName(const QString &name)
     return pattern.match(name).hasMatch();
 }
 
+QByteArray compact(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
 QString frameText(const QJsonObject &frame)
 {
-    return QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(compact(frame));
+}
+
+// A frame's id when it is a whole number from 0 to 2^53.
+std::optional<qint64> frameId(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double id = value.toDouble();
+    if (!(id >= 0 && id <= kMaxFrameId) || std::floor(id) != id)
+        return std::nullopt;
+    return qint64(id);
+}
+
+// Whether a message's record keeps to the caps: its text bodies together,
+// and the rest of it.
+bool withinCaps(QJsonObject record)
+{
+    QJsonArray bodies = record.value(u"bodies"_s).toArray();
+    qsizetype textBytes = 0;
+    for (qsizetype i = 0; i < bodies.size(); ++i) {
+        QJsonObject body = bodies.at(i).toObject();
+        textBytes += body.value(u"text"_s).toString().toUtf8().size();
+        body.remove(u"text"_s);
+        bodies.replace(i, body);
+    }
+    record.insert(u"bodies"_s, bodies);
+    return textBytes <= ChatService::kMaxTextBytes && compact(record).size() <= ChatService::kMaxRecordBytes;
+}
+
+// A file of JSON lines, mode 0600: a line appended per change, read back
+// whole (a line cut short by a crash is skipped) and written afresh.
+QList<QJsonObject> readLines(const QString &path)
+{
+    QList<QJsonObject> out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    while (!file.atEnd()) {
+        const QJsonDocument line = QJsonDocument::fromJson(file.readLine());
+        if (line.isObject())
+            out.append(line.object());
+    }
+    return out;
+}
+
+bool writeLines(const QString &path, const QList<QJsonObject> &lines)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    for (const QJsonObject &line : lines)
+        file.write(compact(line) + '\n');
+    return file.commit();
+}
+
+bool appendLine(const QString &path, const QJsonObject &line)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray bytes = compact(line) + '\n';
+    return file.write(bytes) == bytes.size();
+}
+
+QJsonDocument readDocument(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()) : QJsonDocument();
+}
+
+// An account, a message id or a session's account under an application key.
+struct Keyed
+{
+    QString appKey;
+    QString name;
+    friend bool operator==(const Keyed &, const Keyed &) = default;
+};
+
+size_t qHash(const Keyed &keyed, size_t seed = 0)
+{
+    return qHashMulti(seed, keyed.appKey, keyed.name);
 }
 
 } // namespace
@@ -80,15 +178,32 @@ struct ChatService::Private
     struct Session
     {
         std::unique_ptr<QWebSocket> socket;
+        Keyed account; // name empty until logged in
+    };
+    struct Account
+    {
+        QString salt;
+        QString digest;
+    };
+    struct Message
+    {
         QString appKey;
-        QString account; // empty until logged in
+        QJsonObject record;
+        bool delivered = false;
     };
 
     ChatService *q = nullptr;
     DevServer &server;
     QString folder;
+    QSet<QString> servedKeys; // empty: every key
+    const QString servicePassword = QString::fromLatin1(randomHex(16));
     std::map<quint64, Session> sessions;
     quint64 nextSession = 1;
+    QHash<Keyed, Account> accounts;
+    std::vector<Message> messages;       // in the order they came
+    QHash<Keyed, qsizetype> byId;        // (key, message id) -> index in messages
+    QHash<Keyed, QList<qsizetype>> inbox;   // (key, addressee) -> its messages
+    QHash<Keyed, QList<qsizetype>> waiting; // (key, addressee) -> not yet delivered
     QHash<QString, QByteArray> files; // in memory when there is no folder
     QList<ImSendOutcome> planned;
     QList<ImSendOutcome> plannedRegistrations;
@@ -99,32 +214,62 @@ struct ChatService::Private
 
     explicit Private(DevServer &s) : server(s) {}
 
-    QJsonObject accounts() const { return server.state().value(QLatin1StringView(kAccountsState)).toObject(); }
-    QJsonArray messageList() const { return server.state().value(QLatin1StringView(kMessagesState)).toArray(); }
-    void setAccounts(const QJsonObject &all)
+    QString path(const char *name) const { return folder + u'/' + QLatin1StringView(name); }
+
+    bool serves(const QString &appKey) const
     {
-        server.state().insert(QLatin1StringView(kAccountsState), all);
-        persist(kAccountsState);
+        return !appKey.isEmpty() && appKey.size() <= kMaxAppKeyLength
+               && (servedKeys.isEmpty() || servedKeys.contains(appKey));
     }
-    void setMessages(const QJsonArray &all)
+    static bool isServiceAccount(const QString &name) { return name == QLatin1StringView(kServiceAccount); }
+    bool accountExists(const Keyed &account) const
     {
-        server.state().insert(QLatin1StringView(kMessagesState), all);
-        persist(kMessagesState);
+        return serves(account.appKey) && (isServiceAccount(account.name) || accounts.contains(account));
     }
 
-    void persist(const char *key)
+    // Appends one change to a log of the folder (nothing without a folder).
+    void log(const char *name, const QJsonObject &line)
     {
-        if (folder.isEmpty())
-            return;
-        QSaveFile file(folder + u'/' + QLatin1StringView(key) + u".json"_s);
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        const QJsonValue value = server.state().value(QLatin1StringView(key));
-        file.write(value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
-                                   : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-        file.commit();
+        if (!folder.isEmpty() && !appendLine(path(name), line))
+            qWarning("devserver: cannot write the chat's %s", name);
     }
+
+    static QJsonObject accountLine(const Keyed &keyed, const Account &account)
+    {
+        return {{u"appkey"_s, keyed.appKey}, {u"username"_s, keyed.name}, {u"salt"_s, account.salt},
+                {u"digest"_s, account.digest}};
+    }
+    static QJsonObject messageLine(const Message &message)
+    {
+        return {{u"appkey"_s, message.appKey}, {u"message"_s, message.record}, {u"delivered"_s, message.delivered}};
+    }
+
+    // Keeps a message (a later one of the same id under the same key, from
+    // an earlier run's log, takes its place).
+    void store(Message message)
+    {
+        const Keyed id{message.appKey, message.record.value(u"msgId"_s).toString()};
+        if (const auto at = byId.constFind(id); at != byId.cend()) {
+            messages[size_t(*at)] = std::move(message);
+            return;
+        }
+        const qsizetype index = qsizetype(messages.size());
+        const Keyed to{message.appKey, message.record.value(u"to"_s).toString()};
+        byId.insert(id, index);
+        inbox[to].append(index);
+        if (!message.delivered)
+            waiting[to].append(index);
+        messages.push_back(std::move(message));
+    }
+
+    Message *find(const QString &appKey, const QString &messageId)
+    {
+        const auto at = byId.constFind(Keyed{appKey, messageId});
+        return at == byId.cend() ? nullptr : &messages[size_t(*at)];
+    }
+
+    void load();
+    void writeAfresh();
 
     QString storeFile(const QByteArray &bytes)
     {
@@ -217,34 +362,35 @@ struct ChatService::Private
     }
 
     // Every logged-in session of `account`.
-    QList<Session *> sessionsOf(const QString &account)
+    QList<Session *> sessionsOf(const Keyed &account)
     {
         QList<Session *> out;
         for (auto &[id, session] : sessions) {
-            if (!session.account.isEmpty() && session.account == account)
+            if (!session.account.name.isEmpty() && session.account == account)
                 out.append(&session);
         }
         return out;
     }
 
     // Stores a message and hands it to its addressee when connected.
-    void deliver(QJsonObject record)
+    void deliver(const QString &appKey, const QJsonObject &record)
     {
-        const QString to = record.value(u"to"_s).toString();
-        const QList<Session *> targets = sessionsOf(to);
-        record.insert(u"delivered"_s, !targets.isEmpty());
-        QJsonArray all = messageList();
-        all.append(record);
-        setMessages(all);
-        record.remove(u"delivered"_s);
+        const QList<Session *> targets = sessionsOf({appKey, record.value(u"to"_s).toString()});
+        Message message{appKey, record, !targets.isEmpty()};
+        log(kMessagesFile, messageLine(message));
+        store(std::move(message));
         for (Session *target : targets)
             send(*target, {{u"op"_s, u"message"_s}, {u"message"_s, record}});
     }
 
-    void refuse(Session &session, qint64 id, const QString &op, int code)
+    void refuse(Session &session, const QJsonValue &id, const QString &op, int code)
     {
         refusals.append(op + u':' + QString::number(code));
-        send(session, {{u"op"_s, u"ack"_s}, {u"id"_s, double(id)}, {u"error"_s, code}});
+        send(session, {{u"op"_s, u"ack"_s}, {u"id"_s, id}, {u"error"_s, code}});
+    }
+    void refuse(Session &session, qint64 id, const QString &op, int code)
+    {
+        refuse(session, QJsonValue(double(id)), op, code);
     }
 
     void ack(Session &session, qint64 id, QJsonObject extra = {})
@@ -260,7 +406,7 @@ struct ChatService::Private
     void login(Session &session, qint64 id, const QJsonObject &frame);
     void sendFromClient(quint64 sessionId, qint64 id, const QJsonObject &frame);
     void changeExtFromClient(Session &session, qint64 id, const QJsonObject &frame);
-    bool applyExt(const QString &messageId, const QJsonObject &ext, const QString &byAccount);
+    bool applyExt(const QString &appKey, const QString &messageId, const QJsonObject &ext, const QString &byAccount);
 };
 
 void ChatService::Private::onFrame(quint64 sessionId, const QString &text)
@@ -275,44 +421,46 @@ void ChatService::Private::onFrame(quint64 sessionId, const QString &text)
         return;
     const QJsonObject frame = document.object();
     const QString op = frame.value(u"op"_s).toString();
-    const qint64 id = qint64(frame.value(u"id"_s).toDouble());
     ops.append(op);
+    const QJsonValue rawId = frame.value(u"id"_s);
+    const std::optional<qint64> id = frameId(rawId);
+    if (!id)
+        return refuse(session, rawId.isDouble() ? rawId : QJsonValue(), op, kBadRequest);
     if (op == u"register")
-        registerAccount(session, id, frame);
+        registerAccount(session, *id, frame);
     else if (op == u"login")
-        login(session, id, frame);
-    else if (session.account.isEmpty())
-        refuse(session, id, op, kNotLoggedIn);
+        login(session, *id, frame);
+    else if (session.account.name.isEmpty())
+        refuse(session, *id, op, kNotLoggedIn);
     else if (op == u"send")
-        sendFromClient(sessionId, id, frame);
+        sendFromClient(sessionId, *id, frame);
     else if (op == u"ext")
-        changeExtFromClient(session, id, frame);
+        changeExtFromClient(session, *id, frame);
     else
-        refuse(session, id, op, kBadRequest);
+        refuse(session, *id, op, kBadRequest);
 }
 
 void ChatService::Private::registerAccount(Session &session, qint64 id, const QJsonObject &frame)
 {
-    const QString appKey = frame.value(u"appkey"_s).toString();
-    const QString name = frame.value(u"username"_s).toString();
+    const Keyed account{frame.value(u"appkey"_s).toString(), frame.value(u"username"_s).toString()};
     const QString password = frame.value(u"password"_s).toString();
-    if (appKey.isEmpty() || name.isEmpty() || name.size() > kMaxIdLength || password.isEmpty())
+    if (account.appKey.isEmpty() || account.name.isEmpty() || account.name.size() > kMaxIdLength
+        || password.isEmpty())
         return refuse(session, id, u"register"_s, kBadRequest);
+    if (!serves(account.appKey))
+        return refuse(session, id, u"register"_s, kRefused);
     const ImSendOutcome outcome = plannedRegistrations.isEmpty() ? ImSendOutcome{} : plannedRegistrations.takeFirst();
     if (outcome.kind == ImSendOutcome::Kind::Silence)
         return;
     if (outcome.kind == ImSendOutcome::Kind::Fail)
         return refuse(session, id, u"register"_s, outcome.errorCode ? outcome.errorCode : kRefused);
-    QJsonObject all = accounts();
-    QJsonObject ofKey = all.value(appKey).toObject();
-    if (ofKey.contains(name))
+    if (accountExists(account))
         return refuse(session, id, u"register"_s, kAccountExists);
     const QByteArray salt = randomHex(16);
-    ofKey.insert(name, QJsonObject{{u"salt"_s, QString::fromLatin1(salt)},
-                                   {u"digest"_s, QString::fromLatin1(digestOf(password, salt))}});
-    all.insert(appKey, ofKey);
-    setAccounts(all);
-    qInfo("devserver: chat account %s registered", qPrintable(name));
+    const Account made{QString::fromLatin1(salt), QString::fromLatin1(digestOf(password, salt))};
+    accounts.insert(account, made);
+    log(kAccountsFile, accountLine(account, made));
+    qInfo("devserver: chat account %s registered", qPrintable(account.name));
     if (outcome.kind == ImSendOutcome::Kind::Delay) {
         QPointer<QWebSocket> socket = session.socket.get();
         QTimer::singleShot(outcome.delayMs, q, [this, socket, id] {
@@ -328,56 +476,59 @@ void ChatService::Private::registerAccount(Session &session, qint64 id, const QJ
 
 void ChatService::Private::login(Session &session, qint64 id, const QJsonObject &frame)
 {
-    const QString appKey = frame.value(u"appkey"_s).toString();
-    const QString name = frame.value(u"username"_s).toString();
-    const QJsonObject account = accounts().value(appKey).toObject().value(name).toObject();
-    if (account.isEmpty()
-        || digestOf(frame.value(u"password"_s).toString(), account.value(u"salt"_s).toString().toLatin1())
-               != account.value(u"digest"_s).toString().toLatin1())
+    const Keyed account{frame.value(u"appkey"_s).toString(), frame.value(u"username"_s).toString()};
+    const QString password = frame.value(u"password"_s).toString();
+    if (!serves(account.appKey))
+        return refuse(session, id, u"login"_s, kRefused);
+    bool valid = false;
+    if (isServiceAccount(account.name)) {
+        valid = password == servicePassword;
+    } else if (const auto found = accounts.constFind(account); found != accounts.cend()) {
+        valid = digestOf(password, found->salt.toLatin1()) == found->digest.toLatin1();
+    }
+    if (!valid)
         return refuse(session, id, u"login"_s, kBadCredentials);
-    session.appKey = appKey;
-    session.account = name;
-    qInfo("devserver: chat account %s logged in", qPrintable(name));
+    session.account = account;
+    qInfo("devserver: chat account %s logged in", qPrintable(account.name));
     ack(session, id);
     // What waited for the account, in order, then the end signal.
-    QJsonArray all = messageList();
-    bool changed = false;
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        QJsonObject record = all.at(i).toObject();
-        if (record.value(u"to"_s).toString() != name || record.value(u"delivered"_s).toBool())
-            continue;
-        record.insert(u"delivered"_s, true);
-        all.replace(i, record);
-        changed = true;
-        record.remove(u"delivered"_s);
-        send(session, {{u"op"_s, u"message"_s}, {u"message"_s, record}});
+    const QList<qsizetype> queued = waiting.take(account);
+    QJsonArray handed;
+    for (const qsizetype index : queued) {
+        Message &message = messages[size_t(index)];
+        message.delivered = true;
+        handed.append(message.record.value(u"msgId"_s));
+        send(session, {{u"op"_s, u"message"_s}, {u"message"_s, message.record}});
     }
-    if (changed)
-        setMessages(all);
+    if (!handed.isEmpty())
+        log(kMessagesFile, {{u"appkey"_s, account.appKey}, {u"delivered"_s, handed}});
     send(session, {{u"op"_s, u"offline_end"_s}});
-    Q_EMIT q->accountLoggedIn(name);
+    Q_EMIT q->accountLoggedIn(account.appKey, account.name);
 }
 
 void ChatService::Private::sendFromClient(quint64 sessionId, qint64 id, const QJsonObject &frame)
 {
     Session &session = sessions.at(sessionId);
+    const QString appKey = session.account.appKey;
     QJsonObject record = frame.value(u"message"_s).toObject();
     const QString messageId = record.value(u"msgId"_s).toString();
     const QString claimed = record.value(u"from"_s).toString();
     const QString to = record.value(u"to"_s).toString();
     QJsonArray bodies = record.value(u"bodies"_s).toArray();
     // The sender is the socket's account; a message naming another is refused.
-    if (!claimed.isEmpty() && claimed != session.account)
+    if (!claimed.isEmpty() && claimed != session.account.name)
         return refuse(session, id, u"send"_s, kRefused);
-    if (messageId.isEmpty() || messageId.size() > kMaxIdLength || to.isEmpty() || bodies.isEmpty())
+    if (messageId.isEmpty() || messageId.size() > kMaxIdLength || to.isEmpty() || bodies.isEmpty()
+        || !withinCaps(record))
         return refuse(session, id, u"send"_s, kBadRequest);
-    const QJsonObject existing = q->message(messageId);
-    if (!existing.isEmpty()) {
+    if (const Message *existing = find(appKey, messageId)) {
         // A resend of a message the service has: acknowledged once more.
-        if (existing.value(u"from"_s).toString() != session.account)
+        if (existing->record.value(u"from"_s).toString() != session.account.name)
             return refuse(session, id, u"send"_s, kRefused);
-        return ack(session, id, {{u"message"_s, existing}});
+        return ack(session, id, {{u"message"_s, existing->record}});
     }
+    if (!accountExists({appKey, to}))
+        return refuse(session, id, u"send"_s, kNoSuchAccount);
     const ImSendOutcome outcome = planned.isEmpty() ? ImSendOutcome{} : planned.takeFirst();
     if (outcome.kind == ImSendOutcome::Kind::Silence)
         return;
@@ -396,13 +547,13 @@ void ChatService::Private::sendFromClient(quint64 sessionId, qint64 id, const QJ
         bodies.replace(i, body);
     }
     record.insert(u"bodies"_s, bodies);
-    record.insert(u"from"_s, session.account);
-    if (record.value(u"timestamp"_s).toDouble() <= 0)
-        record.insert(u"timestamp"_s, double(QDateTime::currentMSecsSinceEpoch()));
-    deliver(record);
+    record.insert(u"from"_s, session.account.name);
+    // The service's time, whatever the client's clock said.
+    record.insert(u"timestamp"_s, double(server.clock().nowMs()));
+    deliver(appKey, record);
     // The session may go while the signal runs.
     const QPointer<QWebSocket> socket = session.socket.get();
-    Q_EMIT q->clientMessageStored(record);
+    Q_EMIT q->clientMessageStored(appKey, record);
     if (!socket || sessions.find(sessionId) == sessions.end())
         return;
     if (outcome.kind == ImSendOutcome::Kind::Delay) {
@@ -416,38 +567,136 @@ void ChatService::Private::sendFromClient(quint64 sessionId, qint64 id, const QJ
     ack(session, id, {{u"message"_s, record}});
 }
 
-bool ChatService::Private::applyExt(const QString &messageId, const QJsonObject &ext, const QString &byAccount)
+// An ext change by the message's sender, or by the service (`byAccount`
+// empty); both parties' other sessions hear of it.
+bool ChatService::Private::applyExt(const QString &appKey, const QString &messageId, const QJsonObject &ext,
+                                    const QString &byAccount)
 {
-    QJsonArray all = messageList();
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        QJsonObject record = all.at(i).toObject();
-        if (record.value(u"msgId"_s).toString() != messageId)
-            continue;
-        const QString from = record.value(u"from"_s).toString();
-        const QString to = record.value(u"to"_s).toString();
-        if (!byAccount.isEmpty() && byAccount != from && byAccount != to)
+    Message *message = find(appKey, messageId);
+    if (!message)
+        return false;
+    const QString from = message->record.value(u"from"_s).toString();
+    const QString to = message->record.value(u"to"_s).toString();
+    if (!byAccount.isEmpty()) {
+        QJsonObject changed = message->record;
+        changed.insert(u"ext"_s, ext);
+        if (byAccount != from || !withinCaps(changed))
             return false;
-        record.insert(u"ext"_s, ext);
-        all.replace(i, record);
-        setMessages(all);
-        const QJsonObject frame{{u"op"_s, u"ext"_s}, {u"msgId"_s, messageId}, {u"ext"_s, ext}};
-        for (const QString &party : {from, to}) {
-            if (party == byAccount)
-                continue;
-            for (Session *target : sessionsOf(party))
-                send(*target, frame);
-        }
-        return true;
     }
-    return false;
+    message->record.insert(u"ext"_s, ext);
+    log(kMessagesFile, {{u"appkey"_s, appKey}, {u"msgId"_s, messageId}, {u"ext"_s, ext}});
+    const QJsonObject frame{{u"op"_s, u"ext"_s}, {u"msgId"_s, messageId}, {u"ext"_s, ext}};
+    for (const QString &party : {from, to}) {
+        if (party == byAccount)
+            continue;
+        for (Session *target : sessionsOf({appKey, party}))
+            send(*target, frame);
+    }
+    return true;
 }
 
 void ChatService::Private::changeExtFromClient(Session &session, qint64 id, const QJsonObject &frame)
 {
     const QJsonValue ext = frame.value(u"ext"_s);
-    if (!ext.isObject() || !applyExt(frame.value(u"msgId"_s).toString(), ext.toObject(), session.account))
+    if (!ext.isObject()
+        || !applyExt(session.account.appKey, frame.value(u"msgId"_s).toString(), ext.toObject(),
+                     session.account.name))
         return refuse(session, id, u"ext"_s, kRefused);
     ack(session, id);
+}
+
+// Reads the folder's accounts and messages: the single files of earlier
+// runs first (their messages carried no key: each goes under the key of its
+// visitor's account), then the logs, whose later lines change earlier ones.
+void ChatService::Private::load()
+{
+    const QJsonObject earlierAccounts = readDocument(path(kEarlierAccountsFile)).object();
+    for (auto key = earlierAccounts.begin(); key != earlierAccounts.end(); ++key) {
+        const QJsonObject ofKey = key.value().toObject();
+        for (auto name = ofKey.begin(); name != ofKey.end(); ++name) {
+            const QJsonObject each = name.value().toObject();
+            accounts.insert({key.key(), name.key()},
+                            {each.value(u"salt"_s).toString(), each.value(u"digest"_s).toString()});
+        }
+    }
+    for (const QJsonObject &line : readLines(path(kAccountsFile))) {
+        accounts.insert({line.value(u"appkey"_s).toString(), line.value(u"username"_s).toString()},
+                        {line.value(u"salt"_s).toString(), line.value(u"digest"_s).toString()});
+    }
+    // The service account is the service's own, whoever registered it before.
+    for (auto it = accounts.begin(); it != accounts.end();) {
+        if (isServiceAccount(it.key().name) || it.key().appKey.isEmpty() || it.key().name.isEmpty())
+            it = accounts.erase(it);
+        else
+            ++it;
+    }
+
+    QStringList keys;
+    for (auto it = accounts.cbegin(); it != accounts.cend(); ++it) {
+        if (!keys.contains(it.key().appKey))
+            keys.append(it.key().appKey);
+    }
+    keys.sort();
+    const auto keyOf = [&](const QJsonObject &record) -> QString {
+        const QString to = record.value(u"to"_s).toString();
+        const QString visitor = isServiceAccount(to) ? record.value(u"from"_s).toString() : to;
+        for (const QString &key : std::as_const(keys)) {
+            if (accounts.contains({key, visitor}))
+                return key;
+        }
+        return keys.size() == 1 ? keys.first() : QString();
+    };
+    for (const QJsonValue &each : readDocument(path(kEarlierMessagesFile)).array()) {
+        QJsonObject record = each.toObject();
+        const QString appKey = keyOf(record);
+        if (appKey.isEmpty() || record.value(u"msgId"_s).toString().isEmpty())
+            continue;
+        const bool delivered = record.take(u"delivered"_s).toBool();
+        store({appKey, record, delivered});
+    }
+    for (const QJsonObject &line : readLines(path(kMessagesFile))) {
+        const QString appKey = line.value(u"appkey"_s).toString();
+        if (line.contains(u"message"_s)) {
+            const QJsonObject record = line.value(u"message"_s).toObject();
+            if (!appKey.isEmpty() && !record.value(u"msgId"_s).toString().isEmpty())
+                store({appKey, record, line.value(u"delivered"_s).toBool()});
+        } else if (line.contains(u"delivered"_s)) {
+            for (const QJsonValue &messageId : line.value(u"delivered"_s).toArray()) {
+                if (Message *message = find(appKey, messageId.toString()))
+                    message->delivered = true;
+            }
+        } else if (Message *message = find(appKey, line.value(u"msgId"_s).toString())) {
+            message->record.insert(u"ext"_s, line.value(u"ext"_s).toObject());
+        }
+    }
+    // The offline queues, from what is delivered now.
+    waiting.clear();
+    for (size_t i = 0; i < messages.size(); ++i) {
+        if (!messages[i].delivered)
+            waiting[{messages[i].appKey, messages[i].record.value(u"to"_s).toString()}].append(qsizetype(i));
+    }
+}
+
+// Writes the logs afresh from what is kept (a line per account and per
+// message); the single files of earlier runs go once the logs hold them.
+void ChatService::Private::writeAfresh()
+{
+    if (folder.isEmpty())
+        return;
+    QList<QJsonObject> lines;
+    for (auto it = accounts.cbegin(); it != accounts.cend(); ++it)
+        lines.append(accountLine(it.key(), it.value()));
+    bool written = writeLines(path(kAccountsFile), lines);
+    lines.clear();
+    for (const Message &message : messages)
+        lines.append(messageLine(message));
+    written = writeLines(path(kMessagesFile), lines) && written;
+    if (!written) {
+        qWarning("devserver: cannot write the chat's accounts and messages");
+        return;
+    }
+    QFile::remove(path(kEarlierAccountsFile));
+    QFile::remove(path(kEarlierMessagesFile));
 }
 
 ChatService::ChatService(DevServer &server) : d(std::make_unique<Private>(server))
@@ -467,22 +716,30 @@ bool ChatService::setFolder(const QString &folder)
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::setPermissions(folder + u"/files"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     d->folder = folder;
-    for (const char *key : {kAccountsState, kMessagesState}) {
-        QFile file(folder + u'/' + QLatin1StringView(key) + u".json"_s);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-        if (document.isArray())
-            d->server.state().insert(QLatin1StringView(key), document.array());
-        else if (document.isObject())
-            d->server.state().insert(QLatin1StringView(key), document.object());
-    }
+    d->load();
+    d->writeAfresh();
     return true;
+}
+
+void ChatService::serveOnly(const QStringList &appKeys)
+{
+    d->servedKeys = QSet<QString>(appKeys.cbegin(), appKeys.cend());
+}
+
+void ChatService::clear()
+{
+    d->accounts.clear();
+    d->messages.clear();
+    d->byId.clear();
+    d->inbox.clear();
+    d->waiting.clear();
+    d->writeAfresh();
 }
 
 void ChatService::reset()
 {
     dropConnections();
+    d->servedKeys.clear();
     d->files.clear();
     d->planned.clear();
     d->plannedRegistrations.clear();
@@ -508,7 +765,7 @@ void ChatService::acceptConnection(std::unique_ptr<QWebSocket> socket)
         it->second.socket.release()->deleteLater();
         d->sessions.erase(it);
     });
-    d->sessions.emplace(id, Private::Session{std::move(socket), {}, {}});
+    d->sessions.emplace(id, Private::Session{std::move(socket), {}});
 }
 
 void ChatService::dropConnections()
@@ -522,36 +779,47 @@ void ChatService::dropConnections()
     }
 }
 
-QString ChatService::sendMessage(const QString &from, const QString &to, QJsonObject message)
+QString ChatService::serviceAccountPassword() const
+{
+    return d->servicePassword;
+}
+
+QString ChatService::sendMessage(const QString &appKey, const QString &from, const QString &to, QJsonObject message)
 {
     if (message.value(u"msgId"_s).toString().isEmpty())
         message.insert(u"msgId"_s, QUuid::createUuid().toString(QUuid::Id128));
+    const QString messageId = message.value(u"msgId"_s).toString();
+    if (d->find(appKey, messageId))
+        return {};
     if (message.value(u"timestamp"_s).toDouble() <= 0)
-        message.insert(u"timestamp"_s, double(QDateTime::currentMSecsSinceEpoch()));
+        message.insert(u"timestamp"_s, double(d->server.clock().nowMs()));
     message.insert(u"from"_s, from);
     message.insert(u"to"_s, to);
-    d->deliver(message);
-    return message.value(u"msgId"_s).toString();
+    d->deliver(appKey, message);
+    return messageId;
 }
 
-QString ChatService::sendText(const QString &from, const QString &to, const QString &text, const QJsonObject &ext)
+QString ChatService::sendText(const QString &appKey, const QString &from, const QString &to, const QString &text,
+                              const QJsonObject &ext)
 {
     QJsonObject message{{u"bodies"_s, QJsonArray{QJsonObject{{u"type"_s, kText}, {u"text"_s, text}}}}};
     if (!ext.isEmpty())
         message.insert(u"ext"_s, ext);
-    return sendMessage(from, to, message);
+    return sendMessage(appKey, from, to, message);
 }
 
-QString ChatService::sendCommand(const QString &from, const QString &to, const QString &action, const QJsonObject &ext)
+QString ChatService::sendCommand(const QString &appKey, const QString &from, const QString &to,
+                                 const QString &action, const QJsonObject &ext)
 {
     QJsonObject message{{u"bodies"_s, QJsonArray{QJsonObject{{u"type"_s, kCommand}, {u"action"_s, action}}}}};
     if (!ext.isEmpty())
         message.insert(u"ext"_s, ext);
-    return sendMessage(from, to, message);
+    return sendMessage(appKey, from, to, message);
 }
 
-QString ChatService::sendAttachment(const QString &from, const QString &to, int type, const QByteArray &bytes,
-                                    const QString &displayName, int duration, const QJsonObject &ext)
+QString ChatService::sendAttachment(const QString &appKey, const QString &from, const QString &to, int type,
+                                    const QByteArray &bytes, const QString &displayName, int duration,
+                                    const QJsonObject &ext)
 {
     QJsonObject body{{u"type"_s, type}, {u"displayName"_s, displayName}, {u"duration"_s, duration}};
     if (!d->attach(body, bytes))
@@ -559,12 +827,12 @@ QString ChatService::sendAttachment(const QString &from, const QString &to, int 
     QJsonObject message{{u"bodies"_s, QJsonArray{body}}};
     if (!ext.isEmpty())
         message.insert(u"ext"_s, ext);
-    return sendMessage(from, to, message);
+    return sendMessage(appKey, from, to, message);
 }
 
-QString ChatService::sendVideo(const QString &from, const QString &to, const QByteArray &bytes,
-                               const QByteArray &thumbnailJpeg, QSize size, const QString &displayName, int duration,
-                               const QJsonObject &ext)
+QString ChatService::sendVideo(const QString &appKey, const QString &from, const QString &to,
+                               const QByteArray &bytes, const QByteArray &thumbnailJpeg, QSize size,
+                               const QString &displayName, int duration, const QJsonObject &ext)
 {
     QJsonObject body{{u"type"_s, kVideo}, {u"displayName"_s, displayName}, {u"duration"_s, duration},
                      {u"width"_s, size.width()}, {u"height"_s, size.height()}};
@@ -573,17 +841,17 @@ QString ChatService::sendVideo(const QString &from, const QString &to, const QBy
     QJsonObject message{{u"bodies"_s, QJsonArray{body}}};
     if (!ext.isEmpty())
         message.insert(u"ext"_s, ext);
-    return sendMessage(from, to, message);
+    return sendMessage(appKey, from, to, message);
 }
 
-bool ChatService::changeExt(const QString &messageId, const QJsonObject &ext)
+bool ChatService::changeExt(const QString &appKey, const QString &messageId, const QJsonObject &ext)
 {
-    return d->applyExt(messageId, ext, QString());
+    return d->applyExt(appKey, messageId, ext, QString());
 }
 
-void ChatService::sendOfflineEnd(const QString &to)
+void ChatService::sendOfflineEnd(const QString &appKey, const QString &to)
 {
-    for (Private::Session *target : d->sessionsOf(to))
+    for (Private::Session *target : d->sessionsOf({appKey, to}))
         d->send(*target, {{u"op"_s, u"offline_end"_s}});
 }
 
@@ -614,39 +882,54 @@ QString ChatService::lastFrameText() const
 
 QJsonArray ChatService::messages() const
 {
-    return d->messageList();
+    QJsonArray out;
+    for (const Private::Message &message : d->messages)
+        out.append(message.record);
+    return out;
 }
 
-QJsonArray ChatService::messagesTo(const QString &to) const
+QJsonArray ChatService::messagesTo(const QString &to, const QString &appKey) const
 {
     QJsonArray out;
-    for (const QJsonValue &record : d->messageList()) {
-        if (record.toObject().value(u"to"_s).toString() == to)
-            out.append(record);
+    if (!appKey.isEmpty()) {
+        for (const qsizetype index : d->inbox.value({appKey, to}))
+            out.append(d->messages[size_t(index)].record);
+        return out;
+    }
+    for (const Private::Message &message : d->messages) {
+        if (message.record.value(u"to"_s).toString() == to)
+            out.append(message.record);
     }
     return out;
 }
 
-QJsonObject ChatService::message(const QString &messageId) const
+QJsonObject ChatService::message(const QString &messageId, const QString &appKey) const
 {
-    for (const QJsonValue &record : d->messageList()) {
-        if (record.toObject().value(u"msgId"_s).toString() == messageId) {
-            QJsonObject found = record.toObject();
-            found.remove(u"delivered"_s);
-            return found;
-        }
+    if (!appKey.isEmpty()) {
+        const Private::Message *found = d->find(appKey, messageId);
+        return found ? found->record : QJsonObject();
+    }
+    for (const Private::Message &message : d->messages) {
+        if (message.record.value(u"msgId"_s).toString() == messageId)
+            return message.record;
     }
     return {};
 }
 
 bool ChatService::hasAccount(const QString &appKey, const QString &username) const
 {
-    return d->accounts().value(appKey).toObject().contains(username);
+    return d->accountExists({appKey, username});
 }
 
-int ChatService::loggedInConnections(const QString &username) const
+int ChatService::loggedInConnections(const QString &username, const QString &appKey) const
 {
-    return int(d->sessionsOf(username).size());
+    int count = 0;
+    for (const auto &[id, session] : d->sessions) {
+        if (!session.account.name.isEmpty() && session.account.name == username
+            && (appKey.isEmpty() || session.account.appKey == appKey))
+            ++count;
+    }
+    return count;
 }
 
 std::optional<QByteArray> ChatService::file(const QString &name) const

@@ -267,13 +267,21 @@ struct DevServer::Private
     QJsonObject state;
     QStringList routeConflicts;
     QStringList seedConflicts;
-    QHash<QByteArray, QString> sessions;
+    struct Session
+    {
+        QString userId;
+        qint64 lastRequestMs = 0;
+    };
+    QHash<QByteArray, Session> sessions;
+    bool logKept = true;
     QList<Request> log;
     QStringList unknown;
     std::map<quint64, Pending> pending;
     quint64 nextPending = 1;
 
     Reply dispatch(Request &request);
+    // The request's session, kept alive by it; an idle one ends.
+    void touchSession(const Request &request);
     bool addRoute(const QString &method, const QString &path, Handler handler);
     void loadState();
     void respond(const QHttpServerRequest &httpRequest, QTcpSocket *socket, const Reply &reply);
@@ -281,6 +289,7 @@ struct DevServer::Private
 
 Reply DevServer::Private::dispatch(Request &request)
 {
+    touchSession(request);
     const QString prefix = QString::fromLatin1(kApiPrefix);
     QStringList segments;
     if (request.path.startsWith(prefix)) {
@@ -318,14 +327,28 @@ Reply DevServer::Private::dispatch(Request &request)
         return it->any ? &it->any : nullptr;
     });
 
-    log.append(request);
+    if (logKept)
+        log.append(request);
     if (!handler) {
-        unknown.append(request.path);
+        if (logKept)
+            unknown.append(request.path);
         return Reply::raw(404, "text/plain", "Not found");
     }
     // Copied: a handler may replace routes or overrides while it runs.
     const Handler run = *handler;
     return run(request, *q);
+}
+
+void DevServer::Private::touchSession(const Request &request)
+{
+    const auto it = sessions.find(DevServer::sessionToken(request).toLatin1());
+    if (it == sessions.end())
+        return;
+    const qint64 now = clock.nowMs();
+    if (now - it->lastRequestMs >= kSessionIdleMs)
+        sessions.erase(it);
+    else
+        it->lastRequestMs = now;
 }
 
 bool DevServer::Private::addRoute(const QString &method, const QString &path, Handler handler)
@@ -484,6 +507,7 @@ void DevServer::resetState()
     d->loadState();
     d->sessions.clear();
     d->clock.reset();
+    d->chat->clear();
     d->chat->reset();
 }
 
@@ -513,7 +537,7 @@ QByteArray DevServer::startSession(const QString &userId)
     QRandomGenerator::system()->fillRange(words);
     const QByteArray token =
         QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex();
-    d->sessions.insert(token, userId);
+    d->sessions.insert(token, {userId, d->clock.nowMs()});
     return QByteArray(kSessionCookie) + '=' + token + "; Path=/; HttpOnly";
 }
 
@@ -527,7 +551,10 @@ QString DevServer::sessionUser(const Request &request) const
     const QString token = sessionToken(request);
     if (token.isEmpty())
         return {};
-    return d->sessions.value(token.toLatin1());
+    const Private::Session session = d->sessions.value(token.toLatin1());
+    if (d->clock.nowMs() - session.lastRequestMs >= kSessionIdleMs)
+        return {};
+    return session.userId;
 }
 
 void DevServer::endSession(const Request &request)
@@ -535,9 +562,24 @@ void DevServer::endSession(const Request &request)
     d->sessions.remove(request.cookies.value(QString::fromLatin1(kSessionCookie)).toLatin1());
 }
 
+void DevServer::endSessionsOf(const QString &userId, const QString &keepToken)
+{
+    const QByteArray keep = keepToken.toLatin1();
+    d->sessions.removeIf([&](QHash<QByteArray, Private::Session>::iterator it) {
+        return it->userId == userId && it.key() != keep;
+    });
+}
+
 Reply DevServer::needLogin()
 {
     return Reply::envelope(0, QStringLiteral("请先登录"));
+}
+
+void DevServer::setRequestLogKept(bool kept)
+{
+    d->logKept = kept;
+    if (!kept)
+        clearLog();
 }
 
 QList<Request> DevServer::requests() const

@@ -1,8 +1,8 @@
 #pragma once
 // A fake of the platform's API server for tests and the local run: routes by
 // module and action under "/Vlk/", a small in-memory state seeded from the
-// files devserver/seed/*.json, per-test overrides of any endpoint and a log
-// of every request.
+// files devserver/seed/*.json, per-test overrides of any endpoint and, for
+// tests, a log of every request.
 
 #include "server_clock.h"
 
@@ -100,7 +100,9 @@ public:
     [[nodiscard]] QStringList conflicts() const;
 
     // Session: the sign-in handler starts one and puts the returned Set-Cookie
-    // value into its reply; handlers ask for it.
+    // value into its reply; handlers ask for it. A session ends after
+    // kSessionIdleMs of the server's clock without a request.
+    static constexpr qint64 kSessionIdleMs = 30 * 60 * 1000;
     [[nodiscard]] QByteArray startSession(const QString &userId);
     // The user id of the request's session cookie, or an empty text.
     [[nodiscard]] QString sessionUser(const Request &request) const;
@@ -109,9 +111,16 @@ public:
     [[nodiscard]] static QString sessionToken(const Request &request);
     // Forgets the request's session (sign-out).
     void endSession(const Request &request);
+    // Forgets every session of the user but the one `keepToken` names (a
+    // new login password).
+    void endSessionsOf(const QString &userId, const QString &keepToken = {});
     // The reply for a request that needs a session and has none.
     static Reply needLogin();
 
+    // The request log, kept for tests to read unless switched off: the
+    // standalone server keeps none, which would hold every request's body,
+    // form and cookies (and every unknown path) for the life of the run.
+    void setRequestLogKept(bool kept);
     [[nodiscard]] QList<Request> requests() const;
     [[nodiscard]] QList<Request> requestsTo(const QString &path) const;
     void clearLog();

@@ -27,6 +27,11 @@ int main(int argc, char *argv[])
         QStringLiteral("Keep the messaging service's accounts, messages and files in this folder."),
         QStringLiteral("dir"));
     parser.addOption(imFolderOption);
+    const QCommandLineOption imAppKeyOption(
+        QStringLiteral("im-appkey"),
+        QStringLiteral("Serve only this application key in the messaging service (repeat for more; default: any)."),
+        QStringLiteral("key"));
+    parser.addOption(imAppKeyOption);
     parser.process(app);
 
     bool portOk = false;
@@ -38,11 +43,14 @@ int main(int argc, char *argv[])
     }
 
     devserver::DevServer server;
+    // Nothing here reads the log of what arrived.
+    server.setRequestLogKept(false);
     if (parser.isSet(imFolderOption) && !server.chatService().setFolder(parser.value(imFolderOption))) {
         std::fprintf(stderr, "vlk_devserver: cannot use the messaging folder \"%s\"\n",
                      qPrintable(parser.value(imFolderOption)));
         return 1;
     }
+    server.chatService().serveOnly(parser.values(imAppKeyOption));
     // The service account answers, so that every kind of chat message can be tried.
     devserver::ChatBot bot(server.chatService());
     if (!server.start(quint16(port))) {

@@ -1,5 +1,12 @@
 #include "devserver/route_support.h"
 
+#include "platform/core/format.h"
+#include "platform/core/values.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QTimeZone>
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,11 +36,6 @@ Reply fail(const QString &message)
 Reply okData(const QJsonValue &data, const QString &message)
 {
     return Reply::json(QJsonObject{{u"status"_s, 1}, {u"content"_s, message}, {u"data"_s, data}});
-}
-
-Reply codeSent()
-{
-    return ok(u"验证码已发送"_s);
 }
 
 Reply wrongUser()
@@ -142,15 +144,161 @@ QString smsCode(DevServer &server)
     return stateValue(server, kSmsCodeKey).toString();
 }
 
-bool hasSmsCode(DevServer &server, const Request &request, const char *key)
+namespace {
+
+// The codes sent, by purpose and phone number: {"uid", "sent" (ms of the
+// server's clock), "wrong" (tries), "checked" (the mark of a check)}.
+constexpr char kSentCodesKey[] = "sms_codes_sent";
+
+QString sentCodeKey(const SmsCodeFor &code)
 {
-    const QString code = request.param(latin1(key));
-    return !code.isEmpty() && code == smsCode(server);
+    return latin1(code.purpose) + u'/' + code.phone;
 }
 
-Reply wrongSmsCode()
+// The code sent as `code` says while it lasts (an expired one is dropped);
+// empty when there is none.
+QJsonObject sentCode(DevServer &server, const SmsCodeFor &code)
 {
-    return fail(u"验证码错误"_s);
+    QJsonObject codes = stateObject(server, kSentCodesKey);
+    const QJsonObject sent = codes.value(sentCodeKey(code)).toObject();
+    if (sent.isEmpty() || sent.value(u"uid"_s).toString() != code.uid)
+        return {};
+    if (server.clock().nowMs() - qint64(sent.value(u"sent"_s).toDouble()) >= kSmsCodeLifetimeMs) {
+        codes.remove(sentCodeKey(code));
+        setState(server, kSentCodesKey, codes);
+        return {};
+    }
+    return sent;
+}
+
+void storeSentCode(DevServer &server, const SmsCodeFor &code, const QJsonObject &sent)
+{
+    QJsonObject codes = stateObject(server, kSentCodesKey);
+    if (sent.isEmpty())
+        codes.remove(sentCodeKey(code));
+    else
+        codes.insert(sentCodeKey(code), sent);
+    setState(server, kSentCodesKey, codes);
+}
+
+} // namespace
+
+Reply sendSmsCode(DevServer &server, const SmsCodeFor &code)
+{
+    storeSentCode(server, code,
+                  QJsonObject{{u"uid"_s, code.uid}, {u"sent"_s, double(server.clock().nowMs())}, {u"wrong"_s, 0}});
+    return ok(u"验证码已发送"_s);
+}
+
+std::optional<QString> smsCodeRefusal(DevServer &server, const Request &request, const SmsCodeFor &code,
+                                      const char *key)
+{
+    QJsonObject sent = sentCode(server, code);
+    if (sent.isEmpty())
+        return u"验证码已失效，请重新获取"_s;
+    const QString typed = request.param(latin1(key));
+    if (typed.isEmpty())
+        return u"请输入验证码"_s;
+    if (typed == smsCode(server))
+        return std::nullopt;
+    const int wrong = sent.value(u"wrong"_s).toInt() + 1;
+    if (wrong >= kSmsCodeTries) {
+        storeSentCode(server, code, {});
+        return u"验证码错误次数过多，请重新获取"_s;
+    }
+    sent.insert(u"wrong"_s, wrong);
+    storeSentCode(server, code, sent);
+    return u"验证码错误"_s;
+}
+
+void spendSmsCode(DevServer &server, const SmsCodeFor &code)
+{
+    storeSentCode(server, code, {});
+}
+
+void markSmsCodeChecked(DevServer &server, const SmsCodeFor &code)
+{
+    QJsonObject sent = sentCode(server, code);
+    if (sent.isEmpty())
+        return;
+    sent.insert(u"checked"_s, true);
+    storeSentCode(server, code, sent);
+}
+
+bool takeCheckedSmsCode(DevServer &server, const SmsCodeFor &code)
+{
+    if (!sentCode(server, code).value(u"checked"_s).toBool())
+        return false;
+    storeSentCode(server, code, {});
+    return true;
+}
+
+SmsCodeFor smsCodeOf(const char *purpose, const Account &account)
+{
+    return {purpose, account.phone(), account.uid()};
+}
+
+Handler sendsSmsCodeOf(const char *purpose)
+{
+    return signedIn([purpose](const Request &, DevServer &server, Account &account) {
+        return sendSmsCode(server, smsCodeOf(purpose, account));
+    });
+}
+
+// ---- Trade password ----
+
+namespace {
+
+constexpr char kPayPasswordFailures[] = "pay_password_failures";
+constexpr char kPayPasswordLockedUntil[] = "pay_password_locked_until";
+constexpr int kPayPasswordTries = 5;
+
+// The start of the day after `ms` in the platform's time zone (UTC+8).
+qint64 nextDayStartMs(qint64 ms)
+{
+    const QTimeZone platformZone(8 * 3600);
+    const QDate today = QDateTime::fromMSecsSinceEpoch(ms, platformZone).date();
+    return QDateTime(today.addDays(1), QTime(0, 0), platformZone).toMSecsSinceEpoch();
+}
+
+} // namespace
+
+bool isNewTradePassword(const QString &password)
+{
+    static const QRegularExpression rule(u"^[A-Za-z0-9]{6,20}$"_s);
+    return rule.match(password).hasMatch();
+}
+
+std::optional<QString> tradePasswordRefusal(DevServer &server, Account &account, const QString &password,
+                                            const QString &wrongText)
+{
+    const QString lockedText = u"交易密码错误次数过多，请明天再试"_s;
+    const qint64 now = server.clock().nowMs();
+    if (account.value(kPayPasswordLockedUntil).isDouble()) {
+        if (now < qint64(account.value(kPayPasswordLockedUntil).toDouble()))
+            return lockedText;
+        account.remove(kPayPasswordLockedUntil);
+        account.remove(kPayPasswordFailures);
+    }
+    if (password == account.payPassword()) {
+        account.remove(kPayPasswordFailures);
+        return std::nullopt;
+    }
+    const int failures = account.value(kPayPasswordFailures).toInt() + 1;
+    if (failures < kPayPasswordTries) {
+        account.set(kPayPasswordFailures, failures);
+        return wrongText;
+    }
+    account.remove(kPayPasswordFailures);
+    account.set(kPayPasswordLockedUntil, double(nextDayStartMs(now)));
+    return lockedText;
+}
+
+void setNewTradePassword(Account &account, const QString &password)
+{
+    account.setPayPassword(password);
+    account.remove(kPayPasswordFailures);
+    account.remove(kPayPasswordLockedUntil);
 }
 
 // ---- Account ----
@@ -311,6 +459,59 @@ Handler signedIn(AccountHandler handler)
             saveAccount(server, account);
         return reply;
     };
+}
+
+// ---- What one account holds alone ----
+
+Account otherAccountWith(DevServer &server, const Account &self, const std::function<bool(const Account &)> &holds)
+{
+    const QJsonObject accounts = stateObject(server, kAccountsKey);
+    for (auto it = accounts.begin(); it != accounts.end(); ++it) {
+        const Account account(it.value().toObject());
+        if (account.uid() != self.uid() && holds(account))
+            return account;
+    }
+    return {};
+}
+
+bool sameIdNumber(const QString &number, const QString &other)
+{
+    return !number.isEmpty() && number.compare(other, Qt::CaseInsensitive) == 0;
+}
+
+bool holdsIdNumber(const Account &account, const QString &number)
+{
+    return sameIdNumber(number, account.idNumber())
+        || sameIdNumber(number, account.object("certify").value(latin1(field::kIdNumber)).toString());
+}
+
+QJsonObject cardByNumber(const Account &account, const QString &number)
+{
+    return number.isEmpty() ? QJsonObject() : findRow(account.cards(), field::kBankcard, number);
+}
+
+// ---- Vouchers ----
+
+VoucherCapAmount voucherCap(const QString &investMoney)
+{
+    const float amount = float(platform::doubleValueOfText(investMoney));
+    const float cap = amount / 1000.0f * 20.0f;
+    VoucherCapAmount out;
+    out.text = platform::format(u"%.f"_s, double(cap));
+    out.limit = platform::intValueOfText(out.text);
+    return out;
+}
+
+std::optional<Reply> refuseVoucherCap(const Account &account, const QString &ids, const QString &investMoney)
+{
+    const QJsonArray coupons = account.list(field::kCoupons);
+    qint64 sum = 0;
+    for (const QString &id : ids.split(u',', Qt::SkipEmptyParts))
+        sum += platform::intValueOfText(findRow(coupons, "award_id", id).value(u"award_value"_s).toString());
+    const VoucherCapAmount cap = voucherCap(investMoney);
+    if (sum > cap.limit)
+        return fail(u"您当前投资金额最多可用%1元代金券"_s.arg(cap.text));
+    return std::nullopt;
 }
 
 } // namespace devserver

@@ -22,7 +22,7 @@
 //  5. A handler for the signed-in user is wrapped in signedIn(): it gets the
 //     session's Account, changes it through its setters, and the wrapper
 //     saves it. Answer with ok(), okData() or fail(), test parameters with
-//     missing() and codes with hasSmsCode().
+//     missing() and codes with refuseSmsCode().
 //
 // The account record, state()["accounts"][uid], a JSON object:
 //   "uid", "username", "password", "phone"           sign-in
@@ -31,6 +31,9 @@
 //                    and number sent for review)
 //   "pending_phone"  a new phone number between its SMS code and the change
 //   "pay_password"                                   trade password, "" while unset
+//   "pay_password_failures", "pay_password_locked_until"
+//                    wrong trade passwords in a row, and the end of the lock
+//                    the fifth brings (ms of the server's clock)
 //   "staff_id", "invite_uid" (referrer), "invite_code"
 //   "use_money", "total", "earned", "red_package", "vouchers"
 //                                                    the account summary's balances
@@ -45,7 +48,8 @@
 //   "invite"         invitation counts, "friends" and "friend_investments"
 // The seed user is uid "1001", user name and phone "13800138000", password
 // "abc123", trade password "1", complete (verified, one card); the SMS code
-// of every endpoint is "123456". A registration makes uid "1002" on, empty.
+// of every endpoint, once asked for, is "123456". A registration makes uid
+// "1002" on, empty.
 
 #include "devserver/dev_server.h"
 
@@ -56,6 +60,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 namespace devserver {
 
@@ -117,8 +122,6 @@ inline constexpr char kInvite[] = "invite";
 [[nodiscard]] Reply fail(const QString &message);
 // {"status": 1, "content": message, "data": data}
 [[nodiscard]] Reply okData(const QJsonValue &data, const QString &message = QStringLiteral("成功"));
-// The answer of every SMS-code request: the code is always kSmsCodeKey's.
-[[nodiscard]] Reply codeSent();
 // The answer to a "user_id" that is not the session's own.
 [[nodiscard]] Reply wrongUser();
 
@@ -155,14 +158,75 @@ void setState(DevServer &server, const char *key, const QJsonValue &value);
 // One more than the largest numeric `key` of the rows, and at least `first`.
 [[nodiscard]] QString nextId(const QJsonArray &rows, const char *key, int first);
 
-// ---- SMS code ----
+// ---- SMS codes ----
+//
+// Every SMS request "sends" the one code kSmsCodeKey names, but a code is
+// good only for what it was sent for: its purpose (the request that takes
+// it), the phone number and the session's user (none when signed out). It
+// lasts kSmsCodeLifetimeMs of the server's clock, until the request it lets
+// through uses it; the kSmsCodeTries-th wrong code voids it. A later code
+// for the same purpose and number replaces it.
 
-// The one code that every SMS request "sends" and every check accepts.
+inline constexpr qint64 kSmsCodeLifetimeMs = 5 * 60 * 1000;
+inline constexpr int kSmsCodeTries = 5;
+
+// What a code is sent for: the request that takes it.
+namespace sms {
+inline constexpr char kSignIn[] = "Sso/doLogin";
+inline constexpr char kRegistration[] = "Sso/checkRegisterSms";
+inline constexpr char kRecovery[] = "Sso/checkUpdatePwdSms";
+inline constexpr char kPhoneChange[] = "PhoneCheckApi/phoneUpdate";
+inline constexpr char kLoginPassword[] = "AlterLoginPasswordApi/updateLoginPassword";
+inline constexpr char kPayPassword[] = "AlterPayPasswordApi/updatePayPassword";
+inline constexpr char kPayPasswordReset[] = "ResetPayPasswordApi/UpdatePayPassword";
+inline constexpr char kWithdrawal[] = "Cash/cashAction";
+// The add and the edit form of a bank card.
+inline constexpr char kBankCard[] = "BankCard/addBankCard";
+} // namespace sms
+
+struct SmsCodeFor
+{
+    const char *purpose;
+    QString phone;
+    QString uid;
+};
+
+// The code itself, for tests and the walk.
 [[nodiscard]] QString smsCode(DevServer &server);
-// True when the request's `key` holds that code.
-[[nodiscard]] bool hasSmsCode(DevServer &server, const Request &request, const char *key = "code");
-// The answer to a wrong or missing code.
-[[nodiscard]] Reply wrongSmsCode();
+// Records the code sent as `code` says; the answer of every SMS request.
+[[nodiscard]] Reply sendSmsCode(DevServer &server, const SmsCodeFor &code);
+// Nothing when the request's `key` holds the code sent as `code` says, in
+// time and unused; else the refusal (a wrong code counts a try).
+[[nodiscard]] std::optional<QString> smsCodeRefusal(DevServer &server, const Request &request,
+                                                    const SmsCodeFor &code, const char *key = "code");
+// Uses the code up: the request it let through has done what it asked.
+void spendSmsCode(DevServer &server, const SmsCodeFor &code);
+// Registration and password recovery check the code in one request and act
+// in the next, which carries none: the check leaves a mark that the action
+// takes once, with the code, before the code would have expired.
+void markSmsCodeChecked(DevServer &server, const SmsCodeFor &code);
+[[nodiscard]] bool takeCheckedSmsCode(DevServer &server, const SmsCodeFor &code);
+
+class Account;
+// A code for `purpose` sent to the account's own phone, for its session.
+[[nodiscard]] SmsCodeFor smsCodeOf(const char *purpose, const Account &account);
+// The SMS request of the signed-in user for `purpose`.
+[[nodiscard]] Handler sendsSmsCodeOf(const char *purpose);
+
+// ---- Trade password ----
+
+// A new trade password is 6 to 20 ASCII letters or digits; one set before
+// that rule (the seed user's "1") still opens the account.
+inline constexpr char kTradePasswordRuleText[] = "交易密码必须由6-20位字母或数字组合";
+[[nodiscard]] bool isNewTradePassword(const QString &password);
+// Nothing when `password` is the account's trade password; else the
+// refusal, `wrongText` for a wrong one. Five wrong in a row lock the trade
+// password until the next day of the server's clock (the platform's time
+// zone); a right one starts the count again.
+[[nodiscard]] std::optional<QString> tradePasswordRefusal(DevServer &server, Account &account,
+                                                          const QString &password, const QString &wrongText);
+// Sets a new trade password, with a fresh count of wrong ones.
+void setNewTradePassword(Account &account, const QString &password);
 
 // ---- Accounts ----
 
@@ -249,5 +313,38 @@ using AccountHandler = std::function<Reply(const Request &, DevServer &, Account
 // the session's account is gone, the reply is "请先登录". The handler changes
 // the session's account only through the Account it is given.
 [[nodiscard]] Handler signedIn(AccountHandler handler);
+
+// ---- What one account holds alone ----
+
+// The first account other than `self` for which `holds` is true; empty when
+// none. An ID number, a bank card and an employee each serve one account.
+[[nodiscard]] Account otherAccountWith(DevServer &server, const Account &self,
+                                       const std::function<bool(const Account &)> &holds);
+// True when both name the same ID number: the final check character "X"
+// in either case. An empty number matches nothing.
+[[nodiscard]] bool sameIdNumber(const QString &number, const QString &other);
+// True when the account holds the ID number, verified or sent for review.
+[[nodiscard]] bool holdsIdNumber(const Account &account, const QString &number);
+// The account's bound card with that number (not its id); empty when none.
+[[nodiscard]] QJsonObject cardByNumber(const Account &account, const QString &number);
+
+// ---- Vouchers ----
+
+// How many yuan of vouchers one investment of `investMoney` may use, as the
+// client's coupon picker holds its choice to it: the amount read as a 32-bit
+// float, / 1000 * 20 in float arithmetic, printed "%.f" (`text`) and read
+// back as an int (`limit`). The same arithmetic, so that the order never
+// refuses what the picker let the user tick.
+struct VoucherCapAmount
+{
+    QString text;
+    int limit = 0;
+};
+[[nodiscard]] VoucherCapAmount voucherCap(const QString &investMoney);
+// The refusal of vouchers `ids` ("71,72,") of the account worth more, in
+// whole yuan as the picker adds them, than the cap of `investMoney`; nullopt
+// within it. Ids the account does not hold count nothing here.
+[[nodiscard]] std::optional<Reply> refuseVoucherCap(const Account &account, const QString &ids,
+                                                    const QString &investMoney);
 
 } // namespace devserver

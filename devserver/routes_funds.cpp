@@ -59,13 +59,21 @@ std::optional<double> plainAmount(const QString &text)
     return text.toDouble();
 }
 
-// What refuses an order of either gateway: missing parameters, an amount
-// that is not a plain decimal above 0, or one past the channel's limit
-// (its "top_money" in the seed).
-std::optional<Reply> refuseOrder(const Request &request, DevServer &server)
+// What refuses an order of either gateway: missing parameters, a name and
+// ID number that are not the account's own verified ones, a card that is
+// not one of its own, an amount that is not a plain decimal above 0, or one
+// past the channel's limit (its "top_money" in the seed).
+std::optional<Reply> refuseOrder(const Request &request, DevServer &server, const Account &account)
 {
     if (missing(request, {"payment_type", "recharge_money", "realname", "usercardid", "bankcard"}))
         return fail(u"充值信息不完整"_s);
+    if (account.realStatus() != 1)
+        return fail(u"请先完成实名认证"_s);
+    if (request.param(u"realname"_s) != account.realName()
+        || !sameIdNumber(request.param(u"usercardid"_s), account.idNumber()))
+        return fail(u"充值信息与实名信息不符"_s);
+    if (cardByNumber(account, request.param(u"bankcard"_s)).isEmpty())
+        return fail(u"请使用本人绑定的银行卡"_s);
     const std::optional<double> amount = plainAmount(request.param(u"recharge_money"_s));
     if (!amount || *amount <= 0)
         return fail(u"充值金额错误"_s);
@@ -83,7 +91,7 @@ std::optional<Reply> refuseOrder(const Request &request, DevServer &server)
 // gateway checks the order's signature with.
 Reply onlinePay(const Request &request, DevServer &server, Account &account)
 {
-    if (auto refused = refuseOrder(request, server))
+    if (auto refused = refuseOrder(request, server, account))
         return *refused;
     const double amount = request.param(u"recharge_money"_s).toDouble();
     const QString orderNo = nextOrderNumber(server, u"R"_s, account);
@@ -119,7 +127,7 @@ Reply onlinePay(const Request &request, DevServer &server, Account &account)
 // The web cashier's trade number.
 Reply onlinePayBaofoo(const Request &request, DevServer &server, Account &account)
 {
-    if (auto refused = refuseOrder(request, server))
+    if (auto refused = refuseOrder(request, server, account))
         return *refused;
     const double amount = request.param(u"recharge_money"_s).toDouble();
     const QString tradeNo = nextOrderNumber(server, u"BF"_s, account);
@@ -162,10 +170,15 @@ constexpr double kUninvestedFeeRate = 0.005;
 // less the fee when the user has not invested.
 Reply cashAction(const Request &request, DevServer &server, Account &account)
 {
+    // The request carries no trade password, but only a complete account
+    // withdraws.
+    if (!account.hasPayPassword())
+        return fail(u"请先设置交易密码"_s);
     if (missing(request, {"cash_money", "phonecode", "bank"}))
         return fail(u"参数错误"_s);
-    if (!hasSmsCode(server, request, "phonecode"))
-        return wrongSmsCode();
+    const SmsCodeFor code = smsCodeOf(sms::kWithdrawal, account);
+    if (const std::optional<QString> refusal = smsCodeRefusal(server, request, code, "phonecode"))
+        return fail(*refusal);
     const std::optional<double> amount = plainAmount(request.param(u"cash_money"_s));
     if (!amount || *amount <= 0)
         return fail(u"提现金额格式错误"_s);
@@ -175,6 +188,7 @@ Reply cashAction(const Request &request, DevServer &server, Account &account)
     const QJsonObject card = account.card(request.param(u"bank"_s));
     if (card.isEmpty())
         return fail(u"请选择提现银行卡"_s);
+    spendSmsCode(server, code);
     const bool invested = !account.list(field::kInvestments).isEmpty();
     const double fee = invested ? 0 : std::round(money * kUninvestedFeeRate * 100) / 100;
     account.addMoney(field::kUseMoney, -money);
@@ -217,8 +231,9 @@ QString areaName(DevServer &server, const QJsonValue &id)
 }
 
 // What refuses the add and edit forms: a missing field, a card number that
-// is not 1 to 20 ASCII digits, or a wrong SMS code.
-std::optional<Reply> refuseCardForm(const Request &request, DevServer &server,
+// is not 1 to 20 ASCII digits, or a wrong SMS code (the form that passes
+// uses it up).
+std::optional<Reply> refuseCardForm(const Request &request, DevServer &server, const Account &account,
                                     std::initializer_list<const char *> keys)
 {
     if (missing(request, keys))
@@ -226,18 +241,47 @@ std::optional<Reply> refuseCardForm(const Request &request, DevServer &server,
     static const QRegularExpression cardNumber(u"^[0-9]{1,20}$"_s);
     if (!cardNumber.match(request.param(u"bankcard"_s)).hasMatch())
         return fail(u"银行卡号格式错误"_s);
-    if (!hasSmsCode(server, request, "phoneCode"))
-        return wrongSmsCode();
+    if (const std::optional<QString> refusal =
+            smsCodeRefusal(server, request, smsCodeOf(sms::kBankCard, account), "phoneCode"))
+        return fail(*refusal);
+    return std::nullopt;
+}
+
+// What refuses a card the form names, added or changed (`cardId`): a bank
+// or area this server does not list, areas that do not nest (a city of
+// another province), or a number that another card holds, of this account
+// or of another one. An empty "bank" keeps the card's own.
+std::optional<Reply> refuseCardBinding(const Request &request, DevServer &server, const Account &account,
+                                       const QString &cardId = {})
+{
+    const QString bank = request.param(u"bank"_s);
+    if (!bank.isEmpty() && findRow(stateArray(server, "opening_banks"), "id", bank).isEmpty())
+        return fail(u"不支持的开户银行"_s);
+    const QJsonArray areas = stateArray(server, "bank_areas");
+    QString parent = u"0"_s;
+    for (const char *key : {"pid", "cid", "xid"}) {
+        const QJsonObject area = findRow(areas, "id", request.param(QLatin1StringView(key)));
+        if (area.isEmpty() || area.value(u"pid"_s).toString() != parent)
+            return fail(u"开户地区错误"_s);
+        parent = area.value(u"id"_s).toString();
+    }
+    const QString number = request.param(u"bankcard"_s);
+    const QJsonObject own = cardByNumber(account, number);
+    if (!own.isEmpty() && own.value(u"id"_s).toString() != cardId)
+        return fail(u"该银行卡已绑定"_s);
+    if (otherAccountWith(server, account, [&number](const Account &other) { return !cardByNumber(other, number).isEmpty(); })
+            .exists())
+        return fail(u"该银行卡已被其他账户绑定"_s);
     return std::nullopt;
 }
 
 Reply addBankCard(const Request &request, DevServer &server, Account &account)
 {
-    if (auto refused = refuseCardForm(request, server, {"bankcard", "bank", "branch", "pid", "cid", "xid", "phoneCode"}))
+    if (auto refused = refuseCardForm(request, server, account, {"bankcard", "bank", "branch", "pid", "cid", "xid", "phoneCode"}))
+        return *refused;
+    if (auto refused = refuseCardBinding(request, server, account))
         return *refused;
     QJsonArray cards = account.cards();
-    if (!account.card(request.param(u"bankcard"_s)).isEmpty())
-        return fail(u"该银行卡已绑定"_s);
     // The card of the first paid recharge becomes the quick-pay card
     // ("status" "2", marked by the payment gateway); a new card is plain.
     QJsonObject card{{u"id"_s, nextId(cards, "id", 31)},
@@ -251,13 +295,18 @@ Reply addBankCard(const Request &request, DevServer &server, Account &account)
         card.insert(QLatin1StringView(key), request.param(QLatin1StringView(key)));
     cards.append(card);
     account.setCards(cards);
+    spendSmsCode(server, smsCodeOf(sms::kBankCard, account));
     return ok(u"银行卡添加成功"_s);
 }
 
 // "bank" only when the user picked another bank.
 Reply editBankCard(const Request &request, DevServer &server, Account &account)
 {
-    if (auto refused = refuseCardForm(request, server, {"bankcard", "branch", "pid", "cid", "xid", "id", "phoneCode"}))
+    if (auto refused = refuseCardForm(request, server, account, {"bankcard", "branch", "pid", "cid", "xid", "id", "phoneCode"}))
+        return *refused;
+    if (findRow(account.cards(), "id", request.param(u"id"_s)).isEmpty())
+        return fail(u"银行卡不存在"_s);
+    if (auto refused = refuseCardBinding(request, server, account, request.param(u"id"_s)))
         return *refused;
     QJsonArray cards = account.cards();
     for (qsizetype i = 0; i < cards.size(); ++i) {
@@ -272,6 +321,7 @@ Reply editBankCard(const Request &request, DevServer &server, Account &account)
         }
         cards.replace(i, card);
         account.setCards(cards);
+        spendSmsCode(server, smsCodeOf(sms::kBankCard, account));
         return ok(u"银行卡修改成功"_s);
     }
     return fail(u"银行卡不存在"_s);
@@ -347,8 +397,8 @@ void registerFundsRoutes(DevServer &server)
                  [](const Request &, DevServer &sv) { return ok(stateValue(sv, "bank_limits")); });
 
     // GET from the main catalogue, POST from the withdrawal screen's manager.
-    server.route(u"Cash/sendCashSms"_s, signedIn([](const Request &, DevServer &, Account &) { return codeSent(); }));
-    server.route(u"Cash/cashAction"_s, signedIn(cashAction));
+    server.route(u"Cash/sendCashSms"_s, sendsSmsCodeOf(sms::kWithdrawal));
+    server.route(u"POST"_s, u"Cash/cashAction"_s, signedIn(cashAction));
 
     // The record manager reads the recharge rows from "data"."data"; only
     // that form is served (nothing sends the main catalogue's form).
@@ -368,11 +418,10 @@ void registerFundsRoutes(DevServer &server)
                  [](const Request &, DevServer &sv) { return okData(stateValue(sv, "opening_banks")); });
     server.route(u"BankInfo/openingBankArea"_s, openingBankArea);
     // The main catalogue's form and the second catalogue's.
-    server.route(u"BankCard/sendBankCardSms"_s,
-                 signedIn([](const Request &, DevServer &, Account &) { return codeSent(); }));
-    server.route(u"BankCard/addBankCard"_s, signedIn(addBankCard));
-    server.route(u"BankCard/editBankCard"_s, signedIn(editBankCard));
-    server.route(u"BankCard/deleteBankCard"_s, signedIn(deleteBankCard));
+    server.route(u"BankCard/sendBankCardSms"_s, sendsSmsCodeOf(sms::kBankCard));
+    server.route(u"POST"_s, u"BankCard/addBankCard"_s, signedIn(addBankCard));
+    server.route(u"POST"_s, u"BankCard/editBankCard"_s, signedIn(editBankCard));
+    server.route(u"POST"_s, u"BankCard/deleteBankCard"_s, signedIn(deleteBankCard));
 }
 
 } // namespace devserver

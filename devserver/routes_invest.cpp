@@ -132,7 +132,21 @@ std::optional<QString> amountRefusal(const QJsonObject &product, const std::opti
     return std::nullopt;
 }
 
-Reply confirmTrade(const Request &request, DevServer &server, Account &)
+bool useVouchers(Account &account, const QString &ids, double money);
+
+// What refuses the request's vouchers, in the preview and the order alike:
+// one that is not the user's usable one, or more than the picker's cap
+// allows. Nothing is spent.
+std::optional<Reply> refuseVouchers(const Request &request, const Account &account, double money)
+{
+    const QString ids = request.param(u"voucher_ids"_s);
+    Account trial = account;
+    if (!useVouchers(trial, ids, money))
+        return fail(u"代金券不可用"_s);
+    return refuseVoucherCap(account, ids, request.param(u"money"_s));
+}
+
+Reply confirmTrade(const Request &request, DevServer &server, Account &account)
 {
     const QJsonObject product = productById(server, request.param(u"pid"_s));
     if (product.isEmpty())
@@ -146,6 +160,12 @@ Reply confirmTrade(const Request &request, DevServer &server, Account &)
     if (!extraAmount)
         return fail(u"优惠金额格式错误"_s);
     const double extra = *extraAmount;
+    if (request.has(u"voucher_ids"_s)) {
+        if (auto refused = refuseVouchers(request, account, money))
+            return *refused;
+    } else if (extra > account.money(field::kRedPackage)) {
+        return fail(u"红包余额不足"_s);
+    }
     const int months = std::max(1, product.value(u"limit_time"_s).toString().toInt());
     const double rate = moneyValue(product.value(u"rate"_s));
     const double monthly = (money + extra) * rate / 12.0;
@@ -177,8 +197,9 @@ Reply checkTradePayPassword(const Request &request, DevServer &server, Account &
 {
     if (!account.hasPayPassword())
         return fail(u"请先设置交易密码"_s);
-    if (request.param(u"pay_password"_s) != account.payPassword())
-        return fail(u"交易密码错误"_s);
+    if (const std::optional<QString> refusal =
+            tradePasswordRefusal(server, account, request.param(u"pay_password"_s), u"交易密码错误"_s))
+        return fail(*refusal);
     QJsonObject checked = stateObject(server, kTradePasswordChecked);
     checked.insert(DevServer::sessionToken(request), true);
     setState(server, kTradePasswordChecked, checked);
@@ -196,12 +217,14 @@ bool takeTradePasswordCheck(const Request &request, DevServer &server)
     return true;
 }
 
-// The chosen vouchers turn "use"; false when one is not the user's, is
-// used or expired, or asks for a larger investment.
+// The chosen vouchers turn "use" and leave the account's count of vouchers;
+// false when one is not the user's, is used or expired, or asks for a larger
+// investment.
 bool useVouchers(Account &account, const QString &ids, double money)
 {
     QJsonArray coupons = account.list(field::kCoupons);
-    for (const QString &id : ids.split(u',', Qt::SkipEmptyParts)) {
+    const QStringList chosen = ids.split(u',', Qt::SkipEmptyParts);
+    for (const QString &id : chosen) {
         bool found = false;
         for (qsizetype i = 0; i < coupons.size() && !found; ++i) {
             QJsonObject coupon = coupons.at(i).toObject();
@@ -216,6 +239,8 @@ bool useVouchers(Account &account, const QString &ids, double money)
             return false;
     }
     account.set(field::kCoupons, coupons);
+    const qsizetype left = std::max<qsizetype>(0, account.text(field::kVouchers).toLongLong() - chosen.size());
+    account.set(field::kVouchers, QString::number(left));
     return true;
 }
 
@@ -318,6 +343,8 @@ Reply doTrade(const Request &request, DevServer &server, Account &account)
         return fail(u"可投金额不足"_s);
 
     if (request.has(u"voucher_ids"_s)) {
+        if (auto refused = refuseVouchers(request, account, money))
+            return *refused;
         if (!useVouchers(account, request.param(u"voucher_ids"_s), money))
             return fail(u"代金券不可用"_s);
     } else {
@@ -469,9 +496,9 @@ void registerInvestRoutes(DevServer &server)
     server.route(u"POST"_s, u"AboutRule/rateVS"_s,
                  [](const Request &, DevServer &sv) { return ok(stateValue(sv, "rate_vs")); });
 
-    server.route(u"product/confirmTrade"_s, signedIn(confirmTrade));
-    server.route(u"product/checkTradePayPassword"_s, signedIn(checkTradePayPassword));
-    server.route(u"product/doTrade"_s, signedIn(doTrade));
+    server.route(u"POST"_s, u"product/confirmTrade"_s, signedIn(confirmTrade));
+    server.route(u"POST"_s, u"product/checkTradePayPassword"_s, signedIn(checkTradePayPassword));
+    server.route(u"POST"_s, u"product/doTrade"_s, signedIn(doTrade));
 
     server.route(u"GET"_s, u"InvestDetailApi/getInvestDetailBoth"_s,
                  signedIn([](const Request &, DevServer &, Account &account) { return ok(investmentList(account)); }));

@@ -80,12 +80,18 @@ Reply getInviteCode(const Request &, DevServer &, Account &account)
     return ok(QJsonObject{{u"is_staff"_s, !account.staffId().isEmpty()}, {u"staff_id"_s, account.staffId()}});
 }
 
+// An employee binds to one account: another account asking for the same
+// employee learns nothing of the employee's name or ID number.
 Reply getStaff(const Request &request, DevServer &server, Account &account)
 {
     const QJsonObject staff = findRow(stateArray(server, "staff"), "staff_id", request.param(u"staff_id"_s));
     if (staff.isEmpty())
         return fail(u"员工编号不存在"_s);
-    account.setStaffId(staff.value(u"staff_id"_s).toString());
+    const QString staffId = staff.value(u"staff_id"_s).toString();
+    if (otherAccountWith(server, account, [&staffId](const Account &other) { return other.staffId() == staffId; })
+            .exists())
+        return fail(u"该员工编号已绑定其他账户"_s);
+    account.setStaffId(staffId);
     QJsonObject data = staff;
     data.insert(u"user_id"_s, request.param(u"user_id"_s));
     return ok(QJsonObject{{u"data"_s, data}});

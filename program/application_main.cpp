@@ -117,12 +117,14 @@ int runApplication(int argc, char **argv)
                                                            platform::SettingsStore::defaultFilePath()));
     platform::ServiceKeys::setCurrent(platform::ServiceKeys::load(platform::ServiceKeys::defaultFilePath()));
     // The walk's chat visitor is as new as its install: its device identity
-    // and messages live in a folder of this run.
+    // and messages live in a folder of this run, and so does the store the
+    // end of the run makes.
     std::optional<QTemporaryDir> walkDevice;
     if (screenshots) {
         walkDevice.emplace();
         platform::setVendorIdFilePath(walkDevice->filePath(QStringLiteral("vendor_id")));
         platform::ImClient::resetShared(walkDevice->filePath(QStringLiteral("chat")));
+        AppDelegate::setApplicationDocumentsDirectory(walkDevice->path());
     }
 
     platform::DesktopUrlOpener urlOpener;
@@ -185,7 +187,11 @@ int runApplication(int argc, char **argv)
     }
 
     const int code = QApplication::exec();
-    application.terminate();
+    // A run that ends right after its first frame measures the start alone:
+    // the termination's work (the persistence stack makes its SQLite store)
+    // is no part of it.
+    if (!options.exitAfterFirstFrame)
+        application.terminate();
     platform::SettingsStore::standard().synchronize();
     shutDownAllAreas();
 

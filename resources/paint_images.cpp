@@ -449,6 +449,19 @@ bool paintChatSide(const QString &folder)
         p.drawPolyline(QPolygonF({QPointF(c.x() + 5, c.y() - 11), QPointF(c.x() - 6, c.y()),
                                   QPointF(c.x() + 5, c.y() + 11)}));
     });
+    // The chat screen's clear-messages button: a waste bin drawn in white
+    // lines, as the bars' other buttons.
+    ok &= paint(folder, QStringLiteral("delete.png"), {44, 44}, [](QPainter &p, const QRectF &r) {
+        p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        const QPointF c = r.center();
+        const auto at = [&c](qreal x, qreal y) { return QPointF(c.x() + x, c.y() + y); };
+        p.drawLine(at(-14, -10), at(14, -10));
+        p.drawPolyline(QPolygonF({at(-5, -10), at(-5, -15), at(5, -15), at(5, -10)}));
+        p.drawPolyline(QPolygonF({at(-10, -5), at(-8, 15), at(8, 15), at(10, -5)}));
+        for (const qreal x : {-4.0, 0.0, 4.0})
+            p.drawLine(at(x, -1), at(x, 10));
+    });
     return ok;
 }
 

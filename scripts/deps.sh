@@ -16,8 +16,9 @@ packages=(
 # The chat's voice tests: PulseAudio null devices, ffmpeg's AMR decoder;
 # clang with libFuzzer for the readers' fuzz targets; a real X display with a
 # window manager and xdotool for the desktop journeys (tests/desktop); PHP's
-# built-in web server as a second HTTP peer for the client.
-test_packages=(pulseaudio ffmpeg clang libclang-rt-14-dev xvfb xdotool openbox x11-utils php-cli)
+# built-in web server as a second HTTP peer for the client, and Qt's private
+# headers for the signal hook its test holds Qt's HTTP thread with.
+test_packages=(pulseaudio ffmpeg clang libclang-rt-14-dev xvfb xdotool openbox x11-utils php-cli qt6-base-private-dev)
 if [ "${1:-}" = "--test" ]; then
   packages+=("${test_packages[@]}")
 fi

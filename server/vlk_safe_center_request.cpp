@@ -101,6 +101,14 @@ void run(const Operation &op, RequestCompletion complete)
     run(op, QString::fromUtf8(op.path), Parameters{}, std::move(complete));
 }
 
+// The catalogue's failure handler for a caller's RequestFailure.
+vlk_reply::FailureHandler failureOf(RequestFailure failure)
+{
+    if (!failure)
+        return {};
+    return [failure = std::move(failure)](const platform::HttpError &) { failure(); };
+}
+
 // A list operation's reading of its reply: whether the status is 1, and the
 // "content" list into the caller's rows.
 bool readRows(const ReplyNode &reply, ReplyRows &rows)
@@ -221,6 +229,10 @@ void VLKSafeCenterRequest::getAddBankSmsNumber_complete(const Parameters &p, Req
 void VLKSafeCenterRequest::getInviteFriendsDescribe(RequestCompletion c) const { run(kRule, std::move(c)); }
 void VLKSafeCenterRequest::getvoucherNote_complete(const Parameters &p, RequestCompletion c) const { run(kVoucherNote, p, std::move(c)); }
 void VLKSafeCenterRequest::getpackNote_complete(const Parameters &p, RequestCompletion c) const { run(kPackNote, p, std::move(c)); }
+void VLKSafeCenterRequest::getpackNote_complete(const Parameters &p, RequestCompletion c, RequestFailure f) const
+{
+    run(kPackNote, QString::fromUtf8(kPackNote.path), p, std::move(c), failureOf(std::move(f)));
+}
 void VLKSafeCenterRequest::getphoneNum(RequestCompletion c) const { run(kPhoneNum, std::move(c)); }
 void VLKSafeCenterRequest::bankrechageRule(RequestCompletion c) const { run(kBankMax, std::move(c)); }
 void VLKSafeCenterRequest::getPersentOthers(RequestCompletion c) const { run(kRateVS, std::move(c)); }
@@ -230,7 +242,16 @@ void VLKSafeCenterRequest::getCouponList_complete(const Parameters &p, ReplyRows
 {
     runRows(kAwardSearch, p, std::move(rows), std::move(c));
 }
+void VLKSafeCenterRequest::getCouponList_complete(const Parameters &p, ReplyRows rows, RowsCompletion c,
+                                                  RequestFailure f) const
+{
+    runRows(kAwardSearch, p, std::move(rows), std::move(c), failureOf(std::move(f)));
+}
 void VLKSafeCenterRequest::getUserFriendCount(RequestCompletion c) const { run(kCountData, std::move(c)); }
+void VLKSafeCenterRequest::getUserFriendCount(RequestCompletion c, RequestFailure f) const
+{
+    run(kCountData, QString::fromUtf8(kCountData.path), {}, std::move(c), failureOf(std::move(f)));
+}
 void VLKSafeCenterRequest::getInviteFriendList(RequestCompletion c) const { run(kInviteFriendsAward, std::move(c)); }
 void VLKSafeCenterRequest::getInviteFriendList(ReplyRows rows, RowsCompletion c) const
 {

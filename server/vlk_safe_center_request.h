@@ -23,6 +23,10 @@ using RequestCompletion = std::function<void(bool ok, const QJsonValue &content)
 // "content" list by the server's list reader (none when "content" is not a
 // list), whatever the status. Runs on the same terms.
 using RowsCompletion = std::function<void(bool ok, ReplyRows rows)>;
+// Told once, on the main thread, that a request came to nothing: a transport
+// failure (the client's time-out included). The operations that take one
+// call it instead of their completion.
+using RequestFailure = std::function<void()>;
 
 // The real-name record that updateCertifyPage() maps from "content".
 struct VLKSafeCenterCertifyModel
@@ -76,6 +80,7 @@ public:
     void getInviteFriendsDescribe(RequestCompletion complete) const;
     void getvoucherNote_complete(const Parameters &notSent, RequestCompletion complete) const;
     void getpackNote_complete(const Parameters &notSent, RequestCompletion complete) const;
+    void getpackNote_complete(const Parameters &notSent, RequestCompletion complete, RequestFailure failure) const;
     void getphoneNum(RequestCompletion complete) const;
     void bankrechageRule(RequestCompletion complete) const;
     void getPersentOthers(RequestCompletion complete) const;
@@ -83,7 +88,10 @@ public:
     // Coupons, invitations and sharing.
     void getCouponList_complete(const Parameters &parameters, RequestCompletion complete) const;
     void getCouponList_complete(const Parameters &parameters, ReplyRows rows, RowsCompletion complete) const;
+    void getCouponList_complete(const Parameters &parameters, ReplyRows rows, RowsCompletion complete,
+                                RequestFailure failure) const;
     void getUserFriendCount(RequestCompletion complete) const;
+    void getUserFriendCount(RequestCompletion complete, RequestFailure failure) const;
     void getInviteFriendList(RequestCompletion complete) const;
     void getInviteFriendList(ReplyRows rows, RowsCompletion complete) const;
     void getInviteFriendDetialList_complete(const Parameters &parameters, RequestCompletion complete) const;

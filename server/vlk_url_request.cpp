@@ -43,10 +43,16 @@ void sendReading(const Endpoint &endpoint, const platform::Params &params, ReadH
         });
 }
 
-void request(const Endpoint &endpoint, const platform::Params &params, FailureHandler failure)
+void request(const Endpoint &endpoint, const platform::Params &params, FailureHandler failure,
+             RepliedHandler replied)
 {
     sendReading(
-        endpoint, params, [endpoint](const ReplyNode &reply) { handle(endpoint, *endpoint.store(), reply); },
+        endpoint, params,
+        [endpoint, replied = std::move(replied)](const ReplyNode &reply) {
+            handle(endpoint, *endpoint.store(), reply);
+            if (replied)
+                replied();
+        },
         std::move(failure));
 }
 

@@ -64,9 +64,21 @@ public:
     void indexData();
     void ProductLst_page_wid(int limit, int page, int wid);
     void productLook(const OptionalText &pid);
+    // The same, telling its caller how this one request ended: `replied`
+    // once its reply has been handled (the store filled, and "投资详情"
+    // posted when the status is non-zero), `failure` after a transport
+    // failure (the client's time-out included), which posts nothing.
+    void productLook(const OptionalText &pid, std::function<void()> replied, std::function<void()> failure);
     void getEarnByUserInput_earn_type_rate_limit_time_original_use_money(
         const QString &product_type, const QString &earn_type, const QString &rate,
         const QString &limit_time, const QString &original, const QString &use_money);
+    // The same, telling its caller of this one request: `replied` once its
+    // reply has been handled (the store filled and "计算收益" posted, as for
+    // every reply), `failure` after a transport failure.
+    void getEarnByUserInput_earn_type_rate_limit_time_original_use_money(
+        const QString &product_type, const QString &earn_type, const QString &rate,
+        const QString &limit_time, const QString &original, const QString &use_money,
+        std::function<void()> replied, std::function<void()> failure);
     void confirmTrade_money_moneys_0_voucher_ids_voucher_money(
         const OptionalText &pid, const OptionalText &money, const OptionalText &moneys_0,
         const OptionalText &voucher_ids, const OptionalText &voucher_money);

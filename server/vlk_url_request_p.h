@@ -58,9 +58,14 @@ void send(const Endpoint &endpoint, const platform::Params &params, Handler hand
 // (ParsedReply), its values stay compact in the stores until read.
 void sendReading(const Endpoint &endpoint, const platform::Params &params, ReadHandler handler,
                  FailureHandler failure = {});
-// Sends and handles the reply by the endpoint's table entry; a transport
-// failure calls `failure` when given, and stores and posts nothing.
-void request(const Endpoint &endpoint, const platform::Params &params = {}, FailureHandler failure = {});
+// Told that a reply has been handled: its store filled, its notification
+// posted.
+using RepliedHandler = std::function<void()>;
+// Sends and handles the reply by the endpoint's table entry, then calls
+// `replied` when given; a transport failure calls `failure` when given, and
+// stores and posts nothing.
+void request(const Endpoint &endpoint, const platform::Params &params = {}, FailureHandler failure = {},
+             RepliedHandler replied = {});
 
 // The integer value of "status"; absent, null or not numeric gives 0.
 [[nodiscard]] int statusOf(const QJsonObject &reply);

@@ -112,22 +112,45 @@ void VLKUrlRequest::ProductLst_page_wid(int limit, int page, int wid)
 
 void VLKUrlRequest::productLook(const OptionalText &pid)
 {
+    productLook(pid, {}, {});
+}
+
+void VLKUrlRequest::productLook(const OptionalText &pid, std::function<void()> replied,
+                                std::function<void()> failure)
+{
     platform::Params params;
     if (pid)
         params.insert(k("pid"), *pid);
-    sendReading(kProductLook, params, handleProductLook);
+    sendReading(
+        kProductLook, params,
+        [replied = std::move(replied)](const ReplyNode &reply) {
+            handleProductLook(reply);
+            if (replied)
+                replied();
+        },
+        std::move(failure));
 }
 
 void VLKUrlRequest::getEarnByUserInput_earn_type_rate_limit_time_original_use_money(
     const QString &product_type, const QString &earn_type, const QString &rate, const QString &limit_time,
     const QString &original, const QString &use_money)
 {
-    request(kGetEarnByUserInput, {{k("product_type"), product_type},
-                                  {k("earn_type"), earn_type},
-                                  {k("rate"), rate},
-                                  {k("limit_time"), limit_time},
-                                  {k("original"), original},
-                                  {k("use_money"), use_money}});
+    getEarnByUserInput_earn_type_rate_limit_time_original_use_money(product_type, earn_type, rate, limit_time,
+                                                                    original, use_money, {}, {});
+}
+
+void VLKUrlRequest::getEarnByUserInput_earn_type_rate_limit_time_original_use_money(
+    const QString &product_type, const QString &earn_type, const QString &rate, const QString &limit_time,
+    const QString &original, const QString &use_money, std::function<void()> replied, std::function<void()> failure)
+{
+    request(kGetEarnByUserInput,
+            {{k("product_type"), product_type},
+             {k("earn_type"), earn_type},
+             {k("rate"), rate},
+             {k("limit_time"), limit_time},
+             {k("original"), original},
+             {k("use_money"), use_money}},
+            std::move(failure), std::move(replied));
 }
 
 void VLKUrlRequest::confirmTrade_money_moneys_0_voucher_ids_voucher_money(

@@ -11,6 +11,7 @@
 #include "app/shell/shell_names.h"
 #include "platform/core/format.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/sent_text.h"
 #include "platform/core/settings_store.h"
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
@@ -398,13 +399,14 @@ void VLKPersonalInformationTableViewController::userInfoIsOK()
 void VLKPersonalInformationTableViewController::textVoluation()
 {
     const VLKUser *user = VLKUser::shareUser();
-    // A balance the summary lacks shows as "0", a missing name as nothing.
-    const QString text = QStringLiteral("%@");
-    kit::setPlainText(m_availableCashLabel, platform::amountText(text, user->ableCount()));
-    kit::setPlainText(m_totalAssetLabel, platform::amountText(text, user->sumAcount()));
-    kit::setPlainText(m_AccumulateBbenefitLabel, platform::amountText(text, user->waitAccount()));
+    // Balances as the server sent them; one the summary lacks, or that no
+    // screen shows, reads "0"; a missing name shows nothing.
+    const QString none = QStringLiteral("0");
+    kit::setPlainText(m_availableCashLabel, platform::asSentText(user->ableCount(), none));
+    kit::setPlainText(m_totalAssetLabel, platform::asSentText(user->sumAcount(), none));
+    kit::setPlainText(m_AccumulateBbenefitLabel, platform::asSentText(user->waitAccount(), none));
     kit::setPlainText(m_userNameLabel, platform::textValue(user->phone()));
-    kit::setPlainText(m_voucher, platform::amountText(text, user->djj_mony_total()));
+    kit::setPlainText(m_voucher, platform::asSentText(user->djj_mony_total(), none));
     m_vouchersCount = platform::integerValue(user->vouchers());
     kit::setButtonTitle(m_voucherButton, platform::format(QStringLiteral("%ld"), m_vouchersCount));
 }

@@ -24,7 +24,8 @@
 #include "server/vlk_user.h"
 
 #include <QCoreApplication>
-#include <QStandardPaths>
+#include <QDir>
+#include <QFileInfo>
 
 AppDelegate::AppDelegate(kit::Window *window, QObject *parent)
     : QObject(parent), m_window(window), m_pushRouter(new PushRouter(this))
@@ -179,15 +180,79 @@ void AppDelegate::applicationWillTerminate(kit::Application &)
     saveContext();
 }
 
+// ---- Persistence stack ----
+
+namespace {
+
+QString &documentsFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+platform::ManagedObjectModel *AppDelegate::managedObjectModel()
+{
+    if (!m_managedObjectModel)
+        m_managedObjectModel = std::make_unique<platform::ManagedObjectModel>(
+            QString::fromLatin1(launch::kModelResourceName), QString::fromLatin1(launch::kModelResourceExtension));
+    return m_managedObjectModel.get();
+}
+
+platform::PersistentStoreCoordinator *AppDelegate::persistentStoreCoordinator()
+{
+    if (m_persistentStoreCoordinator || m_persistentStoreError)
+        return m_persistentStoreCoordinator.get();
+    auto coordinator = std::make_unique<platform::PersistentStoreCoordinator>(*managedObjectModel());
+    const QUrl storeUrl = applicationDocumentsDirectory().resolved(QUrl(QString::fromLatin1(launch::kStoreFileName)));
+    QString failure;
+    if (!coordinator->addSqliteStore(storeUrl, &failure)) {
+        m_persistentStoreError = platform::PersistenceError{
+            QString::fromLatin1(launch::kStoreErrorDomain), launch::kStoreErrorCode,
+            QString::fromLatin1(launch::kStoreErrorDescription), QString::fromLatin1(launch::kStoreErrorReason),
+            failure};
+        qWarning("Unresolved error %s", qPrintable(m_persistentStoreError->description()));
+        return nullptr;
+    }
+    m_persistentStoreCoordinator = std::move(coordinator);
+    return m_persistentStoreCoordinator.get();
+}
+
+platform::ManagedObjectContext *AppDelegate::managedObjectContext()
+{
+    if (m_managedObjectContext)
+        return m_managedObjectContext.get();
+    platform::PersistentStoreCoordinator *coordinator = persistentStoreCoordinator();
+    if (!coordinator)
+        return nullptr;
+    m_managedObjectContext =
+        std::make_unique<platform::ManagedObjectContext>(platform::ManagedObjectContext::Concurrency::MainQueue);
+    m_managedObjectContext->setPersistentStoreCoordinator(coordinator);
+    return m_managedObjectContext.get();
+}
+
 void AppDelegate::saveContext()
 {
-    // Nothing in the application writes to the persistence stack, so there
-    // are never changes to save.
+    platform::ManagedObjectContext *context = managedObjectContext();
+    QString failure;
+    if (context && context->hasChanges() && !context->save(&failure))
+        qWarning("Unresolved error %s", qPrintable(failure));
 }
 
 QUrl AppDelegate::applicationDocumentsDirectory()
 {
-    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    const QString overridden = documentsFolderOverride();
+    const QString folder = overridden.isEmpty()
+                               ? QFileInfo(platform::SettingsStore::defaultFilePath()).absolutePath()
+                               : overridden;
+    // A trailing slash: the store's name resolves inside the folder.
+    return QUrl::fromLocalFile(QDir(folder).absolutePath() + u'/');
+}
+
+void AppDelegate::setApplicationDocumentsDirectory(const QString &folder)
+{
+    documentsFolderOverride() = folder;
 }
 
 bool AppDelegate::application_handleOpenURL(const QUrl &url)

@@ -7,6 +7,7 @@
 #include "platform/kit/alert.h"
 #include "platform/kit/application.h"
 #include "platform/kit/window.h"
+#include "platform/services/persistence_stack.h"
 
 #include <QByteArray>
 #include <QJsonValue>
@@ -16,6 +17,8 @@
 #include <QUrl>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class PushRouter;
 
@@ -45,6 +48,16 @@ inline constexpr char kLocalNotificationValue[] = "myid";
 
 // The launch-options key of a push that launched the application.
 inline constexpr char kLaunchOptionsRemoteNotificationKey[] = "UIApplicationLaunchOptionsRemoteNotificationKey";
+
+// The persistence stack: its model resource, its store file and the error a
+// store that cannot be added builds.
+inline constexpr char kModelResourceName[] = "moravdel";
+inline constexpr char kModelResourceExtension[] = "momd";
+inline constexpr char kStoreFileName[] = "moravdel.sqlite";
+inline constexpr char kStoreErrorDomain[] = "YOUR_ERROR_DOMAIN";
+inline constexpr int kStoreErrorCode = 9999;
+inline constexpr char kStoreErrorDescription[] = "Failed to initialize the application's saved data";
+inline constexpr char kStoreErrorReason[] = "There was an error creating or loading the application's saved data.";
 
 enum class BackgroundFetchResult { NewData, NoData, Failed };
 
@@ -105,9 +118,25 @@ public:
     void forceUpdate();
     void restoreSession();
 
-    // The persistence stack stores nothing: saving has no changes to write.
+    // The persistence stack, each part made on first use; the first use is
+    // the save at termination. Nothing stores objects in it, so the context
+    // never has changes. A store that cannot be added builds the error
+    // below, logs it and leaves no coordinator and no context (and is not
+    // tried again in this run).
+    [[nodiscard]] platform::ManagedObjectModel *managedObjectModel();
+    [[nodiscard]] platform::PersistentStoreCoordinator *persistentStoreCoordinator();
+    [[nodiscard]] platform::ManagedObjectContext *managedObjectContext();
     void saveContext();
+    // The error the failed store built (tests); none while the store stands.
+    [[nodiscard]] const std::optional<platform::PersistenceError> &persistentStoreError() const
+    {
+        return m_persistentStoreError;
+    }
+    // The application's own data folder (where the settings file lives),
+    // not the person's documents: the store's folder.
     [[nodiscard]] static QUrl applicationDocumentsDirectory();
+    // Another folder for it (the walk's, a test's); empty: the data folder.
+    static void setApplicationDocumentsDirectory(const QString &folder);
 
 private:
     void handleVersionReply(bool ok, const QJsonValue &reply, const QString &ownVersion);
@@ -115,4 +144,9 @@ private:
     QPointer<kit::Window> m_window;
     PushRouter *m_pushRouter;
     std::function<void(int)> m_exitHook;
+
+    std::unique_ptr<platform::ManagedObjectModel> m_managedObjectModel;
+    std::unique_ptr<platform::PersistentStoreCoordinator> m_persistentStoreCoordinator;
+    std::unique_ptr<platform::ManagedObjectContext> m_managedObjectContext;
+    std::optional<platform::PersistenceError> m_persistentStoreError;
 };

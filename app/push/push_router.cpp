@@ -171,7 +171,15 @@ void PushRouter::waitForProduct(const QString &pid)
         this, QString::fromUtf8(kProductLookNotification), [this](const platform::Notification &) {
             pushToInvestProductVC();
         });
-    VLKUrlRequest::sharedManager()->productLook(pid);
+    // Its reply has been handled (a page pushed when it carried the product)
+    // or it failed: either way the wait is over.
+    const platform::LatestRequest::Ticket ticket = m_productLook.next();
+    QPointer<PushRouter> self(this);
+    const auto ended = [self, ticket] {
+        if (self && self->m_productLook.isCurrent(ticket))
+            self->stopWaitingForProduct();
+    };
+    VLKUrlRequest::sharedManager()->productLook(pid, ended, ended);
 }
 
 void PushRouter::waitForNews(const QString &newsId)

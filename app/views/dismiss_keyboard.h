@@ -1,6 +1,7 @@
 #pragma once
 // A tap anywhere in the screen's view outside a text input ends editing
-// while an input inside it has the keyboard focus.
+// while an input inside it has the keyboard focus. A click on a control (a
+// text input, a button) is the control's and no such tap.
 
 class QWidget;
 

@@ -126,6 +126,9 @@ void EMIMHelper::loginParleoSDK()
         logMissingKeyOnce();
         return;
     }
+    // One registration at a time: its answer signs the visitor in.
+    if (m_registering)
+        return;
     platform::ImClient &client = platform::ImClient::shared();
     const bool known = !m_username.isEmpty() && !m_password.isEmpty();
     if (known && client.isLoggedIn())
@@ -148,13 +151,20 @@ void EMIMHelper::registerVisitor()
     }
     m_username = identifier.remove(u'-').toUpper();
     m_password = password;
+    m_registering = true;
     QPointer<EMIMHelper> self(this);
     platform::ImClient::shared().asyncRegisterNewAccount_password(
         m_username, m_password, [self](const platform::ImResult &error) {
             if (!self)
                 return;
-            if (error && error->code != platform::ImError::kAccountExists)
+            self->m_registering = false;
+            if (error && error->code != platform::ImError::kAccountExists) {
+                // An account that was never made is not kept in memory
+                // either: the next loginParleoSDK registers again.
+                self->m_username.clear();
+                self->m_password.clear();
                 return;
+            }
             writeSetting(ChatSettingsKeys::kUsername, self->m_username);
             writeSetting(ChatSettingsKeys::kPassword, self->m_password);
             platform::ImClient::shared().asyncLoginWithUsername_password(self->m_username, self->m_password);

@@ -37,6 +37,9 @@ public:
     static void resetForTests();
 
     // Makes sure the visitor is signed in; returns at once, reports nothing.
+    // While a registration is out it does nothing; a registration refused
+    // (other than "the account exists") leaves no account behind, so the
+    // next call registers again.
     void loginParleoSDK();
 
     [[nodiscard]] QString appkey() const { return m_appkey; }
@@ -66,4 +69,6 @@ private:
     QString m_nickname;
     QString m_username;
     QString m_password;
+    // A registration is out; its answer has not come.
+    bool m_registering = false;
 };

@@ -1,6 +1,7 @@
 #include "chat/input/bar_button.h"
 
 #include "platform/kit/image_named.h"
+#include "platform/ui/gesture_arena.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,6 +22,7 @@ BarButton::BarButton(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
+    platform::gestures::setHandlesOwnClicks(this);
 }
 
 void BarButton::setImageName(State state, const QString &name)

@@ -4,6 +4,7 @@
 #include "chat/input/input_panel.h"
 #include "chat/model/emoji.h"
 #include "platform/kit/image_named.h"
+#include "platform/ui/gesture_arena.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,6 +29,8 @@ FacialView::FacialView(const QRectF &frame, QWidget *parent) : QWidget(parent), 
     setObjectName(QStringLiteral("FacialView"));
     applyFrame(this, frame);
     m_gridSize = frame.size();
+    // Its keys are buttons of its own.
+    platform::gestures::setHandlesOwnClicks(this);
 }
 
 void FacialView::loadFacialView_size(int page, QSize size)

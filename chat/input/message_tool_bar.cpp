@@ -6,10 +6,12 @@
 #include "chat/input/input_panel.h"
 #include "chat/input/message_text_view.h"
 #include "chat/model/chat_send_helper.h"
+#include "chat/side/view_controller_hud.h"
 #include "chat/voice/device_manager.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/scheduler.h"
 #include "platform/kit/image_named.h"
+#include "platform/ui/gesture_arena.h"
 
 #include <QPointer>
 #include <QRandomGenerator>
@@ -18,6 +20,7 @@
 #include <QTextCursor>
 
 #include <algorithm>
+#include <utility>
 
 namespace chat {
 
@@ -78,6 +81,10 @@ void sendVoiceMessage(const QString &recordPath, int duration)
 DXMessageToolBar::DXMessageToolBar(const QRectF &frame, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("DXMessageToolBar"));
+    // A click anywhere in the bar or its panels is the bar's: the screen's
+    // tap that ends editing never takes it (on the phone the keyboard lay
+    // outside the screen's view, so that tap never met the bar).
+    platform::gestures::setHandlesOwnClicks(this);
     setFrame(frame);
     setupConfigure();
     setupSubviews();
@@ -405,6 +412,13 @@ QString DXMessageToolBar::newRecordFileName()
 
 void DXMessageToolBar::voiceTouchDownAction()
 {
+    // Nothing to record with: said at once, rather than a "too short" at
+    // the release that would have a person try again and again.
+    m_holdWithoutMicrophone = !EMCDDeviceManager::sharedInstance().emCheckMicrophoneAvailability();
+    if (m_holdWithoutMicrophone) {
+        showHint(nullptr, QString::fromUtf8(kNoMicrophoneHint));
+        return;
+    }
     m_voicePressButton->setBackgroundColor(kVoiceHeld);
     const QString fileName = newRecordFileName();
     postRecordEvent(kVoiceRecordEventStart);
@@ -413,17 +427,23 @@ void DXMessageToolBar::voiceTouchDownAction()
 
 void DXMessageToolBar::voiceTouchDragExitAction()
 {
+    if (m_holdWithoutMicrophone)
+        return;
     m_voicePressButton->setTitle(BarButton::State::Normal, QStringLiteral("松手结束"));
     postRecordEvent(kVoiceRecordEventDragOutside);
 }
 
 void DXMessageToolBar::voiceTouchDragEnterAction()
 {
+    if (m_holdWithoutMicrophone)
+        return;
     postRecordEvent(kVoiceRecordEventDragInside);
 }
 
 void DXMessageToolBar::voiceTouchUpOutsideAction()
 {
+    if (std::exchange(m_holdWithoutMicrophone, false))
+        return;
     m_voicePressButton->setBackgroundColor(Qt::transparent);
     m_voicePressButton->setTitle(BarButton::State::Normal, QStringLiteral("按住说话"));
     EMCDDeviceManager::sharedInstance().cancelCurrentRecording();
@@ -432,6 +452,8 @@ void DXMessageToolBar::voiceTouchUpOutsideAction()
 
 void DXMessageToolBar::voiceTouchUpInsideAction()
 {
+    if (std::exchange(m_holdWithoutMicrophone, false))
+        return;
     m_voicePressButton->setBackgroundColor(Qt::transparent);
     QPointer<DXMessageToolBar> self(this);
     EMCDDeviceManager::sharedInstance().asyncStopRecordingWithCompletion(

@@ -10,7 +10,12 @@
 // start of editing through DXMessageToolBarDelegate, and every step of a
 // recording through the notification "VoiceMessageSendSuccess" with "type"
 // (kVoiceRecordEvent*); a sent voice message rides as the notification's
-// object (platform::ImMessagePtr).
+// object (platform::ImMessagePtr). A press of the hold-to-talk button with
+// no microphone listed says so (kNoMicrophoneHint) and starts nothing; any
+// other failure to start or stop a recording ends as "录音时间太短".
+//
+// Every click inside the bar or its panels is the bar's own: the screen's
+// tap that ends editing never takes it (platform/ui/gesture_arena.h).
 //
 // The desktop has no on-screen keyboard: only the panels change the bar's
 // height, and the text input's focus stands for the keyboard. Where the bar
@@ -42,6 +47,9 @@ inline constexpr char kVoiceRecordEventDragInside[] = "回到原位";
 inline constexpr char kVoiceRecordEventCancel[] = "取消录音";
 inline constexpr char kVoiceRecordEventTooShort[] = "录音时间太短";
 inline constexpr char kVoiceRecordEventSent[] = "发送消息";
+// What the press of the hold-to-talk button says when the system lists no
+// audio input; nothing is recorded and no recording event is posted.
+inline constexpr char kNoMicrophoneHint[] = "没有可用的麦克风";
 // Every voice message goes to this account.
 inline constexpr char kVoiceMessageReceiver[] = "yllgiaxk6";
 inline constexpr char kVoiceDisplayName[] = "[语音]";
@@ -183,6 +191,9 @@ private:
     double m_version = 0;
     double m_previousTextViewContentHeight = kMinInputHeight;
     double m_toolbarHeight = 46;
+    // The hold now on the hold-to-talk button began without a microphone:
+    // it records nothing and posts nothing.
+    bool m_holdWithoutMicrophone = false;
 };
 
 } // namespace chat

@@ -3,8 +3,6 @@
 #include "chat/rows/router.h"
 #include "platform/ui/tap_gesture.h"
 
-#include <QAbstractButton>
-
 #include <cmath>
 
 namespace chat {
@@ -19,15 +17,10 @@ EMChatBaseBubbleView::EMChatBaseBubbleView(QWidget *parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     backImageView = new StretchableImageView(this);
-    m_tap = new platform::TapGestureRecognizer(this, [this](platform::TapGestureRecognizer *tap) {
-        // A tap on a button inside the bubble is the button's.
-        const QPoint at = tap->locationInView();
-        for (QWidget *child = childAt(at); child && child != this; child = child->parentWidget()) {
-            if (qobject_cast<QAbstractButton *>(child) && child->isEnabled())
-                return;
-        }
-        bubbleViewPressed(at);
-    });
+    // A click on a button inside the bubble is the button's, no tap
+    // (platform/ui/gesture_arena.h).
+    m_tap = new platform::TapGestureRecognizer(
+        this, [this](platform::TapGestureRecognizer *tap) { bubbleViewPressed(tap->locationInView()); });
 }
 
 EMChatBaseBubbleView::~EMChatBaseBubbleView() = default;

@@ -70,9 +70,13 @@ namespace NSDateCategory {
 QDateTime dateWithTimeIntervalInMilliSecondSince1970(double x)
 {
     const double seconds = x > 1.4e11 ? x / 1000.0 : x;
-    if (!std::isfinite(seconds))
+    // Milliseconds beyond qint64 name no date (rounded as they were, they
+    // wrapped round to the most distant past).
+    const double ms = std::round(seconds * 1000.0);
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (!std::isfinite(ms) || ms >= kTwoTo63 || ms < -kTwoTo63)
         return {};
-    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)), QTimeZone::utc());
+    return QDateTime::fromMSecsSinceEpoch(qint64(ms), QTimeZone::utc());
 }
 
 QString formattedTime(const QDateTime &date)

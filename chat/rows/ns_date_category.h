@@ -32,7 +32,9 @@ void setDeviceTimeZoneForTests(const std::optional<QTimeZone> &zone);
 
 namespace NSDateCategory {
 
-// x above 1.4e11 is milliseconds since 1970, anything else seconds.
+// x above 1.4e11 is milliseconds since 1970, anything else seconds; no
+// date (invalid) when that is not finite or beyond the range of qint64
+// milliseconds.
 [[nodiscard]] QDateTime dateWithTimeIntervalInMilliSecondSince1970(double x);
 // The chat's time text for `date` (now from platform::Scheduler).
 [[nodiscard]] QString formattedTime(const QDateTime &date);

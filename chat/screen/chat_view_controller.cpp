@@ -37,6 +37,8 @@
 #include <QMenu>
 #include <QResizeEvent>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 namespace Keys = ChatMessageExtKeys;
 
@@ -243,7 +245,9 @@ void ChatViewController::loadMoreMessages()
     qint64 bound = platform::Scheduler::instance().nowMs();
     if (const platform::ImMessagePtr latest = m_conversation.latestMessage())
         bound = std::max(bound, latest->timestamp);
-    ++bound;
+    // The largest bound reads up to the latest message already.
+    if (bound < std::numeric_limits<qint64>::max())
+        ++bound;
     const QList<platform::ImMessagePtr> page =
         m_conversation.loadNumbersOfMessages_before(int(m_messages.size()) + kPageSize, bound);
     if (page.isEmpty())
@@ -273,8 +277,10 @@ QList<ChatRow> ChatViewController::formatMessages(const QList<platform::ImMessag
             continue;
         const QDateTime date = chat::NSDateCategory::dateWithTimeIntervalInMilliSecondSince1970(double(message->timestamp));
         const qint64 time = date.toMSecsSinceEpoch();
-        const double seconds = double(time - m_chatTagDate) / 1000.0;
-        if (seconds > 60 || seconds < -60) {
+        // Apart in doubles: two time stamps far apart (any qint64 may come)
+        // have no qint64 difference.
+        const double seconds = (double(time) - double(m_chatTagDate)) / 1000.0;
+        if (date.isValid() && (seconds > 60 || seconds < -60)) {
             rows.append(ChatRow::timeRow(chat::NSDateCategory::formattedTime(date)));
             m_chatTagDate = time;
         }
@@ -827,8 +833,14 @@ void ChatViewController::chatLocationCellBubblePressed(const MessageModelPtr &mo
 {
     if (!model)
         return;
+    // A coordinate that is no place on the earth opens no map.
+    const chat::LocationCoordinate place{model->latitude, model->longitude};
+    if (!place.isValid()) {
+        showHint(chat::localizedString("location.fail"));
+        return;
+    }
     m_isScrollToBottom = false;
-    auto *location = chat::LocationViewController::initWithLocation({model->latitude, model->longitude});
+    auto *location = chat::LocationViewController::initWithLocation(place);
     if (kit::NavigationController *navigation = navigationController())
         navigation->pushViewController_animated(location, true);
     else

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -18,6 +19,14 @@ struct LocationCoordinate
     double latitude = 0;
     double longitude = 0;
     friend bool operator==(const LocationCoordinate &, const LocationCoordinate &) = default;
+
+    // A place on the earth: both finite, the latitude within ±90 and the
+    // longitude within ±180 degrees.
+    [[nodiscard]] bool isValid() const
+    {
+        return std::isfinite(latitude) && std::isfinite(longitude) && std::abs(latitude) <= 90
+               && std::abs(longitude) <= 180;
+    }
 };
 
 class PositionSource : public QObject

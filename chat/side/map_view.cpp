@@ -10,6 +10,10 @@
 namespace chat {
 
 namespace {
+// More lines than any span shows (about six across, twice that once the
+// longitude is widened to the view's shape).
+constexpr int kMaxGridLines = 64;
+
 // Grid lines at a round step: about six across the span.
 double gridStep(double span)
 {
@@ -87,7 +91,9 @@ void MapView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), QColor(242, 239, 233));
     const MapRegion r = regionThatFits(m_region);
-    if (r.latitudeDelta <= 0 || r.longitudeDelta <= 0)
+    // A region that is no place on a map shows the empty map.
+    if (!(r.latitudeDelta > 0) || !(r.longitudeDelta > 0) || !std::isfinite(r.latitudeDelta)
+        || !std::isfinite(r.longitudeDelta) || !r.center.isValid())
         return;
 
     QFont small = font();
@@ -97,9 +103,15 @@ void MapView::paintEvent(QPaintEvent *)
     const int decimals = decimalsFor(step);
     const QPen line(QColor(214, 208, 196), 1);
     const QColor ink(150, 140, 125);
+    // Lines by count: far from zero a step no longer changes a coordinate
+    // of that size, and a sum would never reach the edge.
     // Longitudes.
     const double west = r.center.longitude - r.longitudeDelta / 2;
-    for (double lon = std::ceil(west / step) * step; lon <= west + r.longitudeDelta; lon += step) {
+    const double firstLongitude = std::ceil(west / step) * step;
+    for (int i = 0; i < kMaxGridLines; ++i) {
+        const double lon = firstLongitude + i * step;
+        if (!(lon <= west + r.longitudeDelta))
+            break;
         const double x = pointForCoordinate({r.center.latitude, lon}).x();
         painter.setPen(line);
         painter.drawLine(QPointF(x, 0), QPointF(x, height()));
@@ -108,7 +120,11 @@ void MapView::paintEvent(QPaintEvent *)
     }
     // Latitudes.
     const double south = r.center.latitude - r.latitudeDelta / 2;
-    for (double lat = std::ceil(south / step) * step; lat <= south + r.latitudeDelta; lat += step) {
+    const double firstLatitude = std::ceil(south / step) * step;
+    for (int i = 0; i < kMaxGridLines; ++i) {
+        const double lat = firstLatitude + i * step;
+        if (!(lat <= south + r.latitudeDelta))
+            break;
         const double y = pointForCoordinate({lat, r.center.longitude}).y();
         painter.setPen(line);
         painter.drawLine(QPointF(0, y), QPointF(width(), y));

@@ -61,6 +61,12 @@ QString EMCDDeviceManager::defaultChatBufferFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Library/appdata/chatbuffer");
 }
 
+bool EMCDDeviceManager::emCheckMicrophoneAvailability() const
+{
+    VoiceMediaPlugin *media = m_media ? m_media() : nullptr;
+    return media && media->hasAudioInput();
+}
+
 void EMCDDeviceManager::asyncStartRecordingWithFileName_completion(const QString &fileName,
                                                                    const StartCompletion &completion)
 {

@@ -84,8 +84,10 @@ public:
 
     // Microphone.
     [[nodiscard]] double emPeekRecorderVoiceMeter() const;
-    // Recording needs no permission on the desktop.
-    [[nodiscard]] bool emCheckMicrophoneAvailability() const { return true; }
+    // Whether there is a microphone to record with: the desktop asks no
+    // permission, so whether the media plugin lists an audio input (false
+    // without the plugin, which records nothing).
+    [[nodiscard]] bool emCheckMicrophoneAvailability() const;
 
     // ProximitySensor: the desktop has none.
     [[nodiscard]] bool enableProximitySensor();

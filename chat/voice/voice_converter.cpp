@@ -47,12 +47,17 @@ std::optional<QByteArray> readWhole(const QString &path)
     return file.readAll();
 }
 
-// Writes `bytes` to `path` through a temporary file renamed into place.
+// Writes `bytes` to `path` through a temporary file renamed into place,
+// readable by the user alone (a voice is a conversation's).
 bool writeWhole(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        file.cancelWriting();
+        return false;
+    }
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;

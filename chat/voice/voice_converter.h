@@ -7,7 +7,8 @@
 // walked by their declared (unsigned, even-padded) sizes, and a file that
 // yields no frame is a failure. The file routines read and write through
 // QFile (any path the platform can name) and put the target in place only
-// when the conversion succeeded, so a failure leaves no target behind.
+// when the conversion succeeded, so a failure leaves no target behind; a
+// target is readable by the user alone (0600).
 //
 // Everything here is reentrant: conversions may run on any thread.
 

@@ -47,6 +47,8 @@ class VoiceMediaPlugin
 {
 public:
     virtual ~VoiceMediaPlugin() = default;
+    // Whether the system lists an audio input device to record with.
+    [[nodiscard]] virtual bool hasAudioInput() = 0;
     // A recorder writing `wavPath`, owned by the caller; nullptr when the file
     // cannot be created.
     [[nodiscard]] virtual AudioRecorderDevice *createRecorder(const QString &wavPath) = 0;

@@ -238,7 +238,9 @@ void VLKRechargeViewController::viewDidLoad()
 
 void VLKRechargeViewController::cardListArrived(const QList<VLKRechargeCardMode> &cards)
 {
-    freeze(m_cardNumberLabel, false);
+    // The button over the card field takes the clicks; the field itself
+    // stays read-only and out of the focus chain, as the withdrawal's does,
+    // so nobody types over the card the order will charge.
     m_statusBtn->setEnabled(true);
     if (cards.isEmpty()) {
         m_pickArray.reset();

@@ -1,6 +1,7 @@
 #include "invest/product/product_facts.h"
 
 #include "platform/core/format.h"
+#include "platform/core/sent_text.h"
 #include "platform/core/values.h"
 #include "server/reply_stores_product.h"
 
@@ -89,7 +90,7 @@ ProductDisplay displayOf(const ProductFacts &facts)
 {
     ProductDisplay display;
     display.startAmountText = platform::format(QStringLiteral("%.f元"), facts.min_money);
-    display.investDateText = platform::amountText(QStringLiteral("%@个月"), facts.limit_time);
+    display.investDateText = platform::asSentText(facts.limit_time, QStringLiteral("0")) + QStringLiteral("个月");
     display.incomePercentText = platform::format(QStringLiteral("%.1f"), platform::doubleValue(facts.rate) * 100);
     const float surplus = facts.surplus();
     display.surplusText = platform::format(QStringLiteral("%.f元"), double(surplus));

@@ -206,8 +206,6 @@ void UIInvestProductViewController::viewDidLoad()
 
     auto &center = platform::NotificationCenter::defaultCenter();
     center.addObserver(this, QString::fromUtf8(kProductLookNotification), [this](const platform::Notification &) { productIsOk(); });
-    center.addObserver(this, QString::fromUtf8(kEarnByUserInputNotification),
-                       [this](const platform::Notification &) { getEarnByUserInputIsok(); });
     center.addObserver(this, QString::fromUtf8(invest::kRedPacketNotification),
                        [this](const platform::Notification &n) { getZorQuan(n.object); });
     center.addObserver(this, QString::fromUtf8(invest::kVoucherNotification),
@@ -643,18 +641,23 @@ void UIInvestProductViewController::getEarnByUserInput()
     const std::optional<invest::EarningsRequest> request = m_money.earningsRequest(*m_product);
     if (!request)
         return;
-    ++m_earningsOutstanding;
+    // The reply answers this request alone; an older one's, or another
+    // page's, is not these earnings. A lost request needs nothing more: the
+    // next one takes a new ticket.
+    const platform::LatestRequest::Ticket ticket = m_earningsRequest.next();
+    QPointer<UIInvestProductViewController> self(this);
     VLKUrlRequest::sharedManager()->getEarnByUserInput_earn_type_rate_limit_time_original_use_money(
         request->product_type, request->earn_type, request->rate, request->limit_time, request->amount,
-        request->amount);
+        request->amount,
+        [self, ticket] {
+            if (self && self->m_earningsRequest.isCurrent(ticket))
+                self->getEarnByUserInputIsok();
+        },
+        {});
 }
 
 void UIInvestProductViewController::getEarnByUserInputIsok()
 {
-    // Another page's estimate is not this page's earnings.
-    if (m_earningsOutstanding == 0)
-        return;
-    --m_earningsOutstanding;
     const GetEarnByUserInputInformation *store = GetEarnByUserInputInformation::sharedManager();
     if (store->status() != 0) {
         m_money.earn = platform::textValue(store->total());

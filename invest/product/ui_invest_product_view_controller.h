@@ -14,11 +14,14 @@
 // The coupon picker answers through notifications without a sender: the page
 // takes an answer only after it opened the picker itself, while its tab is
 // selected and it or that picker is the top screen, and until the answer is
-// complete. It takes an earnings reply only
-// while one of its own earnings requests is outstanding.
+// complete. It shows the earnings of its own newest earnings request only:
+// each request is answered through its own completion (the reply still posts
+// "计算收益" for everyone), so a request lost in transit leaves no opening
+// for another page's reply.
 
 #include "invest/product/invest_money.h"
 #include "invest/product/product_facts.h"
+#include "platform/core/latest_request.h"
 #include "platform/kit/alert.h"
 #include "platform/kit/view_controller.h"
 #include "platform/ui/table_view.h"
@@ -185,7 +188,7 @@ private:
     // The picker was opened by this page and its answer is not complete yet.
     bool m_awaitingCoupon = false;
     QPointer<kit::ViewController> m_picker;
-    // Earnings requests of this page without their reply yet.
-    int m_earningsOutstanding = 0;
+    // This page's earnings requests: only the newest one's reply is shown.
+    platform::LatestRequest m_earningsRequest;
     QPointer<kit::ProgressHud> m_loadingToast;
 };

@@ -12,8 +12,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace kit::test {
 
@@ -160,6 +164,32 @@ QWindow *activeWindowHandle()
         return active->windowHandle();
     return QGuiApplication::focusWindow();
 }
+
+// `point` of a shown widget in its window: the window, the point there, the
+// widget under it and whether that is `widget` or inside it.
+struct WindowPoint
+{
+    QWidget *top = nullptr;
+    QWindow *handle = nullptr;
+    QPoint at;
+    QWidget *under = nullptr;
+    bool hit = false;
+};
+
+std::optional<WindowPoint> windowPoint(QWidget *widget, QPoint point)
+{
+    if (!widget || !isShown(widget))
+        return std::nullopt;
+    WindowPoint found;
+    found.top = widget->window();
+    found.handle = found.top->windowHandle();
+    if (!found.handle)
+        return std::nullopt;
+    found.at = widget->mapTo(found.top, point);
+    found.under = found.top->childAt(found.at);
+    found.hit = found.under && (found.under == widget || widget->isAncestorOf(found.under));
+    return found;
+}
 } // namespace
 
 bool clickThroughWindow(QWidget *widget)
@@ -169,18 +199,44 @@ bool clickThroughWindow(QWidget *widget)
 
 bool clickThroughWindow(QWidget *widget, QPoint point)
 {
-    if (!widget || !isShown(widget))
+    const std::optional<WindowPoint> target = windowPoint(widget, point);
+    if (!target)
         return false;
-    QWidget *top = widget->window();
-    QWindow *handle = top->windowHandle();
-    if (!handle)
-        return false;
-    const QPoint inTop = widget->mapTo(top, point);
-    QWidget *under = top->childAt(inTop);
-    const bool hit = under && (under == widget || widget->isAncestorOf(under));
-    QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, inTop);
+    QTest::mouseClick(target->handle, Qt::LeftButton, Qt::NoModifier, target->at);
     processEvents();
-    return hit;
+    return target->hit;
+}
+
+bool dragThroughWindow(QWidget *widget, QPoint from, QPoint to, int steps)
+{
+    const std::optional<WindowPoint> start = windowPoint(widget, from);
+    if (!start)
+        return false;
+    const QPoint end = widget->mapTo(start->top, to);
+    QTest::mousePress(start->handle, Qt::LeftButton, Qt::NoModifier, start->at);
+    steps = std::max(1, steps);
+    for (int step = 1; step <= steps; ++step)
+        QTest::mouseMove(start->handle, start->at + (end - start->at) * step / steps);
+    QTest::mouseRelease(start->handle, Qt::LeftButton, Qt::NoModifier, end);
+    processEvents();
+    return start->hit;
+}
+
+bool wheelThroughWindow(QWidget *widget, QPoint point, int delta)
+{
+    const std::optional<WindowPoint> target = windowPoint(widget, point);
+    if (!target)
+        return false;
+    QWidget *under = target->under ? target->under : target->top;
+    const QPointF local = under->mapFrom(target->top, target->at);
+    QWheelEvent wheel(local, under->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    // Spontaneous, as the window system's: only those go on to the parents
+    // (sendEvent() would take the mark off again).
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QCoreApplication::instance()->notify(under, &wheel);
+    processEvents();
+    return wheel.isAccepted();
 }
 
 void typeThroughWindow(const QString &text)

@@ -71,6 +71,15 @@ void typeText(QWidget *widget, const QString &text);
 // under the pointer.
 bool clickThroughWindow(QWidget *widget);
 bool clickThroughWindow(QWidget *widget, QPoint point);
+// Presses the left button at `from` (in `widget`'s coordinates), moves it
+// to `to` in `steps` even steps with the button held and releases it there,
+// all at its window's coordinates. True when the press met the widget or one
+// of its children.
+bool dragThroughWindow(QWidget *widget, QPoint from, QPoint to, int steps = 8);
+// Turns the wheel by `delta` (120 a notch, positive away from the user)
+// over `point` of `widget`: the widget under the pointer gets it first and
+// passes it on to its parents as a real wheel's. True when it was taken.
+bool wheelThroughWindow(QWidget *widget, QPoint point, int delta);
 // Types `text` into whatever has the keyboard focus in the active window,
 // one key press and release per character, as a keyboard delivers them.
 void typeThroughWindow(const QString &text);

@@ -1,5 +1,7 @@
 #include "platform/ui/long_press_gesture.h"
 
+#include "platform/ui/gesture_arena.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 
@@ -7,8 +9,6 @@ namespace platform {
 
 namespace {
 constexpr int kSlop = 10;
-// The time stamp of the press that last began a long press (0: none).
-quint64 g_claimedPress = 0;
 } // namespace
 
 LongPressGestureRecognizer::LongPressGestureRecognizer(QWidget *view, Action action)
@@ -45,11 +45,6 @@ void LongPressGestureRecognizer::setEnabled(bool enabled)
     }
 }
 
-bool LongPressGestureRecognizer::isPressClaimed(quint64 pressTimestamp)
-{
-    return g_claimedPress != 0 && pressTimestamp == g_claimedPress;
-}
-
 void LongPressGestureRecognizer::cancelTimer()
 {
     if (m_timer && m_timerScheduler == &Scheduler::instance())
@@ -78,7 +73,12 @@ void LongPressGestureRecognizer::fire()
     m_timerScheduler = nullptr;
     if (!m_pressed || !m_enabled || !m_view)
         return;
-    g_claimedPress = m_pressTimestamp ? m_pressTimestamp : 1;
+    // A drag took the press over (its moves may never have come here).
+    if (gestures::claimOf(m_pressTimestamp) == gestures::Claim::Drag) {
+        m_pressed = false;
+        return;
+    }
+    gestures::claimPress(m_pressTimestamp, gestures::Claim::LongPress);
     m_location = m_pressAt;
     moveTo(State::Began);
 }

@@ -5,9 +5,10 @@
 // (Began, then Ended), as on the platform; callers act on Began. The delay
 // runs on platform::Scheduler, so tests use virtual time.
 //
-// Once a press has begun a long press it is claimed: no tap recogniser
-// (tap_gesture.h) counts its release as a tap. A press
-// that moves too far, or a second button, fails the gesture quietly.
+// Once a press has begun a long press it is claimed (gesture_arena.h): no
+// tap recogniser counts its release as a tap. A press that moves too far, a
+// second button, or a drag that claimed the press first fails the gesture
+// quietly.
 // It lives as long as its view.
 
 #include "platform/core/scheduler.h"
@@ -41,10 +42,6 @@ public:
     void setMinimumPressDuration(double seconds);
     void setEnabled(bool enabled);
     [[nodiscard]] bool isEnabled() const { return m_enabled; }
-
-    // Whether the press of this time stamp (QInputEvent::timestamp(), which
-    // the copies of a press passed on to parents keep) began a long press.
-    [[nodiscard]] static bool isPressClaimed(quint64 pressTimestamp);
 
 Q_SIGNALS:
     void began(QPoint location);

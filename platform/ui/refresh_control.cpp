@@ -1,12 +1,16 @@
 #include "platform/ui/refresh_control.h"
 
 #include "platform/core/scheduler.h"
+#include "platform/ui/gesture_arena.h"
 #include "platform/ui/table_view.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace platform {
 
@@ -77,6 +81,15 @@ RefreshHeader::RefreshHeader(TableView *table, std::function<void()> refreshing)
                       {int(State::Pulling), QStringLiteral("松开立即刷新")},
                       {int(State::Refreshing), QStringLiteral("正在刷新数据中...")}})
 {
+    // Application-wide, as the gesture recognisers: the press may land on a
+    // row's button, which takes it.
+    qApp->installEventFilter(this);
+}
+
+RefreshHeader::~RefreshHeader()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
 }
 
 QString RefreshHeader::text() const
@@ -129,21 +142,24 @@ void RefreshHeader::pullBy(int distance)
     m_pull = std::max(0, m_pull + distance);
     setState(m_pull >= kHeight ? State::Pulling : State::Idle);
     // The wheel has no "finger up": a pause in the steps counts as one.
-    auto &scheduler = Scheduler::instance();
-    if (m_releaseTimer)
-        scheduler.cancel(m_releaseTimer);
-    m_releaseTimer = scheduler.after(kWheelReleaseMs, this, [this] {
+    cancelWheelRelease();
+    m_releaseTimer = Scheduler::instance().after(kWheelReleaseMs, this, [this] {
         m_releaseTimer = 0;
         release();
     });
 }
 
-void RefreshHeader::release()
+void RefreshHeader::cancelWheelRelease()
 {
     if (m_releaseTimer) {
         Scheduler::instance().cancel(m_releaseTimer);
         m_releaseTimer = 0;
     }
+}
+
+void RefreshHeader::release()
+{
+    cancelWheelRelease();
     if (m_state == State::Pulling) {
         beginRefreshing();
         return;
@@ -152,6 +168,85 @@ void RefreshHeader::release()
         m_pull = 0;
         setState(State::Idle);
     }
+}
+
+bool RefreshHeader::startsDragAt(const QWidget *widget) const
+{
+    if (!m_table || !widget || m_state == State::Refreshing || !m_table->isEnabled() || !m_table->isScrollEnabled()
+        || m_table->contentOffset() > 0)
+        return false;
+    const QWidget *viewport = m_table->viewport();
+    return widget == viewport || viewport->isAncestorOf(widget);
+}
+
+void RefreshHeader::dragTo(int distance)
+{
+    if (m_state == State::Refreshing)
+        return;
+    cancelWheelRelease();
+    m_pull = std::max(0, distance);
+    setState(m_pull >= kHeight ? State::Pulling : State::Idle);
+}
+
+bool RefreshHeader::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    if (type == QEvent::MouseButtonPress) {
+        // A press a child ignored comes again to its parents: the same press.
+        if (m_drag.tracking && mouse->timestamp() == m_drag.timestamp && mouse->globalPosition() == m_drag.pressAt)
+            return false;
+        m_drag = {};
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (mouse->button() == Qt::LeftButton && mouse->buttons() == Qt::LeftButton && startsDragAt(widget)) {
+            m_drag.tracking = true;
+            m_drag.pressAt = mouse->globalPosition();
+            m_drag.timestamp = mouse->timestamp();
+            m_drag.pressed = widget;
+        }
+        return false;
+    }
+    // The release sent to let go of the pressed widget ends no drag.
+    if (!m_drag.tracking || m_drag.cancelling)
+        return false;
+    if (type == QEvent::MouseButtonRelease) {
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        const bool pulling = m_drag.pulling;
+        m_drag = {};
+        if (pulling)
+            release();
+        return false;
+    }
+    if (!(mouse->buttons() & Qt::LeftButton)) {
+        m_drag = {};
+        return false;
+    }
+    const QPointF moved = mouse->globalPosition() - m_drag.pressAt;
+    if (!m_drag.pulling) {
+        const int threshold = QApplication::startDragDistance();
+        if (moved.y() <= threshold || moved.y() <= std::abs(moved.x())) {
+            // Sideways or up past the threshold: no pull.
+            if (moved.manhattanLength() > threshold)
+                m_drag.tracking = false;
+            return false;
+        }
+        // A press held into a long press stays the long press's.
+        if (gestures::claimOf(m_drag.timestamp) != gestures::Claim::None) {
+            m_drag.tracking = false;
+            return false;
+        }
+        m_drag.pulling = true;
+        gestures::claimPress(m_drag.timestamp, gestures::Claim::Drag);
+        m_drag.cancelling = true;
+        gestures::cancelPress(m_drag.pressed, m_drag.timestamp);
+        m_drag.cancelling = false;
+    }
+    dragTo(int(moved.y()));
+    // The drag's moves are the pull's alone.
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -211,12 +306,17 @@ void LoadMoreFooter::resetNoMoreData()
 void LoadMoreFooter::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
 }
 
 void LoadMoreFooter::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool wasPressed = std::exchange(m_pressed, false);
+    if (wasPressed && rect().contains(event->position().toPoint()))
         beginRefreshing();
 }
 

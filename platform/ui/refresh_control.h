@@ -1,14 +1,16 @@
 #pragma once
 // The pull-to-refresh header and the load-more footer of a TableView. The
-// header appears when the table is pulled down past its top (mouse wheel or
-// pullBy()), shows "松开立即刷新" once pulled far enough and refreshes on
-// release; the footer sits below the last row and loads more when clicked or
+// header appears when the table is pulled down past its top (mouse wheel,
+// a drag of the left button, or pullBy()), shows "松开立即刷新" once pulled
+// far enough and refreshes on release; the footer sits below the last row and loads more when clicked or
 // when the wheel pushes past the bottom. Either runs its callback through the
 // Scheduler right after it starts refreshing (so a screen that starts one in
 // its load has finished setting up when the callback runs; tests with a
 // VirtualScheduler call runPending()). The screen ends the refreshing.
 
 #include <QHash>
+#include <QPointF>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -47,6 +49,7 @@ public:
 
     // Made by TableView::addRefreshHeader().
     RefreshHeader(TableView *table, std::function<void()> refreshing);
+    ~RefreshHeader() override;
 
     [[nodiscard]] State state() const { return m_state; }
     [[nodiscard]] bool isRefreshing() const { return m_state == State::Refreshing; }
@@ -65,8 +68,29 @@ public:
     // Height the header takes at the top of the table now.
     [[nodiscard]] int visibleHeight() const;
 
+protected:
+    // The mouse pulls as a finger does: a press on the table while it shows
+    // its top, dragged down past the drag threshold, takes the press over
+    // (platform/ui/gesture_arena.h: the row, its buttons, taps and long
+    // presses get nothing more of it), pulls the header as far as the
+    // pointer went and releases it with the button.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    struct Drag
+    {
+        bool tracking = false;
+        bool pulling = false;
+        bool cancelling = false;
+        QPointF pressAt;
+        quint64 timestamp = 0;
+        QPointer<QWidget> pressed;
+    };
+
     void setState(State state);
+    [[nodiscard]] bool startsDragAt(const QWidget *widget) const;
+    void dragTo(int distance);
+    void cancelWheelRelease();
 
     TableView *m_table;
     std::function<void()> m_refreshing;
@@ -74,6 +98,7 @@ private:
     State m_state = State::Idle;
     int m_pull = 0;
     quint64 m_releaseTimer = 0;
+    Drag m_drag;
 };
 
 class LoadMoreFooter final : public QWidget
@@ -110,6 +135,8 @@ private:
     std::function<void()> m_refreshing;
     StateTitles m_titles;
     State m_state = State::Idle;
+    // Held by a press of its own: only its release clicks it.
+    bool m_pressed = false;
 };
 
 } // namespace platform

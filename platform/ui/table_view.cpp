@@ -739,7 +739,10 @@ void TableView::scrollContentsBy(int dx, int dy)
 void TableView::wheelEvent(QWheelEvent *event)
 {
     if (!m_scrollEnabled) {
-        event->accept();
+        // Switched off, the table takes no drag; the wheel, which no finger
+        // gives, still shows what it hides and otherwise goes on to what
+        // lies around it. It pulls and loads nothing.
+        QScrollArea::wheelEvent(event);
         return;
     }
     const int dy = event->angleDelta().y();

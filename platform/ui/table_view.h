@@ -176,6 +176,8 @@ public:
     void setBackgroundColor(const QColor &color);
     [[nodiscard]] bool allowsSelection() const { return m_allowsSelection; }
     void setAllowsSelection(bool allows) { m_allowsSelection = allows; }
+    // Off: no scroll bar, no pull; the wheel still scrolls content taller
+    // than the table (a desktop has no finger drag to switch off).
     [[nodiscard]] bool isScrollEnabled() const { return m_scrollEnabled; }
     void setScrollEnabled(bool enabled);
 

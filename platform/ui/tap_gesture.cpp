@@ -1,6 +1,6 @@
 #include "platform/ui/tap_gesture.h"
 
-#include "platform/ui/long_press_gesture.h"
+#include "platform/ui/gesture_arena.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -42,16 +42,26 @@ bool TapGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
         return false;
     const QPoint at = m_view->mapFromGlobal(mouse->globalPosition().toPoint());
     if (type == QEvent::MouseButtonPress) {
-        m_pressed = true;
-        m_pressAt = at;
-        m_pressTimestamp = mouse->timestamp();
+        // A press a child ignored comes again to its parents: the same press,
+        // whose first receiver was the widget pressed.
+        const bool again = m_pressed && mouse->timestamp() == m_pressTimestamp
+                           && mouse->globalPosition() == m_pressGlobal;
+        if (!again) {
+            m_pressed = true;
+            m_pressAt = at;
+            m_pressGlobal = mouse->globalPosition();
+            m_pressTimestamp = mouse->timestamp();
+            m_pressTarget = widget;
+        }
         return !m_passThrough;
     }
     if (!m_pressed)
         return !m_passThrough;
     m_pressed = false;
-    // A press held into a long press is no tap.
-    if (LongPressGestureRecognizer::isPressClaimed(m_pressTimestamp))
+    // A press held into a long press or taken by a drag is no tap, and a
+    // click a child owns is the child's.
+    if (gestures::claimOf(m_pressTimestamp) != gestures::Claim::None
+        || gestures::clickOwnerBelow(m_pressTarget, m_view))
         return !m_passThrough;
     if ((at - m_pressAt).manhattanLength() <= kSlop && m_view->rect().contains(at)) {
         m_location = at;

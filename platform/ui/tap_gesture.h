@@ -2,6 +2,12 @@
 // A tap recogniser: a press and release of the left button on the view (or
 // on a child that lets the click through) without moving more than a few
 // pixels runs the action. It lives as long as its view.
+//
+// It watches clicks application-wide, so it sees a click before the widget
+// under the pointer does; a click that a child owns (a control, a view with
+// a tap recogniser of its own, a widget that declares its clicks its own:
+// gesture_arena.h) is that child's and no tap of this view, and a press
+// claimed by a long press or a drag is none either.
 
 #include <QObject>
 #include <QPoint>
@@ -40,7 +46,10 @@ private:
     QPointer<QWidget> m_view;
     Action m_action;
     QPoint m_pressAt;
+    QPointF m_pressGlobal;
     quint64 m_pressTimestamp = 0;
+    // The widget pressed: the first to get the press.
+    QPointer<QWidget> m_pressTarget;
     QPoint m_location;
     bool m_pressed = false;
     bool m_enabled = true;

@@ -24,5 +24,7 @@ inline constexpr char kVoucherSegmentTitle[] = "代金券";
 inline constexpr char kRedPacketSegmentTitle[] = "红包";
 inline constexpr char kRulesButtonTitle[] = "使用说明";
 inline constexpr char kVoucherRulesTitle[] = "代金券使用说明";
+// A request of the coupon picker that came to nothing (ours to choose).
+inline constexpr char kRequestFailedToast[] = "请求失败，请稍后重试";
 
 } // namespace rewards

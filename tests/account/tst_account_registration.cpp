@@ -15,6 +15,7 @@
 #include "app/launch/session_restore.h"
 #include "app/web/vlk_user_agreement_view_controller.h"
 #include "app/shell/vlk_tabbar_view_controller.h"
+#include "devserver/route_support.h"
 #include "platform/core/settings_store.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
@@ -359,6 +360,7 @@ private Q_SLOTS:
                                    devserver::Reply::envelope(1, test_support::text("验证码已发送")));
         screen->getIdentifierCode(screen->identifyingCodeButton());
         QVERIFY(settle(phone));
+        phone.fx.sendSmsCode(devserver::sms::kRegistration, {}, kSeedUser);
         // The code request's toast goes after its 0.7 s.
         phone.clock().advance(1000);
         screen->regist();

@@ -398,6 +398,43 @@ private Q_SLOTS:
         QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("发送过于频繁")});
     }
 
+    // Ten failures at the server lock the account for 15 minutes of its
+    // clock: the screen, its code row asked for and filled, shows the
+    // server's message, for the right password too, until the lock ends.
+    void lockedAccountIsTold()
+    {
+        AppFixture phone;
+        VLKLoginTableViewController *screen = openSignIn(phone);
+        QVERIFY(screen);
+        const auto tryPassword = [&](const QString &password) {
+            kit::AlertPresenter::instance().dismissAll();
+            typeAccount(screen, kSeedUser, password);
+            screen->loginNow(screen->loginButton());
+            return settle(phone);
+        };
+        for (int i = 1; i <= 5; ++i)
+            QVERIFY(tryPassword(QStringLiteral("wrong")));
+        QVERIFY(screen->isCodeRowShown());
+        phone.clock().advance(1000);
+        screen->identifyCodeButton(screen->identifyCodeButton());
+        QVERIFY(settle(phone));
+        screen->identifyCodeTextField()->setText(QStringLiteral("123456"));
+        for (int i = 6; i <= 9; ++i)
+            QVERIFY(tryPassword(QStringLiteral("wrong")));
+        QCOMPARE(alertTexts(), QStringList{QStringLiteral("温馨提示|用户名或密码错误")});
+        const QStringList locked{QStringLiteral("温馨提示|登录失败次数过多，账户已锁定，请15分钟后再试")};
+        QVERIFY(tryPassword(QStringLiteral("wrong")));
+        QCOMPARE(alertTexts(), locked);
+        QVERIFY(tryPassword(kSeedPassword));
+        QCOMPARE(alertTexts(), locked);
+        QVERIFY(!VLKUser::shareUser()->isLoad());
+
+        phone.fx.server().clock().advanceSecs(15 * 60);
+        QVERIFY(tryPassword(kSeedPassword));
+        QVERIFY(alertTexts().isEmpty());
+        QVERIFY(VLKUser::shareUser()->isLoad());
+    }
+
     // Signed out: the placeholder covers the balances, the invite code is
     // asked for at every appearance, and there is no refresh header.
     void signedOutTab()
@@ -481,6 +518,39 @@ private Q_SLOTS:
 
     // The sign-out ends the local session and drops the API host's cookies
     // whether or not its request reached the server.
+    void balancesAsSent_data()
+    {
+        QTest::addColumn<QJsonValue>("sent");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("grouped digits") << QJsonValue(QStringLiteral("12,580.50")) << "12,580.50";
+        QTest::newRow("with the unit") << QJsonValue(QStringLiteral("88.00元")) << "88.00元";
+        QTest::newRow("a number") << QJsonValue(1368.2) << "1368.2";
+        QTest::newRow("(null)") << QJsonValue(QStringLiteral("(null)")) << "0";
+        QTest::newRow("raw JSON") << QJsonValue(QStringLiteral("{\"money\":1}")) << "0";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "0";
+    }
+
+    // The tab's four balances as the summary sent them; "0" for one no
+    // screen may show.
+    void balancesAsSent()
+    {
+        QFETCH(QJsonValue, sent);
+        QFETCH(QString, shown);
+        AppFixture phone;
+        signInLocally(phone);
+        phone.fx.server().override(
+            QStringLiteral("MyAccountApi/showMyAccount"),
+            devserver::Reply::envelope(1, QJsonObject{{"use_money", sent}, {"total", sent}, {"earned", sent},
+                                                      {"red_package", sent}, {"vouchers", "3"},
+                                                      {"phone", kSeedUser}}));
+        VLKPersonalInformationTableViewController *tab = showAccountTab(phone);
+        QVERIFY(settle(phone));
+        QCOMPARE(tab->availableCashLabel()->text(), shown);
+        QCOMPARE(tab->totalAssetLabel()->text(), shown);
+        QCOMPARE(tab->AccumulateBbenefitLabel()->text(), shown);
+        QCOMPARE(tab->voucher()->text(), shown);
+    }
+
     void signOutEndsTheSession_data()
     {
         QTest::addColumn<bool>("transportFails");

@@ -19,6 +19,7 @@
 #include "app/launch/session_restore.h"
 #include "app/shell/vlk_tabbar_view_controller.h"
 #include "app/views/tittle_with_button_table_view_cell.h"
+#include "devserver/route_support.h"
 #include "platform/core/settings_store.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
@@ -28,6 +29,7 @@
 #include "server/vlk_url_request.h"
 #include "server/vlk_user.h"
 
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -558,6 +560,16 @@ private Q_SLOTS:
     void completionStepsSendWhatIsTyped()
     {
         AppFixture phone;
+        // A user of its own, before the real-name step: the step-two user
+        // with the verified name of the seed taken back (a name verified
+        // once is not verified again).
+        QJsonObject accounts = phone.fx.server().state().value(QStringLiteral("accounts")).toObject();
+        QJsonObject user = accounts.value(QStringLiteral("1000")).toObject();
+        user.insert(QStringLiteral("real_status"), 0);
+        user.insert(QStringLiteral("realname"), QJsonValue());
+        user.insert(QStringLiteral("card_num"), QJsonValue());
+        accounts.insert(QStringLiteral("1000"), user);
+        phone.fx.server().state().insert(QStringLiteral("accounts"), accounts);
         QVERIFY(signIn(phone, kStepTwoUser));
         auto *identity = open(phone, new VLKIDAuthenticationTableViewController);
         kit::test::typeText(identity->nameTextField(), QStringLiteral("王五"));
@@ -593,6 +605,7 @@ private Q_SLOTS:
         QCOMPARE(screen->SmsNumButton()->backgroundColor(), kit::theme::kSmsCodeActive);
         QVERIFY(toastTexts(phone).contains(QStringLiteral("请稍后再试")));
 
+        phone.fx.sendSmsCode(devserver::sms::kLoginPassword);
         screen->fieldFor(PasswordRow::Current)->setText(QStringLiteral("wrong1"));
         screen->fieldFor(PasswordRow::New)->setText(QStringLiteral("newpass"));
         screen->fieldFor(PasswordRow::Repeat)->setText(QStringLiteral("newpass"));

@@ -185,7 +185,7 @@ private Q_SLOTS:
                  QStringLiteral("2"));
     }
 
-    // A rejected id leaves the route waiting, but another screen's lookup of
+    // A rejected id ends the route's wait, and another screen's lookup of
     // another product pushes nothing; a newer route replaces the older.
     void productRouteIgnoresUnrelatedLookups()
     {
@@ -198,7 +198,7 @@ private Q_SLOTS:
         VLKUrlRequest::sharedManager()->productLook(QStringLiteral("1"));
         QVERIFY(phone.fx.waitIdle());
         QCOMPARE(homeStack(phone), QStringList());
-        QCOMPARE(router.pendingProductId(), std::optional<QString>(QStringLiteral("999")));
+        QVERIFY(!router.pendingProductId());
 
         // Two routes in a row: only the later product opens, once.
         router.routeMessage(payload("{'type':'2','pid':'1'}"));
@@ -209,6 +209,44 @@ private Q_SLOTS:
         VLKUrlRequest::sharedManager()->productLook(QStringLiteral("3"));
         QVERIFY(phone.fx.waitIdle());
         QCOMPARE(homeStack(phone).size(), 1);
+    }
+
+    void lookupThatFailsEndsTheWait_data()
+    {
+        QTest::addColumn<QByteArray>("reply"); // empty: the connection drops
+        QTest::newRow("transport failure") << QByteArray();
+        QTest::newRow("status 0") << QByteArray("{'status':0,'content':'产品不存在'}");
+        QTest::newRow("another product") << QByteArray("{'status':1,'content':'成功','data':{'info':{'pid':'5',"
+                                                       "'product_name':'别的产品','rate':'0.1','full_status':'0'}}}");
+    }
+
+    // The route's own look-up that brings no page ends the wait: when the
+    // person later opens that product elsewhere, no page is pushed here.
+    void lookupThatFailsEndsTheWait()
+    {
+        QFETCH(QByteArray, reply);
+        test_support::AppFixture phone;
+        phone.showRoot();
+        PushRouter router;
+        router.setWindow(&phone.kit.window());
+        phone.fx.server().override(QStringLiteral("product/productLook"),
+                                   reply.isEmpty() ? devserver::Reply::dropped() : test_support::jsonReply(reply.constData()));
+        router.routeMessage(payload("{'type':'2','pid':'2'}"));
+        QCOMPARE(router.pendingProductId(), std::optional<QString>(QStringLiteral("2")));
+        QVERIFY(phone.fx.waitIdle());
+        QVERIFY(!router.pendingProductId());
+        QCOMPARE(homeStack(phone), QStringList());
+
+        phone.fx.server().clearOverrides();
+        VLKUrlRequest::sharedManager()->productLook(QStringLiteral("2"));
+        QVERIFY(phone.fx.waitIdle());
+        QCOMPARE(ProductLookInformation::sharedManager()->status(), 1);
+        QCOMPARE(homeStack(phone), QStringList());
+
+        // A new push for it opens its page, once.
+        router.routeMessage(payload("{'type':'2','pid':'2'}"));
+        QVERIFY(phone.fx.waitIdle());
+        QCOMPARE(homeStack(phone), QStringList{"UIInvestProductViewController"});
     }
 
     // A news route opens the article it asked for, which shows that article.

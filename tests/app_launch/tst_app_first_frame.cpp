@@ -102,6 +102,9 @@ private Q_SLOTS:
             QCOMPARE(app.exitCode(), 0);
         }
         QVERIFY(QFile::exists(home.filePath(QStringLiteral("data/vlicai/vlk/settings.cbor"))));
+        // Such a run measures the start alone: the termination's store is
+        // not made (nor its SQLite loaded).
+        QVERIFY(!QFile::exists(home.filePath(QStringLiteral("data/vlicai/vlk/moravdel.sqlite"))));
     }
 
     // The single-instance check is part of the measured start: with an

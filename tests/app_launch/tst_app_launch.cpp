@@ -41,7 +41,9 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
 #include <functional>
@@ -546,6 +548,98 @@ private Q_SLOTS:
             QCOMPARE(versionRequests(m_fx.server()), round);
             reports.clear();
         }
+    }
+
+    // The store lives in the application's own data folder, beside the
+    // settings file: never in the person's documents.
+    void persistentStoreBesideTheSettings()
+    {
+        const QString settingsFolder = QFileInfo(platform::SettingsStore::defaultFilePath()).absolutePath();
+        QCOMPARE(AppDelegate::applicationDocumentsDirectory().toLocalFile(), settingsFolder + u'/');
+    }
+
+    // Nothing of the stack exists until termination saves the context; the
+    // first termination makes the store (0600) and its context, the next
+    // ones use them.
+    void terminationMakesTheStoreOnce()
+    {
+        QTemporaryDir data;
+        const QString folder = data.filePath(QStringLiteral("vlicai/vlk"));
+        AppDelegate::setApplicationDocumentsDirectory(folder);
+        const auto restore = qScopeGuard([] { AppDelegate::setApplicationDocumentsDirectory({}); });
+        LaunchFixture f;
+        QVERIFY(f.launch());
+        const QString store = folder + QStringLiteral("/moravdel.sqlite");
+        QVERIFY(!QFileInfo::exists(folder));
+
+        kit::Application::shared().terminate();
+        QVERIFY(QFileInfo(store).isFile());
+        struct stat status = {};
+        QCOMPARE(::stat(QFile::encodeName(store).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 0777, mode_t(0600));
+        platform::ManagedObjectContext *context = f.delegate->managedObjectContext();
+        QVERIFY(context);
+        QVERIFY(!context->hasChanges());
+        QCOMPARE(context->concurrency(), platform::ManagedObjectContext::Concurrency::MainQueue);
+        platform::PersistentStoreCoordinator *coordinator = f.delegate->persistentStoreCoordinator();
+        QCOMPARE(context->persistentStoreCoordinator(), coordinator);
+        QCOMPARE(coordinator->storePath(), store);
+        QCOMPARE(coordinator->managedObjectModel().resourceName(), QStringLiteral("moravdel.momd"));
+        QVERIFY(!f.delegate->persistentStoreError());
+
+        kit::Application::shared().terminate();
+        QCOMPARE(f.delegate->managedObjectContext(), context);
+        QCOMPARE(f.delegate->persistentStoreCoordinator(), coordinator);
+    }
+
+    void aStoreThatCannotBeAdded_data()
+    {
+        QTest::addColumn<bool>("folderIsAFile");
+        QTest::newRow("the folder cannot be made") << true;
+        QTest::newRow("the file is no store") << false;
+    }
+
+    // The error is built and logged, no context is made, nothing crashes,
+    // and a later save does not try again.
+    void aStoreThatCannotBeAdded()
+    {
+        QFETCH(bool, folderIsAFile);
+        QTemporaryDir data;
+        const QString folder = data.filePath(QStringLiteral("vlk"));
+        if (folderIsAFile) {
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(QDir().mkpath(folder));
+            QFile garbage(folder + QStringLiteral("/moravdel.sqlite"));
+            QVERIFY(garbage.open(QIODevice::WriteOnly));
+            garbage.write(QByteArray(4096, 'x'));
+        }
+        AppDelegate::setApplicationDocumentsDirectory(folder);
+        const auto restore = qScopeGuard([] { AppDelegate::setApplicationDocumentsDirectory({}); });
+        LaunchFixture f;
+        QVERIFY(f.launch());
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+            "^Unresolved error Error Domain=YOUR_ERROR_DOMAIN Code=9999 \"Failed to initialize the application's"
+            " saved data\"")));
+        kit::Application::shared().terminate();
+        const std::optional<platform::PersistenceError> error = f.delegate->persistentStoreError();
+        QVERIFY(error);
+        QCOMPARE(error->domain, QStringLiteral("YOUR_ERROR_DOMAIN"));
+        QCOMPARE(error->code, 9999);
+        QCOMPARE(error->localizedDescription, QStringLiteral("Failed to initialize the application's saved data"));
+        QCOMPARE(error->localizedFailureReason,
+                 QStringLiteral("There was an error creating or loading the application's saved data."));
+        QVERIFY2(error->underlyingError.contains(folderIsAFile ? QStringLiteral("cannot be made")
+                                                               : QStringLiteral("cannot be opened")),
+                 qPrintable(error->underlyingError));
+        QVERIFY(!f.delegate->persistentStoreCoordinator());
+        QVERIFY(!f.delegate->managedObjectContext());
+
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Unresolved error")));
+        kit::Application::shared().terminate();
+        QVERIFY(!f.delegate->managedObjectContext());
     }
 
     // The check is scheduled before the restore: an expired session's alert

@@ -19,8 +19,8 @@
 
 namespace {
 
-// Screens of areas not built yet, whose stand-ins stay.
-const QStringList kAwaitedScreens = {QString::fromLatin1(screens::kChat.className)};
+// Screens of areas not built yet, whose stand-ins stay (none now).
+const QStringList kAwaitedScreens = {};
 // Screens that links start from but that no registration makes: the
 // registration's trade-password screen, which no screen opens (the walk and
 // the tests make it themselves).
@@ -63,9 +63,11 @@ private Q_SLOTS:
     {
         test_support::AppFixture phone;
         QStringList drifted;
+        int checked = 0;
         for (const kit::SegueRecord &link : kit::Storyboard::segueRecords()) {
             if (!link.placeholder || kAwaitedScreens.contains(link.className))
                 continue;
+            ++checked;
             const std::optional<kit::SegueDefinition> segue = kit::Storyboard::segue(link.source, link.identifier);
             const QString made = segue && !segue->placeholder ? classMadeBy(segue->factory) : QString();
             if (made != link.className)
@@ -74,6 +76,9 @@ private Q_SLOTS:
         }
         drifted.sort();
         QVERIFY2(drifted.isEmpty(), qPrintable(drifted.join(QStringLiteral("; "))));
+        // Areas declare the links into other areas as stand-ins: none seen
+        // means the registrations were not read, not that nothing drifted.
+        QVERIFY2(checked > 0, "no stand-in link was registered");
     }
 
     void everyRealLinkStartsFromAKnownScreen()
@@ -93,12 +98,17 @@ private Q_SLOTS:
                 known.insert(classMadeBy(kit::Storyboard::segue(link.source, link.identifier)->factory));
         }
         QStringList unknown;
+        int checked = 0;
         for (const kit::SegueRecord &link : links) {
-            if (!link.placeholder && !known.contains(link.source))
+            if (link.placeholder)
+                continue;
+            ++checked;
+            if (!known.contains(link.source))
                 unknown << link.source + QLatin1Char('/') + link.identifier;
         }
         unknown.sort();
         QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QStringLiteral("; "))));
+        QVERIFY2(checked > 0, "no real link was registered");
     }
 };
 

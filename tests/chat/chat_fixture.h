@@ -9,12 +9,14 @@
 #include "devserver/chat_service.h"
 #include "platform/services/device_info.h"
 #include "platform/services/im/im_client.h"
+#include "platform/services/im/im_store.h"
 #include "platform/services/service_keys.h"
 #include "tests/support/server_fixture.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -22,7 +24,11 @@ namespace chat_test {
 
 inline constexpr char kAppKey[] = "vlicai#chattest";
 inline constexpr char kAgent[] = "yllgiaxk6";
-inline constexpr char kAgentPassword[] = "agent-password";
+
+[[nodiscard]] inline QString appKey()
+{
+    return QString::fromLatin1(kAppKey);
+}
 
 class ChatFixture
 {
@@ -81,22 +87,27 @@ public:
     {
         int answers = 0;
         client.asyncRegisterNewAccount_password(name, password, [&](const platform::ImResult &) { ++answers; });
-        if (!QTest::qWaitFor([&] { return answers == 1; }, 20000))
-            return false;
+        return QTest::qWaitFor([&] { return answers == 1; }, 20000) && logIn(client, name, password);
+    }
+    // Logs `client` in as `name` (an account that exists); false on failure.
+    [[nodiscard]] static bool logIn(platform::ImClient &client, const QString &name, const QString &password)
+    {
+        bool answered = false;
         platform::ImResult result = platform::ImError{-1, {}};
         client.asyncLoginWithUsername_password(name, password, [&](const platform::ImResult &r) {
             result = r;
-            ++answers;
+            answered = true;
         });
-        return QTest::qWaitFor([&] { return answers == 2; }, 20000) && !result && client.isLoggedIn();
+        return QTest::qWaitFor([&] { return answered; }, 20000) && !result && client.isLoggedIn();
     }
 
-    // The agents' side, logged in.
+    // The agents' side, logged in as the service account with the
+    // password the service made for its run.
     platform::ImClient &agent()
     {
         if (!m_agent || !m_agent->isLoggedIn()) {
             m_agent = &makeClient(QStringLiteral("agent"));
-            [&] { QVERIFY(signIn(*m_agent, QString::fromLatin1(kAgent), QString::fromLatin1(kAgentPassword))); }();
+            [&] { QVERIFY(logIn(*m_agent, QString::fromLatin1(kAgent), service().serviceAccountPassword())); }();
         }
         return *m_agent;
     }
@@ -111,6 +122,39 @@ public:
     [[nodiscard]] static bool waitIdle(platform::ImClient &client, int timeoutMs = 20000)
     {
         return QTest::qWaitFor([&] { return client.requestsInFlight() == 0; }, timeoutMs);
+    }
+
+    // Messages stamped with the extremes of qint64 (what a record read from
+    // the wire may hold) and a usual time, written straight into `client`'s
+    // store, read back as the chat reads them: every one of them, in order.
+    static void checkExtremeTimeStamps(platform::ImClient &client)
+    {
+        constexpr qint64 kLatest = std::numeric_limits<qint64>::max();
+        constexpr qint64 kEarliest = std::numeric_limits<qint64>::min();
+        const QString chatter = QStringLiteral("extremes");
+        QStringList ids;
+        for (const qint64 stamp : {kLatest, qint64(1000), kEarliest}) {
+            platform::ImMessage message;
+            message.messageId = QString::number(stamp);
+            message.from = chatter;
+            message.conversationChatter = chatter;
+            message.timestamp = stamp;
+            message.bodies = {platform::ImMessageBody{}};
+            QVERIFY(client.store().saveMessage(chatter, platform::storeRecord(message)));
+            ids.prepend(message.messageId);
+        }
+        const platform::ImConversation conversation = client.conversationForChatter(chatter);
+        const auto idsOf = [](const QList<platform::ImMessagePtr> &messages) {
+            QStringList out;
+            for (const platform::ImMessagePtr &message : messages)
+                out.append(message->messageId);
+            return out;
+        };
+        QCOMPARE(idsOf(conversation.loadNumbersOfMessages_before(10, kLatest)), ids);
+        QCOMPARE(conversation.latestMessage()->timestamp, kLatest);
+        QCOMPARE(idsOf(conversation.loadNumbersOfMessages_before(10, kLatest - 1)), ids.mid(0, 2));
+        QCOMPARE(idsOf(conversation.loadNumbersOfMessages_before(1, 1000)), ids.mid(0, 1));
+        QVERIFY(conversation.loadNumbersOfMessages_before(10, kEarliest).isEmpty());
     }
 
 private:

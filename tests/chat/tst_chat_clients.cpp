@@ -112,8 +112,8 @@ private Q_SLOTS:
 
     void offlineMessagesArriveAtLoginThenTheEndSignal()
     {
-        m_chat.service().sendText(agentName(), u"VISITOR1"_s, u"第一条"_s);
-        m_chat.service().sendText(agentName(), u"VISITOR1"_s, u"第二条"_s);
+        m_chat.service().sendText(chat_test::appKey(), agentName(), u"VISITOR1"_s, u"第一条"_s);
+        m_chat.service().sendText(chat_test::appKey(), agentName(), u"VISITOR1"_s, u"第二条"_s);
         Inbox inbox(m_chat.visitor());
         QVERIFY(m_chat.signInVisitor());
         QVERIFY(QTest::qWaitFor([&] { return !inbox.events.isEmpty(); }, 20000));
@@ -182,6 +182,71 @@ private Q_SLOTS:
             QCOMPARE(m_chat.service().messagesTo(agentName()).size(), 1);
         }
         QVERIFY(m_chat.waitIdle(visitor));
+    }
+
+    // A command message (the transfer to a human agent) is never a message
+    // of the conversation: whether the service takes or refuses it, the
+    // store does not keep it. Command records an earlier version kept are
+    // passed over when reading (a page is filled from older messages, the
+    // latest is the latest message) and stay in the store as they are.
+    void commandsAreNeitherStoredNorRead()
+    {
+        QVERIFY(m_chat.signInVisitor());
+        ImClient &visitor = m_chat.visitor();
+        const auto command = [&](const QString &id, qint64 timestamp) {
+            auto message = std::make_shared<platform::ImMessage>();
+            message->messageId = id;
+            message->to = agentName();
+            message->timestamp = timestamp;
+            message->bodies = {platform::ImMessageBody{}};
+            message->bodies[0].type = platform::kImBodyCommand;
+            message->bodies[0].action = u"TransferToKf"_s;
+            return message;
+        };
+        m_chat.service().planSends({devserver::ImSendOutcome{}, devserver::ImSendOutcome::fail(1005)});
+        QList<int> outcomes;
+        for (const QString &id : {u"taken"_s, u"refused"_s}) {
+            visitor.asyncSendMessage(command(id, 0), [&](const ImMessagePtr &, const platform::ImResult &r) {
+                outcomes.append(r ? r->code : 0);
+            });
+        }
+        QTRY_COMPARE(outcomes, (QList<int>{0, 1005}));
+        QVERIFY(m_chat.waitIdle(visitor));
+        const qint64 after = std::numeric_limits<qint64>::max();
+        QVERIFY(visitor.store().messagesBefore(agentName(), after, 100).isEmpty());
+        QVERIFY(visitor.store().message(u"taken"_s).isEmpty());
+
+        // What an earlier version left: texts at 1..5 s and commands among
+        // them and after them.
+        platform::ImStore &store = visitor.store();
+        for (int i = 1; i <= 5; ++i) {
+            auto text = std::make_shared<platform::ImMessage>();
+            text->messageId = u"t%1"_s.arg(i);
+            text->from = agentName();
+            text->to = u"VISITOR1"_s;
+            text->timestamp = i * 1000;
+            text->bodies = {platform::ImMessageBody{}};
+            text->bodies[0].text = text->messageId;
+            QVERIFY(store.saveMessage(agentName(), platform::storeRecord(*text)));
+            for (int c = 0; c < (i == 5 ? 3 : 1); ++c)
+                QVERIFY(store.saveMessage(agentName(), platform::storeRecord(*command(u"c%1-%2"_s.arg(i).arg(c), i * 1000 + 500 + c))));
+        }
+        platform::ImConversation conversation = visitor.conversationForChatter(agentName());
+        const auto ids = [](const QList<ImMessagePtr> &messages) {
+            QStringList out;
+            for (const ImMessagePtr &message : messages)
+                out.append(message->messageId);
+            return out;
+        };
+        QCOMPARE(ids(conversation.loadNumbersOfMessages_before(3, after)), (QStringList{u"t3"_s, u"t4"_s, u"t5"_s}));
+        QCOMPARE(ids(conversation.loadNumbersOfMessages_before(2, 3000)), (QStringList{u"t1"_s, u"t2"_s}));
+        QCOMPARE(ids(conversation.loadNumbersOfMessages_before(20, after)),
+                 (QStringList{u"t1"_s, u"t2"_s, u"t3"_s, u"t4"_s, u"t5"_s}));
+        QCOMPARE(conversation.latestMessage()->messageId, u"t5"_s);
+        conversation.markAllMessagesAsRead();
+        QCOMPARE(visitor.store().messagesBefore(agentName(), after, 100).size(), 12);
+        QCOMPARE(visitor.store().message(u"c5-2"_s).value(u"isRead"_s).toBool(), false);
+        QCOMPARE(visitor.store().message(u"t1"_s).value(u"isRead"_s).toBool(), true);
     }
 
     void aDroppedConnectionFailsWhatIsInFlightAndBecomingActiveReconnects()
@@ -313,6 +378,9 @@ private Q_SLOTS:
         QCOMPARE(again.conversationChatters(), QStringList{agentName()});
     }
 
+    // Time stamps at the ends of qint64 are stored and read like any other.
+    void extremeTimeStamps() { chat_test::ChatFixture::checkExtremeTimeStamps(m_chat.makeClient(u"extremes"_s)); }
+
     void extChangesReachTheOtherSideOnlyFromItsParties()
     {
         ImClient &agent = m_chat.agent();
@@ -335,7 +403,8 @@ private Q_SLOTS:
         // Another account may not change it; the service as the agents' side may.
         ImClient &stranger = m_chat.makeClient(u"stranger"_s);
         QVERIFY(chat_test::ChatFixture::signIn(stranger, u"STRANGER"_s, u"pw"_s));
-        QVERIFY(m_chat.service().changeExt(invitation->messageId, QJsonObject{{u"hasTransfer"_s, true}}));
+        QVERIFY(m_chat.service().changeExt(chat_test::appKey(), invitation->messageId,
+                                           QJsonObject{{u"hasTransfer"_s, true}}));
         QTRY_COMPARE(extChanges.size(), 2);
         const QJsonObject before = m_chat.service().message(invitation->messageId).value(u"ext"_s).toObject();
         QCOMPARE(before, (QJsonObject{{u"hasTransfer"_s, true}}));

@@ -280,7 +280,8 @@ private Q_SLOTS:
         QCOMPARE(*withExt->ext, test_support::json("{'weichat':{'visitor':{}}}"));
 
         // Without any ext: {"isPlayed": false}, kept in the store.
-        m_chat.service().sendAttachment(u"yllgiaxk6"_s, u"VISITOR1"_s, platform::kImBodyVoice, "#!AMR\n", u"a"_s, 3);
+        m_chat.service().sendAttachment(chat_test::appKey(), u"yllgiaxk6"_s, u"VISITOR1"_s, platform::kImBodyVoice,
+                                        "#!AMR\n", u"a"_s, 3);
         QTRY_VERIFY(client.conversationForChatter(u"yllgiaxk6"_s).latestMessage());
         const platform::ImMessagePtr stored = client.conversationForChatter(u"yllgiaxk6"_s).latestMessage();
         QVERIFY(!stored->ext);

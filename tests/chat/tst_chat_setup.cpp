@@ -204,22 +204,50 @@ private Q_SLOTS:
         QCOMPARE(setting(ChatSettingsKeys::kUsername), username);
     }
 
+    // A registration refused for another reason than an existing account
+    // stores nothing and keeps nothing: the next loginParleoSDK (the More
+    // tab's, each time the chat opens) registers again, and signs the
+    // visitor in. One registration is out at a time: calls while it is out
+    // send nothing, and one that is never answered ends at the client's
+    // time limit like a refusal.
     void anotherRegistrationErrorStoresNothing()
     {
-        m_chat.service().planRegistrations({devserver::ImSendOutcome::fail(1005)});
+        m_chat.service().planRegistrations({devserver::ImSendOutcome::fail(1005), devserver::ImSendOutcome::silence()});
         launch();
         QTRY_COMPARE(m_chat.service().refusals(), QStringList{u"register:1005"_s});
         QTest::qWait(50);
         QVERIFY(!settings().contains(QString::fromLatin1(ChatSettingsKeys::kUsername)));
         QVERIFY(!settings().contains(QString::fromLatin1(ChatSettingsKeys::kPassword)));
         QVERIFY(!ImClient::shared().isLoggedIn());
-        // The same process tries to log in with what it made; the next
-        // launch registers again and succeeds.
-        EMIMHelper::defaultHelper()->loginParleoSDK();
-        QTRY_COMPARE(m_chat.service().refusals(), (QStringList{u"register:1005"_s, u"login:1002"_s}));
-        relaunchProcess();
-        launch();
+        EMIMHelper *helper = EMIMHelper::defaultHelper();
+        QVERIFY(helper->username().isEmpty());
+        QVERIFY(helper->password().isEmpty());
+
+        // The chat opened again: a new registration, which the service
+        // leaves unanswered; the calls while it is out send nothing.
+        ImClient::shared().setAckTimeoutMs(1000);
+        helper->loginParleoSDK();
+        QTRY_COMPARE(m_chat.service().ops(), (QStringList{u"register"_s, u"register"_s}));
+        helper->loginParleoSDK();
+        helper->loginParleoSDK();
+        QTest::qWait(200);
+        QCOMPARE(m_chat.service().ops(), (QStringList{u"register"_s, u"register"_s}));
+        QTRY_VERIFY(helper->username().isEmpty());
+        QVERIFY(!settings().contains(QString::fromLatin1(ChatSettingsKeys::kUsername)));
+
+        // And again: answered, stored, signed in.
+        helper->loginParleoSDK();
         QVERIFY(waitSignedIn());
+        QCOMPARE(m_chat.service().ops(), (QStringList{u"register"_s, u"register"_s, u"register"_s, u"login"_s}));
+        QCOMPARE(m_chat.service().refusals(), QStringList{u"register:1005"_s});
+        QCOMPARE(setting(ChatSettingsKeys::kUsername), helper->username());
+        QCOMPARE(helper->username().size(), 32);
+        QVERIFY(!setting(ChatSettingsKeys::kPassword).isEmpty());
+
+        // Signed in: the More tab's call starts nothing.
+        helper->loginParleoSDK();
+        QTest::qWait(50);
+        QCOMPARE(m_chat.service().ops().size(), 4);
     }
 
     void withoutAKeyNothingIsRegistered()

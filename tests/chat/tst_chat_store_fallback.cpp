@@ -69,6 +69,10 @@ private Q_SLOTS:
         platform::ImClient &other = m_chat.makeClient(u"other"_s);
         QVERIFY(!other.conversationForChatter(u"yllgiaxk6"_s).latestMessage());
     }
+
+    // Time stamps at the ends of qint64 are kept and read like any other
+    // (the plugin's missing is said once, by the case above).
+    void extremeTimeStamps() { chat_test::ChatFixture::checkExtremeTimeStamps(m_chat.makeClient(u"extremes"_s)); }
 };
 
 QTEST_MAIN(TestChatStoreFallback)

@@ -24,6 +24,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+#include <limits>
+
 using namespace Qt::StringLiterals;
 using namespace chat;
 using namespace rows_test;
@@ -81,6 +84,8 @@ private Q_SLOTS:
     void chatTime_data();
     void chatTime();
     void timeStamps();
+    void timeStampsBeyondAnyDate_data();
+    void timeStampsBeyondAnyDate();
     void maskCutsToTheShape();
     void deliveryStateAndReuse();
     void voiceBubble();
@@ -540,6 +545,31 @@ void TestChatRows::timeStamps()
     QCOMPARE(NSDateFormatterCategory::defaultDateFormatter().dateFormat, u"yyyy-MM-dd HH:mm:ss"_s);
     QVERIFY(NSDateCategory::uses12HourClock(QLocale(u"en_US"_s)));
     QVERIFY(!NSDateCategory::uses12HourClock(QLocale(u"zh_CN"_s)));
+}
+
+void TestChatRows::timeStampsBeyondAnyDate_data()
+{
+    QTest::addColumn<double>("stamp");
+    QTest::newRow("the largest time stamp") << double(std::numeric_limits<qint64>::max());
+    QTest::newRow("1e19") << 1e19;
+    QTest::newRow("1e20") << 1e20;
+    QTest::newRow("1e300") << 1e300;
+    QTest::newRow("-1e300") << -1e300;
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity();
+    QTest::newRow("not a number") << std::nan("");
+}
+
+// A time stamp beyond the milliseconds a date holds is no date (it once
+// wrapped round to a year 292 million years before ours), and its time text
+// is empty.
+void TestChatRows::timeStampsBeyondAnyDate()
+{
+    QFETCH(double, stamp);
+    kit::test::KitFixture phone;
+    const QDateTime date = NSDateCategory::dateWithTimeIntervalInMilliSecondSince1970(stamp);
+    QVERIFY2(!date.isValid(), qPrintable(date.toString(Qt::ISODate)));
+    QCOMPARE(NSDateCategory::formattedTime(date), QString());
+    QCOMPARE(NSDateCategory::formattedTimeFromTimeInterval(qint64(std::numeric_limits<qint64>::max())), QString());
 }
 
 // The picture covers the mask, centred; what lies outside the mask's shape

@@ -4,8 +4,10 @@
 // the agents' side signed in, then a phone per case (virtual clock, key
 // window with a navigation stack, recording pasteboard and URL opener) on
 // which the chat screen is pushed. Messages for paging are written straight
-// into the visitor's store with the times a case needs.
+// into the visitor's store with the times a case needs. FakeChatMedia stands
+// in for the media plugin (the camera and the video player).
 
+#include "chat/screen/chat_media_plugin.h"
 #include "chat/screen/chat_view_controller.h"
 #include "platform/kit/kit_test_support.h"
 #include "platform/kit/navigation_controller.h"
@@ -83,6 +85,20 @@ public:
     platform::RecordingUrlOpener opener;
 };
 
+// The camera and the player the screens ask for, as a log; no camera.
+class FakeChatMedia final : public chat::ChatMediaPlugin
+{
+public:
+    QStringList played;
+    bool hasCamera() override { return false; }
+    QWidget *createCameraView(std::function<void(const QImage &)>) override { return nullptr; }
+    QWidget *createVideoView(const QString &path) override
+    {
+        played.append(path);
+        return new QWidget;
+    }
+};
+
 // A text message of the conversation with the agent, at `timestamp`.
 inline platform::ImMessagePtr storedText(const QString &id, qint64 timestamp, const QString &text, bool fromAgent = true,
                                          const std::optional<QJsonObject> &ext = {})
@@ -118,6 +134,14 @@ inline QStringList rowTexts(const ChatViewController *screen)
     for (const ChatRow &row : screen->dataSource())
         rows.append(row.isTime() ? QStringLiteral("T") : row.model->content);
     return rows;
+}
+
+// The centre of row `row` in the table's viewport.
+inline QPoint rowCentre(ChatViewController *screen, int row)
+{
+    platform::TableView *table = screen->tableView();
+    const QRect rect = table->rectForRowAtIndexPath({0, row});
+    return {rect.center().x(), rect.center().y() - table->contentOffset()};
 }
 
 // The message ids of the conversation in the visitor's store, oldest first.

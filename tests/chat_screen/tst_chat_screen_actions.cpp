@@ -23,20 +23,6 @@ using namespace chat_screen_test;
 
 namespace {
 
-// The camera and the player the screens ask for, as a log.
-class FakeChatMedia final : public chat::ChatMediaPlugin
-{
-public:
-    QStringList played;
-    bool hasCamera() override { return false; }
-    QWidget *createCameraView(std::function<void(const QImage &)>) override { return nullptr; }
-    QWidget *createVideoView(const QString &path) override
-    {
-        played.append(path);
-        return new QWidget;
-    }
-};
-
 QByteArray pngBytes()
 {
     QImage image(60, 40, QImage::Format_RGB32);
@@ -81,8 +67,9 @@ class TestChatScreenActions : public QObject
     MessageModelPtr receive(Phone &phone, ChatViewController *screen, int type, const QByteArray &bytes,
                             const QString &name)
     {
-        m_chat.service().sendAttachment(QString::fromLatin1(chat_test::kAgent), QString::fromLatin1(kVisitor), type,
-                                        bytes, name, type == platform::kImBodyVoice ? 2 : 0);
+        m_chat.service().sendAttachment(chat_test::appKey(), QString::fromLatin1(chat_test::kAgent),
+                                        QString::fromLatin1(kVisitor), type, bytes, name,
+                                        type == platform::kImBodyVoice ? 2 : 0);
         if (!phone.waitFor([&] { return lastModel(screen) != nullptr; }))
             return nullptr;
         phone.waitIdle();

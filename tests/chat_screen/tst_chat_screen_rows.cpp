@@ -16,14 +16,6 @@ namespace {
 
 constexpr qint64 kSecond = 1000;
 
-// The centre of row `row` in the table's viewport.
-QPoint rowCentre(ChatViewController *screen, int row)
-{
-    platform::TableView *table = screen->tableView();
-    const QRect rect = table->rectForRowAtIndexPath({0, row});
-    return {rect.center().x(), rect.center().y() - table->contentOffset()};
-}
-
 // The titles of the long-press menu over row `row`.
 QStringList menuTitles(ChatViewController *screen, int row)
 {
@@ -138,7 +130,7 @@ private Q_SLOTS:
         QCOMPARE(rowTexts(screen), QStringList({"T", "first"}));
         devserver::ChatService &service = m_chat.service();
         const auto send = [&](qint64 timestamp, const QString &text, const char *from = chat_test::kAgent) {
-            service.sendMessage(QString::fromLatin1(from), QString::fromLatin1(kVisitor),
+            service.sendMessage(chat_test::appKey(), QString::fromLatin1(from), QString::fromLatin1(kVisitor),
                                 QJsonObject{{u"timestamp"_s, double(timestamp)},
                                             {u"bodies"_s, QJsonArray{QJsonObject{{u"type"_s, 1}, {u"text"_s, text}}}}});
         };

@@ -11,6 +11,7 @@
 #include "chat/rows/router.h"
 #include "chat/side/cw_star_rate_view.h"
 #include "chat/side/location_view_controller.h"
+#include "chat/side/message_read_manager.h"
 #include "chat/side/satisfaction_view_controller.h"
 #include "platform/ui/image_view.h"
 #include "chat/screen/chat_media_screens.h"
@@ -24,6 +25,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QElapsedTimer>
+
+#include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 using namespace chat_screen_test;
@@ -47,6 +52,16 @@ int sentCount(devserver::ChatService &service)
 MessageModelPtr lastModel(ChatViewController *screen)
 {
     return screen->dataSource().isEmpty() ? nullptr : screen->dataSource().last().model;
+}
+
+// Sends a picture from the screen, as the picker hands it over; its row.
+MessageModelPtr sendPicture(Phone &phone, ChatViewController *screen)
+{
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    screen->sendImageMessage(image);
+    phone.settle();
+    return lastModel(screen);
 }
 
 chat::EMChatViewCell *cellAt(ChatViewController *screen, int row)
@@ -181,6 +196,21 @@ private Q_SLOTS:
         QCOMPARE(rowTexts(screen), QStringList({"T", "hello"}));
     }
 
+    // A text above the service's cap, typed or pasted: the service refuses
+    // it, and its row shows the retry state like any failed send.
+    void aTextAboveTheServicesCapEndsFailed()
+    {
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        const QString text(devserver::ChatService::kMaxTextBytes + 1, u'x');
+        screen->sendTextMessage(text);
+        QVERIFY(phone.waitFor([&] { return lastModel(screen)->status() == platform::kImFailed; }));
+        phone.settle();
+        QVERIFY(cellAt(screen, 1)->retryButton->isVisible());
+        QCOMPARE(m_chat.service().refusals(), QStringList{u"send:1004"_s});
+        QCOMPARE(sentCount(m_chat.service()), 0);
+    }
+
     // A message that failed before a restart is resent before anything else
     // of the new run: the visitor description still reaches the service
     // with its keys in the listed order.
@@ -215,11 +245,7 @@ private Q_SLOTS:
     {
         Phone phone;
         ChatViewController *screen = phone.open();
-        QImage image(300, 200, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        screen->sendImageMessage(image);
-        phone.settle();
-        const MessageModelPtr model = lastModel(screen);
+        const MessageModelPtr model = sendPicture(phone, screen);
         QVERIFY(model);
         QCOMPARE(model->type, platform::kImBodyImage);
         QVERIFY(!model->thumbnailImage().isNull());
@@ -394,6 +420,80 @@ private Q_SLOTS:
         QCOMPARE(stored->ext->value(u"hasTransfer"_s), QJsonValue(true));
     }
 
+    // "转人工客服" sends a command, which is no message of the conversation:
+    // coming back to the chat shows no row for it (an empty visitor row once
+    // stood there) and the store does not hold it. Command records an
+    // earlier version kept show neither, and do not shorten a page.
+    void aTransferLeavesNoRow()
+    {
+        store({storedText(u"hint"_s, kNowMs - 100 * kSecond, u"转人工?"_s, true, transferHintExt())});
+        {
+            Phone phone;
+            ChatViewController *screen = phone.open();
+            screen->transferTapped(screen->dataSource().at(1).model);
+            QVERIFY(phone.waitFor([&] { return !screen->isSendingTransferCMD(); }));
+            QVERIFY(phone.waitIdle());
+            QCOMPARE(m_chat.service().messages().last().toObject().value(u"bodies"_s).toArray().first()
+                         .toObject().value(u"action"_s).toString(),
+                     u"TransferToKf"_s);
+            QCOMPARE(rowTexts(screen), (QStringList{"T", "转人工?"}));
+        }
+        QCOMPARE(storedIds(), QStringList{u"hint"_s});
+        {
+            Phone phone;
+            ChatViewController *screen = phone.open();
+            QCOMPARE(rowTexts(screen), (QStringList{"T", "转人工?"}));
+        }
+
+        // Records of an earlier version: a command after every text.
+        QList<platform::ImMessagePtr> earlier;
+        for (int i = 0; i < ChatViewController::kPageSize; ++i) {
+            earlier.append(storedText(u"t%1"_s.arg(i), kNowMs - (60 - i) * kSecond, u"t%1"_s.arg(i)));
+            auto command = storedText(u"c%1"_s.arg(i), kNowMs - (60 - i) * kSecond + 500, QString(), false);
+            command->bodies.first().type = platform::kImBodyCommand;
+            command->bodies.first().action = u"TransferToKf"_s;
+            earlier.append(command);
+        }
+        store(earlier);
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        QStringList shown = rowTexts(screen);
+        shown.removeAll(u"T"_s);
+        QCOMPARE(shown.size(), ChatViewController::kPageSize);
+        QCOMPARE(shown.first(), u"t0"_s);
+        QCOMPARE(shown.last(), u"t19"_s);
+        QVERIFY(!shown.contains(QString()));
+        QCOMPARE(storedIds().size(), 2 * ChatViewController::kPageSize + 1);
+    }
+
+    // An own picture whose send failed opens full screen from its own file:
+    // the service, which never took it, is not asked.
+    void aFailedPictureOpensFromItsFile()
+    {
+        chat::MessageReadManager::resetForTests();
+        const auto restore = qScopeGuard([] { chat::MessageReadManager::resetForTests(); });
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        m_chat.service().planSends({devserver::ImSendOutcome::fail(1005)});
+        const MessageModelPtr model = sendPicture(phone, screen);
+        QVERIFY(model);
+        QVERIFY(phone.waitFor([&] { return model->status() == platform::kImFailed; }));
+        const QString file = model->message->firstBody()->localPath;
+        QVERIFY(QFile::exists(file));
+        m_chat.fx.server().clearLog();
+
+        screen->routerEventWithName_userInfo(QString::fromLatin1(chat::kRouterEventImageBubbleTapEventName),
+                                             chat::routerUserInfo(model));
+        QVERIFY(phone.waitIdle());
+        chat::MessageReadManager *reader = chat::MessageReadManager::defaultManager();
+        QCOMPARE(phone.nav->presentedViewController(), reader->photoNavigationController());
+        QCOMPARE(reader->photos().size(), 1);
+        QCOMPARE(reader->photos().first().url, QUrl::fromLocalFile(file));
+        QVERIFY(!kit::test::visibleTexts().contains(chat::localizedString("message.imageFail")));
+        QVERIFY(m_chat.fx.server().requestsTo(u"im/files"_s).isEmpty());
+        QVERIFY(!screen->isScrollToBottom());
+    }
+
     // The rating through the screens: the invitation's button opens the
     // rating screen, which asks for a touch on the stars first; four stars
     // and a comment go back as the reply, which never becomes a row; once
@@ -403,7 +503,7 @@ private Q_SLOTS:
         Phone phone;
         ChatViewController *screen = phone.open();
         const QString inv = m_chat.service().sendText(
-            QString::fromLatin1(chat_test::kAgent), QString::fromLatin1(kVisitor), QString(),
+            chat_test::appKey(), QString::fromLatin1(chat_test::kAgent), QString::fromLatin1(kVisitor), QString(),
             test_support::json("{'weichat':{'ctrlType':'inviteEnquiry','ctrlArgs':{'inviteId':'7','label':'x'}}}"));
         QVERIFY(phone.waitFor([&] { return screen->dataSource().size() == 2; }));
         chat::EMChatViewCell *cell = cellAt(screen, 1);
@@ -436,7 +536,7 @@ private Q_SLOTS:
         QJsonObject weichat = answered.value(u"weichat"_s).toObject();
         weichat.insert(u"enable"_s, true);
         answered.insert(u"weichat"_s, weichat);
-        QVERIFY(m_chat.service().changeExt(inv, answered));
+        QVERIFY(m_chat.service().changeExt(chat_test::appKey(), inv, answered));
         QVERIFY(phone.waitFor([&] {
             return ChatMessageExtKeys::isInvitationAnswered(cellAt(screen, 1)->messageModel()->message->ext);
         }));
@@ -465,6 +565,63 @@ private Q_SLOTS:
         QVERIFY(!location->navigationItem()->rightBarButtonItem());
         phone.nav->popViewControllerAnimated(false);
         QVERIFY(screen->isScrollToBottom());
+    }
+
+    void placesThatAreNoPlace_data()
+    {
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::addColumn<double>("latitude");
+        QTest::addColumn<double>("longitude");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("far out") << 39.9 << 1e20 << false;
+        QTest::newRow("infinite") << 39.9 << inf << false;
+        QTest::newRow("minus infinite") << -inf << 116.4 << false;
+        QTest::newRow("not a number") << std::nan("") << 116.4 << false;
+        QTest::newRow("beyond the pole") << 90.5 << 0.0 << false;
+        QTest::newRow("beyond the date line") << 0.0 << -180.5 << false;
+        QTest::newRow("the north-east corner") << 90.0 << 180.0 << true;
+        QTest::newRow("the south-west corner") << -90.0 << -180.0 << true;
+    }
+    // A place whose coordinate is not finite or lies beyond ±90 / ±180
+    // keeps its row (its address as sent) and opens no map: a tap says that
+    // it cannot be shown. The edges of the earth open, and paint.
+    void placesThatAreNoPlace()
+    {
+        QFETCH(double, latitude);
+        QFETCH(double, longitude);
+        QFETCH(bool, opens);
+        auto place = storedText(u"place"_s, kNowMs - 20 * kSecond, QString());
+        place->bodies.first().type = platform::kImBodyLocation;
+        place->bodies.first().address = u"北京"_s;
+        store({place});
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        // Numbers no stored record holds (infinities) reach the row as the
+        // client hands the message over.
+        platform::ImMessageBody *body = screen->dataSource().at(1).model->message->firstBody();
+        body->latitude = latitude;
+        body->longitude = longitude;
+        screen->reloadData();
+        phone.settle();
+        const MessageModelPtr model = lastModel(screen);
+        QCOMPARE(model->type, platform::kImBodyLocation);
+        QCOMPARE(model->longitude, longitude);
+        QVERIFY(!screen->view()->grab().isNull());
+        QVERIFY(kit::test::visibleTexts().contains(u"北京"_s));
+
+        QElapsedTimer timer;
+        timer.start();
+        screen->routerEventWithName_userInfo(QString::fromLatin1(chat::kRouterEventLocationBubbleTapEventName),
+                                             chat::routerUserInfo(model));
+        phone.settle();
+        QVERIFY(!phone.kit.window().grab().isNull());
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        auto *location = qobject_cast<chat::LocationViewController *>(phone.nav->topViewController());
+        QCOMPARE(location != nullptr, opens);
+        QCOMPARE(screen->isScrollToBottom(), !opens);
+        QCOMPARE(kit::test::visibleTexts().contains(chat::localizedString("location.fail")), !opens);
+        if (location)
+            QCOMPARE(location->currentLocationCoordinate(), (chat::LocationCoordinate{latitude, longitude}));
     }
 
     // The rating reply: an empty text whose ext is the rating screen's

@@ -18,7 +18,7 @@ using namespace ChatMessageExtKeys;
 
 namespace {
 
-const QString kBot = QString::fromLatin1(devserver::kChatBotAccount);
+const QString kBot = QString::fromLatin1(devserver::kServiceAccount);
 
 quint32 le32(const QByteArray &bytes, qsizetype at)
 {
@@ -185,7 +185,7 @@ private Q_SLOTS:
         QStringList others;
         for (int id = 1; id <= 20; ++id) {
             others << m_chat.service().sendText(
-                kBot, u"another-visitor"_s, u"请对本次服务进行评价"_s,
+                chat_test::appKey(), kBot, u"another-visitor"_s, u"请对本次服务进行评价"_s,
                 {{u"weichat"_s, QJsonObject{{u"ctrlType"_s, u"inviteEnquiry"_s},
                                             {u"ctrlArgs"_s, QJsonObject{{u"inviteId"_s, QString::number(id)}}}}}});
         }

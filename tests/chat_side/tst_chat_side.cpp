@@ -26,6 +26,7 @@
 #include "tests/chat/chat_fixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPainter>
@@ -355,8 +356,9 @@ private Q_SLOTS:
         platform::ImMessagePtr message;
         connect(&m_chat.visitor(), &platform::ImClient::messageReceived, this,
                 [&message](const platform::ImMessagePtr &m) { message = m; });
-        m_chat.service().sendAttachment(QString::fromLatin1(chat_test::kAgent), u"VISITOR1"_s, platform::kImBodyVoice,
-                                        QByteArray("#!AMR\n") + QByteArray(32, '\x3c'), u"v.amr"_s, 2,
+        m_chat.service().sendAttachment(chat_test::appKey(), QString::fromLatin1(chat_test::kAgent), u"VISITOR1"_s,
+                                        platform::kImBodyVoice, QByteArray("#!AMR\n") + QByteArray(32, '\x3c'),
+                                        u"v.amr"_s, 2,
                                         test_support::json("{'weichat':{'queueName':'shouqian'}}"));
         QVERIFY(QTest::qWaitFor([&] { return message != nullptr; }, 20000));
         MessageModelPtr model = MessageModelManager::modelWithMessage(message, &m_chat.visitor());
@@ -552,6 +554,51 @@ private Q_SLOTS:
         // No position is asked for.
         QVERIFY(!fakes.source);
         QVERIFY(screen->addressString().isEmpty());
+    }
+
+    void mapPaintsAnyRegion_data()
+    {
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::addColumn<double>("latitude");
+        QTest::addColumn<double>("longitude");
+        QTest::addColumn<double>("span");
+        QTest::addColumn<bool>("grid");
+        QTest::newRow("a city") << 39.9087 << 116.3975 << 0.01 << true;
+        // Steps below what a coordinate of that size can tell apart.
+        QTest::newRow("a span of 1e-15") << 39.9087 << 116.3975 << 1e-15 << true;
+        QTest::newRow("a span of 1e-18") << 45.0 << 179.0 << 1e-18 << true;
+        QTest::newRow("a span of 1e-300") << -33.9 << 151.2 << 1e-300 << true;
+        QTest::newRow("the whole earth") << 0.0 << 0.0 << 180.0 << true;
+        QTest::newRow("a span of 1e300") << 0.0 << 0.0 << 1e300 << true;
+        QTest::newRow("far out") << 39.9 << 1e20 << 0.01 << false;
+        QTest::newRow("infinite") << inf << 116.4 << 0.01 << false;
+        QTest::newRow("not a number") << 39.9 << std::nan("") << 0.01 << false;
+        QTest::newRow("an infinite span") << 39.9 << 116.4 << inf << false;
+    }
+    // Whatever region the map is given, it paints at once: a grid of a
+    // bounded number of lines, or the empty map for no place on the earth.
+    void mapPaintsAnyRegion()
+    {
+        QFETCH(double, latitude);
+        QFETCH(double, longitude);
+        QFETCH(double, span);
+        QFETCH(bool, grid);
+        chat::MapView map;
+        map.resize(375, 603);
+        map.setRegion_animated({{latitude, longitude}, span, span}, false);
+        map.addAnnotation({latitude, longitude});
+        QElapsedTimer timer;
+        timer.start();
+        const QImage picture = map.grab().toImage();
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        // The grid's ink, or the plain ground.
+        const QColor ground(242, 239, 233);
+        bool inked = false;
+        for (int y = 0; y < picture.height() - 40 && !inked; y += 3) {
+            for (int x = 0; x < picture.width() && !inked; ++x)
+                inked = picture.pixelColor(x, y) != ground;
+        }
+        QCOMPARE(inked, grid);
     }
 
     void sendModeHandsOverTheFirstLookup()

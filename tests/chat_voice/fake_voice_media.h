@@ -36,7 +36,8 @@ public:
         std::function<void(bool)> finished;
     };
 
-    // What the next devices do.
+    // Whether an audio input is listed, and what the next devices do.
+    bool audioInputListed = true;
     bool recorderCreates = true;
     bool recorderStarts = true;
     bool recordingSucceeds = true;
@@ -49,6 +50,8 @@ public:
     QList<std::shared_ptr<RecorderState>> recorders;
     QList<std::shared_ptr<PlayerState>> players;
     QStringList conversions; // "wav->amr <target>", "amr->wav <target>"
+
+    bool hasAudioInput() override { return audioInputListed; }
 
     chat::AudioRecorderDevice *createRecorder(const QString &wavPath) override
     {

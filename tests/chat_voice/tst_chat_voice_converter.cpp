@@ -7,10 +7,14 @@
 #include "tests/chat_voice/voice_samples.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace chat;
 using namespace voice_test;
@@ -307,6 +311,25 @@ private slots:
         QVERIFY(writeFile(amr, amrInMode(tone(800), MR122)));
         QCOMPARE(EMVoiceConverter::amrToWav_wavSavePath(amr, dir.filePath(QStringLiteral("no/such/x.wav"))), 1);
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("no"))));
+    }
+
+    // What a conversion writes is the user's alone (0600), a new target and
+    // one that replaces a file readable by others alike.
+    void targetsAreTheUsersAlone()
+    {
+        const mode_t mask = umask(022);
+        const auto restore = qScopeGuard([mask] { umask(mask); });
+        QTemporaryDir dir;
+        const QString wav = dir.filePath(QStringLiteral("rec.wav"));
+        const QString amr = dir.filePath(QStringLiteral("rec.amr"));
+        const QString back = dir.filePath(QStringLiteral("back.wav"));
+        QVERIFY(writeFile(wav, voice::makeWav(tone(1600))));
+        QVERIFY(writeFile(back, "earlier"));
+        QFile::setPermissions(back, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QCOMPARE(EMVoiceConverter::wavToAmr_amrSavePath(wav, amr), 0);
+        QCOMPARE(EMVoiceConverter::amrToWav_wavSavePath(amr, back), 0);
+        for (const QString &target : {amr, back})
+            QCOMPARE(QFileInfo(target).permissions() & 0x0077, QFileDevice::Permissions());
     }
 
     void chineseFolder()

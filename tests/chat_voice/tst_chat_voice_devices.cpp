@@ -346,7 +346,10 @@ private slots:
             QCOMPARE(m_manager->currentCategory(), QLatin1String(c.category));
             QCOMPARE(m_manager->isSessionActive(), c.active);
         }
+        // A microphone is there when the system lists an audio input.
         QVERIFY(m_manager->emCheckMicrophoneAvailability());
+        m_media->audioInputListed = false;
+        QVERIFY(!m_manager->emCheckMicrophoneAvailability());
         QCOMPARE(m_manager->playNewMessageSound(), 0u);
         m_manager->playVibration();
         QVERIFY(!m_manager->isSupportProximitySensor());
@@ -441,6 +444,7 @@ private slots:
         QVERIFY(!voiceMediaPlugin());
         QVERIFY(!voiceMediaPlugin());
         EMCDDeviceManager manager(&voiceMediaPlugin, folder());
+        QVERIFY(!manager.emCheckMicrophoneAvailability());
         VoiceResult error;
         manager.asyncStartRecordingWithFileName_completion(QStringLiteral("x"), [&](const VoiceResult &r) { error = r; });
         QCOMPARE(codeOf(error), 1038);

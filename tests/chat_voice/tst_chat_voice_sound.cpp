@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace chat;
 
 namespace {
@@ -55,6 +57,13 @@ private:
     bool m_started = false;
 };
 
+// A voice is a conversation's: its files are the user's alone (0600).
+bool isUsersAlone(const QString &path)
+{
+    const QFileInfo file(path);
+    return file.exists() && (file.permissions() & 0x0077) == QFileDevice::Permissions();
+}
+
 } // namespace
 
 class TestChatVoiceSound : public QObject
@@ -86,6 +95,7 @@ private slots:
         const QByteArray shortWav = voice_test::readFile(m_dir.filePath(QStringLiteral("chatbuffer/short.wav")));
         QVERIFY(shortWav.size() >= 48);
         QCOMPARE(qFromLittleEndian<quint32>(shortWav.constData() + 44), quint32(shortWav.size() - 48));
+        QVERIFY(isUsersAlone(m_dir.filePath(QStringLiteral("chatbuffer/short.wav"))));
 
         manager.asyncStartRecordingWithFileName_completion(QStringLiteral("14650000001"), [&](const VoiceResult &r) { started = r; });
         QCOMPARE(started, VoiceResult());
@@ -111,6 +121,7 @@ private slots:
         const int frames = int((amr.size() - 6) / 32);
         QVERIFY2(frames >= 40 && frames <= 90, qPrintable(QStringLiteral("%1 frames for 1.4 s").arg(frames)));
         QCOMPARE(manager.currentCategory(), QStringLiteral("Ambient"));
+        QVERIFY(isUsersAlone(path));
 
         bool played = false;
         manager.asyncPlayingWithPath_completion(path, [&](const VoiceResult &e) {
@@ -123,6 +134,7 @@ private slots:
         QCOMPARE(error, VoiceResult());
         QVERIFY(!manager.isPlaying());
         QCOMPARE(QFileInfo(m_dir.filePath(QStringLiteral("chatbuffer/14650000001.wav"))).size(), 48 + frames * 320);
+        QVERIFY(isUsersAlone(m_dir.filePath(QStringLiteral("chatbuffer/14650000001.wav"))));
     }
 };
 
@@ -133,6 +145,9 @@ int main(int argc, char **argv)
     // stopped under a client that is still connected makes the client abort.
     static QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/vlk-sound-XXXXXX"));
     static const NullSoundServer server(runtime.path());
+    // The usual mask, under which files are made readable by others unless
+    // their writer says otherwise.
+    umask(022);
     QApplication app(argc, argv);
     TestChatVoiceSound test(server.started());
     return QTest::qExec(&test, argc, argv);

@@ -3,6 +3,7 @@
 #include "platform/core/format.h"
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
+#include "platform/core/sent_text.h"
 #include "platform/core/values.h"
 
 #include <QJsonArray>
@@ -305,6 +306,47 @@ private slots:
         QCOMPARE(platform::textValue(value, platform::BoolAsText::Yes), withBooleans);
         QCOMPARE(platform::textValue(QJsonObject{{key, value}}), QString());
         QCOMPARE(platform::textValue(QJsonArray{value}), QString());
+    }
+
+    void asSentText_data()
+    {
+        QTest::addColumn<QString>("sent"); // JSON; "absent" for no value
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a plain amount") << "\"1200.50\"" << "1200.50";
+        QTest::newRow("a rate with its sign") << "\"10%\"" << "10%";
+        QTest::newRow("a range of months") << "\"1-3\"" << "1-3";
+        QTest::newRow("grouped digits") << "\"1,200.50\"" << "1,200.50";
+        QTest::newRow("words") << "\"约3个月\"" << "约3个月";
+        QTest::newRow("1e400 as text") << "\"1e400\"" << "1e400";
+        QTest::newRow("a number") << "0.125" << "0.125";
+        QTest::newRow("a whole number") << "3" << "3";
+        QTest::newRow("a number of 16 digits") << "1234567890123456" << "-";
+        QTest::newRow("empty text") << "\"\"" << "-";
+        QTest::newRow("(null)") << "\"(null)\"" << "-";
+        QTest::newRow("<null>") << "\"<null>\"" << "-";
+        QTest::newRow("nan") << "\"nan\"" << "-";
+        QTest::newRow("-INF") << "\"-INF\"" << "-";
+        QTest::newRow("21 digits") << "\"123456789012345678901\"" << "-";
+        QTest::newRow("raw JSON object") << "\"{\\\"a\\\":1}\"" << "-";
+        QTest::newRow("raw JSON list") << "\"[null]\"" << "-";
+        QTest::newRow("null") << "null" << "-";
+        QTest::newRow("absent") << "absent" << "-";
+        QTest::newRow("true") << "true" << "-";
+        QTest::newRow("a list") << "[1]" << "-";
+        QTest::newRow("an object") << "{\"a\":1}" << "-";
+    }
+
+    // A value as the server sent it, or the screen's empty form for one no
+    // screen may show.
+    void asSentText()
+    {
+        QFETCH(QString, sent);
+        QFETCH(QString, shown);
+        const QJsonValue value = sent == u"absent"_s
+                                     ? QJsonValue(QJsonValue::Undefined)
+                                     : QJsonDocument::fromJson("[" + sent.toUtf8() + "]").array().at(0);
+        QCOMPARE(platform::asSentText(value, u"-"_s), shown);
+        QCOMPARE(platform::isGarbageText(shown), false);
     }
 
     // JSON text with a key order: the listed keys first, in their order, at

@@ -1,9 +1,12 @@
 // The fake platform server seen from the wire: routing, overrides, the
-// request log, the session and the seed data.
+// request log, the session, the seed data and what it refuses.
 
 #include "devserver/dev_server.h"
 #include "devserver/payment_gateway.h"
+#include "devserver/route_support.h"
+#include "tests/support/voucher_cap_cases.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,6 +15,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTest>
+#include <QTimeZone>
 #include <QUrlQuery>
 
 #include <memory>
@@ -293,6 +297,7 @@ private slots:
         Response response = post(QStringLiteral("Sso/doLogin"), "username=13800138000&password=abc123");
         QCOMPARE(response.json().value("status").toInt(), 0);
         QCOMPARE(response.json().value("data").toObject().value("num").toInt(), 5);
+        QCOMPARE(post(QStringLiteral("Sso/sendLoginSms"), "username=13800138000").json().value("status").toInt(), 1);
         response = post(QStringLiteral("Sso/doLogin"), "username=13800138000&password=abc123&code=123456");
         QCOMPARE(response.json().value("status").toInt(), 1);
     }
@@ -337,7 +342,8 @@ private slots:
     void paymentGatewayChecksSignaturesAndPaysOnce()
     {
         const QByteArray me = session(QStringLiteral("1001"));
-        const QByteArray order = "payment_type=1&recharge_money=100&realname=a&usercardid=1&bankcard=6222021234567890123";
+        const QByteArray order =
+            "payment_type=1&recharge_money=100&" + identity(QStringLiteral("1001")) + "&bankcard=6222021234567890123";
         const QJsonObject content = call("POST", "Recharge/onlinePay", order, me).value("content").toObject();
         const QJsonObject parameter = content.value("parameter").toObject();
         const QString key = content.value("llpay_config").toObject().value("key").toString();
@@ -404,7 +410,7 @@ private slots:
         const QByteArray meElsewhere = session(QStringLiteral("1001"));
         QVERIFY(meElsewhere != me);
         const QByteArray tradeNo = call("POST", "Recharge/onlinePayBaofoo",
-                                        "payment_type=8&recharge_money=200&realname=a&usercardid=1&bankcard=6222021234567890123",
+                                        "payment_type=8&recharge_money=200&" + identity(QStringLiteral("1001")) + "&bankcard=6222021234567890123",
                                         me).value("content").toObject().value("tradeNo").toString().toUtf8();
         QCOMPARE(call("GET", "paygate/cashier/trade", "tradeNo=" + tradeNo, {}).value("retCode").toString(), "1002");
         const QByteArray issued =
@@ -446,7 +452,7 @@ private slots:
         QFETCH(QString, refusal);
         const QByteArray me = session(QStringLiteral("1001"));
         const QByteArray form = "payment_type=" + channel + "&recharge_money=" + QUrl::toPercentEncoding(QString::fromLatin1(amount))
-                                + "&realname=a&usercardid=1&bankcard=6222021234567890123";
+                                + "&" + identity(QStringLiteral("1001")) + "&bankcard=6222021234567890123";
         for (const char *path : {"Recharge/onlinePay", "Recharge/onlinePayBaofoo"}) {
             const QJsonObject reply = call("POST", path, form, me);
             QCOMPARE(reply.value("status").toInt(), refusal.isEmpty() ? 1 : 0);
@@ -464,16 +470,18 @@ private slots:
     void withdrawalAmountsAndFee()
     {
         const QByteArray me = session(QStringLiteral("1000"));
+        QCOMPARE(call("POST", "Sso/setPayPassword", "pay_password=trade123", me).value("status").toInt(), 1);
         const auto withdraw = [&](const char *money) {
             return call("POST", "Cash/cashAction",
                         "cash_money=" + QByteArray(money) + "&phonecode=123456&bank=6228481234567890128", me);
         };
+        QCOMPARE(call("GET", "Cash/sendCashSms", {}, me).value("status").toInt(), 1);
         QCOMPARE(withdraw("abc").value("content").toString(), QStringLiteral("提现金额格式错误"));
         QCOMPARE(withdraw("1e2").value("content").toString(), QStringLiteral("提现金额格式错误"));
         QCOMPARE(withdraw("100").value("content").toString(), QStringLiteral("可用余额不足"));
 
         const QByteArray tradeNo = call("POST", "Recharge/onlinePayBaofoo",
-                                        "payment_type=8&recharge_money=200&realname=a&usercardid=1&bankcard=6228481234567890128",
+                                        "payment_type=8&recharge_money=200&" + identity(QStringLiteral("1000")) + "&bankcard=6228481234567890128",
                                         me).value("content").toObject().value("tradeNo").toString().toUtf8();
         QCOMPARE(firstRow(call("POST", "UserBank/bankList", "user_id=1000", me).value("data")).value("status").toString(),
                  "1");
@@ -509,8 +517,32 @@ private slots:
             QCOMPARE(call("POST", "BankCard/editBankCard", card + rest + "&id=31", me).value("content").toString(),
                      QStringLiteral("银行卡号格式错误"));
         }
+        QCOMPARE(call("GET", "BankCard/sendBankCardSms", {}, me).value("status").toInt(), 1);
         QCOMPARE(call("POST", "BankCard/addBankCard", "bankcard=" + QByteArray(20, '6') + rest, me).value("status")
                      .toInt(), 1);
+    }
+
+    // The vouchers an order uses leave the account's count of vouchers (the
+    // seed's "3" to start with); a refused order leaves the count.
+    void usedVouchersLeaveTheCount()
+    {
+        const QByteArray me = session(QStringLiteral("1001"));
+        const auto count = [&] {
+            return call("GET", "MyAccountApi/showMyAccount", {}, me).value("content").toObject().value("vouchers");
+        };
+        const auto order = [&](const QByteArray &vouchers) {
+            checkTradePassword(me);
+            return call("POST", "product/doTrade", "product_id=1&money=1000&voucher_ids=" + vouchers, me)
+                .value("status")
+                .toInt();
+        };
+        QCOMPARE(count(), QJsonValue("3"));
+        QCOMPARE(order("71,&voucher_money=10"), 1);
+        QCOMPARE(count(), QJsonValue("2"));
+        QCOMPARE(order("75,71,&voucher_money=20"), 0);
+        QCOMPARE(count(), QJsonValue("2"));
+        QCOMPARE(order("75,76,&voucher_money=15"), 1);
+        QCOMPARE(count(), QJsonValue("0"));
     }
 
     // One account record is what every endpoint reads: an order with a
@@ -544,7 +576,7 @@ private slots:
 
         // A recharge order waits at the local gateway until it is paid there.
         const QJsonObject trade = call("POST", "Recharge/onlinePayBaofoo",
-                                       "payment_type=8&recharge_money=200&realname=a&usercardid=1&bankcard=6222021234567890123",
+                                       "payment_type=8&recharge_money=200&" + identity(QStringLiteral("1001")) + "&bankcard=6222021234567890123",
                                        me).value("content").toObject();
         const auto lastRecharge = [&] {
             return firstRow(call("POST", "Recharge/rechargeList", "page=1", me).value("data").toObject().value("data"));
@@ -558,6 +590,7 @@ private slots:
                      .value("retCode").toString(), "0000");
         QCOMPARE(lastRecharge().value("payment_status").toString(), "1");
 
+        QCOMPARE(call("GET", "Cash/sendCashSms", {}, me).value("status").toInt(), 1);
         QCOMPARE(call("POST", "Cash/cashAction", "cash_money=500&phonecode=123456&bank=6222021234567890123", me)
                      .value("status").toInt(), 1);
         const QJsonObject overview = call("GET", "MoneyDetailApi/showMoneyDetail", {}, me).value("content").toObject();
@@ -607,6 +640,9 @@ private slots:
         // 81 is a usable voucher of the user 1000.
         QTest::newRow("someone else's voucher") << QByteArray("product_id=1&money=1000&voucher_ids=81,&voucher_money=10")
                                                 << "代金券不可用";
+        // Each usable at 1000, but 25 yuan where the cap allows 20.
+        QTest::newRow("vouchers above the cap")
+            << QByteArray("product_id=1&money=1000&voucher_ids=71,75,76,&voucher_money=25") << "您当前投资金额最多可用20元代金券";
     }
 
     void refusedOrdersChangeNothing()
@@ -668,6 +704,313 @@ private slots:
                  "12530.50");
     }
 
+    // A name verified stays verified: neither verified again nor sent back
+    // to review. An ID number serves one account, verified or under review,
+    // its final "X" in either case.
+    void identityIsVerifiedOnceAndHeldByOneAccount()
+    {
+        const QByteArray seedUser = session(QStringLiteral("1001"));
+        const QJsonObject seedRecord = m_server.userRecord(QStringLiteral("1001"));
+        const auto verify = [this](const QByteArray &cookie, const QString &uid, const char *name, const char *number) {
+            return call("POST", "RealName/getRealName",
+                        "user_id=" + uid.toUtf8() + "&real_name=" + QUrl::toPercentEncoding(QString::fromUtf8(name))
+                            + "&id_number=" + number,
+                        cookie);
+        };
+        const auto submit = [this](const QByteArray &cookie, const char *path, const char *name, const char *number) {
+            return call("POST", path,
+                        "realname=" + QUrl::toPercentEncoding(QString::fromUtf8(name)) + "&card_num=" + number
+                            + "&card_type=1",
+                        cookie);
+        };
+        const QJsonObject verified{{"status", 0}, {"content", QStringLiteral("您已完成实名认证")}};
+        QCOMPARE(verify(seedUser, QStringLiteral("1001"), "王五", "11010119900101123X"), verified);
+        QCOMPARE(submit(seedUser, "RealCheckApi/realInsert", "王五", "11010119900101123X"), verified);
+        QCOMPARE(submit(seedUser, "RealCheckApi/realUpdate", "王五", "11010119900101123X"), verified);
+        QCOMPARE(m_server.userRecord(QStringLiteral("1001")), seedRecord);
+
+        const QByteArray first = newcomer("13911110001");
+        const QByteArray second = newcomer("13911110002");
+        const QByteArray third = newcomer("13911110003");
+        const QJsonObject taken{{"status", 0}, {"content", QStringLiteral("该身份证号码已被其他账户使用")}};
+        QCOMPARE(verify(first, QStringLiteral("1002"), "张三", "110101199001011234"), taken);
+        QCOMPARE(submit(first, "RealCheckApi/realInsert", "李四", "110101198502024321"), taken);
+        QCOMPARE(verify(first, QStringLiteral("1002"), "王五", "11010119900101123X").value("status").toInt(), 1);
+        QCOMPARE(verify(second, QStringLiteral("1003"), "王五", "11010119900101123x"), taken);
+        QCOMPARE(submit(third, "RealCheckApi/realInsert", "赵六", "110101199203034567").value("status").toInt(), 1);
+        QCOMPARE(verify(second, QStringLiteral("1003"), "赵六", "110101199203034567"), taken);
+        QCOMPARE(verify(second, QStringLiteral("1003"), "钱七", "110101199304045678").value("status").toInt(), 1);
+        QCOMPARE(verify(second, QStringLiteral("1003"), "钱七", "110101199304045678"), verified);
+        QCOMPARE(submit(second, "RealCheckApi/realUpdate", "钱七", "110101199304045678"), verified);
+        QCOMPARE(m_server.userRecord(QStringLiteral("1003")).value("real_status").toInt(), 1);
+        QCOMPARE(m_server.userRecord(QStringLiteral("1002")).value("card_num").toString(), "11010119900101123X");
+    }
+
+    void cardBindingsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("form");
+        QTest::addColumn<QString>("message");
+        const QByteArray place = "&bank=3&branch=b&pid=2&cid=22&xid=221";
+        QTest::newRow("another account's card") << QByteArray("BankCard/addBankCard")
+                                                << "bankcard=6228481234567890128" + place << "该银行卡已被其他账户绑定";
+        QTest::newRow("a card of its own") << QByteArray("BankCard/addBankCard") << "bankcard=6222021234567890123" + place
+                                           << "该银行卡已绑定";
+        QTest::newRow("no such bank") << QByteArray("BankCard/addBankCard")
+                                      << QByteArray("bankcard=6225880000000001&bank=99&branch=b&pid=2&cid=22&xid=221")
+                                      << "不支持的开户银行";
+        QTest::newRow("no such district") << QByteArray("BankCard/addBankCard")
+                                          << QByteArray("bankcard=6225880000000001&bank=3&branch=b&pid=2&cid=22&xid=999")
+                                          << "开户地区错误";
+        QTest::newRow("a city of another province")
+            << QByteArray("BankCard/addBankCard") << QByteArray("bankcard=6225880000000001&bank=3&branch=b&pid=1&cid=22&xid=221")
+            << "开户地区错误";
+        QTest::newRow("a city for a province") << QByteArray("BankCard/addBankCard")
+                                               << QByteArray("bankcard=6225880000000001&bank=3&branch=b&pid=0&cid=2&xid=22")
+                                               << "开户地区错误";
+        QTest::newRow("changed to another account's card")
+            << QByteArray("BankCard/editBankCard") << "id=31&bankcard=6228481234567890128" + place << "该银行卡已被其他账户绑定";
+        QTest::newRow("changed to its other card's number")
+            << QByteArray("BankCard/editBankCard") << "id=31&bankcard=6225880000000002" + place << "该银行卡已绑定";
+        QTest::newRow("changed to no such bank") << QByteArray("BankCard/editBankCard")
+                                                 << QByteArray("id=31&bankcard=6222021234567890123&bank=99&branch=b&pid=2"
+                                                               "&cid=22&xid=221")
+                                                 << "不支持的开户银行";
+        QTest::newRow("changed to no such area") << QByteArray("BankCard/editBankCard")
+                                                 << QByteArray("id=31&bankcard=6222021234567890123&branch=b&pid=9&cid=22"
+                                                               "&xid=221")
+                                                 << "开户地区错误";
+    }
+    // A card number serves one card of one account, and a card's bank and
+    // areas are ones the form's wheels offer, when added and when changed;
+    // nothing changes on a refusal.
+    void cardBindingsAreRefused()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, form);
+        QFETCH(QString, message);
+        const QByteArray me = session(QStringLiteral("1001"));
+        QCOMPARE(addCard(me, "bankcard=6225880000000002&bank=2&branch=b&pid=2&cid=23&xid=231").value("status").toInt(), 1);
+        call("GET", "BankCard/sendBankCardSms", {}, me);
+        const QJsonObject accounts = m_server.state().value("accounts").toObject();
+        QCOMPARE(call("POST", path.constData(), form + "&phoneCode=123456", me),
+                 (QJsonObject{{"status", 0}, {"content", message}}));
+        QCOMPARE(m_server.state().value("accounts").toObject(), accounts);
+    }
+
+    // What the card form sends back unchanged stays acceptable: a card keeps
+    // its own number and the seed's cards their areas.
+    void cardsKeepTheirOwnNumberAndPlace()
+    {
+        const QByteArray me = session(QStringLiteral("1000"));
+        call("GET", "BankCard/sendBankCardSms", {}, me);
+        QCOMPARE(call("POST", "BankCard/editBankCard",
+                      "id=32&bankcard=6228481234567890128&branch=b&pid=1&cid=21&xid=212&phoneCode=123456", me)
+                     .value("status")
+                     .toInt(),
+                 1);
+        QCOMPARE(call("POST", "UserBank/userBankInfo", "bank_card=6228481234567890128", me).value("data").toObject()
+                     .value("xian").toString(),
+                 QStringLiteral("朝阳区"));
+    }
+
+    // A registration names an existing referrer or none, and a bound
+    // referrer stays: the same one again changes nothing, another is refused.
+    void referrerExistsAndStays()
+    {
+        const QByteArray user = "username=13911110004";
+        call("GET", "Sso/sendRegisterSms", user, {});
+        QCOMPARE(call("POST", "Sso/checkRegisterSms", user + "&code=123456", {}).value("status").toInt(), 1);
+        QCOMPARE(call("POST", "Sso/doRegister", user + "&password=pw1234&invite_uid=99999", {}),
+                 (QJsonObject{{"status", 0}, {"content", QStringLiteral("推荐人不存在")}}));
+        QVERIFY(m_server.userRecord(QStringLiteral("1002")).isEmpty());
+        const Response registered = post(QStringLiteral("Sso/doRegister"), user + "&password=pw1234&invite_uid=1001");
+        QCOMPARE(registered.json().value("status").toInt(), 1);
+        const QByteArray cookie = registered.setCookies.value(0);
+        const QByteArray invited = cookie.left(cookie.indexOf(';'));
+        const auto bind = [this](const QByteArray &session, const char *referrer) {
+            return call("POST", "Sso/setRegisterInvite", "invite_uid=" + QByteArray(referrer), session);
+        };
+        const QJsonObject unchangeable{{"status", 0}, {"content", QStringLiteral("邀请码不可更改")}};
+        QCOMPARE(bind(invited, "1000"), unchangeable);
+        QCOMPARE(bind(invited, "1001").value("status").toInt(), 1);
+        QCOMPARE(bind(invited, "13800138000").value("status").toInt(), 1);
+        QCOMPARE(call("GET", "InviteCheckApi/getUserInvite", {}, invited).value("content").toObject().value("invite_uid"),
+                 QJsonValue("1001"));
+
+        const QByteArray uninvited = newcomer("13911110005");
+        QCOMPARE(bind(uninvited, "1000").value("status").toInt(), 1);
+        QCOMPARE(bind(uninvited, "1001"), unchangeable);
+        QCOMPARE(call("GET", "InviteCheckApi/getUserInvite", {}, uninvited).value("content").toObject().value("invite_uid"),
+                 QJsonValue("1000"));
+    }
+
+    // An employee binds to the first account that asks; another account
+    // asking gets a refusal without the employee's name and ID number.
+    void employeeBindsToOneAccount()
+    {
+        const QByteArray first = session(QStringLiteral("1000"));
+        const QByteArray later = session(QStringLiteral("1001"));
+        const QJsonObject bound = call("POST", "Staff/getStaff", "user_id=1000&staff_id=S001", first);
+        QCOMPARE(bound.value("content").toObject().value("data").toObject().value("staff_id").toString(), "S001");
+        const QJsonObject before = m_server.userRecord(QStringLiteral("1001"));
+        QCOMPARE(call("POST", "Staff/getStaff", "user_id=1001&staff_id=S001", later),
+                 (QJsonObject{{"status", 0}, {"content", QStringLiteral("该员工编号已绑定其他账户")}}));
+        QCOMPARE(m_server.userRecord(QStringLiteral("1001")), before);
+        QCOMPARE(call("POST", "Staff/getStaff", "user_id=1000&staff_id=S001", first).value("status").toInt(), 1);
+    }
+
+    // A recharge order names the account's own verified name and ID number
+    // (its final "X" in either case) and one of its own cards: a new user
+    // cannot pay in with another user's identity and card.
+    void rechargeNeedsTheAccountsOwnIdentityAndCard()
+    {
+        const QByteArray me = newcomer("13911110006");
+        const auto order = [this, &me](const char *path, const QByteArray &identity, const char *card) {
+            return call("POST", path, "payment_type=8&recharge_money=50000&" + identity + "&bankcard=" + card, me)
+                .value("content");
+        };
+        const QByteArray seedIdentity = identity(QStringLiteral("1001"));
+        for (const char *path : {"Recharge/onlinePay", "Recharge/onlinePayBaofoo"})
+            QCOMPARE(order(path, seedIdentity, "6222021234567890123"), QJsonValue(QStringLiteral("请先完成实名认证")));
+
+        QCOMPARE(call("POST", "RealName/getRealName",
+                      "user_id=1002&real_name=" + QUrl::toPercentEncoding(QStringLiteral("王五"))
+                          + "&id_number=11010119900101123X",
+                      me).value("status").toInt(),
+                 1);
+        QCOMPARE(addCard(me, "bankcard=6225880000000003&bank=1&branch=b&pid=2&cid=22&xid=221").value("status").toInt(), 1);
+        const QByteArray own = "realname=" + QUrl::toPercentEncoding(QStringLiteral("王五")) + "&usercardid=11010119900101123x";
+        for (const char *path : {"Recharge/onlinePay", "Recharge/onlinePayBaofoo"}) {
+            QCOMPARE(order(path, seedIdentity, "6225880000000003"), QJsonValue(QStringLiteral("充值信息与实名信息不符")));
+            QCOMPARE(order(path, "realname=" + QUrl::toPercentEncoding(QStringLiteral("王五")) + "&usercardid=110101199001011234",
+                           "6225880000000003"),
+                     QJsonValue(QStringLiteral("充值信息与实名信息不符")));
+            QCOMPARE(order(path, own, "6222021234567890123"), QJsonValue(QStringLiteral("请使用本人绑定的银行卡")));
+        }
+        QVERIFY(m_server.userRecord(QStringLiteral("1002")).value("recharge_list").toArray().isEmpty());
+        QCOMPARE(call("POST", "Recharge/onlinePay", "payment_type=1&recharge_money=100&" + own + "&bankcard=6225880000000003",
+                      me).value("status").toInt(),
+                 1);
+        QCOMPARE(order("Recharge/onlinePayBaofoo", own, "6225880000000003").toObject().value("retCode").toString(), "0000");
+    }
+
+    // A withdrawal carries no trade password, but needs an account that has
+    // set one; nothing is frozen before.
+    void withdrawalNeedsATradePassword()
+    {
+        const QByteArray me = session(QStringLiteral("1000"));
+        m_server.state()["accounts"] = [&] {
+            QJsonObject accounts = m_server.state().value("accounts").toObject();
+            QJsonObject user = accounts.value("1000").toObject();
+            user.insert("use_money", "500.00");
+            accounts.insert("1000", user);
+            return accounts;
+        }();
+        const QJsonObject before = m_server.userRecord(QStringLiteral("1000"));
+        const QByteArray form = "cash_money=100&phonecode=123456&bank=6228481234567890128";
+        QCOMPARE(call("POST", "Cash/cashAction", form, me),
+                 (QJsonObject{{"status", 0}, {"content", QStringLiteral("请先设置交易密码")}}));
+        QCOMPARE(m_server.userRecord(QStringLiteral("1000")), before);
+        QCOMPARE(call("POST", "Sso/setPayPassword", "pay_password=trade123", me).value("status").toInt(), 1);
+        call("GET", "Cash/sendCashSms", {}, me);
+        QCOMPARE(call("POST", "Cash/cashAction", form, me).value("status").toInt(), 1);
+    }
+
+    // The server's voucher cap is the picker's, amount for amount
+    // (tst_rewards_coupon_rules reads the same table).
+    void voucherCapIsThePickers_data() { addVoucherCapRows(); }
+    void voucherCapIsThePickers()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, text);
+        QFETCH(int, limit);
+        const devserver::VoucherCapAmount cap = devserver::voucherCap(amount);
+        QCOMPARE(cap.text, text);
+        QCOMPARE(cap.limit, limit);
+    }
+
+    // An order takes what the picker allows at the cap's float edges and
+    // refuses one yuan more: 102674.99 (2053.4998 exactly) allows 2054,
+    // 102725.01 (2054.5002 exactly) only 2054 as well.
+    void ordersHoldVouchersToThePickersCap()
+    {
+        const QByteArray me = session(QStringLiteral("1001"));
+        QJsonObject accounts = m_server.state().value("accounts").toObject();
+        QJsonObject user = accounts.value("1001").toObject();
+        user.insert("use_money", "300000.00");
+        QJsonArray coupons = user.value("coupons").toArray();
+        for (const char *value : {"2054", "2055"})
+            coupons.append(QJsonObject{{"id", value}, {"award_id", value}, {"award_value", value}, {"status", "notUse"},
+                                       {"min_money", "0"}});
+        user.insert("coupons", coupons);
+        accounts.insert("1001", user);
+        m_server.state().insert("accounts", accounts);
+
+        const auto order = [&](const char *money, const char *voucher) {
+            checkTradePassword(me);
+            return call("POST", "product/doTrade",
+                        "product_id=5&money=" + QByteArray(money) + "&voucher_ids=" + voucher + ",&voucher_money=" + voucher,
+                        me);
+        };
+        const QJsonObject overCap{{"status", 0}, {"content", QStringLiteral("您当前投资金额最多可用2054元代金券")}};
+        QCOMPARE(order("102674.99", "2055"), overCap);
+        QCOMPARE(order("102725.01", "2055"), overCap);
+        QCOMPARE(order("102674.99", "2054").value("status").toInt(), 1);
+        QStringList spent;
+        for (const QJsonValue &coupon : call("GET", "AwardApi/search", "status=use", me).value("content").toArray())
+            spent.append(coupon.toObject().value("award_id").toString());
+        QCOMPARE(spent, (QStringList{"73", "2054"}));
+    }
+
+    void previewRefusesWhatTheOrderWould_data()
+    {
+        QTest::addColumn<QByteArray>("form");
+        QTest::addColumn<QString>("message");
+        // 81 is a usable voucher of the user 1000.
+        QTest::newRow("someone else's voucher") << QByteArray("pid=1&money=1000&voucher_ids=81,&voucher_money=10")
+                                                << "代金券不可用";
+        QTest::newRow("voucher used") << QByteArray("pid=1&money=1000&voucher_ids=73,&voucher_money=20") << "代金券不可用";
+        QTest::newRow("voucher asks for more") << QByteArray("pid=1&money=100&voucher_ids=71,&voucher_money=10")
+                                                << "代金券不可用";
+        QTest::newRow("vouchers above the cap") << QByteArray("pid=1&money=1000&voucher_ids=71,75,76,&voucher_money=25")
+                                                 << "您当前投资金额最多可用20元代金券";
+        QTest::newRow("red packet above its total") << QByteArray("pid=1&money=100&moneys_0=88.01") << "红包余额不足";
+        QTest::newRow("a usable choice") << QByteArray("pid=1&money=1000&voucher_ids=71,75,&voucher_money=20")
+                                         << QString();
+        QTest::newRow("the whole red packet") << QByteArray("pid=1&money=100&moneys_0=88") << QString();
+    }
+    // The preview checks the vouchers' owner and state, the cap and the
+    // red-packet total as the order does, and spends nothing.
+    void previewRefusesWhatTheOrderWould()
+    {
+        QFETCH(QByteArray, form);
+        QFETCH(QString, message);
+        const QByteArray me = session(QStringLiteral("1001"));
+        const QJsonObject accounts = m_server.state().value("accounts").toObject();
+        const QJsonObject reply = call("POST", "product/confirmTrade", form, me);
+        if (message.isEmpty())
+            QCOMPARE(reply.value("status").toInt(), 1);
+        else
+            QCOMPARE(reply, (QJsonObject{{"status", 0}, {"content", message}}));
+        QCOMPARE(m_server.state().value("accounts").toObject(), accounts);
+    }
+
+    // The standalone server keeps no request log: what arrives, bodies and
+    // cookies included, is not held for the life of the run.
+    void standaloneKeepsNoRequestLog()
+    {
+        DevServer standalone;
+        standalone.setRequestLogKept(false);
+        QVERIFY(standalone.start());
+        const QString base = standalone.baseUrl();
+        fetch(QStringLiteral("POST"), base + "Sso/doLogin", "username=13800138000&password=" + QByteArray(1000, 'x'),
+              "PHPSESSID=abc");
+        QCOMPARE(fetch(QStringLiteral("GET"), base + "No/suchPath", {}, {}).status, 404);
+        QVERIFY(standalone.requests().isEmpty());
+        QVERIFY(standalone.unknownPaths().isEmpty());
+    }
+
     // Registration and password recovery act on the request after the code
     // check, which carries no code: each needs its own check, once. A new
     // account starts empty, sets its trade password once, and the sign-in
@@ -679,6 +1022,7 @@ private slots:
             return call("POST", path, form, cookie).value("status").toInt();
         };
         QCOMPARE(status("Sso/doRegister", user + "&password=pw1234"), 0);
+        QCOMPARE(status("Sso/sendRegisterSms", user), 1);
         QCOMPARE(status("Sso/checkRegisterSms", user + "&code=654321"), 0);
         QCOMPARE(status("Sso/doRegister", user + "&password=pw1234"), 0);
         QCOMPARE(status("Sso/checkRegisterSms", user + "&code=123456"), 1);
@@ -699,10 +1043,361 @@ private slots:
         QCOMPARE(data.value("realname"), QJsonValue(QJsonValue::Null));
 
         QCOMPARE(status("Sso/updatePassword", user + "&password=new567"), 0);
+        QCOMPARE(status("Sso/sendUpdatePwdSms", user), 1);
         QCOMPARE(status("Sso/checkUpdatePwdSms", user + "&code=123456"), 1);
         QCOMPARE(status("Sso/updatePassword", user + "&password=new567"), 1);
         QCOMPARE(status("Sso/updatePassword", user + "&password=again8"), 0);
         QCOMPARE(status("Sso/doLogin", user + "&password=new567"), 1);
+    }
+
+    // Each SMS code serves the request it was sent for: asked for first, for
+    // that phone, purpose and user, for five minutes of the server's clock,
+    // once; the fifth wrong code voids it. A request is "who METHOD path
+    // form", who being "me" (1001), "other" (1000) or "none"; "%1" in the
+    // form that takes the code stands for the code typed.
+    void smsCodeServesOnlyItsRequest_data()
+    {
+        QTest::addColumn<QStringList>("before"); // makes the code needed
+        QTest::addColumn<QString>("send");
+        QTest::addColumn<QStringList>("others"); // codes that do not serve
+        QTest::addColumn<QString>("take");
+        QTest::addColumn<QString>("after"); // uses the code a check let through
+        const QString wrongLogin = QStringLiteral("none POST Sso/doLogin username=13800138000&password=x");
+        QTest::newRow("sign-in") << QStringList(5, wrongLogin) << "none POST Sso/sendLoginSms username=13800138000"
+                                 << QStringList{"none POST Sso/sendUpdatePwdSms username=13800138000",
+                                                "none POST Sso/sendLoginSms username=13700137000"}
+                                 << "none POST Sso/doLogin username=13800138000&password=abc123&code=%1" << QString();
+        QTest::newRow("registration") << QStringList() << "none POST Sso/sendRegisterSms username=13911112222"
+                                      << QStringList{"none POST Sso/sendRegisterSms username=13911113333",
+                                                     "me GET PhoneCheckApi/phoneSendSms phone=13911112222"}
+                                      << "none POST Sso/checkRegisterSms username=13911112222&code=%1"
+                                      << "none POST Sso/doRegister username=13911112222&password=pw1234";
+        QTest::newRow("recovery") << QStringList() << "none POST Sso/sendUpdatePwdSms username=13800138000"
+                                  << QStringList{"none POST Sso/sendLoginSms username=13800138000",
+                                                 "none POST Sso/sendUpdatePwdSms username=13700137000"}
+                                  << "none POST Sso/checkUpdatePwdSms username=13800138000&code=%1"
+                                  << "none POST Sso/updatePassword username=13800138000&password=abc456";
+        QTest::newRow("phone") << QStringList() << "me GET PhoneCheckApi/phoneSendSms phone=13911112222"
+                               << QStringList{"other GET PhoneCheckApi/phoneSendSms phone=13911112222",
+                                              "none POST Sso/sendRegisterSms username=13911112222"}
+                               << "me POST PhoneCheckApi/phoneUpdate phone=13911112222&code=%1" << QString();
+        QTest::newRow("login password")
+            << QStringList() << "me GET AlterLoginPasswordApi/phoneSendSms"
+            << QStringList{"other GET AlterLoginPasswordApi/phoneSendSms", "me GET AlterPayPasswordApi/phoneSendSms"}
+            << "me POST AlterLoginPasswordApi/updateLoginPassword old_login_password=abc123&new_login_password=abc456&code=%1"
+            << QString();
+        QTest::newRow("trade password")
+            << QStringList() << "me GET AlterPayPasswordApi/phoneSendSms"
+            << QStringList{"other GET AlterPayPasswordApi/phoneSendSms", "me GET ResetPayPasswordApi/phoneSendSms"}
+            << "me POST AlterPayPasswordApi/updatePayPassword old_pay_password=1&new_pay_password=abc456&code=%1"
+            << QString();
+        QTest::newRow("trade password reset")
+            << QStringList() << "me GET ResetPayPasswordApi/phoneSendSms"
+            << QStringList{"other GET ResetPayPasswordApi/phoneSendSms", "me GET AlterPayPasswordApi/phoneSendSms"}
+            << "me GET ResetPayPasswordApi/UpdatePayPassword new_pay_password=abc456&again_pay_password=abc456"
+               "&card_num=110101199001011234&code=%1"
+            << QString();
+        QTest::newRow("withdrawal") << QStringList() << "me GET Cash/sendCashSms"
+                                    << QStringList{"other GET Cash/sendCashSms", "me GET BankCard/sendBankCardSms"}
+                                    << "me POST Cash/cashAction cash_money=1&phonecode=%1&bank=6222021234567890123"
+                                    << QString();
+        QTest::newRow("card added") << QStringList() << "me POST BankCard/sendBankCardSms"
+                                    << QStringList{"other GET BankCard/sendBankCardSms", "me POST Cash/sendCashSms"}
+                                    << "me POST BankCard/addBankCard bankcard=6225880123456789&bank=3&branch=b&pid=2"
+                                       "&cid=22&xid=221&phoneCode=%1"
+                                    << QString();
+        QTest::newRow("card changed") << QStringList() << "me GET BankCard/sendBankCardSms"
+                                      << QStringList{"other GET BankCard/sendBankCardSms", "me GET Cash/sendCashSms"}
+                                      << "me POST BankCard/editBankCard bankcard=6225880123456789&branch=b&pid=2"
+                                         "&cid=22&xid=221&id=31&phoneCode=%1"
+                                      << QString();
+    }
+
+    void smsCodeServesOnlyItsRequest()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, send);
+        QFETCH(QStringList, others);
+        QFETCH(QString, take);
+        QFETCH(QString, after);
+        m_server.clock().set(QDateTime(QDate(2026, 3, 2), QTime(10, 0), QTimeZone::utc()));
+        const QByteArray me = session(QStringLiteral("1001"));
+        const QByteArray other = session(QStringLiteral("1000"));
+        const auto run = [&](const QString &request, const QString &code = {}) {
+            const QStringList parts = request.split(u' ');
+            const QByteArray cookie = parts.at(0) == u"me" ? me : parts.at(0) == u"other" ? other : QByteArray();
+            const QString fields = parts.value(3);
+            const QByteArray form = (fields.contains(u"%1") ? fields.arg(code) : fields).toUtf8();
+            return call(qPrintable(parts.at(1)), qPrintable(parts.at(2)), form, cookie);
+        };
+        const auto sent = [&](const QString &request) { QCOMPARE(run(request).value("status").toInt(), 1); };
+        const auto content = [&](const QString &code) { return run(take, code).value("content").toString(); };
+        const QString gone = QStringLiteral("验证码已失效，请重新获取");
+        const QString right = m_server.state().value("sms_code").toString();
+        QCOMPARE(right, "123456");
+
+        for (const QString &request : before)
+            run(request);
+        QCOMPARE(content(right), gone);
+        for (const QString &request : others) {
+            sent(request);
+            QCOMPARE(content(right), gone);
+        }
+        sent(send);
+        for (int tries = 1; tries < 5; ++tries)
+            QCOMPARE(content(QStringLiteral("654321")), QStringLiteral("验证码错误"));
+        QCOMPARE(content(QStringLiteral("654321")), QStringLiteral("验证码错误次数过多，请重新获取"));
+        QCOMPARE(content(right), gone);
+
+        sent(send);
+        m_server.clock().advanceSecs(5 * 60);
+        QCOMPARE(content(right), gone);
+        sent(send);
+        m_server.clock().advanceSecs(5 * 60 - 1);
+        QCOMPARE(run(take, right).value("status").toInt(), 1);
+        if (!after.isEmpty())
+            sent(after);
+        for (const QString &request : before)
+            run(request);
+        QCOMPARE(content(right), gone);
+    }
+
+    // The mark of a checked registration or recovery code serves the next
+    // request once, and only while the code would have lasted.
+    void checkedCodeMarkExpiresWithItsCode()
+    {
+        m_server.clock().set(QDateTime(QDate(2026, 3, 2), QTime(10, 0), QTimeZone::utc()));
+        const auto status = [this](const char *path, const QByteArray &form) {
+            return call("POST", path, form, {}).value("status").toInt();
+        };
+        const QByteArray user = "username=13800138000";
+        QCOMPARE(status("Sso/sendUpdatePwdSms", user), 1);
+        m_server.clock().advanceSecs(4 * 60);
+        QCOMPARE(status("Sso/checkUpdatePwdSms", user + "&code=123456"), 1);
+        m_server.clock().advanceSecs(60);
+        QCOMPARE(call("POST", "Sso/updatePassword", user + "&password=taken1", {}).value("content").toString(),
+                 QStringLiteral("请先验证手机验证码"));
+        QCOMPARE(m_server.userRecord(QStringLiteral("1001")).value("password").toString(), "abc123");
+
+        const QByteArray newcomer = "username=13911112222";
+        QCOMPARE(status("Sso/sendRegisterSms", newcomer), 1);
+        QCOMPARE(status("Sso/checkRegisterSms", newcomer + "&code=123456"), 1);
+        m_server.clock().advanceSecs(5 * 60);
+        QCOMPARE(status("Sso/doRegister", newcomer + "&password=pw1234"), 0);
+        QCOMPARE(status("Sso/sendRegisterSms", newcomer), 1);
+        QCOMPARE(status("Sso/checkRegisterSms", newcomer + "&code=123456"), 1);
+        QCOMPARE(status("Sso/doRegister", newcomer + "&password=pw1234"), 1);
+    }
+
+    // Five failures ask for the code; ten lock the account for 15 minutes
+    // of the server's clock, the right password included; the count then
+    // starts again.
+    void tenSignInFailuresLockTheAccount()
+    {
+        m_server.clock().set(QDateTime(QDate(2026, 3, 2), QTime(10, 0), QTimeZone::utc()));
+        const auto login = [this](const QByteArray &password, const QByteArray &code = {}) {
+            QByteArray form = "username=13800138000&password=" + password;
+            if (!code.isEmpty())
+                form += "&code=" + code;
+            return call("POST", "Sso/doLogin", form, {});
+        };
+        for (int i = 1; i <= 5; ++i)
+            QCOMPARE(login("x").value("data").toObject().value("num").toInt(), i);
+        QCOMPARE(call("POST", "Sso/sendLoginSms", "username=13800138000", {}).value("status").toInt(), 1);
+        for (int i = 6; i <= 9; ++i)
+            QCOMPARE(login("x", "123456").value("content").toString(), QStringLiteral("用户名或密码错误"));
+        const QJsonObject locked{{"status", 0},
+                                 {"content", QStringLiteral("登录失败次数过多，账户已锁定，请15分钟后再试")},
+                                 {"data", QJsonObject{{"num", 10}}}};
+        QCOMPARE(login("x", "123456"), locked);
+        QCOMPARE(login("abc123", "123456"), locked);
+        m_server.clock().advanceSecs(15 * 60 - 1);
+        QCOMPARE(login("abc123", "123456"), locked);
+        m_server.clock().advanceSecs(1);
+        QCOMPARE(login("x").value("data").toObject().value("num").toInt(), 1);
+        QCOMPARE(login("abc123").value("status").toInt(), 1);
+    }
+
+    // Five wrong trade passwords in a row, at an order or at a change, lock
+    // it until the next day of the server's clock (UTC+8); a right one
+    // starts the count again.
+    void fiveWrongTradePasswordsLockItForTheDay()
+    {
+        const QTimeZone platformZone(8 * 3600);
+        m_server.clock().set(QDateTime(QDate(2026, 3, 2), QTime(10, 0), platformZone));
+        QByteArray me = session(QStringLiteral("1001"));
+        const auto check = [&](const char *password) {
+            return call("POST", "product/checkTradePayPassword", "pay_password=" + QByteArray(password), me)
+                .value("content").toString();
+        };
+        const QString wrong = QStringLiteral("交易密码错误");
+        const QString locked = QStringLiteral("交易密码错误次数过多，请明天再试");
+        for (int i = 1; i <= 4; ++i)
+            QCOMPARE(check("2"), wrong);
+        QCOMPARE(check("1"), QStringLiteral("交易密码正确"));
+        const QByteArray order = "product_id=1&money=100&moneys_0=0";
+        QCOMPARE(call("POST", "product/doTrade", order, me).value("content").toString(), QStringLiteral("投资成功"));
+        for (int i = 1; i <= 4; ++i)
+            QCOMPARE(check("2"), wrong);
+        QCOMPARE(call("GET", "AlterPayPasswordApi/phoneSendSms", {}, me).value("status").toInt(), 1);
+        QCOMPARE(call("POST", "AlterPayPasswordApi/updatePayPassword",
+                      "old_pay_password=2&new_pay_password=abc456&code=123456", me).value("content").toString(),
+                 locked);
+        QCOMPARE(check("1"), locked);
+        QCOMPARE(call("POST", "AlterPayPasswordApi/updatePayPassword",
+                      "old_pay_password=1&new_pay_password=abc456&code=123456", me).value("content").toString(),
+                 locked);
+        QCOMPARE(call("POST", "product/doTrade", order, me).value("content").toString(), QStringLiteral("请先验证交易密码"));
+        m_server.clock().set(QDateTime(QDate(2026, 3, 2), QTime(23, 59, 59), platformZone));
+        me = session(QStringLiteral("1001"));
+        QCOMPARE(check("1"), locked);
+        m_server.clock().advanceSecs(1);
+        QCOMPARE(check("1"), QStringLiteral("交易密码正确"));
+        QCOMPARE(m_server.userRecord(QStringLiteral("1001")).value("pay_password").toString(), "1");
+    }
+
+    // Every path that sets a new trade password takes 6 to 20 ASCII letters
+    // or digits; the seed user's "1", set before, still opens orders.
+    void newTradePasswordsFollowTheRule_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("one digit") << "1" << false;
+        QTest::newRow("five") << "abc12" << false;
+        QTest::newRow("six") << "abc123" << true;
+        QTest::newRow("twenty") << QString(20, u'7') << true;
+        QTest::newRow("twenty-one") << QString(21, u'7') << false;
+        QTest::newRow("a space") << "abc 123" << false;
+        QTest::newRow("a sign") << "abc-123" << false;
+        QTest::newRow("full-width digits") << QStringLiteral("１２３４５６") << false;
+    }
+
+    void newTradePasswordsFollowTheRule()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, accepted);
+        const QByteArray fresh = QUrl::toPercentEncoding(password);
+        const QString rule = QStringLiteral("交易密码必须由6-20位字母或数字组合");
+        const auto outcome = [&](const QJsonObject &reply) {
+            return reply.value("status").toInt() == 1 ? QString() : reply.value("content").toString();
+        };
+        const QString expected = accepted ? QString() : rule;
+
+        const QByteArray newcomer = session(QStringLiteral("1000"));
+        QCOMPARE(outcome(call("POST", "Sso/setPayPassword", "pay_password=" + fresh, newcomer)), expected);
+
+        const QByteArray me = session(QStringLiteral("1001"));
+        checkTradePassword(me);
+        QCOMPARE(call("GET", "AlterPayPasswordApi/phoneSendSms", {}, me).value("status").toInt(), 1);
+        QCOMPARE(outcome(call("POST", "AlterPayPasswordApi/updatePayPassword",
+                              "old_pay_password=1&new_pay_password=" + fresh + "&code=123456", me)),
+                 expected);
+        m_server.resetState();
+        const QByteArray again = session(QStringLiteral("1001"));
+        QCOMPARE(call("GET", "ResetPayPasswordApi/phoneSendSms", {}, again).value("status").toInt(), 1);
+        QCOMPARE(outcome(call("GET", "ResetPayPasswordApi/UpdatePayPassword",
+                              "new_pay_password=" + fresh + "&again_pay_password=" + fresh
+                                  + "&card_num=110101199001011234&code=123456",
+                              again)),
+                 expected);
+        QCOMPARE(m_server.userRecord(QStringLiteral("1001")).value("pay_password").toString(),
+                 accepted ? password : QStringLiteral("1"));
+    }
+
+    // What moves money or cards answers POST only (a GET link cannot delete
+    // a card); what the client sends as GET stays GET.
+    void moneyAndCardRoutesAnswerPostOnly_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("query");
+        QTest::newRow("withdrawal") << "Cash/cashAction" << QByteArray("cash_money=1&phonecode=123456&bank=31");
+        QTest::newRow("card added") << "BankCard/addBankCard"
+                                    << QByteArray("bankcard=6225880123456789&bank=3&branch=b&pid=2&cid=22&xid=221"
+                                                  "&phoneCode=123456");
+        QTest::newRow("card changed") << "BankCard/editBankCard"
+                                      << QByteArray("bankcard=6225880123456789&branch=b&pid=2&cid=22&xid=221&id=31"
+                                                    "&phoneCode=123456");
+        QTest::newRow("card deleted") << "BankCard/deleteBankCard" << QByteArray("id=31");
+        QTest::newRow("trade password") << "product/checkTradePayPassword" << QByteArray("pay_password=1");
+        QTest::newRow("order") << "product/doTrade" << QByteArray("product_id=1&money=100&moneys_0=0");
+        QTest::newRow("preview") << "product/confirmTrade" << QByteArray("pid=1&money=100&moneys_0=0");
+    }
+
+    void moneyAndCardRoutesAnswerPostOnly()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, query);
+        const QByteArray me = session(QStringLiteral("1001"));
+        QCOMPARE(call("GET", "Cash/sendCashSms", {}, me).value("status").toInt(), 1);
+        QCOMPARE(call("GET", "BankCard/sendBankCardSms", {}, me).value("status").toInt(), 1);
+        checkTradePassword(me);
+        const QJsonObject before = m_server.userRecord(QStringLiteral("1001"));
+        const QJsonObject state = m_server.state();
+        const Response response = fetch(QStringLiteral("GET"), m_server.baseUrl() + path + u'?' + QString::fromLatin1(query),
+                                        {}, me);
+        QCOMPARE(response.status, 404);
+        QCOMPARE(m_server.unknownPaths(), QStringList{path});
+        QCOMPARE(m_server.userRecord(QStringLiteral("1001")), before);
+        QCOMPARE(m_server.state(), state);
+        m_server.clearLog();
+        QCOMPARE(call("POST", qPrintable(path), query, me).value("status").toInt(), 1);
+
+        // The GET routes of the client's own catalogues.
+        QCOMPARE(call("GET", "ResetPayPasswordApi/phoneSendSms", {}, me).value("status").toInt(), 1);
+        for (const char *getPath : {"Cash/sendCashSms", "BankCard/sendBankCardSms", "ResetPayPasswordApi/UpdatePayPassword",
+                                    "MyTasteApi/setTasteCash"})
+            QVERIFY2(fetch(QStringLiteral("GET"), m_server.baseUrl() + QString::fromLatin1(getPath), {}, me).status == 200,
+                     getPath);
+        QVERIFY(m_server.unknownPaths().isEmpty());
+    }
+
+    // A session ends after 30 minutes of the server's clock without a
+    // request; every request starts the 30 minutes again.
+    void idleSessionsEnd()
+    {
+        m_server.clock().set(QDateTime(QDate(2026, 3, 2), QTime(10, 0), QTimeZone::utc()));
+        const QByteArray me = session(QStringLiteral("1001"));
+        const QByteArray idle = session(QStringLiteral("1001"));
+        const auto content = [&](const QByteArray &cookie) {
+            return call("GET", "MyAccountApi/showMyAccount", {}, cookie).value("content");
+        };
+        for (int i = 0; i < 3; ++i) {
+            m_server.clock().advanceSecs(30 * 60 - 1);
+            QVERIFY(content(me).isObject());
+        }
+        QCOMPARE(content(idle), QJsonValue(QStringLiteral("请先登录")));
+        m_server.clock().advanceSecs(30 * 60);
+        QCOMPARE(content(me), QJsonValue(QStringLiteral("请先登录")));
+        Request request;
+        request.cookies.insert(QStringLiteral("PHPSESSID"), QString::fromLatin1(me.mid(10)));
+        QVERIFY(m_server.sessionUser(request).isEmpty());
+    }
+
+    // A new login password ends the user's other sessions (a change keeps
+    // the session that made it, a recovery keeps none); other users' stay.
+    void newLoginPasswordsEndOtherSessions()
+    {
+        const QByteArray me = session(QStringLiteral("1001"));
+        const QByteArray elsewhere = session(QStringLiteral("1001"));
+        const QByteArray other = session(QStringLiteral("1000"));
+        const auto signedIn = [&](const QByteArray &cookie) {
+            return call("GET", "MyAccountApi/showMyAccount", {}, cookie).value("status").toInt() == 1;
+        };
+        QCOMPARE(call("GET", "AlterLoginPasswordApi/phoneSendSms", {}, me).value("status").toInt(), 1);
+        QCOMPARE(call("POST", "AlterLoginPasswordApi/updateLoginPassword",
+                      "old_login_password=abc123&new_login_password=abc456&code=123456", me).value("status").toInt(),
+                 1);
+        QVERIFY(signedIn(me));
+        QVERIFY(!signedIn(elsewhere));
+        QVERIFY(signedIn(other));
+
+        const QByteArray user = "username=13800138000";
+        QCOMPARE(call("POST", "Sso/sendUpdatePwdSms", user, {}).value("status").toInt(), 1);
+        QCOMPARE(call("POST", "Sso/checkUpdatePwdSms", user + "&code=123456", {}).value("status").toInt(), 1);
+        QCOMPARE(call("POST", "Sso/updatePassword", user + "&password=abc789", {}).value("status").toInt(), 1);
+        QVERIFY(!signedIn(me));
+        QVERIFY(signedIn(other));
+        QCOMPARE(call("POST", "Sso/doLogin", user + "&password=abc789", {}).value("status").toInt(), 1);
     }
 
 private:
@@ -717,6 +1412,32 @@ private:
     void checkTradePassword(const QByteArray &cookie)
     {
         QCOMPARE(call("POST", "product/checkTradePayPassword", "pay_password=1", cookie).value("status").toInt(), 1);
+    }
+
+    // A new account of its own, registered and signed in: its session.
+    QByteArray newcomer(const QByteArray &phone)
+    {
+        const QByteArray user = "username=" + phone;
+        call("GET", "Sso/sendRegisterSms", user, {});
+        call("POST", "Sso/checkRegisterSms", user + "&code=123456", {});
+        const QByteArray cookie = post(QStringLiteral("Sso/doRegister"), user + "&password=pw1234").setCookies.value(0);
+        return cookie.left(cookie.indexOf(';'));
+    }
+
+    // A card added to the session's account through its SMS code.
+    QJsonObject addCard(const QByteArray &cookie, const QByteArray &form)
+    {
+        call("GET", "BankCard/sendBankCardSms", {}, cookie);
+        return call("POST", "BankCard/addBankCard", form + "&phoneCode=123456", cookie);
+    }
+
+    // The verified name and ID number of the user as a recharge order
+    // carries them.
+    QByteArray identity(const QString &uid)
+    {
+        const QJsonObject user = m_server.userRecord(uid);
+        return "realname=" + QUrl::toPercentEncoding(user.value("realname").toString())
+               + "&usercardid=" + user.value("card_num").toString().toUtf8();
     }
 
     QByteArray session(const QString &uid)

@@ -7,6 +7,7 @@
 #include "app/forms/sms_code_countdown.h"
 #include "account/security/vlk_set_trade_password_table_view_controller.h"
 #include "app/shell/vlk_tabbar_view_controller.h"
+#include "devserver/route_support.h"
 #include "funds/cards/bank_list_view_controller.h"
 #include "funds/cards/vlk_add_bank_card_view_controller.h"
 #include "funds/cards/vlk_bank_card_table_view_controller.h"
@@ -591,6 +592,7 @@ private Q_SLOTS:
 
         // The code typed last is still being edited when the button is tapped.
         QVERIFY(form->checkPhoneNumberTextField()->hasFocus());
+        phone.fx.sendSmsCode(devserver::sms::kBankCard);
         QVERIFY(kit::test::tap(form->comitButton()));
         QVERIFY(settle(phone));
         const devserver::Request sent = phone.fx.server().requestsTo(QStringLiteral("BankCard/addBankCard")).value(0);
@@ -723,6 +725,7 @@ private Q_SLOTS:
         keep->picker()->pickerView_didSelectRow(1);
         QVERIFY(kit::test::tap(keep->picker()->backgroundButton()));
         kit::test::typeText(keep->checkPhoneNumberTextField(), kSmsCode);
+        phone.fx.sendSmsCode(devserver::sms::kBankCard);
         keep->comit();
         QVERIFY(settle(phone));
         QCOMPARE(sentParam(phone, "BankCard/editBankCard", "bank"), QStringLiteral("1"));
@@ -733,6 +736,7 @@ private Q_SLOTS:
         QVERIFY(settle(phone));
         pick(change, 2);
         kit::test::typeText(change->checkPhoneNumberTextField(), kSmsCode);
+        phone.fx.sendSmsCode(devserver::sms::kBankCard);
         change->comit();
         QVERIFY(settle(phone));
         QCOMPARE(sentParam(phone, "BankCard/editBankCard", "bank", 1), QStringLiteral("3"));
@@ -852,6 +856,7 @@ private Q_SLOTS:
         QVERIFY(form->identifyCodeButton()->isEnabled());
 
         kit::test::typeText(form->checkPhoneNumberTextField(), kSmsCode);
+        phone.fx.sendSmsCode(devserver::sms::kBankCard);
         form->comit();
         QVERIFY(settle(phone));
         const devserver::Request sent = phone.fx.server().requestsTo(QStringLiteral("BankCard/editBankCard")).value(0);
@@ -915,6 +920,7 @@ private Q_SLOTS:
         chooseBankAndArea(phone, form);
         QCOMPARE(openingBankInformation::sharedManager()->bank_Id().toString(), QStringLiteral("3"));
         fillFields(form, QStringLiteral("6225880123456789"));
+        phone.fx.sendSmsCode(devserver::sms::kBankCard);
         form->comit();
         QVERIFY(test_support::ServerFixture::waitIdle());
         kit::test::processEvents();
@@ -933,6 +939,7 @@ private Q_SLOTS:
         // A refusal during completion: an error toast, the form kept.
         phone.tab(kAccountTab)->popViewControllerAnimated(false);
         QVERIFY(settle(phone));
+        phone.fx.sendSmsCode(devserver::sms::kBankCard);
         form->comit();
         QVERIFY(settle(phone));
         QVERIFY(toastTexts(phone).contains(QStringLiteral("该银行卡已绑定")));
@@ -953,6 +960,7 @@ private Q_SLOTS:
         QVERIFY(settle(phone));
         chooseBankAndArea(phone, form);
         fillFields(form, QStringLiteral("6225880123456789"));
+        phone.fx.sendSmsCode(devserver::sms::kBankCard);
         form->comit();
         QVERIFY(settle(phone));
         QCOMPARE(phone.fx.postedCount(kAddedNotification), 1);

@@ -172,6 +172,39 @@ private Q_SLOTS:
         QCOMPARE(screen->cardNumber(), offered.last().section(QLatin1Char(' '), 0, 0));
     }
 
+    // Once the cards have come the card field still takes no keys: Tab never
+    // lands on it and typing leaves the card shown, while a click on it
+    // reaches the button over it and opens the picker.
+    void cardFieldCannotBeTypedOver()
+    {
+        AppFixture phone;
+        VLKRechargeViewController *screen = openRecharge(phone);
+        QVERIFY(screen);
+        QLineEdit *card = screen->cardNumberLabel();
+        const QString shown = card->text();
+        QCOMPARE(shown, QStringLiteral("6222*********123  工商银行"));
+        QVERIFY(card->isReadOnly());
+        QCOMPARE(card->focusPolicy(), Qt::NoFocus);
+        QVERIFY(card->isEnabled());
+        QVERIFY(!card->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+        QVERIFY(kit::test::clickThroughWindow(screen->rechargeMoneyLabel()));
+        QVERIFY(screen->rechargeMoneyLabel()->hasFocus());
+        for (int i = 0; i < 8; ++i) {
+            kit::test::keyThroughWindow(Qt::Key_Tab);
+            QVERIFY(!card->hasFocus());
+            kit::test::typeThroughWindow(QStringLiteral("9"));
+        }
+        QCOMPARE(card->text(), shown);
+        QCOMPARE(screen->cardNumber(), QString::fromLatin1(kSeedCard));
+
+        QVERIFY(kit::test::clickThroughWindow(card));
+        VLKRechargePickView *picker = screen->pickView();
+        QVERIFY(picker);
+        QCOMPARE(picker->y(), screen->view()->height() - phone.kit.window().height() / 2);
+        QVERIFY(!card->hasFocus());
+    }
+
     // Typed without ending the edit, the amount goes out as shown.
     void typedTextWithoutReturn()
     {

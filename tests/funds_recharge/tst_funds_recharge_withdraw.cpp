@@ -5,6 +5,7 @@
 #include "funds_test_support.h"
 
 #include "app/forms/filled_button.h"
+#include "devserver/route_support.h"
 #include "funds/recharge/recharge_names.h"
 #include "funds/recharge/vlk_withdraw_view_controller.h"
 #include "platform/kit/alert.h"
@@ -227,6 +228,7 @@ private Q_SLOTS:
         VLKWithdrawViewController *screen = openWithdraw(phone);
         QVERIFY(screen);
         fill(screen, QStringLiteral("200"), QStringLiteral("123456"));
+        phone.fx.sendSmsCode(devserver::sms::kWithdrawal);
         const int summaries = int(requests(phone, "MyAccountApi/showMyAccount").size());
         commit(screen);
         QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("正在提交,请稍后")});
@@ -253,6 +255,7 @@ private Q_SLOTS:
         // "确定" returns to the root and shows the product list.
         phone.tab(kAccountTab)->popViewControllerAnimated(false);
         kit::test::processEvents();
+        phone.fx.sendSmsCode(devserver::sms::kWithdrawal);
         commit(screen);
         QVERIFY(settle(phone));
         phone.fx.clearPosted();
@@ -336,6 +339,33 @@ private Q_SLOTS:
         QVERIFY(!kit::test::alerts().first().tag.value_or(0));
         QCOMPARE(recordField(phone, "use_money"), QStringLiteral("12580.50"));
         QCOMPARE(screen->withdrawCashTextField()->text(), QStringLiteral("200"));
+    }
+
+    // The server's refusals of a code show as its own words: a code not
+    // asked for, the fifth wrong one, which voids the code, and an ended
+    // session.
+    void codeRefusalsAreTold()
+    {
+        AppFixture phone;
+        VLKWithdrawViewController *screen = openWithdraw(phone);
+        QVERIFY(screen);
+        const auto submitted = [&](const QString &code) {
+            kit::AlertPresenter::instance().dismissAll();
+            fill(screen, QStringLiteral("200"), code);
+            commit(screen);
+            return settle(phone) ? alertTexts() : QStringList{QStringLiteral("(not settled)")};
+        };
+        QCOMPARE(submitted(QStringLiteral("123456")), QStringList{QStringLiteral("提示|验证码已失效，请重新获取")});
+        phone.fx.sendSmsCode(devserver::sms::kWithdrawal);
+        for (int i = 1; i <= 4; ++i)
+            QCOMPARE(submitted(QStringLiteral("000000")), QStringList{QStringLiteral("提示|验证码错误")});
+        QCOMPARE(submitted(QStringLiteral("000000")), QStringList{QStringLiteral("提示|验证码错误次数过多，请重新获取")});
+        QCOMPARE(submitted(QStringLiteral("123456")), QStringList{QStringLiteral("提示|验证码已失效，请重新获取")});
+
+        phone.fx.sendSmsCode(devserver::sms::kWithdrawal);
+        phone.fx.server().clock().advanceSecs(30 * 60);
+        QCOMPARE(submitted(QStringLiteral("123456")), QStringList{QStringLiteral("提示|请先登录")});
+        QCOMPARE(recordField(phone, "use_money"), QStringLiteral("12580.50"));
     }
 
     // Below step 3 the gate asks at every appearance; "确定" opens the

@@ -88,6 +88,21 @@ inline void setTimeoutFor(Kind kind)
     platform::HttpClient::shared().setTimeoutMs(kind == Kind::Slow ? kTimeoutMs : kUsualTimeoutMs);
 }
 
+// The numbers of OutOfRange as JSON writes them: none is held by a double or
+// a 64-bit integer.
+inline const QList<QByteArray> &outOfRangeNumbers()
+{
+    static const QList<QByteArray> numbers{"1e400", "-1e400", "1e19", "-9223372036854775809", QByteArray(300, '9')};
+    return numbers;
+}
+
+// Those, and numbers a double holds that no coordinate, size, length,
+// duration or time stamp expects: far out, negative and zero.
+inline QList<QByteArray> extremeNumbers()
+{
+    return outOfRangeNumbers() + QList<QByteArray>{"1e20", "1e300", "-1", "0"};
+}
+
 namespace detail {
 
 // Placeholders that become raw bytes once the JSON is written out.
@@ -187,8 +202,7 @@ inline devserver::Reply replyOf(Kind kind, const QByteArray &good, const QString
     case Kind::OutOfRange: {
         // Numeric leaves become numbers no double or integer holds, or texts
         // that read as such.
-        static const QByteArray kNumbers[] = {"1e400", "-1e400", "1e19", "-9223372036854775809",
-                                              QByteArray(300, '9')};
+        const QList<QByteArray> &numbers = outOfRangeNumbers();
         static const QString kTexts[] = {QStringLiteral("1e19"), QStringLiteral("nan"), QStringLiteral("inf"),
                                          QStringLiteral("-1e400"), QString(300, u'9')};
         const QByteArray body = write(mapLeaves(root, [](const QJsonValue &v, int n) -> QJsonValue {
@@ -202,7 +216,7 @@ inline devserver::Reply replyOf(Kind kind, const QByteArray &good, const QString
         QByteArray rest = body;
         qsizetype at;
         while ((at = rest.indexOf(mark)) >= 0) {
-            out += rest.left(at) + kNumbers[i++ % 5];
+            out += rest.left(at) + numbers.at(i++ % numbers.size());
             rest = rest.mid(at + mark.size());
         }
         return json(out + rest);

@@ -1,9 +1,9 @@
 #pragma once
 // The rows of the hostile tables: every operation of the request tables
-// (tests/support/request_tables.h) and the GET/POST helper as the screens
-// that send their own requests use it, each with its verb, path and
-// parameters; and the good reply of each path, fetched once from the seed
-// server, from which the hostile replies are made.
+// (tests/support/request_tables.h, the screens' own requests among them) and
+// the GET/POST helper as the screens that send their own requests use it,
+// each with its verb, path and parameters; and the good reply of each path,
+// fetched once from the seed server, from which the hostile replies are made.
 
 #include "server/api_base_url.h"
 #include "server/net_work_afn_request.h"
@@ -27,7 +27,8 @@ struct Row
     // operation without a failure callback never counts one).
     std::function<void(int *success, int *failure)> send;
     bool hasFailureCallback = false;
-    // A file, not JSON: any body is a sound reply (a chat attachment).
+    // Any body that comes whole is a sound reply (a chat attachment, a
+    // screen's own raw read).
     bool anyBody = false;
     // The good reply when the seed server has none to give (a file the
     // chat's service would keep).
@@ -44,13 +45,27 @@ inline QList<Row> rows()
     QList<Row> all;
     for (const Call &call : calls()) {
         std::function<void()> send = call.send;
-        all.append({QString::fromUtf8(call.name), methodOf(QString::fromLatin1(call.method)),
-                    QString::fromUtf8(call.path), call.params, [send](int *, int *) { send(); }});
+        Row row{QString::fromUtf8(call.name), methodOf(QString::fromLatin1(call.method)),
+                QString::fromUtf8(call.path), call.params, [send](int *, int *) { send(); }};
+        if (const auto hearing = call.hearing) {
+            row.send = [hearing](int *success, int *failure) {
+                hearing([success] { ++*success; }, [failure] { ++*failure; });
+            };
+            row.hasFailureCallback = true;
+        }
+        all.append(row);
     }
     for (auto it = operations().cbegin(); it != operations().cend(); ++it) {
         const Operation op = it.value();
-        all.append({it.key(), methodOf(op.method), op.path, op.sent,
-                    [op](int *success, int *) { op.call([success](const QJsonValue &) { ++*success; }); }});
+        Row row{it.key(), methodOf(op.method), op.path, op.sent,
+                [op](int *success, int *) { op.call([success](const QJsonValue &) { ++*success; }); }};
+        if (const auto hearing = op.callHearing) {
+            row.send = [hearing](int *success, int *failure) {
+                hearing([success](const QJsonValue &) { ++*success; }, [failure] { ++*failure; });
+            };
+            row.hasFailureCallback = true;
+        }
+        all.append(row);
     }
     // The helper itself, as the screens that send their own requests use it
     // (sign-out, the recharge channels, the product list, the direct
@@ -74,6 +89,14 @@ inline QList<Row> rows()
                       {{QStringLiteral("limit"), QStringLiteral("5")}, {QStringLiteral("page"), QStringLiteral("1")}}));
     all.append(helper("helper: direct confirmation", platform::HttpMethod::Post, "product/confirmTrade",
                       {{QStringLiteral("pid"), QStringLiteral("1")}, {QStringLiteral("money"), QStringLiteral("1000")}}));
+    // The screens that send their own requests read the bytes themselves:
+    // any body that comes whole is a reply (one that is not JSON brings no
+    // products).
+    for (const ScreenCall &call : screenCalls()) {
+        all.append({QString::fromUtf8(call.name), methodOf(QString::fromLatin1(call.method)),
+                    QString::fromUtf8(call.path), call.params,
+                    [send = call.send](int *success, int *) { send([success] { ++*success; }); }, false, true});
+    }
     // The chat's client, fetching attachments.
     for (const ChatFetch &fetch : chatFetches()) {
         all.append({QString::fromUtf8(fetch.name), platform::HttpMethod::Get, QString::fromLatin1(fetch.path), {},

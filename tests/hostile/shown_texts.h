@@ -1,27 +1,19 @@
 #pragma once
 // What a person sees on the phone, read for the screen half of the hostile
 // table: every visible label, button and field, the toasts and the alerts,
-// and the one pattern of what no screen may show ("(null)", "<null>", "nan",
-// "inf", a number of more than 20 digits, raw JSON).
+// held to the one rule of what no screen may show ("(null)", "<null>", "nan",
+// "inf", a number of more than 20 digits, raw JSON: platform::isGarbageText,
+// which the screens that show values as sent apply themselves).
 
+#include "platform/core/sent_text.h"
 #include "tests/support/screen_probes.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace hostile {
-
-// What no screen may show. (A plain literal: moc reads this header too.)
-inline const QRegularExpression &garbage()
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("\\(null\\)|<null>|(?<![A-Za-z])-?(nan|inf)(?![A-Za-z])|\\d{21}|[\\[{]\\s*[\"\\d\\[{]|[\\[{]\\s*(null|true|false)(?![A-Za-z])|\"\\s*:"),
-        QRegularExpression::CaseInsensitiveOption);
-    return pattern;
-}
 
 // Every text a person sees: visible labels, buttons and fields (not the
 // password fields), the toasts and the alerts ("title|message").
@@ -52,7 +44,7 @@ inline QStringList garbageShown(test_support::AppFixture &phone, const QString &
 {
     QStringList found;
     for (const QString &text : shownTexts(phone)) {
-        if (garbage().match(text).hasMatch())
+        if (platform::isGarbageText(text))
             found.append(context + text);
     }
     for (const kit::ShownAlert &alert : kit::test::alerts()) {

@@ -6,9 +6,31 @@
 // hears its outcome exactly once (an answer it cannot read ends at the
 // client's own time limit), a sent message ends delivered or failed, and
 // nothing is left in flight. Both ends of the conversation survive.
-#include "tests/chat/chat_fixture.h"
+//
+// Extreme numbers in what the visitor receives: a place, a picture, a video
+// and a voice whose coordinates, sizes, lengths, durations and time stamps
+// are each of the extreme numbers; the rows paint, and a tap on each (the
+// map, the picture viewer, the video and voice players) answers and paints
+// within a second.
+#include "chat/core/chat_strings.h"
+#include "chat/rows/em_chat_base_bubble_view.h"
+#include "chat/rows/em_chat_view_cell.h"
+#include "chat/rows/router.h"
+#include "chat/screen/chat_media_plugin.h"
+#include "chat/screen/chat_media_screens.h"
+#include "chat/side/location_view_controller.h"
+#include "chat/side/message_read_manager.h"
+#include "chat/voice/device_manager.h"
+#include "chat/voice/voice_converter.h"
+#include "tests/chat_screen/chat_screen_fixture.h"
+#include "tests/chat_voice/fake_voice_media.h"
+#include "platform/core/sent_text.h"
 #include "tests/hostile/hostile_replies.h"
 
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <algorithm>
@@ -30,6 +52,43 @@ QString hostileFrame(hostile::Kind kind, const QString &text)
     const devserver::Reply reply =
         hostile::replyOf(kind, text.toUtf8(), {QStringLiteral("op"), QStringLiteral("id")});
     return QString::fromUtf8(reply.body);
+}
+
+// A number no record holds, put where the extreme number goes and replaced
+// by it once the frame is written.
+constexpr double kMark = 0.123456789;
+const QString kMarkText = QStringLiteral("0.123456789");
+
+// The numbers of a received message: its time stamp and every number of its
+// body.
+QString withNumber(const QJsonObject &frame, const QByteArray &number)
+{
+    QJsonObject message = frame.value(QStringLiteral("message")).toObject();
+    message.insert(QStringLiteral("timestamp"), kMark);
+    QJsonArray bodies = message.value(QStringLiteral("bodies")).toArray();
+    QJsonObject body = bodies.first().toObject();
+    for (const char *key : {"latitude", "longitude", "width", "height", "thumbnailWidth", "thumbnailHeight",
+                            "fileLength", "duration"}) {
+        if (body.contains(QLatin1StringView(key)))
+            body.insert(QLatin1StringView(key), kMark);
+    }
+    bodies[0] = body;
+    message.insert(QStringLiteral("bodies"), bodies);
+    QJsonObject out = frame;
+    out.insert(QStringLiteral("message"), message);
+    return QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact))
+        .replace(kMarkText, QString::fromLatin1(number));
+}
+
+QByteArray imageBytes(const char *format, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
 }
 
 } // namespace
@@ -124,8 +183,8 @@ private slots:
         int extChanged = 0;
         visitor.asyncUpdateMessageExt(message, [&](const platform::ImResult &) { ++extChanged; });
         QVERIFY2(heardOnce(extChanged), "ext");
-        m_chat.service().sendText(QString::fromLatin1(chat_test::kAgent), QStringLiteral("VISITOR4"),
-                                  QStringLiteral("您好，请问有什么可以帮您？"));
+        m_chat.service().sendText(chat_test::appKey(), QString::fromLatin1(chat_test::kAgent),
+                                  QStringLiteral("VISITOR4"), QStringLiteral("您好，请问有什么可以帮您？"));
         QTest::qWait(kAckMs);
         hostileOff();
 
@@ -137,6 +196,163 @@ private slots:
                 .loadNumbersOfMessages_before(10, std::numeric_limits<qint64>::max());
         QVERIFY(std::any_of(kept.cbegin(), kept.cend(),
                             [&](const platform::ImMessagePtr &each) { return each->messageId == message->messageId; }));
+    }
+
+    void extremeNumbersInReceivedMessages_data()
+    {
+        QTest::addColumn<QByteArray>("number");
+        for (const QByteArray &number : hostile::extremeNumbers())
+            QTest::newRow(number.left(24).constData()) << number;
+    }
+
+    void extremeNumbersInReceivedMessages()
+    {
+        QFETCH(QByteArray, number);
+        using namespace chat_screen_test;
+        const QString agentName = QString::fromLatin1(chat_test::kAgent);
+        const QString visitorName = QString::fromLatin1(kVisitor);
+        QVERIFY(m_chat.signInVisitor(visitorName));
+        voice_test::FakeVoiceMedia voices;
+        chat::EMCDDeviceManager devices([&voices] { return &voices; }, m_chat.folder(QStringLiteral("buffer")));
+        chat::EMCDDeviceManager::setSharedInstance(&devices);
+        chat_screen_test::FakeChatMedia media;
+        chat::setChatMediaPlugin(&media);
+        chat::MessageReadManager::resetForTests();
+        const auto restore = qScopeGuard([] {
+            chat::EMCDDeviceManager::setSharedInstance(nullptr);
+            chat::setChatMediaPlugin(nullptr);
+            chat::MessageReadManager::resetForTests();
+        });
+        // A conversation under way: the agent's greeting stands before.
+        m_chat.service().sendText(chat_test::appKey(), agentName, visitorName, QStringLiteral("您好，请问有什么可以帮您？"));
+        auto phone = std::make_unique<Phone>();
+        ChatViewController *screen = phone->open();
+        QVERIFY(phone->waitFor([&] { return !screen->dataSource().isEmpty(); }));
+
+        m_chat.service().setFrameFilter([number](const QJsonObject &frame, const QString &text) {
+            return frame.value(QStringLiteral("op")).toString() == QStringLiteral("message") ? withNumber(frame, number)
+                                                                                           : text;
+        });
+        devserver::ChatService &service = m_chat.service();
+        service.sendMessage(chat_test::appKey(), agentName, visitorName,
+                            QJsonObject{{QStringLiteral("bodies"),
+                                         QJsonArray{QJsonObject{{QStringLiteral("type"), platform::kImBodyLocation},
+                                                                {QStringLiteral("latitude"), 39.9},
+                                                                {QStringLiteral("longitude"), 116.4},
+                                                                {QStringLiteral("address"), QStringLiteral("北京")}}}}});
+        service.sendAttachment(chat_test::appKey(), agentName, visitorName, platform::kImBodyImage, imageBytes("PNG", {60, 40}),
+                               QStringLiteral("p.png"));
+        service.sendVideo(chat_test::appKey(), agentName, visitorName, QByteArray("MJPG-AVI"), imageBytes("JPG", {32, 24}), {320, 240},
+                          QStringLiteral("v.avi"), 3);
+        std::vector<int16_t> tone(16000, 3000);
+        service.sendAttachment(chat_test::appKey(), agentName, visitorName, platform::kImBodyVoice, chat::voice::encodeAmr(tone),
+                               QStringLiteral("v.amr"), 2);
+        // A frame JSON cannot read (a number no double holds) is dropped
+        // whole: no row for it.
+        const bool readable = !QJsonDocument::fromJson("[" + number + "]").isNull();
+        const int expected = readable ? 5 : 1;
+        const auto messageRows = [&] {
+            int rows = 0;
+            for (const ChatRow &row : screen->dataSource())
+                rows += row.isTime() ? 0 : 1;
+            return rows;
+        };
+        QVERIFY(phone->waitFor([&] { return platform::ImClient::shared().requestsInFlight() == 0 && messageRows() == expected; }));
+        QTest::qWait(200);
+        phone->settle();
+        QCOMPARE(messageRows(), expected);
+        m_chat.service().setFrameFilter(nullptr);
+
+        // Paints, and shows nothing of the numbers that no screen may show;
+        // what it shows that it should not is collected in `shown`.
+        QStringList shown;
+        const auto painted = [&](const QString &what) {
+            QElapsedTimer timer;
+            timer.start();
+            if (phone->kit.window().grab().isNull())
+                shown.append(what + QStringLiteral(": no picture"));
+            for (const QString &text : kit::test::visibleTexts()) {
+                if (platform::isGarbageText(text))
+                    shown.append(what + QStringLiteral(": ") + text);
+            }
+            // A time row tells a time (a time stamp that is no date has none).
+            for (const ChatRow &row : screen->dataSource()) {
+                if (row.isTime() && row.time.isEmpty())
+                    shown.append(what + QStringLiteral(": an empty time row"));
+            }
+            return timer.elapsed();
+        };
+        painted(QStringLiteral("the rows"));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(u'\n')));
+        if (!readable) {
+            // The conversation goes on.
+            service.sendText(chat_test::appKey(), agentName, visitorName, QStringLiteral("您好"));
+            QVERIFY(phone->waitFor([&] { return messageRows() == 2; }));
+            return;
+        }
+
+        // A tap on each row, as a person clicks it; each answers and paints
+        // within a second.
+        const auto cellOf = [&](int type) -> chat::EMChatViewCell * {
+            for (int row = 0; row < screen->dataSource().size(); ++row) {
+                const ChatRow &entry = screen->dataSource().at(row);
+                if (entry.isTime() || entry.model->type != type)
+                    continue;
+                screen->tableView()->scrollToRowAtIndexPath({0, row});
+                phone->settle();
+                return qobject_cast<chat::EMChatViewCell *>(screen->tableView()->cellForRowAtIndexPath({0, row}));
+            }
+            return nullptr;
+        };
+        const auto tapAnswers = [&](int type, const QString &what, const std::function<bool()> &done) {
+            chat::EMChatViewCell *cell = cellOf(type);
+            QVERIFY2(cell && cell->bubbleView, qPrintable(what));
+            QElapsedTimer timer;
+            timer.start();
+            QVERIFY2(kit::test::clickThroughWindow(cell->bubbleView), qPrintable(what));
+            QVERIFY2(phone->waitFor(done, 5000), qPrintable(what));
+            const qint64 elapsed = timer.elapsed() + painted(what);
+            QVERIFY2(elapsed < 1000, qPrintable(what + QStringLiteral(": %1 ms").arg(elapsed)));
+        };
+        kit::ViewController *top = phone->nav->topViewController();
+
+        tapAnswers(platform::kImBodyLocation, QStringLiteral("the place"), [&] {
+            return qobject_cast<chat::LocationViewController *>(phone->nav->topViewController())
+                   || kit::test::visibleTexts().contains(chat::localizedString("location.fail"));
+        });
+        if (phone->nav->topViewController() != top)
+            phone->nav->popViewControllerAnimated(false);
+        phone->settle();
+
+        tapAnswers(platform::kImBodyImage, QStringLiteral("the picture"), [&] {
+            return phone->nav->presentedViewController() != nullptr
+                   || kit::test::visibleTexts().contains(chat::localizedString("message.imageFail"));
+        });
+        if (phone->nav->presentedViewController())
+            phone->nav->dismissViewControllerAnimated_completion(false);
+        phone->settle();
+
+        tapAnswers(platform::kImBodyVideo, QStringLiteral("the video"), [&] {
+            return qobject_cast<chat::MoviePlayerViewController *>(phone->nav->presentedViewController())
+                   || kit::test::visibleTexts().contains(chat::localizedString("message.videoFail"));
+        });
+        if (auto *player = qobject_cast<chat::MoviePlayerViewController *>(phone->nav->presentedViewController()))
+            player->done();
+        phone->settle();
+
+        tapAnswers(platform::kImBodyVoice, QStringLiteral("the voice"), [&] {
+            return (!voices.players.isEmpty() && voices.players.last()->playing)
+                   || kit::test::visibleTexts().contains(chat::localizedString("message.downloadingAudio"));
+        });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(u'\n')));
+
+        // Leaving and coming back reads the rows from the store again.
+        phone.reset();
+        phone = std::make_unique<Phone>();
+        screen = phone->open();
+        QCOMPARE(messageRows(), expected);
+        painted(QStringLiteral("the rows read again"));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(u'\n')));
     }
 };
 

@@ -491,6 +491,26 @@ private Q_SLOTS:
         }
     }
 
+    // The page takes no drag, but the wheel over the deck brings up the part
+    // of the page below the tab bar, and takes it back down.
+    void wheelShowsWhatTheScreenHides()
+    {
+        AppFixture phone(QSize(320, 568));
+        VLKMainPageTableViewController *home = openHome(phone);
+        QVERIFY(browse_test::idle());
+        platform::TableView *table = home->tableView();
+        QWidget *viewport = table->viewport();
+        const int hidden = table->contentHeight() - viewport->height();
+        QVERIFY(hidden > 0);
+        const QPoint deck(viewport->width() / 2, viewport->height() - 60);
+        for (int notch = 0; notch < 10; ++notch)
+            kit::test::wheelThroughWindow(viewport, deck, -120);
+        QCOMPARE(table->contentOffset(), hidden);
+        for (int notch = 0; notch < 10; ++notch)
+            kit::test::wheelThroughWindow(viewport, deck, 120);
+        QCOMPARE(table->contentOffset(), 0);
+    }
+
     // The carousel moves every 5 s around its ring, and a drag by hand
     // starts the interval again.
     void carouselRing()
@@ -754,6 +774,40 @@ private Q_SLOTS:
         kit::ViewController *first = advert.getViewController();
         QVERIFY(qobject_cast<VLKMainPageTableViewController *>(first));
         QVERIFY(first != shown);
+    }
+
+    void termsAsSent_data()
+    {
+        QTest::addColumn<QString>("term"); // single-quoted JSON
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("months") << "'3'" << "3";
+        QTest::newRow("a range") << "'1-3'" << "1-3";
+        QTest::newRow("a number") << "6" << "6";
+        QTest::newRow("nan") << "'nan'" << "0";
+        QTest::newRow("null") << "null" << "0";
+    }
+
+    // The term of a card and of the paged three-product cell as the server
+    // sent it; "0" for one no screen may show.
+    void termsAsSent()
+    {
+        QFETCH(QString, term);
+        QFETCH(QString, shown);
+        AppFixture phone;
+        const QByteArray product = "{'pid':'1','product_name':'P','rate':'0.1','add_rate':'0','full_status':'0',"
+                                   "'total_money':'1000','total_money_yes':'10','min_money':'100','limit_time':"
+            + term.toUtf8() + "}";
+        const QByteArray reply = "{'status':1,'data':{'product':{'type_1':[" + product + "],'type_2':[" + product
+            + "],'type_3':[" + product + "]}}}";
+        phone.fx.server().override(QStringLiteral("Index/indexData"), test_support::jsonReply(reply.constData()));
+        VLKMainPageTableViewController *home = openHome(phone);
+        QVERIFY(browse_test::idle());
+        auto *card = qobject_cast<VLKInvestHomeTableViewCell *>(home->container->topCard());
+        QVERIFY(card);
+        QCOMPARE(card->duringLabel->text(), shown);
+        VLKNewProductTableViewCell cell;
+        cell.didGetIndexDataInfo();
+        QCOMPARE(cell.product1->investDateLabel->text(), QStringLiteral("期限%1个月").arg(shown));
     }
 
     // The paged-flow cell hands the first product of a page's group over.

@@ -12,11 +12,13 @@
 #include "platform/core/notification_center.h"
 #include "platform/kit/plain_text.h"
 #include "platform/ui/refresh_control.h"
+#include "server/api_base_url.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 
 using test_support::AppFixture;
 
@@ -212,6 +214,52 @@ private Q_SLOTS:
         QVERIFY(pids(list).isEmpty());
     }
 
+    // requestDataparameters:andUrl: sends a GET with the given parameters to
+    // the given address; its reply's products replace the list, with a
+    // reload's spinner left running and a load-more's too. A reply that
+    // comes after a newer reload began is dropped.
+    void requestDataReplacesTheList()
+    {
+        AppFixture phone;
+        VLKInvestViewController *list = openList(phone);
+        QVERIFY(browse_test::idle());
+        QCOMPARE(pids(list).size(), 5);
+        phone.fx.server().override(QString::fromLatin1(kList), [](const devserver::Request &r, devserver::DevServer &) {
+            // The list's own requests wait; the one under test answers at once.
+            if (r.param(QStringLiteral("page")) != QLatin1String("7"))
+                return rows({QStringLiteral("spinner")}, 800);
+            return rows({QStringLiteral("a") + r.param(QStringLiteral("wid")), QStringLiteral("b")});
+        });
+        list->VLKTableView->refreshHeader()->beginRefreshing();
+        loadMore(phone, list);
+        QSignalSpy replaced(list, &VLKInvestViewController::dataReplaced);
+        const platform::Params query{{QStringLiteral("limit"), QStringLiteral("5")},
+                                     {QStringLiteral("page"), QStringLiteral("7")},
+                                     {QStringLiteral("wid"), QStringLiteral("x&y")}};
+        list->requestDataparameters_andUrl(query, ApiBaseUrl() + QString::fromLatin1(kList));
+        QVERIFY(replaced.wait());
+        QCOMPARE(pids(list), (QStringList{QStringLiteral("ax&y"), QStringLiteral("b")}));
+        QCOMPARE(list->VLKTableView->numberOfSections(), 2);
+        QVERIFY(list->VLKTableView->refreshHeader()->isRefreshing());
+        QVERIFY(list->VLKTableView->loadMoreFooter()->isRefreshing());
+        const devserver::Request sent = phone.fx.server().requestsTo(QString::fromLatin1(kList)).last();
+        QCOMPARE(sent.method, QStringLiteral("GET"));
+        QCOMPARE(sent.query, query);
+        QVERIFY(browse_test::idle());
+
+        // A newer reload makes its reply stale.
+        phone.fx.server().override(QString::fromLatin1(kList), [](const devserver::Request &r, devserver::DevServer &) {
+            if (r.param(QStringLiteral("page")) == QLatin1String("7"))
+                return rows({QStringLiteral("stale")}, 300);
+            return rows({QStringLiteral("fresh")});
+        });
+        list->requestDataparameters_andUrl(query, ApiBaseUrl() + QString::fromLatin1(kList));
+        list->changePage(QStringLiteral("0-3"));
+        QVERIFY(browse_test::idle());
+        QCOMPARE(pids(list), QStringList{QStringLiteral("fresh")});
+        QCOMPARE(replaced.size(), 1);
+    }
+
     void rowTexts_data()
     {
         QTest::addColumn<QString>("product");
@@ -261,6 +309,33 @@ private Q_SLOTS:
         QCOMPARE(invest::textColor(cell->productNameLabel) == greyColor, grey);
         QCOMPARE(invest::textColor(cell->duringMothLabel) == greyColor, grey);
         QCOMPARE(invest::textColor(cell->annualYieldLabel), grey ? greyColor : QColor(237, 40, 57));
+    }
+
+    void termAsSent_data()
+    {
+        QTest::addColumn<QString>("term"); // single-quoted JSON
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("months") << "'3'" << "3";
+        QTest::newRow("a range") << "'1-3'" << "1-3";
+        QTest::newRow("a number") << "12" << "12";
+        QTest::newRow("<null>") << "'<null>'" << "0";
+        QTest::newRow("a list") << "[3]" << "0";
+    }
+
+    // A row's term as the server sent it; "0" for one no screen may show.
+    void termAsSent()
+    {
+        QFETCH(QString, term);
+        QFETCH(QString, shown);
+        AppFixture phone;
+        const QByteArray reply = "{'status':1,'data':[{'pid':'1','product_name':'P','rate':'0.1','full_status':'0',"
+                                 "'min_money':'100','limit_time':" + term.toUtf8() + "}]}";
+        phone.fx.server().override(QString::fromLatin1(kList), test_support::jsonReply(reply.constData()));
+        VLKInvestViewController *list = openList(phone);
+        QVERIFY(browse_test::idle());
+        auto *cell = qobject_cast<VLKInvestTableViewCell *>(list->VLKTableView->cellForRowAtIndexPath({0, 0}));
+        QVERIFY(cell);
+        QCOMPARE(cell->duringLabel->text(), shown);
     }
 
     void rowFitsTheScreen_data()
@@ -321,6 +396,26 @@ private Q_SLOTS:
         page = browse_test::top(phone, shell::kProductListTab);
         QVERIFY(page->property("full_status").isValid());
         QCOMPARE(page->property("full_status").toString(), QString());
+    }
+
+    // A press on a row dragged down by the mouse pulls the list as a finger
+    // would: one request for page 1, and no product opened.
+    void mousePullRefreshesWithoutOpeningARow()
+    {
+        AppFixture phone;
+        VLKInvestViewController *list = openList(phone);
+        QVERIFY(browse_test::idle());
+        const qsizetype before = browse_test::sent(phone, kList, "page").size();
+        platform::TableView *table = list->VLKTableView;
+        const QRect row = table->rectForRowAtIndexPath({0, 0});
+        const QPoint from(row.center().x(), row.top() + 10 - table->contentOffset());
+        QVERIFY(kit::test::dragThroughWindow(table->viewport(), from, from + QPoint(0, 100)));
+        phone.clock().runPending();
+        QVERIFY(browse_test::idle());
+        QCOMPARE(browse_test::sent(phone, kList, "page").mid(before), QStringList{QStringLiteral("1")});
+        QCOMPARE(browse_test::top(phone, shell::kProductListTab), list);
+        QVERIFY(browse_test::sent(phone, "product/productLook", "pid").isEmpty());
+        QVERIFY(!table->refreshHeader()->isRefreshing());
     }
 
     // Each appearance makes the bar's background opaque again.

@@ -29,6 +29,7 @@ struct ProductFigures
     const char *total = "100000";
     const char *raised = "25000";
     const char *minimum = "100";
+    QJsonValue limitTime = QStringLiteral("3");
 };
 
 class InvestPhone final
@@ -43,7 +44,7 @@ public:
         QJsonObject info{{"pid", pid},
                          {"product_name", QStringLiteral("测试产品%1").arg(pid)},
                          {"rate", "0.12"},
-                         {"limit_time", "3"},
+                         {"limit_time", figures.limitTime},
                          {"min_money", figures.minimum},
                          {"total_money", figures.total},
                          {"total_money_yes", figures.raised},

@@ -259,6 +259,35 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<AchieveViewController *>(phone.top()));
     }
 
+    // The fifth wrong trade password locks it at the server for the day,
+    // and a session idle for 30 minutes of the server's clock has ended:
+    // the screen shows the server's words and orders nothing.
+    void lockedPasswordAndEndedSessionAreTold()
+    {
+        InvestPhone phone;
+        VLKConfirmInvestViewController *confirmation = openConfirmation(phone, QStringLiteral("300"));
+        const QString wrong = QStringLiteral("交易密码错误");
+        const QString locked = QStringLiteral("交易密码错误次数过多，请明天再试");
+        const QString other = QStringLiteral("wrong");
+        const QList<std::pair<QString, QString>> tries{
+            {other, wrong}, {other, wrong}, {other, wrong}, {other, wrong}, {other, locked}, {kTradePassword, locked}};
+        for (const auto &[typed, shown] : tries) {
+            confirmWith(confirmation, typed);
+            phone.settle();
+            QCOMPARE(phone.toasts(), QStringList{shown});
+            kit::test::advance(1000);
+        }
+
+        phone.phone.fx.server().resetState();
+        confirmation = openConfirmation(phone, QStringLiteral("300"));
+        phone.phone.fx.server().clock().advanceSecs(30 * 60);
+        confirmWith(confirmation, kTradePassword);
+        phone.settle();
+        QCOMPARE(phone.toasts(), QStringList{QStringLiteral("请先登录")});
+        QVERIFY(phone.phone.fx.server().requestsTo(kDoTrade).isEmpty());
+        QCOMPARE(phone.top(), confirmation);
+    }
+
     // Taps while a check is under way send nothing; a check whose
     // toast has hidden is no longer awaited, so its late reply orders
     // nothing; an order without a reply is never sent again.

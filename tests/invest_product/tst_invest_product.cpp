@@ -71,6 +71,29 @@ private Q_SLOTS:
         QCOMPARE(title(page->confirmButton), QStringLiteral("立即登录"));
     }
 
+    void termAsSent_data()
+    {
+        QTest::addColumn<QJsonValue>("term");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a range") << QJsonValue(QStringLiteral("1-3")) << "1-3个月";
+        QTest::newRow("a number") << QJsonValue(6) << "6个月";
+        QTest::newRow("inf") << QJsonValue(QStringLiteral("inf")) << "0个月";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "0个月";
+    }
+
+    // The term as the server sent it; "0" for one no screen may show.
+    void termAsSent()
+    {
+        QFETCH(QJsonValue, term);
+        QFETCH(QString, shown);
+        InvestPhone phone;
+        ProductFigures figures;
+        figures.limitTime = term;
+        phone.serve(QStringLiteral("1"), figures);
+        UIInvestProductViewController *page = phone.open(QStringLiteral("1"));
+        QCOMPARE(page->investDateLabel->text(), shown);
+    }
+
     void tailLook_data()
     {
         QTest::addColumn<QString>("raised");
@@ -327,6 +350,40 @@ private Q_SLOTS:
             QStringLiteral("100000"), QStringLiteral("100000"));
         phone.settle();
         QCOMPARE(InvestPhone::amountCell(page)->ExpectedRevenueLabel->text(), shown);
+    }
+
+    // Page A's earnings request is lost in transit; page B above it then
+    // gets its own estimate: B shows it, A keeps its earlier one. A's next
+    // request shows its own answer again.
+    void lostEarningsTakeNoOtherPagesReply()
+    {
+        InvestPhone phone;
+        phone.serve(QStringLiteral("1"), {"100000", "95000", "100"});
+        phone.serve(QStringLiteral("2"), {"100000", "50000", "100"});
+        UIInvestProductViewController *first = phone.open(QStringLiteral("1"));
+        InvestPhone::typeAmount(first, QStringLiteral("300"));
+        phone.settle();
+        QCOMPARE(InvestPhone::amountCell(first)->ExpectedRevenueLabel->text(), QStringLiteral("9.00"));
+
+        phone.phone.fx.server().override(QStringLiteral("product/getEarnByUserInput"), devserver::Reply::dropped());
+        InvestPhone::typeAmount(first, QStringLiteral("400"));
+        phone.settle();
+        QCOMPARE(phone.sent(QStringLiteral("product/getEarnByUserInput"), QStringLiteral("original")).last(),
+                 QStringLiteral("400"));
+        phone.phone.fx.server().clearOverrides();
+        phone.serve(QStringLiteral("1"), {"100000", "95000", "100"});
+        phone.serve(QStringLiteral("2"), {"100000", "50000", "100"});
+
+        UIInvestProductViewController *second = phone.open(QStringLiteral("2"));
+        InvestPhone::typeAmount(second, QStringLiteral("1000"));
+        phone.settle();
+        QCOMPARE(InvestPhone::amountCell(second)->ExpectedRevenueLabel->text(), QStringLiteral("30.00"));
+        QCOMPARE(InvestPhone::amountCell(first)->ExpectedRevenueLabel->text(), QStringLiteral("9.00"));
+
+        phone.home()->popViewControllerAnimated(false);
+        InvestPhone::typeAmount(first, QStringLiteral("500"));
+        phone.settle();
+        QCOMPARE(InvestPhone::amountCell(first)->ExpectedRevenueLabel->text(), QStringLiteral("15.00"));
     }
 
     // Page A opened the picker and was left without a choice; page B above

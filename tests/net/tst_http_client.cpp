@@ -1,6 +1,7 @@
 #include "tests/net/net_tests.h"
 
 #include "platform/net/http_client.h"
+#include "tests/net/http_thread_hold.h"
 #include "tests/support/server_fixture.h"
 
 #include <QJsonArray>
@@ -320,6 +321,76 @@ private slots:
         QCOMPARE(order->failures, 1);
         QCOMPARE(order->error.kind, HttpError::Kind::Connection);
         QCOMPARE(m_fx.server().requestsTo(QStringLiteral("Test/dropping")).size(), 1);
+    }
+
+    // A peer that sends its reply before it reads the request, then reads it
+    // and closes: the POST reaches the peer once, and a whole reply is the
+    // answer. Qt's HTTP thread, held a moment after writing each request as
+    // a busy machine may hold it, finds the reply already there; one that the
+    // end of the connection ends is what it took for a lost connection. A
+    // reply that the connection cuts short stays a failure.
+    void answersBeforeTheRequestIsRead_data()
+    {
+        QTest::addColumn<QByteArray>("framing");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("answered");
+        const QByteArray json = QStringLiteral(R"({"status":1,"content":"登录成功"})").toUtf8();
+        const QByteArray length = QByteArray::number(json.size());
+        QTest::newRow("ended by the connection") << QByteArray() << json << true;
+        QTest::newRow("of announced length") << "Content-Length: " + length + "\r\n" << json << true;
+        QTest::newRow("of announced length, cut short")
+            << "Content-Length: " + QByteArray::number(json.size() + 20) + "\r\n" << json << false;
+        QTest::newRow("in chunks, cut short") << QByteArray("Transfer-Encoding: chunked\r\n")
+                                              << QByteArray::number(json.size(), 16) + "\r\n" + json + "\r\n" << false;
+    }
+
+    void answersBeforeTheRequestIsRead()
+    {
+        QFETCH(QByteArray, framing);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, answered);
+        const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=UTF-8\r\nConnection: close\r\n"
+            + framing + "\r\n" + body;
+
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        int requests = 0;
+        connect(&server, &QTcpServer::newConnection, this, [&server, &reply, &requests] {
+            QTcpSocket *socket = server.nextPendingConnection();
+            socket->write(reply);
+            auto received = std::make_shared<QByteArray>();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, received, &requests] {
+                *received += socket->readAll();
+                const qsizetype headEnd = received->indexOf("\r\n\r\n");
+                if (headEnd < 0)
+                    return;
+                const QByteArray head = received->left(headEnd).toLower();
+                const qsizetype field = head.indexOf("\r\ncontent-length:");
+                const qsizetype length =
+                    field < 0 ? 0 : head.mid(field + 17).split('\r').constFirst().trimmed().toLongLong();
+                if (received->size() < headEnd + 4 + length)
+                    return;
+                ++requests;
+                socket->disconnectFromHost();
+            });
+        });
+        const QString url = QStringLiteral("http://127.0.0.1:%1/Vlk/Sso/doLogin").arg(server.serverPort());
+
+        constexpr int kPosts = 5;
+        const HttpThreadHold hold(5);
+        for (int i = 1; i <= kPosts; ++i) {
+            const OutcomePtr outcome = send(HttpMethod::Post, url, {{QStringLiteral("password"), QStringLiteral("a+b c")}});
+            QTRY_COMPARE_WITH_TIMEOUT(outcome->calls(), 1, 10000);
+            QTRY_COMPARE(requests, i);
+            if (!answered) {
+                QCOMPARE(outcome->failures, 1);
+                QCOMPARE(outcome->error.kind, HttpError::Kind::Connection);
+                continue;
+            }
+            QVERIFY2(outcome->successes == 1, qPrintable(outcome->error.message));
+            QCOMPARE(outcome->json.toObject().value("content").toString(), QStringLiteral("登录成功"));
+        }
+        QCOMPARE(hold.holds(), kPosts);
     }
 
     void acceptsOnlyJsonContentTypes_data()

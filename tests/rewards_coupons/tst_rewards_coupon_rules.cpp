@@ -4,6 +4,7 @@
 
 #include "rewards/coupons/picker/coupon_rules.h"
 #include "rewards/coupons/taste/taste_rules.h"
+#include "tests/support/voucher_cap_cases.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -49,6 +50,19 @@ private Q_SLOTS:
         const VoucherCap voucherCap(amount);
         QCOMPARE(voucherCap.text(), cap);
         QCOMPARE(voucherCap.limit(), cap.toInt());
+    }
+
+    // The boundary amounts the fake server's orders are held to as well
+    // (tst_devserver reads the same table).
+    void voucherCapAtItsEdges_data() { addVoucherCapRows(); }
+    void voucherCapAtItsEdges()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, text);
+        QFETCH(int, limit);
+        const VoucherCap cap(amount);
+        QCOMPARE(cap.text(), text);
+        QCOMPARE(cap.limit(), limit);
     }
 
     // The fields of one list element, and the validity read as whole

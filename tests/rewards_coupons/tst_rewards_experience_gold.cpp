@@ -209,6 +209,83 @@ private Q_SLOTS:
         QCOMPARE(share->property("userID").toString(), QStringLiteral("1001"));
     }
 
+    void valuesAsSent_data()
+    {
+        QTest::addColumn<QString>("sent"); // a JSON value, single-quoted
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a rate with its sign") << "'10%'" << "10%";
+        QTest::newRow("words") << "'约2.5元'" << "约2.5元";
+        QTest::newRow("a number") << "0.125" << "0.125";
+        QTest::newRow("a plain text") << "'2.47'" << "2.47";
+        QTest::newRow("(null)") << "'(null)'" << "0";
+        QTest::newRow("nan") << "'nan'" << "0";
+        QTest::newRow("raw JSON") << "'{\\'a\\':1}'" << "0";
+        QTest::newRow("null") << "null" << "0";
+        QTest::newRow("a list") << "[1]" << "0";
+    }
+
+    // An item's rate and income and the summary's values show as the server
+    // sent them, unless no screen may show them; then "0".
+    void valuesAsSent()
+    {
+        QFETCH(QString, sent);
+        QFETCH(QString, shown);
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        const QByteArray value = sent.toUtf8();
+        phone.fx.server().override(
+            QStringLiteral("MyTasteListApi/getTasteCashList"),
+            test_support::jsonReply(("{'status':1,'content':[{'taste_id':'301','title':'注册体验金','time_limit':'3',"
+                                     "'money':'3000','rate':" + value + ",'interest':" + value
+                                     + ",'taste_status':'0'}]}").constData()));
+        phone.fx.server().override(
+            QStringLiteral("MyTasteApi/showMyTaste"),
+            test_support::jsonReply(("{'status':1,'content':{'total':" + value + ",'avaliable_money':" + value
+                                     + ",'getted_interest':" + value + ",'will_interest':" + value + "}}").constData()));
+        ExperienceGoldTableViewController *screen = openExperienceGold(phone);
+        QVERIFY(screen);
+        ExperienceGoldListTableViewCell *row = itemRow(screen, 0);
+        QCOMPARE(row->annualyield->text(), shown);
+        QCOMPARE(row->profit->text(), shown);
+        for (QLabel *label : {screen->experienceAllMoneyLabel(), screen->nouseExperienceLabel(),
+                              screen->haveUseExperienceLabel(), screen->overridLabel()})
+            QCOMPARE(label->text(), shown);
+    }
+
+    void rulesStepDownAt320_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("headingSize");
+        QTest::newRow("320") << 320 << 568 << 14;
+        QTest::newRow("375") << 375 << 667 << 15;
+        QTest::newRow("414") << 414 << 736 << 15;
+    }
+
+    // On a 320-point screen every line of the rules is 14 pixels high, the
+    // headings and the closing line too; elsewhere the headings are 15.
+    void rulesStepDownAt320()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, headingSize);
+        AppFixture phone(QSize(width, height));
+        rewards_test::signIn(phone);
+        ExperienceGoldTableViewController *screen = openExperienceGold(phone);
+        screen->userDetailBtnHit();
+        auto *scroll = qobject_cast<QScrollArea *>(screen->backView()->content());
+        QVERIFY(scroll);
+        const QStringList headings{QStringLiteral("获取方式"), QStringLiteral("如何使用"), QStringLiteral("关于收益"),
+                                   QStringLiteral("*本活动最终解释权归岚舟汇所有。")};
+        const QList<QLabel *> lines = scroll->widget()->findChildren<QLabel *>();
+        QCOMPARE(lines.size(), 7);
+        for (const QLabel *line : lines) {
+            const int expected = headings.contains(line->text()) ? headingSize : 14;
+            QVERIFY2(line->font().pixelSize() == expected, qPrintable(line->text()));
+        }
+        screen->iknowButtonHit();
+    }
+
     void rulesLinesEndBeforeTheScrollBar_data()
     {
         QTest::addColumn<int>("width");

@@ -9,6 +9,7 @@
 #include "invest/product/ui_invest_product_view_controller.h"
 #include "rewards/coupons/vouchers/invest_vouchers_table_view_cell.h"
 #include "platform/kit/plain_text.h"
+#include "platform/net/http_client.h"
 #include "rewards/coupons/picker/coupon_table_view_controller.h"
 #include "rewards/coupons/picker/invest_redpaper_table_view_cell.h"
 #include "rewards/coupons/views/rules_overlay.h"
@@ -426,6 +427,96 @@ private Q_SLOTS:
         if (!redPacket)
             QCOMPARE(choices(phone).last().name, QStringLiteral("代金券"));
         QCOMPARE(phone.tab(0)->topViewController(), below);
+    }
+
+    // Requests that come to nothing (the connection lost): each ends its wait
+    // with "请求失败，请稍后重试" and leaves the segment control and both
+    // "确定" buttons usable; once the server answers again, the voucher
+    // confirmation goes through.
+    void lostConnectionLeavesThePickerUsable()
+    {
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        const QString failed = QStringLiteral("请求失败，请稍后重试");
+        phone.fx.server().override(QStringLiteral("AwardApi/search"), test_support::jsonReply(kTwoVouchers));
+        auto *below = new kit::ViewController;
+        phone.pushOnTab(0, below);
+        CouponTableViewController *picker = openPicker(phone, QStringLiteral("1000"), QStringLiteral("1"));
+        phone.fx.clearPosted();
+
+        // The red packet's confirmation.
+        phone.fx.server().override(QStringLiteral("InviteFriendsInfoApi/getCountData"), devserver::Reply::dropped());
+        typeRedPacket(picker, QStringLiteral("10"));
+        QVERIFY(kit::test::clickThroughWindow(redPacketRow(picker)->defineButton));
+        QVERIFY(settle(phone));
+        QCOMPARE(toastTexts(phone), QStringList{failed});
+        QVERIFY(choices(phone).isEmpty());
+        QCOMPARE(phone.tab(0)->topViewController(), picker);
+        // The toast goes by itself, as a person waits for it.
+        kit::test::advance(1000);
+
+        // A segment switch whose list does not come.
+        phone.fx.server().override(QStringLiteral("AwardApi/search"), devserver::Reply::dropped());
+        picker->segmentedControl()->tapSegment(CouponTableViewController::kVoucherSegment);
+        QVERIFY(!picker->segmentedControl()->acceptsTouches());
+        QVERIFY(settle(phone));
+        QVERIFY(picker->segmentedControl()->acceptsTouches());
+        QVERIFY(toastTexts(phone).endsWith(failed));
+        kit::test::advance(1000);
+
+        // Nor do the rules of the red packet.
+        phone.fx.server().override(QStringLiteral("AboutRule/packNote"), devserver::Reply::dropped());
+        picker->segmentedControl()->tapSegment(CouponTableViewController::kRedPacketSegment);
+        QVERIFY(settle(phone));
+        QVERIFY(picker->segmentedControl()->acceptsTouches());
+        QVERIFY(toastTexts(phone).endsWith(failed));
+        kit::test::advance(1000);
+
+        // The server back: the vouchers come and their "确定" answers.
+        phone.fx.server().clearOverrides();
+        phone.fx.server().override(QStringLiteral("AwardApi/search"), test_support::jsonReply(kTwoVouchers));
+        picker->segmentedControl()->tapSegment(CouponTableViewController::kVoucherSegment);
+        QVERIFY(settle(phone));
+        QCOMPARE(picker->dataArr().size(), 2);
+        QVERIFY(picker->defineFooterButton());
+        QVERIFY(kit::test::clickThroughWindow(picker->defineFooterButton()));
+        QVERIFY(settle(phone));
+        QCOMPARE(choices(phone).size(), 2);
+        QCOMPARE(phone.tab(0)->topViewController(), below);
+    }
+
+    // The load's voucher list failing while the user has switched to the red
+    // packet leaves the control to the red packet's request: no toast, no
+    // touches until that request answers.
+    void staleFailureKeepsTheNewerWait()
+    {
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        devserver::Reply lost = devserver::Reply::dropped();
+        lost.delayMs = 1000;
+        phone.fx.server().override(QStringLiteral("AwardApi/search"), lost);
+        auto notes = std::make_shared<int>(0);
+        phone.fx.server().override(QStringLiteral("AboutRule/packNote"),
+                                   [notes](const devserver::Request &, devserver::DevServer &) {
+                                       devserver::Reply reply = test_support::jsonReply("{'status':1,'content':'规则'}");
+                                       // The switch's request answers late.
+                                       reply.delayMs = ++*notes == 1 ? 0 : 2500;
+                                       return reply;
+                                   });
+        auto *picker = new CouponTableViewController;
+        picker->setProperty("investMoney", QStringLiteral("1000"));
+        picker->setProperty("investType", QStringLiteral("0"));
+        phone.pushOnTab(0, picker);
+        // The load's rules have come; its voucher list has not.
+        QTRY_COMPARE(picker->packNote(), QStringLiteral("规则"));
+        picker->segmentedControl()->tapSegment(CouponTableViewController::kRedPacketSegment);
+        QTRY_COMPARE(*notes, 2);
+        // Only the switch's request is left.
+        QTRY_COMPARE(platform::HttpClient::shared().requestsInFlight(), 1);
+        QVERIFY(!picker->segmentedControl()->acceptsTouches());
+        QVERIFY(!toastTexts(phone).contains(QStringLiteral("请求失败，请稍后重试")));
+        QVERIFY(settle(phone));
+        QVERIFY(picker->segmentedControl()->acceptsTouches());
     }
 
     // A confirmation the server refuses stays on the screen with its text,

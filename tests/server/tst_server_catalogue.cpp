@@ -286,7 +286,9 @@ private slots:
         auto *c = catalogue();
         c->GetPayType();
         c->CashListPage_pageNum("1", "8");
-        c->onlinePayPayment_type_recharge_money_realname_usercardid_bankcard("1", "100", "n", "1", "6");
+        // The seed user's own verified name, ID number and card.
+        c->onlinePayPayment_type_recharge_money_realname_usercardid_bankcard("1", "100", "张三", "110101199001011234",
+                                                                               "6222021234567890123");
         c->BankListUserID("1001");
         QVERIFY(f.waitIdle());
 

@@ -1,6 +1,7 @@
 // The second request catalogue, the request managers and their record models,
 // driven against the in-process fake server.
 
+#include "devserver/route_support.h"
 #include "platform/net/http_client.h"
 #include "platform/services/toast_presenter.h"
 #include "server/api_base_url.h"
@@ -557,6 +558,7 @@ private slots:
         QCOMPARE(got.takeFirst().toObject().value("content").toArray().at(0).toObject().value("taste_status"), QJsonValue("1"));
 
         // A new login password is the one the sign-in record holds.
+        m_fx.sendSmsCode(devserver::sms::kLoginPassword);
         sc.updateLoginPassword_complete({{"old_login_password", "abc123"}, {"new_login_password", "n3w+pass"}, {"code", "123456"}}, keep);
         waitIdle();
         QCOMPARE(got.takeFirst(), json(R"({"ok":true,"content":"登录密码修改成功"})"));
@@ -565,6 +567,8 @@ private slots:
         // The trade password changes where the sign-in and trade checks read
         // it; the reset needs the verified ID number.
         const QJsonObject user = m_fx.server().userRecord(QStringLiteral("1001"));
+        m_fx.sendSmsCode(devserver::sms::kPayPassword);
+        m_fx.sendSmsCode(devserver::sms::kPayPasswordReset);
         sc.updatePayPassword_complete({{"old_pay_password", user.value("pay_password").toString()},
                                        {"new_pay_password", "654321"}, {"code", "123456"}}, keep);
         waitIdle();
@@ -611,6 +615,7 @@ private slots:
         waitIdle();
         QCOMPARE(overview.toObject().value("use_money"), QJsonValue("12580.50"));
         QJsonValue cashReply;
+        m_fx.sendSmsCode(devserver::sms::kWithdrawal);
         VLKRechargeModeManager().authenticationPhoneCodeWithDic_success(
             {{"cash_money", "500"}, {"phonecode", "123456"}, {"bank", "31"}},
             [&cashReply](const QJsonValue &v) { cashReply = v; });
@@ -646,6 +651,7 @@ private slots:
         post("BankCard/deleteBankCard", {{"id", "31"}});
         waitIdle();
         QVERIFY(m_fx.server().userRecord(QStringLiteral("1001")).value("bankcard").isNull());
+        m_fx.sendSmsCode(devserver::sms::kBankCard);
         post("BankCard/addBankCard", {{"bankcard", "6225880000000001"}, {"bank", "3"}, {"branch", "深圳分行"},
                                       {"pid", "2"}, {"cid", "22"}, {"xid", "221"}, {"phoneCode", "123456"}});
         waitIdle();

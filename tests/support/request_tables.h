@@ -3,13 +3,17 @@
 // and the request managers, each with how to call it and the request it must
 // send. Shared by the tests that check each request and the hostile-reply
 // table that feeds every operation bad replies; an area that adds operations
-// adds its rows here (the chat's client: the files it fetches).
+// adds its rows here (the chat's client: the files it fetches; the product
+// list: the request it sends itself, whose rows need the invest_browse
+// library in the programs that send them).
 //
 //     for (const test_support::requests::Call &call : test_support::requests::calls())
 //         call.send();
 
+#include "invest/browse/list/vlk_invest_view_controller.h"
 #include "platform/services/im/im_client.h"
 #include "platform/services/im/im_service_address.h"
+#include "server/api_base_url.h"
 #include "server/net_work_afn_request.h"
 #include "server/notification_names.h"
 #include "server/record_model.h"
@@ -19,6 +23,7 @@
 #include "server/vlk_url_request.h"
 #include "server/vlk_user.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,6 +51,10 @@ struct Call
     const char *path;
     Params params;
     const char *notification; // nullptr: none is posted
+    // The form that tells its caller how the request ended (`replied` once
+    // its reply is handled, `failed` on a transport failure); unset for the
+    // operations without one.
+    std::function<void(const std::function<void()> &replied, const std::function<void()> &failed)> hearing = {};
 };
 
 inline QList<Call> calls()
@@ -116,12 +125,27 @@ inline QList<Call> calls()
          p({{"pid", "1"}}), kProductLookNotification},
         {"productLook without pid", [=] { c->productLook(std::nullopt); }, "GET", "product/productLook", {},
          nullptr},
+        {"productLook, told how it ended", [=] { c->productLook(QStringLiteral("1"), {}, {}); }, "GET",
+         "product/productLook", p({{"pid", "1"}}), kProductLookNotification,
+         [=](const std::function<void()> &replied, const std::function<void()> &failed) {
+             c->productLook(QStringLiteral("1"), replied, failed);
+         }},
         {"getEarnByUserInput",
          [=] { c->getEarnByUserInput_earn_type_rate_limit_time_original_use_money("1", "1", "0.12", "3", "1000", "1000"); },
          "GET", "product/getEarnByUserInput",
          p({{"product_type", "1"}, {"earn_type", "1"}, {"rate", "0.12"}, {"limit_time", "3"}, {"original", "1000"},
             {"use_money", "1000"}}),
          kEarnByUserInputNotification},
+        {"getEarnByUserInput, told how it ended",
+         [=] { c->getEarnByUserInput_earn_type_rate_limit_time_original_use_money("1", "1", "0.12", "3", "1000", "1000", {}, {}); },
+         "GET", "product/getEarnByUserInput",
+         p({{"product_type", "1"}, {"earn_type", "1"}, {"rate", "0.12"}, {"limit_time", "3"}, {"original", "1000"},
+            {"use_money", "1000"}}),
+         kEarnByUserInputNotification,
+         [=](const std::function<void()> &replied, const std::function<void()> &failed) {
+             c->getEarnByUserInput_earn_type_rate_limit_time_original_use_money("1", "1", "0.12", "3", "1000", "1000",
+                                                                                 replied, failed);
+         }},
         {"confirmTrade without vouchers",
          [=] { c->confirmTrade_money_moneys_0_voucher_ids_voucher_money(QStringLiteral("1"), QStringLiteral("1000"),
                                                                           QStringLiteral("0"), std::nullopt, std::nullopt); },
@@ -288,6 +312,9 @@ struct Operation
     QString method;
     QString path;
     Params sent;
+    // The form that also hears of a transport failure (`failed`); unset for
+    // the operations without one.
+    std::function<void(const Got &, const std::function<void()> &failed)> callHearing = {};
 };
 
 // A caller's dictionary; the reserved characters must arrive intact.
@@ -347,6 +374,25 @@ inline const QMap<QString, Operation> &operations()
         add("getPersentOthers", bare(&SC::getPersentOthers), P, "AboutRule/rateVS", none);
         add("getCouponList", withProbe(&SC::getCouponList_complete), G, "AwardApi/search", kProbe);
         add("getUserFriendCount", bare(&SC::getUserFriendCount), G, "InviteFriendsInfoApi/getCountData", none);
+        // The forms that hear of a transport failure.
+        using Hearing = std::function<void(const Got &, const std::function<void()> &)>;
+        const auto hearing = [&t](const char *name, Hearing call, const QString &method, const char *path,
+                                  const Params &sent) {
+            Operation op{[call](const Got &got) { call(got, [] {}); }, method, QString::fromUtf8(path), sent};
+            op.callHearing = std::move(call);
+            t.insert(QString::fromUtf8(name), op);
+        };
+        hearing("getpackNote, told of a failure", [sc](const Got &got, const std::function<void()> &failed) {
+                sc.getpackNote_complete(kProbe, completion(got), failed);
+            }, G, "AboutRule/packNote", none);
+        hearing("getCouponList rows, told of a failure", [sc](const Got &got, const std::function<void()> &failed) {
+                sc.getCouponList_complete(kProbe, ReplyRows{"id", "award_value"},
+                                          [got](bool ok, const ReplyRows &rows) { got(summary(ok, double(rows.size()))); },
+                                          failed);
+            }, G, "AwardApi/search", kProbe);
+        hearing("getUserFriendCount, told of a failure", [sc](const Got &got, const std::function<void()> &failed) {
+                sc.getUserFriendCount(completion(got), failed);
+            }, G, "InviteFriendsInfoApi/getCountData", none);
         add("getInviteFriendList", bare(&SC::getInviteFriendList), G, "InviteFriendsInfoApi/getInviteFriendsAward", none);
         add("getInviteFriendDetialList", withProbe(&SC::getInviteFriendDetialList_complete), G,
             "FriendsInvestDetailApi/getFriendsInvestDetail", kProbe);
@@ -480,6 +526,33 @@ inline void sendChatFetch(const ChatFetch &fetch, const std::function<void(bool 
         chatTableClient().asyncFetchMessageThumbnail(message, heard);
     else
         chatTableClient().asyncFetchMessage(message, heard);
+}
+
+// ---- Screens that send their own requests: what a reply does to them ----
+
+struct ScreenCall
+{
+    const char *name;
+    const char *method;
+    const char *path;
+    Params params;
+    // Sends the request; `replied` hears each reply the screen took.
+    std::function<void(const std::function<void()> &replied)> send;
+};
+
+inline QList<ScreenCall> screenCalls()
+{
+    const Params firstPage{{QStringLiteral("limit"), QStringLiteral("5")}, {QStringLiteral("page"), QStringLiteral("1")}};
+    return {
+        {"screen: product list, requestDataparameters:andUrl:", "GET", "ProductLst/productLst", firstPage,
+         [firstPage](const std::function<void()> &replied) {
+             // A screen of its own for each call, its view never loaded; the
+             // application object deletes it at the end.
+             auto *screen = new VLKInvestViewController(qApp);
+             QObject::connect(screen, &VLKInvestViewController::dataReplaced, screen, replied);
+             screen->requestDataparameters_andUrl(firstPage, ApiBaseUrl() + QStringLiteral("ProductLst/productLst"));
+         }},
+    };
 }
 
 } // namespace test_support::requests

@@ -1,5 +1,6 @@
 #include "tests/support/server_fixture.h"
 
+#include "devserver/route_support.h"
 #include "platform/core/settings_store.h"
 #include "platform/net/base_url.h"
 #include "platform/net/cookie_store.h"
@@ -151,6 +152,13 @@ void ServerFixture::signIn(const QString &uid) const
     auto store = platform::CookieStore::shared();
     for (const platform::NetCookie &cookie : cookiesFromHeader(server().startSession(uid), QUrl(server().baseUrl())))
         store.setCookie(cookie);
+}
+
+void ServerFixture::sendSmsCode(const char *purpose, const QString &uid, const QString &phone) const
+{
+    const devserver::Account account = devserver::accountById(server(), uid);
+    static_cast<void>(devserver::sendSmsCode(
+        server(), {purpose, phone.isEmpty() ? account.phone() : phone, account.exists() ? account.uid() : QString()}));
 }
 
 QStringList ServerFixture::postedNames() const

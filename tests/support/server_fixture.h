@@ -87,6 +87,10 @@ public:
     // Gives the cookie jar a server session of user `uid`, as a sign-in
     // would, without filling the session user.
     void signIn(const QString &uid = QStringLiteral("1001")) const;
+    // The server sends an SMS code for `purpose` (devserver::sms), as the
+    // request that asks for one would: to the phone of user `uid` for its
+    // session, or with `uid` empty to `phone` for a signed-out form.
+    void sendSmsCode(const char *purpose, const QString &uid = QStringLiteral("1001"), const QString &phone = {}) const;
 
     // Waits until every request in flight has been answered and handled.
     [[nodiscard]] static bool waitIdle() { return waitForIdleNetwork(); }

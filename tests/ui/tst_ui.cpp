@@ -4,6 +4,7 @@
 #include "platform/core/scheduler.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/fake_web_view.h"
+#include "platform/ui/gesture_arena.h"
 #include "platform/ui/image_loader.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/long_press_gesture.h"
@@ -20,6 +21,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QScrollBar>
@@ -129,6 +131,11 @@ private slots:
     void loadMoreFooterTexts();
     void tapGestureSeesTapsNotDrags();
     void longPressBeginsAfterHalfASecond();
+    void clickBelongsToItsInnermostOwner_data();
+    void clickBelongsToItsInnermostOwner();
+    void refreshHeaderFollowsAMouseDrag_data();
+    void refreshHeaderFollowsAMouseDrag();
+    void wheelMovesATableWithScrollingOff();
 
     void imageLoaderPlaceholderThenDownload();
     void imageLoaderServesFromMemoryThenDisk();
@@ -465,18 +472,19 @@ void TstUi::tapGestureSeesTapsNotDrags()
     QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(taps, (QList<QPoint>{QPoint(15, 15)}));
 
+    // A click on the button is the button's (gesture_arena.h).
     QSignalSpy clicks(button, &QPushButton::clicked);
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(clicks.size(), 1);
-    QCOMPARE(taps.size(), 2);
+    QCOMPARE(taps.size(), 1);
 
     QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(20, 150));
     QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(120, 150));
-    QCOMPARE(taps.size(), 2);
+    QCOMPARE(taps.size(), 1);
 
     tap->setEnabled(false);
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(20, 150));
-    QCOMPARE(taps.size(), 2);
+    QCOMPARE(taps.size(), 1);
 }
 
 // Held 0.5 s without moving: Began then Ended, and the release is no tap; a
@@ -531,6 +539,193 @@ void TstUi::longPressBeginsAfterHalfASecond()
     delete press;
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(100, 100));
     QCOMPARE(taps, 2);
+}
+
+// Through the window, a click belongs to the innermost widget that takes
+// clicks itself (a control, a widget that says so, a view with a tap of its
+// own): the view's tap counts only the clicks nothing inside it owns.
+void TstUi::clickBelongsToItsInnermostOwner_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("outerTaps");
+    QTest::addColumn<int>("innerTaps");
+    QTest::addColumn<int>("buttonClicks");
+    QTest::newRow("label") << u"label"_s << 1 << 0 << 0;
+    QTest::newRow("button") << u"button"_s << 0 << 0 << 1;
+    QTest::newRow("disabled button") << u"disabled"_s << 1 << 0 << 0;
+    QTest::newRow("text input") << u"edit"_s << 0 << 0 << 0;
+    QTest::newRow("a widget that takes its clicks") << u"own"_s << 0 << 0 << 0;
+    QTest::newRow("a label inside it") << u"ownLabel"_s << 0 << 0 << 0;
+    QTest::newRow("a view with its own tap") << u"inner"_s << 0 << 1 << 0;
+    QTest::newRow("a label inside that") << u"innerLabel"_s << 0 << 1 << 0;
+    QTest::newRow("its tap switched off") << u"innerOff"_s << 1 << 0 << 0;
+}
+
+void TstUi::clickBelongsToItsInnermostOwner()
+{
+    QFETCH(QString, target);
+    QFETCH(int, outerTaps);
+    QFETCH(int, innerTaps);
+    QFETCH(int, buttonClicks);
+    QWidget view;
+    view.resize(300, 300);
+    const auto place = [&view](QWidget *widget, const char *name, QRect frame) {
+        widget->setObjectName(QString::fromLatin1(name));
+        widget->setGeometry(frame);
+        return widget;
+    };
+    place(new QLabel(u"text"_s, &view), "label", {10, 10, 80, 30});
+    auto *button = static_cast<QPushButton *>(place(new QPushButton(u"b"_s, &view), "button", {100, 10, 60, 30}));
+    place(new QPushButton(u"off"_s, &view), "disabled", {170, 10, 60, 30})->setEnabled(false);
+    place(new QLineEdit(&view), "edit", {10, 50, 120, 30});
+    QWidget *own = place(new QWidget(&view), "own", {10, 100, 120, 60});
+    gestures::setHandlesOwnClicks(own);
+    place(new QLabel(u"in own"_s, own), "ownLabel", {5, 5, 60, 20});
+    QWidget *inner = place(new QWidget(&view), "inner", {150, 100, 120, 60});
+    place(new QLabel(u"in inner"_s, inner), "innerLabel", {5, 5, 60, 20});
+    QWidget *innerOff = place(new QWidget(&view), "innerOff", {10, 200, 120, 60});
+    int outer = 0;
+    int innerCount = 0;
+    new TapGestureRecognizer(&view, [&outer](TapGestureRecognizer *) { ++outer; });
+    new TapGestureRecognizer(inner, [&innerCount](TapGestureRecognizer *) { ++innerCount; });
+    (new TapGestureRecognizer(innerOff, [&innerCount](TapGestureRecognizer *) { ++innerCount; }))->setEnabled(false);
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    QWidget *clicked = view.findChild<QWidget *>(target);
+    QVERIFY(clicked);
+    QTest::mouseClick(view.windowHandle(), Qt::LeftButton, {}, clicked->mapTo(&view, clicked->rect().center()));
+    QCOMPARE(outer, outerTaps);
+    QCOMPARE(innerCount, innerTaps);
+    QCOMPARE(clicks.size(), buttonClicks);
+}
+
+void TstUi::refreshHeaderFollowsAMouseDrag_data()
+{
+    QTest::addColumn<QString>("pressOn");
+    QTest::addColumn<int>("scrolledBy");
+    QTest::addColumn<QPoint>("drag");
+    QTest::addColumn<bool>("back");    // back to where the press was before the release
+    QTest::addColumn<int>("heldMs");   // before the drag
+    QTest::addColumn<int>("holdMs");   // after it
+    QTest::addColumn<int>("refreshes");
+    QTest::addColumn<int>("rowClicks"); // of the row, its button or the footer
+    QTest::addColumn<int>("taps");
+    QTest::addColumn<int>("longPresses");
+    QTest::newRow("down from a row") << u"row"_s << 0 << QPoint(0, 90) << false << 0 << 0 << 1 << 0 << 0 << 0;
+    QTest::newRow("down from a button") << u"button"_s << 0 << QPoint(0, 90) << false << 0 << 0 << 1 << 0 << 0 << 0;
+    QTest::newRow("down, then held") << u"row"_s << 0 << QPoint(0, 90) << false << 0 << 600 << 1 << 0 << 0 << 0;
+    QTest::newRow("down and back") << u"row"_s << 0 << QPoint(0, 90) << true << 0 << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("too short to refresh") << u"row"_s << 0 << QPoint(0, 30) << false << 0 << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("short, from the footer") << u"footer"_s << 0 << QPoint(0, 14) << false << 0 << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("within the threshold: a click") << u"row"_s << 0 << QPoint(0, 6) << false << 0 << 0 << 0 << 1 << 1 << 0;
+    QTest::newRow("up") << u"row"_s << 0 << QPoint(0, -90) << false << 0 << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("not at the top") << u"row"_s << 40 << QPoint(0, 90) << false << 0 << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("after a long press") << u"row"_s << 0 << QPoint(0, 90) << false << 600 << 0 << 0 << 0 << 0 << 1;
+}
+
+// A press on the table at its top dragged down past the drag threshold
+// pulls the header as a finger would and refreshes on release when pulled
+// far enough; the row, its button, the footer, the tap and the long press
+// get nothing more of it, also when their filters come before the pull's (as
+// on the chat screen) and never see its moves. A press already held into a
+// long press pulls nothing.
+void TstUi::refreshHeaderFollowsAMouseDrag()
+{
+    QFETCH(QString, pressOn);
+    QFETCH(int, scrolledBy);
+    QFETCH(QPoint, drag);
+    QFETCH(bool, back);
+    QFETCH(int, heldMs);
+    QFETCH(int, holdMs);
+    QFETCH(int, refreshes);
+    QFETCH(int, rowClicks);
+    QFETCH(int, taps);
+    QFETCH(int, longPresses);
+    Screen screen;
+    screen.rows = {pressOn == u"footer"_s ? 2 : 30};
+    screen.rowHeight = 60;
+    TableView table;
+    table.resize(320, 400);
+    table.setDataSource(&screen);
+    table.setDelegate(&screen);
+    table.reloadData();
+    int tapped = 0;
+    new TapGestureRecognizer(table.viewport(), [&tapped](TapGestureRecognizer *) { ++tapped; });
+    int longPressed = 0;
+    new LongPressGestureRecognizer(table.viewport(), [&longPressed](LongPressGestureRecognizer *g) {
+        longPressed += g->state() == LongPressGestureRecognizer::State::Began;
+    });
+    int refreshed = 0;
+    RefreshHeader *header = table.addRefreshHeader([&refreshed] { ++refreshed; });
+    int loads = 0;
+    LoadMoreFooter *footer = table.addLoadMoreFooter([&loads] { ++loads; });
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    table.setContentOffset(scrolledBy);
+    auto *cell = static_cast<NoteCell *>(table.cellForRowAtIndexPath({0, 1}));
+    QVERIFY(cell);
+    QSignalSpy buttonClicks(cell->button, &QPushButton::clicked);
+    QWidget *pressed = pressOn == u"button"_s ? static_cast<QWidget *>(cell->button)
+                       : pressOn == u"footer"_s ? static_cast<QWidget *>(footer)
+                                                : cell->label;
+
+    QWindow *window = table.windowHandle();
+    const QPoint from = pressed->mapTo(&table, QPoint(pressed->width() / 2, 10));
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    m_clock->advance(heldMs);
+    for (int step = 1; step <= 6; ++step)
+        QTest::mouseMove(window, from + drag * step / 6);
+    if (refreshes)
+        QCOMPARE(header->state(), RefreshHeader::State::Pulling);
+    if (back)
+        QTest::mouseMove(window, from);
+    m_clock->advance(holdMs);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, back ? from : from + drag);
+    m_clock->runPending();
+    QCOMPARE(refreshed, refreshes);
+    QCOMPARE(header->isRefreshing(), refreshes > 0);
+    QCOMPARE(int(screen.selected.size() + buttonClicks.size()) + loads, rowClicks);
+    QCOMPARE(tapped, taps);
+    QCOMPARE(longPressed, longPresses);
+    QCOMPARE(table.contentOffset(), refreshes ? 0 : scrolledBy);
+    if (refreshes)
+        return;
+    QCOMPARE(header->pullDistance(), 0);
+    QCOMPARE(header->visibleHeight(), 0);
+}
+
+// With its scrolling switched off a table takes no drag, but the wheel still
+// shows what it hides; a table that shows everything passes the wheel on.
+void TstUi::wheelMovesATableWithScrollingOff()
+{
+    Screen screen;
+    screen.rows = {30};
+    TableView table;
+    table.resize(320, 400);
+    table.setDataSource(&screen);
+    table.setScrollEnabled(false);
+    table.reloadData();
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    const auto wheel = [&table](int delta) {
+        const QPointF at(50, 50);
+        QWheelEvent event(at, table.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(table.viewport(), &event);
+        return event.isAccepted();
+    };
+    QVERIFY(wheel(-120));
+    QVERIFY(table.contentOffset() > 0);
+    QVERIFY(wheel(120));
+    QCOMPARE(table.contentOffset(), 0);
+    QVERIFY(!wheel(120));
+
+    screen.rows = {2};
+    table.reloadData();
+    QVERIFY(!wheel(-120));
+    QCOMPARE(table.contentOffset(), 0);
 }
 
 // --- image loader ----------------------------------------------------------

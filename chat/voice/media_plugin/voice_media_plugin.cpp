@@ -90,7 +90,10 @@ public:
 
     bool open()
     {
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        // The user's alone, as every file of the chat (0600); a file left
+        // by an earlier recording of the name is made so too.
+        const QFileDevice::Permissions own = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate, own) || !m_file.setPermissions(own))
             return false;
         const QByteArray header = chat::voice::makeWav({});
         return m_file.write(header) == header.size();
@@ -214,6 +217,8 @@ class VoiceMediaPluginImpl final : public QObject, public chat::VoiceMediaPlugin
     Q_INTERFACES(chat::VoiceMediaPlugin)
 
 public:
+    bool hasAudioInput() override { return !QMediaDevices::audioInputs().isEmpty(); }
+
     chat::AudioRecorderDevice *createRecorder(const QString &wavPath) override
     {
         auto *recorder = new Recorder(wavPath);

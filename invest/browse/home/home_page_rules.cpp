@@ -4,6 +4,7 @@
 #include "invest/browse/browse_names.h"
 #include "invest/browse/product_texts.h"
 #include "platform/core/format.h"
+#include "platform/core/sent_text.h"
 #include "platform/core/values.h"
 
 namespace invest::home {
@@ -48,7 +49,7 @@ CardTexts cardTexts(const QJsonObject &product)
     CardTexts texts;
     texts.name = platform::textValue(product.value(QStringLiteral("product_name")));
     texts.yield = yieldText(product.value(QStringLiteral("rate")), product.value(QStringLiteral("add_rate")));
-    texts.during = platform::amountText(QStringLiteral("%@"), product.value(QStringLiteral("limit_time")));
+    texts.during = platform::asSentText(product.value(QStringLiteral("limit_time")), QStringLiteral("0"));
     texts.startAmount = platform::amountText(QStringLiteral(" %@元起投 "), product.value(QStringLiteral("min_money")));
     texts.full = field(product, "full_status") != QLatin1String("0");
     texts.ringPercent = texts.full ? 100.0 : raisedPercent(product.value(QStringLiteral("total_money_yes")),

@@ -5,6 +5,7 @@
 #include "invest/browse/home/invest_now.h"
 #include "platform/core/format.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/sent_text.h"
 #include "platform/core/values.h"
 #include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
@@ -133,7 +134,9 @@ void VLKNewProductTableViewCell::didGetIndexDataInfo()
         kit::setPlainText(detail->productNameLabel, platform::textValue(product.value(QStringLiteral("product_name"))));
         kit::setPlainText(detail->incomeAmount,
                           platform::format(QStringLiteral("%.1f"), platform::amountValue(product.value(QStringLiteral("rate"))).value_or(0) * 100));
-        kit::setPlainText(detail->investDateLabel, platform::amountText(QStringLiteral("期限%@个月"), product.value(QStringLiteral("limit_time"))));
+        kit::setPlainText(detail->investDateLabel,
+                          QStringLiteral("期限%1个月")
+                              .arg(platform::asSentText(product.value(QStringLiteral("limit_time")), QStringLiteral("0"))));
         kit::setPlainText(detail->startAmountLabel, platform::amountText(QStringLiteral("%@元起投"), product.value(QStringLiteral("min_money"))));
         detail->startInvestButton->setProperty("tag", k + 1);
         detail->startInvestButton->disconnect(this);

@@ -1,5 +1,6 @@
 #include "invest/browse/list/invest_model.h"
 
+#include "platform/core/sent_text.h"
 #include "platform/core/values.h"
 
 namespace {
@@ -31,10 +32,8 @@ investModel investModelList::at(qsizetype index) const
     model.rate = text(Rate);
     model.add_rate = text(AddRate);
     model.full_status = text(FullStatus);
-    // A term is a number of months: one it cannot show reads "0" (what
-    // amountText("%@") prints).
-    const QJsonValue term = m_rows.value(index, LimitTime);
-    model.limit_time = platform::amountValue(term) ? platform::textValue(term) : QStringLiteral("0");
+    // The term as the server sent it; one no screen shows reads "0".
+    model.limit_time = platform::asSentText(m_rows.value(index, LimitTime), QStringLiteral("0"));
     model.min_money = platform::amountValue(m_rows.value(index, MinMoney)).value_or(0);
     model.total_money = text(TotalMoney);
     model.total_money_yes = text(TotalMoneyYes);

@@ -235,6 +235,24 @@ void VLKInvestViewController::send(const invest::list::ProductListPaging::Reques
         });
 }
 
+void VLKInvestViewController::requestDataparameters_andUrl(const platform::Params &parameters, const QString &url)
+{
+    QPointer<VLKInvestViewController> self(this);
+    const quint64 generation = m_paging.generation();
+    platform::HttpClient::shared().sendRaw(
+        platform::HttpMethod::Get, url, parameters,
+        [self, generation](const QByteArray &body) {
+            if (!self || self->m_paging.generation() != generation)
+                return;
+            self->m_allDataArray.clear();
+            self->m_allDataArray.appendReply(body);
+            if (self->VLKTableView)
+                self->VLKTableView->reloadData();
+            Q_EMIT self->dataReplaced();
+        },
+        [](const platform::HttpError &) {});
+}
+
 int VLKInvestViewController::numberOfSectionsInTableView(platform::TableView *)
 {
     return int(m_allDataArray.size());

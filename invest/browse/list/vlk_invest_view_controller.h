@@ -48,6 +48,11 @@ public:
 
     void headerRereshing();
     void footerRereshing();
+    // A GET of `url` with `parameters`: its reply's "data" products replace
+    // the list and the table reloads; no refreshing ends. A reply that comes
+    // after a newer reload began (another filter, a pull) is dropped.
+    // Nothing in the application sends it.
+    void requestDataparameters_andUrl(const platform::Params &parameters, const QString &url);
 
     int numberOfSectionsInTableView(platform::TableView *tableView) override;
     int tableView_numberOfRowsInSection(platform::TableView *tableView, int section) override;
@@ -72,6 +77,10 @@ public:
     QPointer<platform::TableView> VLKTableView;
     QPointer<QWidget> allLine, zeroToThreeLine, threeToSixLine, sixToTwelveLine;
     QPointer<QWidget> line1, line2, line3;
+
+Q_SIGNALS:
+    // A reply of requestDataparameters_andUrl() replaced the list.
+    void dataReplaced();
 
 protected:
     QWidget *loadView() override;

@@ -126,6 +126,26 @@ private:
     qint64 m_read = 0;
 };
 
+// Whether a POST that Qt failed for not being able to send it again was in
+// fact answered. Qt's HTTP thread may find the whole reply already there when
+// it has just written the request (a server quick to answer a client that
+// the machine holds up); it then reads that reply without noting that one is
+// being read, and takes the end of the connection after it for a connection
+// lost before any reply: it sends the request again, which the one-shot body
+// refuses (ContentReSendError). A reply whose end is the end of the
+// connection (no Content-Length, not chunked, not compressed: PHP's built-in
+// server answers so) was read to that end before Qt came to the resend, so it
+// is the server's whole answer. A reply of announced length or in chunks
+// would have ended before the connection did; under this error it is cut
+// short, and stays a failure.
+bool answeredBeforeRefusedResend(const QNetworkReply *reply)
+{
+    return reply->error() == QNetworkReply::ContentReSendError
+        && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()
+        && !reply->header(QNetworkRequest::ContentLengthHeader).isValid()
+        && !reply->hasRawHeader("Transfer-Encoding") && !reply->hasRawHeader("Content-Encoding");
+}
+
 NetReply readReply(QNetworkReply *reply, const QUrl &asked, qint64 maxBytes)
 {
     NetReply out;
@@ -136,11 +156,13 @@ NetReply readReply(QNetworkReply *reply, const QUrl &asked, qint64 maxBytes)
     out.timedOut = reply->property(kTimedOutProperty).toBool();
     out.tooLarge = reply->property(kTooLargeProperty).toBool()
         || (maxBytes > 0 && reply->bytesAvailable() > maxBytes);
-    out.error = int(reply->error());
-    if (reply->error() != QNetworkReply::NoError)
+    const bool answered = reply->error() == QNetworkReply::NoError || answeredBeforeRefusedResend(reply);
+    if (!answered) {
+        out.error = int(reply->error());
         out.errorString = withoutQuery(reply->errorString(), reply->url(), out.error);
+    }
     out.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    if (!out.timedOut && !out.tooLarge && reply->error() == QNetworkReply::NoError)
+    if (!out.timedOut && !out.tooLarge && answered)
         out.body = reply->readAll();
     return out;
 }
@@ -200,9 +222,14 @@ public:
         if (request.verb == "POST") {
             qtRequest.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
             // Qt's HTTP layer sends a request again by itself when the
-            // connection closes before the reply; a POST (an order, a
-            // sign-in) may already have been carried out, so its body is
-            // one that cannot be rewound, and that becomes a failure.
+            // connection closes before the reply, or when it takes the end
+            // of a reply for that (answeredBeforeRefusedResend); a POST (an
+            // order, a sign-in) may already have been carried out, so its
+            // body is one that cannot be rewound, and the resend becomes a
+            // failure. Qt writes the head only together with the body's
+            // first bytes (up to 16 KiB), which it fetches from this thread:
+            // a form goes out in one write, and a busy event loop here
+            // delays all of it.
             qtRequest.setHeader(QNetworkRequest::ContentLengthHeader, request.body.size());
             qtRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
             auto *upload = new OneShotBody(request.body);

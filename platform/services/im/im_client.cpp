@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,6 +22,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUuid>
+
+#include <algorithm>
+#include <limits>
 
 namespace platform {
 
@@ -61,9 +65,10 @@ public:
     QList<QJsonObject> messagesBefore(const QString &chatter, qint64 beforeMs, int limit) const override
     {
         QMap<QPair<qint64, qint64>, QJsonObject> sorted;
+        const std::optional<qint64> latest = latestReadBefore(beforeMs);
         for (const Entry &entry : m_messages) {
-            const qint64 time = qint64(entry.record.value(u"timestamp"_s).toDouble());
-            if (entry.chatter == chatter && time < beforeMs)
+            const qint64 time = recordTimestamp(entry.record);
+            if (entry.chatter == chatter && latest && time <= *latest)
                 sorted.insert({time, entry.order}, entry.record);
         }
         QList<QJsonObject> out = sorted.values();
@@ -99,9 +104,6 @@ private:
     QStringList m_conversations;
     QJsonObject m_login;
 };
-
-LazyPlugin<ImStorePlugin> storePlugin({kImStorePluginVariable, "vlk_imstore", "chat store plugin",
-                                       "Chat messages are kept for this run only"});
 
 struct SharedClient
 {
@@ -152,8 +154,8 @@ void ImConversation::markAllMessagesAsRead(bool read)
 {
     if (!m_client)
         return;
-    const QList<QJsonObject> all = m_client->store().messagesBefore(m_chatter, std::numeric_limits<qint64>::max(),
-                                                                     std::numeric_limits<int>::max());
+    const QList<QJsonObject> all = m_client->storedMessages(m_chatter, std::numeric_limits<qint64>::max(),
+                                                            std::numeric_limits<int>::max());
     for (const QJsonObject &record : all) {
         const ImMessagePtr message = m_client->live(record);
         if (message->isRead == read)
@@ -167,7 +169,7 @@ ImMessagePtr ImConversation::latestMessage() const
 {
     if (!m_client)
         return nullptr;
-    const QList<QJsonObject> last = m_client->store().messagesBefore(m_chatter, std::numeric_limits<qint64>::max(), 1);
+    const QList<QJsonObject> last = m_client->storedMessages(m_chatter, std::numeric_limits<qint64>::max(), 1);
     return last.isEmpty() ? nullptr : m_client->live(last.first());
 }
 
@@ -176,7 +178,7 @@ QList<ImMessagePtr> ImConversation::loadNumbersOfMessages_before(int count, qint
     QList<ImMessagePtr> out;
     if (!m_client)
         return out;
-    for (const QJsonObject &record : m_client->store().messagesBefore(m_chatter, beforeMs, count))
+    for (const QJsonObject &record : m_client->storedMessages(m_chatter, beforeMs, count))
         out.append(m_client->live(record));
     return out;
 }
@@ -233,7 +235,7 @@ ImStore &ImClient::store()
 {
     if (m_store)
         return *m_store;
-    if (ImStorePlugin *plugin = storePlugin.instance()) {
+    if (ImStorePlugin *plugin = imStorePlugin()) {
         if (makePrivateFolder(m_folder))
             m_store.reset(plugin->openStore(m_folder + u'/' + QLatin1StringView(kStoreFileName)));
         if (!m_store)
@@ -248,6 +250,31 @@ ImStore &ImClient::store()
         m_pendingLoginInfo.reset();
     }
     return *m_store;
+}
+
+QList<QJsonObject> ImClient::storedMessages(const QString &chatter, qint64 beforeMs, int limit)
+{
+    // Command records (kept by earlier versions when their send ended) are
+    // never messages of a conversation: they are passed over, and the page
+    // is filled up from older records. The store reads newest first, so a
+    // larger limit only adds older records to what was read.
+    QList<QJsonObject> out;
+    qint64 asked = limit;
+    while (true) {
+        const QList<QJsonObject> read = store().messagesBefore(chatter, beforeMs, int(asked));
+        out.clear();
+        for (const QJsonObject &record : read) {
+            if (!isCommandRecord(record))
+                out.append(record);
+        }
+        if (out.size() >= limit || read.size() < asked || asked >= std::numeric_limits<int>::max())
+            break;
+        // Grows every round: what was passed over is asked for on top.
+        asked = std::min<qint64>(qint64(limit) + (read.size() - out.size()), std::numeric_limits<int>::max());
+    }
+    if (limit >= 0 && out.size() > limit)
+        out = out.mid(out.size() - limit);
+    return out;
 }
 
 ImMessagePtr ImClient::live(const QJsonObject &record)
@@ -455,7 +482,9 @@ void ImClient::finish(qint64 id, const ImResult &result, const QJsonObject &repl
 void ImClient::deliverSent(const ImMessagePtr &message, const ImResult &result, const MessageCompletion &completion)
 {
     message->deliveryState = result ? kImFailed : kImDelivered;
-    saveMessage(message);
+    // A command is never stored, whatever its outcome.
+    if (!message->isCommand())
+        saveMessage(message);
     if (completion)
         completion(message, result);
     Q_EMIT messageSent(message, result ? result->code : 0);
@@ -779,6 +808,20 @@ void ImClient::fetch(const ImMessagePtr &message, bool thumbnail, MessageComplet
                                                                              : body->remotePath;
     int &state = thumbnail ? body->thumbnailDownloadState : body->downloadState;
     QPointer<ImClient> self(this);
+    if (!thumbnail && !body->localPath.isEmpty() && QFileInfo(body->localPath).isFile()) {
+        // The file is here already (an own attachment, sent or not, or one
+        // fetched before): it is the answer, without asking the service.
+        // Counted as a download until it has answered.
+        state = kImDownloading;
+        ++m_downloads;
+        Scheduler::instance().runOnMain([self, message, completion] {
+            if (!self)
+                return;
+            --self->m_downloads;
+            self->fetchDone(message, false, std::nullopt, completion);
+        });
+        return;
+    }
     if (!isServiceAddress(remote)) {
         // Only the service's own files are fetched.
         state = kImDownloadFailed;

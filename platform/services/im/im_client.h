@@ -59,7 +59,8 @@ public:
     void markAllMessagesAsRead(bool read = true);
     // null when the conversation holds none
     [[nodiscard]] ImMessagePtr latestMessage() const;
-    // Up to `count` messages older than `beforeMs`, oldest first.
+    // Up to `count` messages older than `beforeMs`, oldest first (qint64's
+    // largest value: up to the latest, whatever its time stamp).
     [[nodiscard]] QList<ImMessagePtr> loadNumbersOfMessages_before(int count, qint64 beforeMs) const;
     bool removeMessage(const ImMessagePtr &message);
     bool removeAllMessages();
@@ -170,6 +171,9 @@ public:
     // Internals of ImConversation.
     ImStore &store();
     ImMessagePtr live(const QJsonObject &record);
+    // Up to `limit` stored messages of `chatter` older than `beforeMs`,
+    // oldest first; command records are never among them.
+    [[nodiscard]] QList<QJsonObject> storedMessages(const QString &chatter, qint64 beforeMs, int limit);
 
 Q_SIGNALS:
     void messageReceived(const platform::ImMessagePtr &message);

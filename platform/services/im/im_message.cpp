@@ -157,4 +157,15 @@ ImMessage messageFromRecord(const QJsonObject &o)
     return m;
 }
 
+bool isCommandRecord(const QJsonObject &record)
+{
+    // The first body is the first object of the list, as messageFromRecord
+    // reads it.
+    for (const QJsonValue &body : record.value(u"bodies"_s).toArray()) {
+        if (body.isObject())
+            return smallWhole(body.toObject(), "type", kImBodyText) == kImBodyCommand;
+    }
+    return false;
+}
+
 } // namespace platform

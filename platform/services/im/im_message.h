@@ -103,5 +103,7 @@ using ImMessagePtr = std::shared_ptr<ImMessage>;
 [[nodiscard]] ImMessage messageFromRecord(const QJsonObject &record);
 [[nodiscard]] QJsonObject bodyRecord(const ImMessageBody &body, bool withLocal);
 [[nodiscard]] ImMessageBody bodyFromRecord(const QJsonObject &record);
+// Whether a record is a command message's (its first body a command).
+[[nodiscard]] bool isCommandRecord(const QJsonObject &record);
 
 } // namespace platform

@@ -178,22 +178,40 @@ void CouponTableViewController::requestVoucherList()
             }
             if (self->m_segmentedControl)
                 self->m_segmentedControl->setAcceptsTouches(true);
-        });
+        },
+        [self, generation] { segmentRequestFailed(self, generation); });
 }
 
 void CouponTableViewController::requestPackNote()
 {
     HudToast::showMessage(QStringLiteral("正在加载"));
     QPointer<CouponTableViewController> self(this);
-    VLKSafeCenterRequest().getpackNote_complete({}, [self](bool, const QJsonValue &content) {
-        HudToast::hideHUD();
-        if (!self)
-            return;
-        self->m_packNote = rulesText(content, QStringLiteral("\n"));
-        if (self->m_segmentedControl)
-            self->m_segmentedControl->setAcceptsTouches(true);
-        self->tableView()->reloadData();
-    });
+    const platform::LatestRequest::Ticket generation = m_segmentGeneration.current();
+    VLKSafeCenterRequest().getpackNote_complete(
+        {},
+        [self](bool, const QJsonValue &content) {
+            HudToast::hideHUD();
+            if (!self)
+                return;
+            self->m_packNote = rulesText(content, QStringLiteral("\n"));
+            if (self->m_segmentedControl)
+                self->m_segmentedControl->setAcceptsTouches(true);
+            self->tableView()->reloadData();
+        },
+        [self, generation] { segmentRequestFailed(self, generation); });
+}
+
+void CouponTableViewController::segmentRequestFailed(const QPointer<CouponTableViewController> &self,
+                                                     platform::LatestRequest::Ticket generation)
+{
+    // A request of a segment the user has since left leaves the newer one's
+    // wait alone.
+    if (!self || !self->m_segmentGeneration.isCurrent(generation))
+        return;
+    HudToast::hideHUD();
+    HudToast::showError(QString::fromUtf8(rewards::kRequestFailedToast));
+    if (self->m_segmentedControl)
+        self->m_segmentedControl->setAcceptsTouches(true);
 }
 
 // ---- Prompt ----
@@ -397,17 +415,25 @@ void CouponTableViewController::defineButtonClick()
     if (!m_money)
         m_money = QStringLiteral("0");
     QPointer<CouponTableViewController> self(this);
-    VLKSafeCenterRequest().getUserFriendCount([self](bool ok, const QJsonValue &content) {
-        if (!self)
-            return;
-        if (!ok) {
+    VLKSafeCenterRequest().getUserFriendCount(
+        [self](bool ok, const QJsonValue &content) {
+            if (!self)
+                return;
+            if (!ok) {
+                self->m_confirming = false;
+                kit::AlertView(QStringLiteral("温馨提示"), platform::textValue(content), nullptr, QStringLiteral("确定")).show();
+                return;
+            }
+            const QString money = RedPacketAmount::plainText(self->m_money.value_or(QString()));
+            if (kit::NavigationController *stack = self->navigationController())
+                stack->popViewControllerAnimated(true);
+            platform::NotificationCenter::defaultCenter().post(QString::fromUtf8(rewards::kRedPacketNotification), money);
+        },
+        // Nothing came back: both confirmations may be tried again.
+        [self] {
+            if (!self)
+                return;
             self->m_confirming = false;
-            kit::AlertView(QStringLiteral("温馨提示"), platform::textValue(content), nullptr, QStringLiteral("确定")).show();
-            return;
-        }
-        const QString money = RedPacketAmount::plainText(self->m_money.value_or(QString()));
-        if (kit::NavigationController *stack = self->navigationController())
-            stack->popViewControllerAnimated(true);
-        platform::NotificationCenter::defaultCenter().post(QString::fromUtf8(rewards::kRedPacketNotification), money);
-    });
+            HudToast::showError(QString::fromUtf8(rewards::kRequestFailedToast));
+        });
 }

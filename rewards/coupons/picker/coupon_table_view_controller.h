@@ -91,6 +91,10 @@ private:
     void makeListsWhenUnset();
     void requestVoucherList();
     void requestPackNote();
+    // A segment's request that came to nothing: while it is the newest, the
+    // wait ends with an error toast and the control takes touches again.
+    static void segmentRequestFailed(const QPointer<CouponTableViewController> &self,
+                                     platform::LatestRequest::Ticket generation);
     void showPrompt();
     void removePrompt();
 
@@ -107,7 +111,8 @@ private:
     QPointer<QWidget> m_promptView;
     QPointer<RulesOverlay> m_backView;
     // Counts the segment switches; a voucher list asked for before the last
-    // one is dropped.
+    // one is dropped, and a failed request of an earlier segment leaves the
+    // control as the newer request has it.
     platform::LatestRequest m_segmentGeneration;
     // A confirmation is under way or done: the choice is reported once.
     bool m_confirming = false;

@@ -3,6 +3,7 @@
 #include "app/shell/hud_toast.h"
 #include "platform/core/format.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/sent_text.h"
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
 #include "platform/kit/label.h"
@@ -30,10 +31,16 @@ QSize phoneScreen()
     return kit::Application::shared().screenSize();
 }
 
+// A value as the server sent it ("10%" too), "0" for one no screen shows.
 QString valueText(const QJsonValue &value)
 {
-    // Nothing before the summary has come; an amount it cannot show as "0".
-    return value.isUndefined() ? QString() : platform::amountText(QStringLiteral("%@"), value);
+    return platform::asSentText(value, QStringLiteral("0"));
+}
+
+// A summary value: nothing before the summary has come.
+QString summaryText(const QJsonValue &value)
+{
+    return value.isUndefined() ? QString() : valueText(value);
 }
 
 QString sessionUserId()
@@ -232,10 +239,10 @@ void ExperienceGoldTableViewController::fillHeader()
     if (!m_header)
         return;
     const TasteHeaderInformation info = m_tasteHeaderInfo.value_or(TasteHeaderInformation{});
-    kit::setPlainText(m_experienceAllMoneyLabel, valueText(info.total));
-    kit::setPlainText(m_nouseExperienceLabel, valueText(info.avaliable_money));
-    kit::setPlainText(m_haveUseExperienceLabel, valueText(info.getted_interest));
-    kit::setPlainText(m_overridLabel, valueText(info.will_interest));
+    kit::setPlainText(m_experienceAllMoneyLabel, summaryText(info.total));
+    kit::setPlainText(m_nouseExperienceLabel, summaryText(info.avaliable_money));
+    kit::setPlainText(m_haveUseExperienceLabel, summaryText(info.getted_interest));
+    kit::setPlainText(m_overridLabel, summaryText(info.will_interest));
 }
 
 int ExperienceGoldTableViewController::tableView_numberOfRowsInSection(platform::TableView *, int)
@@ -279,8 +286,8 @@ platform::TableViewCell *ExperienceGoldTableViewController::tableView_cellForRow
     kit::setPlainText(cell->titlLabel, info.titleText());
     kit::setPlainText(cell->dateLabel, info.termText());
     kit::setPlainText(cell->amountMoney, info.moneyText());
-    kit::setPlainText(cell->annualyield, platform::amountText(QStringLiteral("%@"), QJsonValue(info.rate)));
-    kit::setPlainText(cell->profit, platform::amountText(QStringLiteral("%@"), QJsonValue(info.interest)));
+    kit::setPlainText(cell->annualyield, valueText(QJsonValue(info.rate)));
+    kit::setPlainText(cell->profit, valueText(QJsonValue(info.interest)));
     const TasteButton button = TasteButton::forStatus(info.taste_status);
     if (!button.title.isEmpty())
         kit::setButtonTitle(cell->comitButton, button.title);
@@ -449,9 +456,10 @@ void ExperienceGoldTableViewController::userDetailBtnHit()
     page->resize(w, int(frame.height() * 1.8));
     const bool narrow = phoneScreen().width() == 320;
     int y = 0;
+    // On a 320-point screen every label of the page steps down to 14.
     const auto heading = [&](const char *text, int gap) {
         y += gap;
-        QLabel *l = kit::makeLabel({.parent = page, .text = QString::fromUtf8(text), .size = 15,
+        QLabel *l = kit::makeLabel({.parent = page, .text = QString::fromUtf8(text), .size = narrow ? 14 : 15,
                                     .color = kit::theme::kTabTint, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
         l->setGeometry(0, y, w, 20);
         y += 20;

@@ -1,5 +1,6 @@
 // The messaging client's store over SQLite (Qt SQL), built as the plugin
-// vlk_imstore. Every value reaches SQL as a bound parameter; the statements
+// vlk_imstore, and the plain SQLite files it opens for the application's own
+// stores. Every value reaches SQL as a bound parameter; the statements
 // themselves are fixed texts.
 
 #include "platform/services/im/im_store.h"
@@ -15,31 +16,50 @@
 
 namespace {
 
+// Opens the connection `connection` on the SQLite file `path`, made first
+// with mode 0600 when absent; false, with `error` set when given, when the
+// file cannot be opened. Opening does not read the file yet.
+bool openConnection(const QString &connection, const QString &path, QString *error = nullptr)
+{
+    {
+        QFile file(path);
+        if (!file.exists() && file.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner))
+            file.close();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setDatabaseName(path);
+    if (db.open())
+        return true;
+    if (error)
+        *error = db.lastError().text();
+    return false;
+}
+
+void closeConnection(const QString &connection)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+QString newConnectionName()
+{
+    return QStringLiteral("vlk_im_") + QUuid::createUuid().toString(QUuid::Id128);
+}
+
 class SqliteImStore final : public platform::ImStore
 {
 public:
     explicit SqliteImStore(const QString &connection) : m_connection(connection) {}
-    ~SqliteImStore() override
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-            if (db.isOpen())
-                db.close();
-        }
-        QSqlDatabase::removeDatabase(m_connection);
-    }
+    ~SqliteImStore() override { closeConnection(m_connection); }
 
     bool open(const QString &path)
     {
-        {
-            QFile file(path);
-            if (!file.exists() && file.open(QIODevice::WriteOnly))
-                file.close();
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        }
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-        db.setDatabaseName(path);
-        if (!db.open())
+        if (!openConnection(m_connection, path))
             return false;
         return exec("CREATE TABLE IF NOT EXISTS messages (id TEXT PRIMARY KEY, chatter TEXT NOT NULL,"
                     " timestamp INTEGER NOT NULL, record TEXT NOT NULL)")
@@ -52,7 +72,7 @@ public:
     {
         return exec("INSERT OR REPLACE INTO messages (id, chatter, timestamp, record) VALUES (?, ?, ?, ?)",
                     {record.value(QLatin1String("msgId")).toString(), chatter,
-                     qint64(record.value(QLatin1String("timestamp")).toDouble()), text(record)});
+                     platform::recordTimestamp(record), text(record)});
     }
 
     QJsonObject message(const QString &messageId) const override
@@ -75,11 +95,12 @@ public:
     QList<QJsonObject> messagesBefore(const QString &chatter, qint64 beforeMs, int limit) const override
     {
         QList<QJsonObject> out;
-        if (limit <= 0)
+        const std::optional<qint64> latest = platform::latestReadBefore(beforeMs);
+        if (limit <= 0 || !latest)
             return out;
-        QSqlQuery query = prepared("SELECT record FROM messages WHERE chatter = ? AND timestamp < ?"
+        QSqlQuery query = prepared("SELECT record FROM messages WHERE chatter = ? AND timestamp <= ?"
                                    " ORDER BY timestamp DESC, rowid DESC LIMIT ?",
-                                   {chatter, beforeMs, limit});
+                                   {chatter, *latest, limit});
         while (query.next())
             out.prepend(object(query.value(0)));
         return out;
@@ -145,6 +166,31 @@ private:
     QString m_connection;
 };
 
+// A file of the application's own: open while it lives.
+class OpenSqliteFile final : public platform::SqliteFile
+{
+public:
+    OpenSqliteFile(const QString &connection, const QString &path) : m_connection(connection), m_path(path) {}
+    ~OpenSqliteFile() override { closeConnection(m_connection); }
+
+    QString path() const override { return m_path; }
+
+    // Reads the file's header: a file that is not SQLite fails here.
+    bool check(QString *error) const
+    {
+        QSqlQuery query(QSqlDatabase::database(m_connection, false));
+        if (query.exec(QStringLiteral("PRAGMA schema_version")) && query.next())
+            return true;
+        if (error)
+            *error = query.lastError().text();
+        return false;
+    }
+
+private:
+    QString m_connection;
+    QString m_path;
+};
+
 class SqliteImStorePlugin final : public QObject, public platform::ImStorePlugin
 {
     Q_OBJECT
@@ -153,10 +199,23 @@ class SqliteImStorePlugin final : public QObject, public platform::ImStorePlugin
 public:
     platform::ImStore *openStore(const QString &path) override
     {
-        auto store = std::make_unique<SqliteImStore>(QStringLiteral("vlk_im_") + QUuid::createUuid().toString(QUuid::Id128));
+        auto store = std::make_unique<SqliteImStore>(newConnectionName());
         if (!store->open(path))
             return nullptr;
         return store.release();
+    }
+
+    platform::SqliteFile *openSqliteFile(const QString &path, QString *error) override
+    {
+        const QString connection = newConnectionName();
+        if (!openConnection(connection, path, error)) {
+            closeConnection(connection);
+            return nullptr;
+        }
+        auto file = std::make_unique<OpenSqliteFile>(connection, path);
+        if (!file->check(error))
+            return nullptr;
+        return file.release();
     }
 };
 
