@@ -110,7 +110,7 @@ class TestDesktop : public QObject
         for (const QJsonValue &value : messages) {
             const QJsonObject message = value.toObject();
             const QString from = message.value(u"from"_s).toString();
-            if (fromVisitor ? from != m_visitor : from != QLatin1String(devserver::kChatBotAccount))
+            if (fromVisitor ? from != m_visitor : from != QLatin1String(devserver::kServiceAccount))
                 continue;
             const QJsonObject body = message.value(u"bodies"_s).toArray().first().toObject();
             if (body.value(u"type"_s).toInt() == 1)
@@ -224,7 +224,7 @@ private Q_SLOTS:
         QVERIFY(waitFor([this] {
             const QJsonArray messages = m_server.chatService().messages();
             for (const QJsonValue &value : messages) {
-                if (value.toObject().value(u"from"_s).toString() == QLatin1String(devserver::kChatBotAccount)) {
+                if (value.toObject().value(u"from"_s).toString() == QLatin1String(devserver::kServiceAccount)) {
                     m_visitor = value.toObject().value(u"to"_s).toString();
                     return true;
                 }
