@@ -99,7 +99,7 @@ QPushButton *makeLinkButton(const QString &title, QWidget *parent)
     auto *button = new QPushButton(parent);
     kit::setButtonTitle(button, title);
     button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(66,118,186); border: none; background: transparent; }"));
     QFont f = button->font();

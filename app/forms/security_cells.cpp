@@ -88,7 +88,7 @@ TittleWithSingleButtonTableViewCell::TittleWithSingleButtonTableViewCell(QWidget
 {
     tittleButton->setObjectName(QStringLiteral("tittleButton"));
     tittleButton->setFlat(true);
-    tittleButton->setFocusPolicy(Qt::NoFocus);
+    tittleButton->setFocusPolicy(Qt::TabFocus);
     setPixelSize(tittleButton, fontPixels());
     tittleButton->setStyleSheet(QStringLiteral(
         "QPushButton { color: rgb(50,50,50); border: none; background: transparent; text-align: left; }"));

@@ -1,5 +1,6 @@
 #include "funds/cards/vlk_picker_view_controller.h"
 
+#include "platform/kit/key_navigation.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 #include "server/reply_stores_bank.h"
@@ -60,6 +61,8 @@ QWidget *VLKPickerViewController::loadView()
                                           " QListWidget::item:selected { background: rgb(230,238,250);"
                                           " color: rgb(30,30,30); }"));
     layout->addWidget(m_wheel, 1);
+    // Enter on the wheel takes the row it shows.
+    kit::setDefaultButton(page, m_confirmButton);
     connect(m_wheel, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             pickerView_didSelectRow(row);
