@@ -7,7 +7,9 @@
 // in desktop-shots/ of the build folder.
 //
 // The cases run in order on one application run, as one person's visit:
-// sign in, invest, chat, go back; then a second run by the keyboard alone.
+// sign in, invest, chat, go back. (The keys alone, Tab through a form and
+// the guide's arrows, are tested in-process through the window: kit, forms
+// and guide tests.)
 
 #include "app/guide/ks_guide_manager.h"
 #include "devserver/chat_bot.h"
@@ -52,13 +54,12 @@ constexpr QPoint amountField{225, 307};
 constexpr QPoint investNow{187, 642};
 // The confirmation: the trade-password field.
 constexpr QPoint tradePassword{187, 451};
-// More: "意见反馈" (the chat) and "检查更新".
+// More: "意见反馈" (the chat).
 constexpr QPoint moreChatRow{100, 340};
-constexpr QPoint moreCheckUpdateRow{100, 390};
 // The chat's input bar at the bottom, and its more panel once open.
 constexpr QPoint chatInput{163, 644};
 constexpr QPoint chatMoreButton{349, 645};
-constexpr QPoint chatPhotoItem{48, 560};
+constexpr QPoint chatPhotoItem{230, 608};
 } // namespace at
 
 } // namespace
@@ -252,15 +253,13 @@ private Q_SLOTS:
         QVERIFY(waitFor([this] { return m_desk.windowsNamed(u"选择图片"_s).isEmpty(); }, 15000));
     }
 
-    // Esc leaves the chat for More: a click on "检查更新" there asks for
-    // the version.
+    // Esc leaves the chat for More, which asks for the version each time
+    // it appears.
     void escapeGoesBack()
     {
         pause();
-        QVERIFY(m_desk.key(u"Escape"_s));
-        pause(1000);
         const int before = count("appVersion/appVersion");
-        QVERIFY(m_desk.click(at::moreCheckUpdateRow));
+        QVERIFY(m_desk.key(u"Escape"_s));
         QVERIFY2(waitFor([this, before] { return count("appVersion/appVersion") > before; }, 15000),
                  "Esc did not leave the chat");
     }
