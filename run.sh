@@ -62,7 +62,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
   shots="out/screenshots/$(date +%Y%m%d-%H%M%S)"
   mkdir -p "$shots"
-  "$build/program/vlk_app" --api-base "$base" --screenshots "$shots" "$@"
+  # The walk keeps the application's debug messages on (they are off by
+  # default).
+  VLK_DEBUG=${VLK_DEBUG:-1} "$build/program/vlk_app" --api-base "$base" --screenshots "$shots" "$@"
   echo "Screenshots: $(cd "$shots" && pwd)"
 else
   "$build/program/vlk_app" --api-base "$base" "$@"

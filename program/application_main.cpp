@@ -8,6 +8,7 @@
 #include "app/shell/shell_names.h"
 #include "app/shell/vlk_tabbar_view_controller.h"
 #include "program/walkthrough.h"
+#include "platform/core/log.h"
 #include "platform/core/settings_store.h"
 #include "platform/kit/application.h"
 #include "platform/kit/phone_style.h"
@@ -98,6 +99,7 @@ int runApplication(int argc, char **argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
     QApplication app(argc, argv);
+    platform::applyDebugSetting();
     launch::nameApplication();
     launch::nameWindows();
     // One window per data folder: a second launch brings the running one to

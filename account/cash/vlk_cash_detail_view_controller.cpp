@@ -8,6 +8,7 @@
 #include "app/forms/filled_button.h"
 #include "app/forms/styled_label.h"
 #include "app/shell/hud_toast.h"
+#include "app/shell/screen_inputs.h"
 #include "app/shell/shell_names.h"
 #include "app/views/table_view_controller.h"
 #include "platform/core/notification_center.h"
@@ -197,6 +198,8 @@ void VLKCashDetailViewController::alertView_clickedButtonAtIndex(const kit::Aler
 
 void VLKCashDetailViewController::prepareForSegue_sender(kit::StoryboardSegue &segue, const QVariant &)
 {
-    if (segue.identifier() == QLatin1String(account::kCashDetailSegue))
-        segue.destinationViewController()->setProperty("from", QString::fromUtf8(kRecordsFrom));
+    if (segue.identifier() != QLatin1String(account::kCashDetailSegue))
+        return;
+    if (auto *records = qobject_cast<screens::FundRecordsInput *>(segue.destinationViewController()))
+        records->setFrom(QString::fromUtf8(kRecordsFrom));
 }

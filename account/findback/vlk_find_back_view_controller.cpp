@@ -1,6 +1,7 @@
 #include "account/findback/vlk_find_back_view_controller.h"
 
 #include "account/account_names.h"
+#include "account/findback/vlk_set_new_psw_view_controller.h"
 #include "app/forms/regular.h"
 #include "app/forms/sms_code_countdown.h"
 #include "app/forms/alerts.h"
@@ -37,7 +38,7 @@ void VLKFindBackViewController::viewDidLoad()
     m_confirmButton = forms::makeMainButton(QStringLiteral("下一步"));
     m_confirmButton->setObjectName(QStringLiteral("confirmButton"));
     connect(m_confirmButton, &QPushButton::clicked, this, [this] { confirm(); });
-    addButton(m_confirmButton, 30);
+    addMainButton(m_confirmButton, 30);
     finishColumn();
 
     auto &center = platform::NotificationCenter::defaultCenter();
@@ -117,5 +118,6 @@ void VLKFindBackViewController::isOk()
 
 void VLKFindBackViewController::prepareForSegue_sender(kit::StoryboardSegue &segue, const QVariant &sender)
 {
-    segue.destinationViewController()->setProperty("userName", sender);
+    if (auto *newPassword = qobject_cast<VLKSetNewPSWViewController *>(segue.destinationViewController()))
+        newPassword->setUserName(sender.toString());
 }

@@ -25,7 +25,7 @@ void VLKSetNewPSWViewController::viewDidLoad()
     m_confirmButton = forms::makeMainButton(QStringLiteral("确定"));
     m_confirmButton->setObjectName(QStringLiteral("confirmButton"));
     connect(m_confirmButton, &QPushButton::clicked, this, [this] { confirm(); });
-    addButton(m_confirmButton, 30);
+    addMainButton(m_confirmButton, 30);
     finishColumn();
 
     platform::NotificationCenter::defaultCenter().addObserver(

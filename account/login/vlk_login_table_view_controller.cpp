@@ -15,6 +15,7 @@
 #include "platform/core/values.h"
 #include "platform/kit/alert.h"
 #include "platform/kit/application.h"
+#include "platform/kit/key_navigation.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/theme.h"
 #include "server/notification_names.h"
@@ -86,6 +87,7 @@ void VLKLoginTableViewController::buildRows()
     connect(userNameTextField(), &QLineEdit::textChanged, this, [this](const QString &text) { userNumberTextView(text); });
 
     table->setTableFooterView(makeFooter());
+    kit::setDefaultButton(table, m_loginButton);
 }
 
 QWidget *VLKLoginTableViewController::makeFooter()

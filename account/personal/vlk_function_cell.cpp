@@ -45,7 +45,7 @@ VLKFunctionCell::VLKFunctionCell(QWidget *parent)
         button->setObjectName(QString::fromLatin1(item.name));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         button->setIcon(QIcon(kit::imageNamed(QString::fromLatin1(item.image))));
         button->setIconSize(QSize(36, 36));
         kit::setButtonTitle(button, QString::fromUtf8(item.title));

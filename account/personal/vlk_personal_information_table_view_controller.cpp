@@ -123,7 +123,7 @@ QWidget *VLKPersonalInformationTableViewController::makeBalanceHeader()
     m_userHeadImageButton = new QPushButton(header);
     m_userHeadImageButton->setObjectName(QStringLiteral("userHeadImageButton"));
     m_userHeadImageButton->setFlat(true);
-    m_userHeadImageButton->setFocusPolicy(Qt::NoFocus);
+    m_userHeadImageButton->setFocusPolicy(Qt::TabFocus);
     m_userHeadImageButton->setIcon(QIcon(kit::imageNamed(QStringLiteral("userHead"))));
     m_userHeadImageButton->setIconSize(QSize(46, 46));
     m_userHeadImageButton->setFixedSize(48, 48);
@@ -138,7 +138,7 @@ QWidget *VLKPersonalInformationTableViewController::makeBalanceHeader()
     m_quitButton->setObjectName(QStringLiteral("quitButton"));
     kit::setButtonTitle(m_quitButton, QStringLiteral("退出登录"));
     m_quitButton->setFlat(true);
-    m_quitButton->setFocusPolicy(Qt::NoFocus);
+    m_quitButton->setFocusPolicy(Qt::TabFocus);
     m_quitButton->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; border: none; background: transparent; font-size: 14px; }")
             .arg(kit::css(kit::theme::kAmount)));
@@ -155,7 +155,7 @@ QWidget *VLKPersonalInformationTableViewController::makeBalanceHeader()
     m_voucherButton = new QPushButton(header);
     m_voucherButton->setObjectName(QStringLiteral("voucherButton"));
     m_voucherButton->setFlat(true);
-    m_voucherButton->setFocusPolicy(Qt::NoFocus);
+    m_voucherButton->setFocusPolicy(Qt::TabFocus);
     m_voucherButton->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; border: none; background: transparent; font-size: 15px; }")
             .arg(kit::css(kit::theme::kAmount)));

@@ -24,7 +24,7 @@ void VLKReferrerViewController::viewDidLoad()
     forms::FilledButton *finish = forms::makeMainButton(QStringLiteral("完成"));
     finish->setObjectName(QStringLiteral("registFinished"));
     connect(finish, &QPushButton::clicked, this, [this] { registFinished(); });
-    addButton(finish, 30);
+    addMainButton(finish, 30);
     QPushButton *staff = forms::makeLinkButton(QStringLiteral("我是员工，进入员工通道"));
     staff->setObjectName(QStringLiteral("staffOnlyButton"));
     connect(staff, &QPushButton::clicked, this, [this] { staffOnlyButton(); });

@@ -2,6 +2,7 @@
 
 #include "account/account_names.h"
 #include "account/regist/regist_rules.h"
+#include "account/regist/vlk_referrer_view_controller.h"
 #include "app/forms/sms_code_countdown.h"
 #include "app/forms/alerts.h"
 #include "app/forms/field_row.h"
@@ -11,6 +12,7 @@
 #include "platform/core/notification_center.h"
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
+#include "platform/kit/key_navigation.h"
 #include "platform/kit/label.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/storyboard.h"
@@ -108,6 +110,7 @@ void VLKRegistTableViewController::buildForm()
     connect(codeButton, &QPushButton::clicked, this, [this, codeButton] { getIdentifierCode(codeButton); });
 
     table->setTableFooterView(makeFooter());
+    kit::setDefaultButton(table, m_registButton);
     table->reloadData();
 }
 
@@ -118,7 +121,7 @@ QWidget *VLKRegistTableViewController::makeFooter()
 
     auto *check = new QCheckBox(footer);
     check->setObjectName(QStringLiteral("readProtocolButton"));
-    check->setFocusPolicy(Qt::NoFocus);
+    check->setFocusPolicy(Qt::TabFocus);
     // The agreement starts ticked.
     check->setChecked(true);
     m_readProtocolButton = check;
@@ -315,6 +318,8 @@ void VLKRegistTableViewController::registIsOK()
 
 void VLKRegistTableViewController::prepareForSegue_sender(kit::StoryboardSegue &segue, const QVariant &sender)
 {
-    if (segue.identifier() == QLatin1String(account::kNextSegue))
-        segue.destinationViewController()->setProperty("userDic", sender);
+    if (segue.identifier() != QLatin1String(account::kNextSegue))
+        return;
+    if (auto *referrer = qobject_cast<VLKReferrerViewController *>(segue.destinationViewController()))
+        referrer->setUserDic(sender.toMap());
 }

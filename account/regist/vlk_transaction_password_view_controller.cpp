@@ -2,6 +2,7 @@
 
 #include "account/account_names.h"
 #include "account/regist/regist_rules.h"
+#include "account/regist/vlk_referrer_view_controller.h"
 #include "app/forms/alerts.h"
 #include "app/forms/filled_button.h"
 #include "app/shell/hud_toast.h"
@@ -28,7 +29,7 @@ void VLKTransactionPasswordViewController::viewDidLoad()
     forms::FilledButton *confirm = forms::makeMainButton(QStringLiteral("确定"));
     confirm->setObjectName(QStringLiteral("registButton"));
     connect(confirm, &QPushButton::clicked, this, [this] { registButton(); });
-    addButton(confirm, 30);
+    addMainButton(confirm, 30);
     finishColumn();
 
     platform::NotificationCenter::defaultCenter().addObserver(
@@ -81,6 +82,8 @@ void VLKTransactionPasswordViewController::TransactionPasswordIsOk()
 
 void VLKTransactionPasswordViewController::prepareForSegue_sender(kit::StoryboardSegue &segue, const QVariant &sender)
 {
-    if (segue.identifier() == QLatin1String(account::kReferrerSegue))
-        segue.destinationViewController()->setProperty("userDic", sender);
+    if (segue.identifier() != QLatin1String(account::kReferrerSegue))
+        return;
+    if (auto *referrer = qobject_cast<VLKReferrerViewController *>(segue.destinationViewController()))
+        referrer->setUserDic(sender.toMap());
 }

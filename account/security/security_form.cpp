@@ -9,6 +9,7 @@
 #include "app/forms/filled_button.h"
 #include "platform/kit/alert.h"
 #include "platform/kit/application.h"
+#include "platform/kit/key_navigation.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 #include "platform/ui/table_view.h"
@@ -44,6 +45,7 @@ FormFooter setUpForm(platform::TableView *table, const QString &confirmTitle, Fo
     }
     layout->addStretch(1);
     table->setTableFooterView(footer.view);
+    kit::setDefaultButton(table, footer.confirmButton);
     return footer;
 }
 

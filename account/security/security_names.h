@@ -28,9 +28,6 @@ inline constexpr char kChangeLoginPassword[] = "修改登录密码";
 inline constexpr char kChangeTradePassword[] = "修改交易密码";
 inline constexpr char kResetTradePassword[] = "重置交易密码";
 
-// The property the password screen takes its function from.
-inline constexpr char kFromProperty[] = "from";
-
 // Texts several screens share.
 inline constexpr char kIncompleteText[] = "信息请输入完整";
 inline constexpr char kSubmittingText[] = "正在提交请稍等";

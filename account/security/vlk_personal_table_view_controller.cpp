@@ -3,6 +3,7 @@
 #include "app/forms/account_step_gate.h"
 #include "account/security/security_list_rows.h"
 #include "account/security/security_names.h"
+#include "account/security/vlk_change_password_table_view_controller.h"
 #include "app/shell/hud_toast.h"
 #include "app/views/tittle_with_button_table_view_cell.h"
 #include "platform/core/values.h"
@@ -122,6 +123,8 @@ void VLKPersonalTableViewController::phoneNumber()
 
 void VLKPersonalTableViewController::prepareForSegue_sender(kit::StoryboardSegue &segue, const QVariant &sender)
 {
-    if (segue.identifier() == QLatin1String(kPasswordSegue))
-        segue.destinationViewController()->setProperty(kFromProperty, sender);
+    if (segue.identifier() != QLatin1String(kPasswordSegue))
+        return;
+    if (auto *password = qobject_cast<VLKChangePasswordTableViewController *>(segue.destinationViewController()))
+        password->setFrom(sender.toString());
 }

@@ -100,7 +100,7 @@ QPushButton *makeLinkButton(const QString &title, QWidget *parent)
     auto *button = new QPushButton(parent);
     kit::setButtonTitle(button, title);
     button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
                               .arg(kit::css(kit::theme::kAccent)));

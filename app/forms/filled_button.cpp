@@ -1,5 +1,6 @@
 #include "app/forms/filled_button.h"
 
+#include "platform/kit/key_navigation.h"
 #include "platform/kit/plain_text.h"
 
 #include <QPainter>
@@ -10,7 +11,8 @@ namespace forms {
 FilledButton::FilledButton(const QString &title, QWidget *parent) : QPushButton(parent)
 {
     kit::setButtonTitle(this, title);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it; a click leaves the focus where it is (in a field).
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     QFont f = font();
     f.setPixelSize(15);
@@ -48,6 +50,7 @@ void FilledButton::paintEvent(QPaintEvent *)
     painter.setPen(m_titleColour);
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, kit::buttonTitle(this));
+    kit::paintKeyboardFocus(painter, this, QRectF(rect()), m_radius, m_titleColour);
 }
 
 } // namespace forms

@@ -1,7 +1,9 @@
 #include "app/forms/form_screen.h"
 
 #include "app/forms/styled_label.h"
+#include "platform/kit/key_navigation.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -44,6 +46,12 @@ void FormScreen::addButton(QWidget *button, int spacing)
     row->setContentsMargins(15, 0, 15, 0);
     row->addWidget(button);
     m_column->addLayout(row);
+}
+
+void FormScreen::addMainButton(QAbstractButton *button, int spacing)
+{
+    addButton(button, spacing);
+    kit::setDefaultButton(view(), button);
 }
 
 void FormScreen::finishColumn()

@@ -5,6 +5,7 @@
 #include "app/forms/field_row.h"
 #include "platform/kit/view_controller.h"
 
+class QAbstractButton;
 class QVBoxLayout;
 
 namespace forms {
@@ -23,6 +24,9 @@ protected:
                           const QString &fieldName);
     // A button across the width less the margins, `spacing` below the last.
     void addButton(QWidget *button, int spacing);
+    // The form's main button, added as addButton does: Enter in the form
+    // presses it.
+    void addMainButton(QAbstractButton *button, int spacing);
     // Closes the column: what follows is empty space.
     void finishColumn();
 

@@ -87,7 +87,7 @@ TittleWithSingleButtonTableViewCell::TittleWithSingleButtonTableViewCell(QWidget
 {
     tittleButton->setObjectName(QStringLiteral("tittleButton"));
     tittleButton->setFlat(true);
-    tittleButton->setFocusPolicy(Qt::NoFocus);
+    tittleButton->setFocusPolicy(Qt::TabFocus);
     setPixelSize(tittleButton, fontPixels());
     tittleButton->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; border: none; background: transparent; text-align: left; }")

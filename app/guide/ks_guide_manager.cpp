@@ -7,12 +7,16 @@
 #include "platform/core/settings_store.h"
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
+#include "platform/kit/key_navigation.h"
 #include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 #include "platform/ui/image_view.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -74,6 +78,8 @@ void KSGuideCollectionView::setCells(const QList<KSGuideViewCell *> &cells)
     for (KSGuideViewCell *cell : m_cells) {
         cell->setParent(this);
         cell->show();
+        cell->button()->installEventFilter(this);
+        cell->deleteButton()->installEventFilter(this);
     }
     m_offset = 0;
     placeCells();
@@ -89,7 +95,81 @@ void KSGuideCollectionView::scrollToPage(int page)
     const int last = qMax(0, int(m_cells.size()) - 1);
     m_offset = double(qBound(0, page, last)) * m_pageSize.width();
     placeCells();
+    // A button of a page turned away keeps no focus: the keys come back here.
+    QWidget *focus = QApplication::focusWidget();
+    KSGuideViewCell *shown = cellAt(currentPage());
+    if (focus && isAncestorOf(focus) && !(shown && shown->isAncestorOf(focus)))
+        setFocus(Qt::OtherFocusReason);
     Q_EMIT didEndDecelerating(m_offset);
+}
+
+int KSGuideCollectionView::currentPage() const
+{
+    return m_pageSize.width() > 0 ? int(std::lround(m_offset / m_pageSize.width())) : 0;
+}
+
+bool KSGuideCollectionView::answerKey(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        scrollToPage(currentPage() - 1);
+        return true;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        scrollToPage(currentPage() + 1);
+        return true;
+    default:
+        break;
+    }
+    if (!kit::isEnterKey(event))
+        return false;
+    // A button Tab reached answers Enter itself (the window presses it).
+    if (QAbstractButton *focused = kit::focusedButton(); focused && isAncestorOf(focused))
+        return false;
+    // Only the last page shows its start button; a held key starts once.
+    KSGuideViewCell *last = cellAt(numberOfItems() - 1);
+    if (!event->isAutoRepeat() && last && currentPage() == numberOfItems() - 1)
+        kit::pressIfReachable(last->button());
+    return true;
+}
+
+void KSGuideCollectionView::keyPressEvent(QKeyEvent *event)
+{
+    if (answerKey(event))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+bool KSGuideCollectionView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!kit::isEnterKey(key) && key->modifiers() == Qt::NoModifier && answerKey(key))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void KSGuideCollectionView::wheelEvent(QWheelEvent *event)
+{
+    const QPoint delta = event->angleDelta();
+    const int turn = delta.y() != 0 ? delta.y() : delta.x();
+    // A turn the other way starts afresh.
+    if ((turn > 0) != (m_wheelTurn > 0))
+        m_wheelTurn = 0;
+    m_wheelTurn += turn;
+    constexpr int kNotch = 120;
+    while (m_wheelTurn <= -kNotch) {
+        scrollToPage(currentPage() + 1);
+        m_wheelTurn += kNotch;
+    }
+    while (m_wheelTurn >= kNotch) {
+        scrollToPage(currentPage() - 1);
+        m_wheelTurn -= kNotch;
+    }
+    event->accept();
 }
 
 void KSGuideCollectionView::placeCells()
@@ -270,6 +350,8 @@ void KSGuideManager::showGuideViewWithImages(const QStringList &images)
     m_window = window;
     m_view = makeView();
     window->addOverlay(m_view, true);
+    // The keys turn the pages.
+    m_view->setFocus(Qt::OtherFocusReason);
     const QRect indicator = pageControl()->geometry();
     window->addOverlay(pageControl(), false);
     pageControl()->setGeometry(indicator);

@@ -55,7 +55,9 @@ private:
 };
 
 // The pager: pages side by side, one screen wide each, moved by a horizontal
-// drag that settles on the nearest page.
+// drag that settles on the nearest page, by the arrow keys (left and up go
+// back) and by the wheel, a page a notch; Enter on the last page presses its
+// start button.
 class KSGuideCollectionView final : public QWidget
 {
     Q_OBJECT
@@ -69,6 +71,8 @@ public:
     [[nodiscard]] double contentOffsetX() const { return m_offset; }
     // Scrolls to the page and reports the end of the scroll.
     void scrollToPage(int page);
+    // The page on screen.
+    [[nodiscard]] int currentPage() const;
 
 Q_SIGNALS:
     void didEndDecelerating(double contentOffsetX);
@@ -77,9 +81,14 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    // The arrows turn the pages also while a page's button has the focus.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void placeCells();
+    bool answerKey(QKeyEvent *event);
 
     QSize m_pageSize;
     QList<KSGuideViewCell *> m_cells;
@@ -87,6 +96,8 @@ private:
     double m_pressOffset = 0;
     int m_pressX = 0;
     bool m_dragging = false;
+    // Wheel turns gathered toward the next notch (120 a notch).
+    int m_wheelTurn = 0;
 };
 
 class KSGuideManager final : public QObject

@@ -3,6 +3,7 @@
 #include "app/news/vlk_information_details_view_controller.h"
 #include "app/news/vlk_information_table_view_controller.h"
 #include "app/push/push_scenes.h"
+#include "app/shell/screen_inputs.h"
 #include "app/views/views_names.h"
 #include "platform/core/log.h"
 #include "platform/core/notification_center.h"
@@ -219,12 +220,14 @@ void PushRouter::pushToInvestProductVC()
     kit::ViewController *page = push::makeProductPage();
     if (!page)
         return;
-    page->setProperty("productName", platform::textValue(store->product_name()));
-    page->setProperty("productID", platform::describe(store->pid()));
-    page->setProperty("full_status", platform::describe(store->full_status()));
-    page->setProperty("productRate", platform::describe(store->rate()));
-    // The page reads the rest of the product's details from the store itself.
-    page->setProperty("info", QVariant::fromValue(store));
+    if (auto *input = qobject_cast<screens::ProductPageInput *>(page)) {
+        input->setProductName(platform::textValue(store->product_name()));
+        input->setProductID(platform::describe(store->pid()));
+        input->setFull_status(platform::describe(store->full_status()));
+        input->setProductRate(platform::describe(store->rate()));
+        // The page reads the rest of the product's details from the store itself.
+        input->setInfo(store);
+    }
     pushOntoHome(page);
 }
 

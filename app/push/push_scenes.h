@@ -1,9 +1,9 @@
 #pragma once
 // The screens a push route opens in other areas: the activity page (made in
 // code) and the product page (storyboard identifier "touzixiangqing", which
-// the invest area registers). The router hands the product page its values as
-// the screen's properties "productName", "productID", "full_status", "productRate" and
-// "info" (the ProductLookInformation store, as a const pointer).
+// the invest area registers). The router hands the product page its values
+// through screens::ProductPageInput (app/shell/screen_inputs.h): the name,
+// id, full status and rate, and the ProductLookInformation store as its info.
 
 #include <QString>
 

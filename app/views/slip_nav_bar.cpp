@@ -26,7 +26,7 @@ SlipNavBarButton::SlipNavBarButton(const QString &title, QWidget *parent)
 {
     setFont(tabFont());
     setFlat(true);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setAccessibleName(title);
 }
 

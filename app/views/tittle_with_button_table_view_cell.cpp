@@ -37,7 +37,7 @@ TittleWithButtonTableViewCell::TittleWithButtonTableViewCell(const QString &reus
 {
     VLKTittleImageView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     VLKButton->setFlat(true);
-    VLKButton->setFocusPolicy(Qt::NoFocus);
+    VLKButton->setFocusPolicy(Qt::TabFocus);
     QFont font = VLKButton->font();
     font.setPixelSize(14);
     VLKButton->setFont(font);

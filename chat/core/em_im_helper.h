@@ -22,7 +22,8 @@ inline constexpr char kUsername[] = "username";
 inline constexpr char kPassword[] = "password";
 } // namespace ChatSettingsKeys
 
-// The service account and nickname a fresh install uses.
+// The service account and nickname a fresh install uses; every voice
+// message goes to that account too (chat/input/message_tool_bar.h).
 inline constexpr char kDefaultChatServiceAccount[] = "yllgiaxk6";
 inline constexpr char kDefaultChatNickname[] = "客户";
 

@@ -23,6 +23,7 @@
 // keyboard's arrival would close it (also in voice mode, with the input
 // hidden); where it dismisses it the input loses focus.
 
+#include "chat/core/em_im_helper.h"
 #include "chat/input/face_view.h"
 #include "chat/input/question_view.h"
 #include "chat/rows/uiimage_utils.h"
@@ -50,8 +51,9 @@ inline constexpr char kVoiceRecordEventSent[] = "发送消息";
 // What the press of the hold-to-talk button says when the system lists no
 // audio input; nothing is recorded and no recording event is posted.
 inline constexpr char kNoMicrophoneHint[] = "没有可用的麦克风";
-// Every voice message goes to this account.
-inline constexpr char kVoiceMessageReceiver[] = "yllgiaxk6";
+// Every voice message goes to the service account a fresh install chats
+// with, whatever account the chat screen talks to.
+inline constexpr const char *kVoiceMessageReceiver = kDefaultChatServiceAccount;
 inline constexpr char kVoiceDisplayName[] = "[语音]";
 
 class DXMessageToolBarDelegate

@@ -12,6 +12,13 @@
 // paging, addMessage() and a row replacement run on the next turn of the main
 // loop (platform::Scheduler::runOnMain), in order. Everything runs on the
 // main thread; the messaging client calls back there.
+//
+// One class, one file per job: the screen itself (chat_view_controller.cpp),
+// the rows (chat_view_rows.cpp), sending (chat_view_sending.cpp), the
+// attachments (chat_view_attachments.cpp), the taps and the long-press menu
+// (chat_view_taps.cpp), the agents' commands (chat_view_commands.cpp) and the
+// recording overlay (chat_view_recording.cpp); each group below names its
+// file.
 
 #include "chat/input/chat_bar_more_view.h"
 #include "chat/input/message_tool_bar.h"
@@ -93,7 +100,8 @@ public:
     platform::TableView *tableView();
     chat::DXMessageToolBar *chatToolBar();
 
-    // Conversation and rows.
+    // Conversation and rows (chat_view_rows.cpp; the fetching of what a row
+    // shows in chat_view_attachments.cpp).
     void loadMoreMessages();
     [[nodiscard]] QList<ChatRow> formatMessages(const QList<platform::ImMessagePtr> &messages);
     [[nodiscard]] QList<ChatRow> formatMessage(const platform::ImMessagePtr &message);
@@ -105,9 +113,9 @@ public:
     // reloaded when it comes, a hint said when it fails.
     void fetchMissingThumbnail(const platform::ImMessageBody &body, const platform::ImMessagePtr &message);
     void scrollViewToBottom(bool animated = true);
-    void keyBoardHidden();
 
-    // The long-press menu: `point` in the table's viewport.
+    // The long-press menu (chat_view_taps.cpp): `point` in the table's
+    // viewport.
     void handleLongPress(const QPoint &point);
     void showMenuViewController_andIndexPath_messageType(QWidget *showInView, int row, qint64 messageType);
     void copyMenuAction();
@@ -115,12 +123,12 @@ public:
     [[nodiscard]] QMenu *menuController() const { return m_menu; }
     [[nodiscard]] std::optional<int> longPressIndexPath() const { return m_longPressRow; }
 
-    // Clearing and leaving.
+    // Clearing and leaving (chat_view_controller.cpp).
     void creatDeleteAlertView();
     void removeAllMessages();
     void back();
 
-    // Sending.
+    // Sending (chat_view_sending.cpp).
     void sendTextMessage(const QString &text);
     void sendImageMessage(const QImage &image);
     void sendVideoMessage(const platform::ImMessageBody &video);
@@ -131,7 +139,9 @@ public:
     [[nodiscard]] std::optional<QJsonObject> getWeiChat() const;
 
     // Taps in the rows, by event name (the names of chat/rows); unknown
-    // names do nothing.
+    // names do nothing (chat_view_taps.cpp; an attachment opened in
+    // chat_view_attachments.cpp, a message sent again in
+    // chat_view_sending.cpp).
     void routerEventWithName_userInfo(const QString &eventName, const QVariantMap &userInfo);
     void chatTextCellUrlPressed(const QUrl &url);
     void chatAudioCellBubblePressed(const MessageModelPtr &model);
@@ -141,7 +151,7 @@ public:
     void chatLocationCellBubblePressed(const MessageModelPtr &model);
     void resendMessage(const MessageModelPtr &model);
 
-    // The agents' commands.
+    // The agents' commands (chat_view_commands.cpp).
     void transferTapped(const MessageModelPtr &model);
     void sendTransferCmdMessage_messageModel(const QJsonObject &ext, const MessageModelPtr &model);
     // Adds "hasTransfer" to the message's ext and writes it to `client`'s
@@ -150,31 +160,37 @@ public:
     void satisfactionTapped(const MessageModelPtr &model);
     void commitSatisfactionWithExt_messageModel(const QJsonObject &ext, const MessageModelPtr &model) override;
 
-    // Voice-recording events of the input bar ("VoiceMessageSendSuccess").
+    // Voice-recording events of the input bar ("VoiceMessageSendSuccess";
+    // chat_view_recording.cpp).
     void reloadDataForVoiceRefresh(const platform::Notification &notification);
     void removeWarmingLabel();
     [[nodiscard]] chat::DXRecordView *recordView() const { return m_recordView; }
     [[nodiscard]] QLabel *warmingLabel() const { return m_warmingLabel; }
 
-    // chat::DXMessageToolBarDelegate
+    // Ends editing in the input bar (chat_view_controller.cpp).
+    void keyBoardHidden();
+
+    // chat::DXMessageToolBarDelegate (chat_view_controller.cpp; didSendText
+    // in chat_view_sending.cpp)
     void inputTextViewWillBeginEditing(chat::MessageTextView *messageInputTextView) override;
     void didSendText(const QString &text) override;
     void didChangeFrameToHeight(double toHeight) override;
 
-    // chat::DXChatBarMoreViewDelegate: pictures from the photo library or
-    // the camera (a hint when none is listed), and the location screen.
+    // chat::DXChatBarMoreViewDelegate (chat_view_sending.cpp): pictures from
+    // the photo library or the camera (a hint when none is listed), and the
+    // location screen.
     void moreViewPhotoAction(chat::DXChatBarMoreView *moreView) override;
     void moreViewTakePicAction(chat::DXChatBarMoreView *moreView) override;
     void moreViewLocationAction(chat::DXChatBarMoreView *moreView) override;
 
-    // platform::TableViewDataSource / TableViewDelegate
+    // platform::TableViewDataSource / TableViewDelegate (chat_view_rows.cpp)
     int tableView_numberOfRowsInSection(platform::TableView *tableView, int section) override;
     platform::TableViewCell *tableView_cellForRowAtIndexPath(platform::TableView *tableView,
                                                              const platform::IndexPath &indexPath) override;
     double tableView_heightForRowAtIndexPath(platform::TableView *tableView,
                                              const platform::IndexPath &indexPath) override;
 
-    // platform::ImChatDelegate
+    // platform::ImChatDelegate (chat_view_rows.cpp)
     void didReceiveMessage(const platform::ImMessagePtr &message) override;
     void didReceiveCmdMessage(const platform::ImMessagePtr &message) override;
     void didSendMessage(const platform::ImMessagePtr &message, const platform::ImResult &error) override;
@@ -183,7 +199,7 @@ public:
     void didFetchingMessageAttachments(const platform::ImMessagePtr &message, double progress) override;
     void didFinishedReceiveOfflineMessages() override;
 
-    // kit::AlertViewDelegate
+    // kit::AlertViewDelegate (chat_view_controller.cpp)
     void alertView_clickedButtonAtIndex(const kit::AlertView &alertView, int buttonIndex) override;
 
     void viewDidLoad() override;

@@ -11,6 +11,7 @@
 #include "platform/core/scheduler.h"
 #include "platform/kit/alert.h"
 #include "platform/kit/application.h"
+#include "platform/kit/key_navigation.h"
 #include "platform/kit/label.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
@@ -230,6 +231,7 @@ void VLKAddBankCardViewController::viewDidLoad()
     connect(m_areaButton, &QPushButton::clicked, this, [this] { area(); });
     connect(m_identifyCodeButton, &QPushButton::clicked, this, [this] { getIdentifyCode(); });
     connect(m_comitButton, &QPushButton::clicked, this, [this] { comit(); });
+    kit::setDefaultButton(view(), m_comitButton);
     connect(m_viewOtherButton, &QPushButton::clicked, this, [this] { reviewOther(); });
 
     // One area object per level, and the wheel over the whole screen.

@@ -30,6 +30,8 @@ class VLKAddBankCardViewController final : public kit::ViewController
 public:
     static inline constexpr char kAddTitle[] = "添加银行卡";
     static inline constexpr char kChangeTitle[] = "修改银行卡";
+    // Posted when a card added or changed from the bank-card list goes back to
+    // it; the list asks for its cards again.
     static inline constexpr char kAddedNotification[] = "ADDED_BANK_CARD_NOTIFICATION";
     static inline constexpr char kTradePasswordSegue[] = "tradePassword";
     static inline constexpr char kIncompleteText[] = "请填写所有信息";

@@ -3,6 +3,7 @@
 #include "app/shell/hud_toast.h"
 #include "app/shell/shell_names.h"
 #include "funds/cards/cards_rules.h"
+#include "funds/cards/vlk_add_bank_card_view_controller.h"
 #include "platform/core/values.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/values.h"
@@ -33,8 +34,6 @@ constexpr char kLoadingText[] = "加载中...";
 constexpr char kErrorTitle[] = "错误提示";
 constexpr char kOkButton[] = "确定";
 constexpr char kRulesImage[] = "bankright";
-constexpr char kFromProperty[] = "from";
-constexpr char kFromPushProperty[] = "fromPush";
 
 constexpr const char *kRules[] = {
     "可以绑定多张银行卡;",
@@ -208,9 +207,8 @@ void VLKBankCardTableViewController::viewDidLoad()
     center.addObserver(this, QString::fromUtf8(kDeleteBankCardNotification), [this](const platform::Notification &) {
         deleteBankCard();
     });
-    center.addObserver(this, QString::fromUtf8(kAddedNotification), [this](const platform::Notification &) {
-        requestBankCardList();
-    });
+    center.addObserver(this, QString::fromUtf8(VLKAddBankCardViewController::kAddedNotification),
+                       [this](const platform::Notification &) { requestBankCardList(); });
     if (VLKUser::shareUser()->isLoad())
         requestBankCardList();
     views::setBackTitle(this);
@@ -234,9 +232,11 @@ void VLKBankCardTableViewController::setRulesButton()
 
 void VLKBankCardTableViewController::prepareForSegue_sender(kit::StoryboardSegue &segue, const QVariant &sender)
 {
-    kit::ViewController *destination = segue.destinationViewController();
-    destination->setProperty(kFromProperty, sender.isValid() ? sender.toString() : QString());
-    destination->setProperty(kFromPushProperty, QStringLiteral("1"));
+    auto *addCard = qobject_cast<VLKAddBankCardViewController *>(segue.destinationViewController());
+    if (!addCard)
+        return;
+    addCard->setFrom(sender.isValid() ? sender.toString() : QString());
+    addCard->setFromPush(QStringLiteral("1"));
 }
 
 void VLKBankCardTableViewController::addBankCard()

@@ -77,7 +77,6 @@ class VLKBankCardTableViewController final : public views::TableViewController, 
 public:
     static inline constexpr char kTitle[] = "银行卡";
     static inline constexpr char kAddSegue[] = "bankcard";
-    static inline constexpr char kAddedNotification[] = "ADDED_BANK_CARD_NOTIFICATION";
     static inline constexpr char kDeleteMessage[] = "您确定要删除绑定的银行卡吗？";
     static inline constexpr char kRulesTitle[] = "银行卡规则";
     static constexpr int kDeleteAlertTag = 20001;

@@ -1,5 +1,6 @@
 #include "funds/cards/vlk_picker_view_controller.h"
 
+#include "platform/kit/key_navigation.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 #include "server/reply_stores_bank.h"
@@ -63,6 +64,8 @@ QWidget *VLKPickerViewController::loadView()
                                           " color: %2; }")
                                .arg(kit::css(kit::theme::kPickedBackground), kit::css(kit::theme::kPickedText)));
     layout->addWidget(m_wheel, 1);
+    // Enter on the wheel takes the row it shows.
+    kit::setDefaultButton(page, m_confirmButton);
     connect(m_wheel, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             pickerView_didSelectRow(row);

@@ -1,6 +1,6 @@
 #pragma once
 // One screen for three lists of money movements, chosen by `from`, which
-// the opening screen sets: "充值记录" (recharge records, page by page),
+// the opening screen sets (screens::FundRecordsInput): "充值记录" (recharge records, page by page),
 // "提现记录" (withdrawal records, page by page) and "资金明细" (the fund
 // details, in one list). Four column titles sit above the table; each
 // later pull on the load-more footer asks for the page after the last one
@@ -8,6 +8,7 @@
 // shows the server's message in an error toast; a lost one ends the
 // footer's spinner alone.
 
+#include "app/shell/screen_inputs.h"
 #include "app/views/table_view_controller.h"
 #include "funds/cards/cards_rules.h"
 #include "server/request_managers.h"
@@ -39,9 +40,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 };
 
-class VLKRechargeRecordTableViewController final : public views::TableViewController
+class VLKRechargeRecordTableViewController final : public views::TableViewController, public screens::FundRecordsInput
 {
     Q_OBJECT
+    Q_INTERFACES(screens::FundRecordsInput)
     Q_DISABLE_COPY_MOVE(VLKRechargeRecordTableViewController)
     Q_PROPERTY(QString from READ from WRITE setFrom)
 public:
@@ -54,7 +56,7 @@ public:
     ~VLKRechargeRecordTableViewController() override;
 
     [[nodiscard]] QString from() const { return m_from; }
-    void setFrom(const QString &from) { m_from = from; }
+    void setFrom(const QString &from) override { m_from = from; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -17,9 +17,8 @@ using screens::kRechargeNowSegue;      // trade-password step
 inline constexpr char kRechargeRecordSegue[] = "rechargeRecord";
 inline constexpr char kWithdrawRecordSegue[] = "withdraw";
 
-// The records screen, and the mode text each screen gives it as "from".
+// The records screen, and the mode text each screen gives it as its `from`.
 inline constexpr const char *kRecordsClass = screens::kFundRecords.className;
-inline constexpr char kFromProperty[] = "from";
 inline constexpr char kRechargeRecordsFrom[] = "充值记录";
 inline constexpr char kWithdrawRecordsFrom[] = "提现记录";
 

@@ -158,32 +158,55 @@ BankCardOrderReply readBankCardOrder(const QJsonObject &reply)
     return order;
 }
 
-QString paymentResultMessage(int resultCode, const QVariantMap &result)
+PaymentOutcome paymentOutcome(int resultCode, const QVariantMap &result)
 {
     switch (resultCode) {
     case 0: {
         const QString pay = result.value(QStringLiteral("result_pay")).toString();
-        if (pay == QLatin1StringView("SUCCESS"))
-            return QString::fromUtf8(kRechargeSucceededText);
         if (pay == QLatin1StringView("PROCESSING"))
-            return QStringLiteral("支付单处理中");
+            return PaymentOutcome::Processing;
         if (pay == QLatin1StringView("FAILURE"))
-            return QStringLiteral("支付单失败");
+            return PaymentOutcome::OrderFailed;
         if (pay == QLatin1StringView("REFUND"))
-            return QStringLiteral("支付单已退款");
-        return QString::fromUtf8(kRechargeSucceededText);
+            return PaymentOutcome::Refunded;
+        return PaymentOutcome::Succeeded;
     }
     case 1:
-        return QStringLiteral("支付失败");
+        return PaymentOutcome::Failed;
     case 2:
-        return QStringLiteral("支付取消");
+        return PaymentOutcome::Cancelled;
     case 3:
-        return QStringLiteral("钱包初始化异常");
+        return PaymentOutcome::WalletError;
     case 4:
-        return result.value(QStringLiteral("ret_msg")).toString();
+        return PaymentOutcome::Refused;
     default:
-        return QString::fromUtf8(kPaymentAnomalyText);
+        return PaymentOutcome::Anomaly;
     }
+}
+
+QString paymentResultMessage(int resultCode, const QVariantMap &result)
+{
+    switch (paymentOutcome(resultCode, result)) {
+    case PaymentOutcome::Succeeded:
+        return QString::fromUtf8(kRechargeSucceededText);
+    case PaymentOutcome::Processing:
+        return QStringLiteral("支付单处理中");
+    case PaymentOutcome::OrderFailed:
+        return QStringLiteral("支付单失败");
+    case PaymentOutcome::Refunded:
+        return QStringLiteral("支付单已退款");
+    case PaymentOutcome::Failed:
+        return QStringLiteral("支付失败");
+    case PaymentOutcome::Cancelled:
+        return QStringLiteral("支付取消");
+    case PaymentOutcome::WalletError:
+        return QStringLiteral("钱包初始化异常");
+    case PaymentOutcome::Refused:
+        return result.value(QStringLiteral("ret_msg")).toString();
+    case PaymentOutcome::Anomaly:
+        break;
+    }
+    return QString::fromUtf8(kPaymentAnomalyText);
 }
 
 WithdrawCheck checkWithdraw(const WithdrawForm &form)

@@ -94,6 +94,21 @@ struct BankCardOrderReply
 inline constexpr char kRechargeSucceededText[] = "充值成功,是否去投资？";
 inline constexpr char kPaymentAnomalyText[] = "支付异常";
 
+// How a bank-card payment ended, by the client's result code and, for code
+// 0, the order's "result_pay".
+enum class PaymentOutcome {
+    Succeeded,   // 0 with "SUCCESS", another or no "result_pay"
+    Processing,  // 0 with "PROCESSING"
+    OrderFailed, // 0 with "FAILURE"
+    Refunded,    // 0 with "REFUND"
+    Failed,      // 1
+    Cancelled,   // 2
+    WalletError, // 3
+    Refused,     // 4: the result's "ret_msg" says why
+    Anomaly,     // any other code
+};
+[[nodiscard]] PaymentOutcome paymentOutcome(int resultCode, const QVariantMap &result);
+
 // The message of the bank-card client's result.
 [[nodiscard]] QString paymentResultMessage(int resultCode, const QVariantMap &result);
 

@@ -4,6 +4,7 @@
 #include "app/forms/field_row.h"
 #include "app/forms/filled_button.h"
 #include "app/shell/hud_toast.h"
+#include "app/shell/screen_inputs.h"
 #include "app/shell/shell_names.h"
 #include "app/views/table_view_controller.h"
 #include "app/web/vlk_user_agreement_view_controller.h"
@@ -15,6 +16,7 @@
 #include "platform/core/notification_center.h"
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
+#include "platform/kit/key_navigation.h"
 #include "platform/kit/label.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
@@ -173,6 +175,7 @@ void VLKRechargeViewController::layOutContent()
     m_comitButton->setObjectName(QStringLiteral("comitButton"));
     m_comitButton->setGeometry(15, y, width - 30, 44);
     connect(m_comitButton, &QPushButton::clicked, this, [this] { comitButton(m_comitButton.data()); });
+    kit::setDefaultButton(content, m_comitButton);
 
     y += 60;
     QPushButton *records = forms::makeLinkButton(QStringLiteral("充值记录"), content);
@@ -342,8 +345,10 @@ void VLKRechargeViewController::viewDidAppear(bool)
 
 void VLKRechargeViewController::prepareForSegue_sender(kit::StoryboardSegue &segue, const QVariant &)
 {
-    if (segue.identifier() == QLatin1StringView(kRechargeRecordSegue))
-        segue.destinationViewController()->setProperty(kFromProperty, QString::fromUtf8(kRechargeRecordsFrom));
+    if (segue.identifier() != QLatin1StringView(kRechargeRecordSegue))
+        return;
+    if (auto *records = qobject_cast<screens::FundRecordsInput *>(segue.destinationViewController()))
+        records->setFrom(QString::fromUtf8(kRechargeRecordsFrom));
 }
 
 void VLKRechargeViewController::correctButton(QAbstractButton *)
@@ -549,9 +554,11 @@ bool VLKRechargeViewController::webCashierOrderReply(const QJsonValue &value)
 void VLKRechargeViewController::paymentEnd_withResult(int resultCode, const QVariantMap &result)
 {
     setOrdering(false);
-    const QString message = paymentResultMessage(resultCode, result);
-    const bool succeeded = message == QString::fromUtf8(kRechargeSucceededText);
-    kit::AlertView alert(QString::fromUtf8(kResultTitle), message, this,
+    // Only a success asks something: its alert alone is answered here (the
+    // others have no delegate), whatever words another end's message uses.
+    const bool succeeded = paymentOutcome(resultCode, result) == PaymentOutcome::Succeeded;
+    kit::AlertView alert(QString::fromUtf8(kResultTitle), paymentResultMessage(resultCode, result),
+                         succeeded ? this : nullptr,
                          succeeded ? QStringLiteral("充值记录") : QString::fromUtf8(kAcknowledgeButton),
                          succeeded ? QStringList{QString::fromUtf8(kConfirmButton)} : QStringList{});
     alert.setTag(kPaymentResultAlertTag);
@@ -572,7 +579,7 @@ void VLKRechargeViewController::alertView_clickedButtonAtIndex(const kit::AlertV
 {
     if (forms::AccountStepGate::answer(forms::GateSite::Recharge, alertView, buttonIndex, this))
         return;
-    if (alertView.tag() != kPaymentResultAlertTag || alertView.message() != QString::fromUtf8(kRechargeSucceededText))
+    if (alertView.tag() != kPaymentResultAlertTag)
         return;
     if (buttonIndex == 0) {
         performSegueWithIdentifier_sender(QString::fromLatin1(kRechargeRecordSegue));

@@ -4,6 +4,7 @@
 #include "app/forms/field_row.h"
 #include "app/forms/filled_button.h"
 #include "app/shell/hud_toast.h"
+#include "app/shell/screen_inputs.h"
 #include "app/shell/shell_names.h"
 #include "app/views/table_view_controller.h"
 #include "funds/recharge/recharge_form_widgets.h"
@@ -12,6 +13,7 @@
 #include "platform/core/notification_center.h"
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
+#include "platform/kit/key_navigation.h"
 #include "platform/kit/label.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
@@ -116,6 +118,7 @@ QWidget *VLKWithdrawViewController::loadView()
     m_comitButton->setObjectName(QStringLiteral("comitButton"));
     m_comitButton->setGeometry(15, y, width - 30, 44);
     connect(m_comitButton, &QPushButton::clicked, this, [this] { confirm(m_comitButton.data()); });
+    kit::setDefaultButton(view, m_comitButton);
 
     y += 60;
     QPushButton *records = forms::makeLinkButton(QStringLiteral("提现记录"), view);
@@ -184,8 +187,10 @@ void VLKWithdrawViewController::viewWillAppear(bool)
 
 void VLKWithdrawViewController::prepareForSegue_sender(kit::StoryboardSegue &segue, const QVariant &)
 {
-    if (segue.identifier() == QLatin1StringView(kWithdrawRecordSegue))
-        segue.destinationViewController()->setProperty(kFromProperty, QString::fromUtf8(kWithdrawRecordsFrom));
+    if (segue.identifier() != QLatin1StringView(kWithdrawRecordSegue))
+        return;
+    if (auto *records = qobject_cast<screens::FundRecordsInput *>(segue.destinationViewController()))
+        records->setFrom(QString::fromUtf8(kWithdrawRecordsFrom));
 }
 
 void VLKWithdrawViewController::withdrawEditingChanged(QLineEdit *)

@@ -15,12 +15,6 @@ inline constexpr char kNewsShowScene[] = "NewsShowViewController";
 inline constexpr char kHotActivityScene[] = "VLKHotActivityViewController";
 inline constexpr char kAboutScene[] = "aboutViewController";
 
-// The product page's inputs, set as properties before it loads.
-inline constexpr char kProductNameProperty[] = "productName";
-inline constexpr char kProductIdProperty[] = "productID";
-inline constexpr char kFullStatusProperty[] = "full_status";
-inline constexpr char kProductRateProperty[] = "productRate";
-
 // Segues of the home page.
 inline constexpr char kShowProductSegue[] = "showProduct";
 inline constexpr char kNewSegue[] = "new";

@@ -130,7 +130,7 @@ void AchieveViewController::viewWillAppear(bool)
         leftButton->setFlat(true);
         leftButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;}"));
         // An invisible area: no focus frame over the bar.
-        invest::takeNoFocus(leftButton);
+        leftButton->setFocusPolicy(Qt::NoFocus);
         // At least the bar's left end, and all of its back button wherever
         // that button reaches further: no tap goes back to the confirmation.
         int width = 50;

@@ -7,6 +7,7 @@
 #include "platform/core/values.h"
 #include "platform/kit/alert.h"
 #include "platform/kit/application.h"
+#include "platform/kit/key_navigation.h"
 #include "platform/kit/label.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
@@ -130,6 +131,8 @@ void ConfirmViewController::viewDidLoad()
     invest::styleFilledButton(button, kit::theme::kAlert, Qt::white);
     button->setGeometry(int(180 * scale), 20, int(80 * scale), 40);
     connect(button, &QPushButton::clicked, this, [this] { btnAction(); });
+    // Enter in the trade password orders, as the button does.
+    kit::setDefaultButton(field, button);
     tableview->setTableFooterView(footer);
     tableview->reloadData();
 

@@ -73,7 +73,7 @@ InvestHelperTableViewCell::InvestHelperTableViewCell(QWidget *parent)
         kit::setPlainText(*labelOutlets[i], QStringLiteral("0.00%"));
     }
     setSelectionStyle(SelectionStyle::None);
-    takeNoFocus(this);
+    takeNoClickFocus(this);
 }
 
 QWidget *InvestHelperTableViewCell::track(int bar) const

@@ -4,8 +4,6 @@
 #include "platform/core/format.h"
 #include "platform/core/values.h"
 
-#include <QObject>
-
 namespace invest {
 
 namespace {
@@ -104,20 +102,21 @@ QVariantMap InvestMoney::couponSender() const
     return sender;
 }
 
-void InvestMoney::preparePicker(QObject *picker, const QVariantMap &sender)
+void InvestMoney::preparePicker(screens::CouponPickerInput *picker, const QVariantMap &sender)
 {
     if (!picker)
         return;
     const QString type = sender.value(kTypeKey).toString();
-    picker->setProperty("investMoney", sender.value(kStartAmountKey));
-    picker->setProperty("investType", type);
+    picker->setInvestMoney(sender.value(kStartAmountKey).toString());
+    picker->setInvestType(type);
     // A red-packet choice passes no amount back; an earlier voucher choice
     // reopens with its selection.
     if (type == QLatin1String("0") && sender.contains(kSelFlagsKey)) {
-        picker->setProperty("money", sender.value(kZorquanKey));
-        picker->setProperty("selFlags", sender.value(kSelFlagsKey));
-        picker->setProperty("userCoupon", sender.value(kUserCouponKey));
-        picker->setProperty("uploadDataArr", sender.value(kUploadDataArrKey));
+        const QVariant money = sender.value(kZorquanKey);
+        picker->setMoney(money.isValid() && !money.isNull() ? std::optional(money.toString()) : std::nullopt);
+        picker->setSelFlags(sender.value(kSelFlagsKey).toList());
+        picker->setUserCoupon(sender.value(kUserCouponKey).toStringList());
+        picker->setUploadDataArr(sender.value(kUploadDataArrKey).toStringList());
     }
 }
 

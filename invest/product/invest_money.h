@@ -8,6 +8,7 @@
 // that moment. A text left unset (nullopt) differs from an empty one: the
 // picker's "红包" with the empty text is a choice, one without object is not.
 
+#include "app/shell/screen_inputs.h"
 #include "invest/product/product_facts.h"
 
 #include <QJsonValue>
@@ -17,8 +18,6 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <optional>
-
-class QObject;
 
 namespace invest {
 
@@ -94,10 +93,10 @@ public:
     [[nodiscard]] CouponStep couponStep(bool signedIn) const;
     // The sender of the "Coupon" segue, in the form of the choice held.
     [[nodiscard]] QVariantMap couponSender() const;
-    // What the page hands the picker: its properties "investMoney",
-    // "investType" and, for an earlier voucher choice, "money", "selFlags",
-    // "userCoupon" and "uploadDataArr".
-    static void preparePicker(QObject *picker, const QVariantMap &sender);
+    // What the page hands the picker (nullptr: nothing): its investMoney and
+    // investType and, for an earlier voucher choice, its money, selFlags,
+    // userCoupon and uploadDataArr.
+    static void preparePicker(screens::CouponPickerInput *picker, const QVariantMap &sender);
 
     // The picker's "红包": the amount text, or nothing (the first half of a
     // voucher answer). A red-packet choice drops an earlier voucher choice.

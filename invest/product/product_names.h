@@ -42,8 +42,7 @@ inline constexpr char kVoucherDicKey[] = "voucherdic";
 inline constexpr int kBalanceAlertTag = 1;
 inline constexpr int kAccountStepAlertTag = 2;
 
-// The platform's web site (the agreement template lives there).
-inline constexpr char kWebSite[] = "https://www.vlicai.example/";
+// The agreement template's path on the platform's web site.
 inline constexpr char kAgreementTemplatePath[] = "Public/Vlk/image/protocol.pdf";
 
 } // namespace invest

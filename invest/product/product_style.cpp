@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace invest {
@@ -19,16 +20,21 @@ void setFontPixels(QWidget *widget, int pixels, bool bold)
     widget->setFont(font);
 }
 
-void takeNoFocus(QWidget *root)
+void takeNoClickFocus(QWidget *root)
 {
     if (!root)
         return;
     for (QWidget *child : root->findChildren<QWidget *>()) {
-        if (qobject_cast<QAbstractButton *>(child) || qobject_cast<QAbstractScrollArea *>(child))
+        // A field's own clear button stays out of the walk, as the field's.
+        if (qobject_cast<QLineEdit *>(child->parentWidget()))
+            continue;
+        if (qobject_cast<QAbstractButton *>(child))
+            child->setFocusPolicy(Qt::TabFocus);
+        else if (qobject_cast<QAbstractScrollArea *>(child))
             child->setFocusPolicy(Qt::NoFocus);
     }
     if (qobject_cast<QAbstractButton *>(root))
-        root->setFocusPolicy(Qt::NoFocus);
+        root->setFocusPolicy(Qt::TabFocus);
 }
 
 void styleFilledButton(QAbstractButton *button, const QColor &background, const QColor &titleColor, int cornerRadius)

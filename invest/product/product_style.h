@@ -15,10 +15,11 @@ namespace invest {
 
 using kit::setTextColor;
 void setFontPixels(QWidget *widget, int pixels, bool bold = false);
-// Buttons and inner tables under `root` take no keyboard focus, as on the
-// phone: a tap on them leaves the text being typed alone, and a table reload
-// that hides a cell never moves the focus (and the scroll) elsewhere.
-void takeNoFocus(QWidget *root);
+// Buttons under `root` take the keyboard focus from Tab only and inner tables
+// none, as on the phone: a tap on them leaves the text being typed alone,
+// and a table reload that hides a cell never moves the focus (and the
+// scroll) elsewhere.
+void takeNoClickFocus(QWidget *root);
 // A flat button with a solid background and a title in `titleColor`.
 void styleFilledButton(QAbstractButton *button, const QColor &background, const QColor &titleColor,
                        int cornerRadius = 0);

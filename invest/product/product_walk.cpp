@@ -121,15 +121,15 @@ QList<launch::WalkStep> productWalkSteps(const launch::WalkContext &walk)
                   }});
     steps.append({QStringLiteral("confirm-direct"), [walk] {
                       walk.resetToRoot();
-                      kit::ViewController *screen =
-                          kit::Storyboard::instantiateViewControllerWithIdentifier(QString::fromLatin1(kConfirmScene));
+                      auto *screen = qobject_cast<ConfirmViewController *>(
+                          kit::Storyboard::instantiateViewControllerWithIdentifier(QString::fromLatin1(kConfirmScene)));
                       if (!screen)
                           return false;
                       const ProductLookInformation *store = ProductLookInformation::sharedManager();
-                      screen->setProperty("pid", QString::fromLatin1(kWalkProduct));
-                      screen->setProperty("money", QString::fromLatin1(kWalkAmount));
-                      screen->setProperty("moneys_0", QStringLiteral("0"));
-                      screen->setProperty("info", store->info().toObject().toVariantMap());
+                      screen->setPid(QString::fromLatin1(kWalkProduct));
+                      screen->setMoney(QString::fromLatin1(kWalkAmount));
+                      screen->setMoneys_0(QStringLiteral("0"));
+                      screen->setInfo(store->info().toObject().toVariantMap());
                       return walk.pushOnTab(0, screen);
                   }});
     steps.append({QStringLiteral("invest-done"), [walk] {

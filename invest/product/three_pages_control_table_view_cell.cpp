@@ -46,7 +46,7 @@ ThreePagesControlTableViewCell::ThreePagesControlTableViewCell(QWidget *parent)
     investRecordTableview->setDelegate(this);
     productDetailButton->setChecked(true);
     setSelectionStyle(SelectionStyle::None);
-    takeNoFocus(this);
+    takeNoClickFocus(this);
 }
 
 ThreePagesControlTableViewCell::~ThreePagesControlTableViewCell()

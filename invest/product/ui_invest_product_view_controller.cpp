@@ -7,10 +7,12 @@
 #include "app/web/vlk_user_agreement_view_controller.h"
 #include "invest/product/amount_text_field.h"
 #include "invest/product/invest_helper_table_view_cell.h"
+#include "invest/product/photo_detail_view_controller.h"
 #include "invest/product/product_names.h"
 #include "invest/product/product_progress_view.h"
 #include "invest/product/product_style.h"
 #include "invest/product/three_pages_control_table_view_cell.h"
+#include "invest/product/vlk_confirm_invest_view_controller.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
 #include "platform/core/notification_center.h"
@@ -26,6 +28,7 @@
 #include "platform/kit/tab_bar_controller.h"
 #include "platform/kit/theme.h"
 #include "platform/services/url_opener.h"
+#include "platform/services/web_site.h"
 #include "server/notification_names.h"
 #include "server/vlk_safe_center_request.h"
 #include "server/vlk_url_request.h"
@@ -433,7 +436,7 @@ QWidget *UIInvestProductViewController::tableView_viewForFooterInSection(platfor
     riskButton->setGeometry(risk->geometry().right() + 1, 40, w / 3, 30);
     connect(riskButton, &QPushButton::clicked, this, [this] { titLabelHit(); });
     VLK_DLOG(platform::format(QStringLiteral("%.f"), double(w)));
-    invest::takeNoFocus(footer);
+    invest::takeNoClickFocus(footer);
     return footer;
 }
 
@@ -510,7 +513,7 @@ void UIInvestProductViewController::configureTabCell(ThreePagesControlTableViewC
         pressButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:%1;"
                                                   "font-size:12px;text-align:left;}")
                                        .arg(kit::css(kit::theme::kAccent)));
-        invest::takeNoFocus(pressButton);
+        invest::takeNoClickFocus(pressButton);
         connect(pressButton, &QPushButton::clicked, this, [this] { pressDetail(); });
     }
     if (pressButton->parentWidget() != cell->contentView())
@@ -584,7 +587,7 @@ void UIInvestProductViewController::xiyiButtonHit()
 void UIInvestProductViewController::titleLabelHit()
 {
     platform::UrlOpener::instance().openURL(
-        QUrl(QString::fromLatin1(invest::kWebSite) + QString::fromLatin1(invest::kAgreementTemplatePath)));
+        QUrl(QString::fromLatin1(platform::kWebSite) + QString::fromLatin1(invest::kAgreementTemplatePath)));
 }
 
 void UIInvestProductViewController::titLabelHit()
@@ -797,12 +800,15 @@ void UIInvestProductViewController::prepareForSegue_sender(kit::StoryboardSegue 
     const QString identifier = segue.identifier();
     if (identifier == QLatin1String(invest::kCouponSegue)) {
         m_picker = destination;
-        invest::InvestMoney::preparePicker(destination, sender.toMap());
+        invest::InvestMoney::preparePicker(qobject_cast<screens::CouponPickerInput *>(destination), sender.toMap());
     } else if (identifier == QLatin1String(invest::kConfirmSegue)) {
-        const QVariantMap confirm = sender.toMap();
-        destination->setProperty("voucherdic", confirm);
-        destination->setProperty("voucherIDs", confirm.value(QStringLiteral("voucher_ids")));
+        if (auto *confirmation = qobject_cast<VLKConfirmInvestViewController *>(destination)) {
+            const QVariantMap confirm = sender.toMap();
+            confirmation->setVoucherdic(confirm);
+            confirmation->setVoucherIDs(confirm.value(QStringLiteral("voucher_ids")).toString());
+        }
     } else if (identifier == QLatin1String(invest::kPhotoDetailSegue)) {
-        destination->setProperty("productId", sender);
+        if (auto *photos = qobject_cast<PhotoDetailViewController *>(destination))
+            photos->setProductId(sender.toString());
     }
 }

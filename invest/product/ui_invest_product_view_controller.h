@@ -5,7 +5,7 @@
 // the agreement footer and the invest button.
 //
 // Openers (the home page, the product list, the push router) look the product
-// up and set the page's properties before it loads. The page shows and buys
+// up and set the page's inputs (screens::ProductPageInput) before it loads. The page shows and buys
 // only the product it was opened for: it copies the shared product-detail
 // store when that store holds this product (at load or on "投资详情"), and
 // until then its amount field does nothing and its invest button only leads
@@ -19,6 +19,7 @@
 // "计算收益" for everyone), so a request lost in transit leaves no opening
 // for another page's reply.
 
+#include "app/shell/screen_inputs.h"
 #include "invest/product/invest_money.h"
 #include "invest/product/product_facts.h"
 #include "platform/core/latest_request.h"
@@ -46,9 +47,11 @@ class ThreePagesControlTableViewCell;
 class UIInvestProductViewController final : public kit::ViewController,
                                             public platform::TableViewDataSource,
                                             public platform::TableViewDelegate,
-                                            public kit::AlertViewDelegate
+                                            public kit::AlertViewDelegate,
+                                            public screens::ProductPageInput
 {
     Q_OBJECT
+    Q_INTERFACES(screens::ProductPageInput)
     Q_DISABLE_COPY_MOVE(UIInvestProductViewController)
     Q_PROPERTY(QString productName READ productName WRITE setProductName)
     Q_PROPERTY(QString productID READ productID WRITE setProductID)
@@ -61,19 +64,19 @@ public:
     ~UIInvestProductViewController() override;
 
     [[nodiscard]] QString productName() const { return m_productName; }
-    void setProductName(const QString &name) { m_productName = name; }
+    void setProductName(const QString &name) override { m_productName = name; }
     [[nodiscard]] QString productID() const { return m_productID; }
-    void setProductID(const QString &id) { m_productID = id; }
+    void setProductID(const QString &id) override { m_productID = id; }
     // The yearly rate as a fraction ("0.12"): the first comparison bar's target.
     [[nodiscard]] QString productRate() const { return m_productRate; }
-    void setProductRate(const QString &rate) { m_productRate = rate; }
+    void setProductRate(const QString &rate) override { m_productRate = rate; }
     // "1" locks the amount cell; any non-zero value marks the product full
     // for a signed-in user.
     [[nodiscard]] QString full_status() const { return m_fullStatus; }
-    void setFull_status(const QString &status) { m_fullStatus = status; }
+    void setFull_status(const QString &status) override { m_fullStatus = status; }
     // The product-detail store (the page takes the shared one at load).
     [[nodiscard]] const ProductLookInformation *info() const { return m_info; }
-    void setInfo(const ProductLookInformation *info) { m_info = info; }
+    void setInfo(const ProductLookInformation *info) override { m_info = info; }
     [[nodiscard]] QString selectedRow() const { return m_selectedRow; }
     void setSelectedRow(const QString &row) { m_selectedRow = row; }
 

@@ -2,6 +2,7 @@
 
 #include "app/shell/hud_toast.h"
 #include "app/views/table_view_controller.h"
+#include "invest/product/achieve_view_controller.h"
 #include "invest/product/detail_get_pay_view_controller.h"
 #include "invest/product/product_facts.h"
 #include "invest/product/product_names.h"
@@ -13,6 +14,7 @@
 #include "platform/core/values.h"
 #include "platform/kit/alert.h"
 #include "platform/kit/application.h"
+#include "platform/kit/key_navigation.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/progress_hud.h"
@@ -75,6 +77,8 @@ QWidget *VLKConfirmInvestViewController::loadView()
     invest::setFontPixels(determineButton, 17);
     determineButton->setGeometry(15, 76, screen.width() - 30, 44);
     connect(determineButton, &QPushButton::clicked, this, [this] { clickDetermein(); });
+    // Enter in the trade password orders, as the button does.
+    kit::setDefaultButton(investField, determineButton);
     table->setTableFooterView(footer);
     return table;
 }
@@ -185,7 +189,7 @@ platform::TableViewCell *VLKConfirmInvestViewController::tableView_cellForRowAtI
         over->setFlat(true);
         over->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;}"));
         over->setGeometry(0, 0, kit::Application::shared().screenSize().width(), 45);
-        invest::takeNoFocus(over);
+        invest::takeNoClickFocus(over);
         over->show();
         connect(over, &QPushButton::clicked, this, [this] { clickChack(); });
         break;
@@ -283,9 +287,12 @@ void VLKConfirmInvestViewController::prepareForSegue_sender(kit::StoryboardSegue
 {
     if (segue.identifier() != QLatin1String(invest::kAchieveSegue))
         return;
+    auto *result = qobject_cast<AchieveViewController *>(segue.destinationViewController());
+    if (!result)
+        return;
     const QVariantMap dates = sender.toMap();
-    segue.destinationViewController()->setProperty("startTime", dates.value(QStringLiteral("start")));
-    segue.destinationViewController()->setProperty("endTime", dates.value(QStringLiteral("end")));
+    result->setStartTime(dates.value(QStringLiteral("start")).toString());
+    result->setEndTime(dates.value(QStringLiteral("end")).toString());
 }
 
 void VLKConfirmInvestViewController::clickChack()

@@ -1,6 +1,7 @@
 #include "platform/kit/alert.h"
 
 #include "platform/kit/application.h"
+#include "platform/kit/key_navigation.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/window.h"
 
@@ -59,6 +60,13 @@ protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         int button = -1;
+        // A button Tab reached answers Enter itself.
+        if (QAbstractButton *focused = focusedButton(); focused && isEnterKey(event) && isAncestorOf(focused)) {
+            event->accept();
+            if (!event->isAutoRepeat())
+                focused->click();
+            return;
+        }
         // A held key answers one alert, not every alert stacked below it.
         if (!event->isAutoRepeat()) {
             if (event->key() == Qt::Key_Escape)

@@ -266,6 +266,25 @@ void keyThroughWindow(Qt::Key key, Qt::KeyboardModifiers modifiers)
     processEvents();
 }
 
+void holdKeyThroughWindow(Qt::Key key, int repeats, Qt::KeyboardModifiers modifiers)
+{
+    QWindow *handle = activeWindowHandle();
+    if (!handle)
+        return;
+    qt_handleKeyEvent(handle, QEvent::KeyPress, key, modifiers);
+    processEvents();
+    for (int i = 0; i < repeats; ++i) {
+        if (!(handle = activeWindowHandle()))
+            return;
+        qt_handleKeyEvent(handle, QEvent::KeyRelease, key, modifiers, {}, true);
+        qt_handleKeyEvent(handle, QEvent::KeyPress, key, modifiers, {}, true);
+        processEvents();
+    }
+    if ((handle = activeWindowHandle()))
+        qt_handleKeyEvent(handle, QEvent::KeyRelease, key, modifiers);
+    processEvents();
+}
+
 QList<ShownAlert> alerts()
 {
     return AlertPresenter::instance().alerts();

@@ -85,6 +85,10 @@ bool wheelThroughWindow(QWidget *widget, QPoint point, int delta);
 void typeThroughWindow(const QString &text);
 // Presses and releases `key` in the active window (with `modifiers`).
 void keyThroughWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Holds `key` down in the active window long enough for the keyboard to
+// repeat it `repeats` times (each repeat a release and a press marked as
+// auto-repeated, as X11 delivers them), then lets it go.
+void holdKeyThroughWindow(Qt::Key key, int repeats, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // Alerts.
 [[nodiscard]] QList<ShownAlert> alerts();

@@ -2,8 +2,10 @@
 
 #include "platform/kit/container_support.h"
 #include "platform/kit/image_named.h"
+#include "platform/kit/key_navigation.h"
 #include "platform/kit/plain_text.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -32,7 +34,7 @@ NavigationBar::NavigationBar(QWidget *parent)
     m_right->setObjectName(QStringLiteral("navigationRightButton"));
     for (QPushButton *button : {m_left, m_right}) {
         button->setFlat(true);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         button->hide();
     }
     connect(m_left, &QPushButton::clicked, this, [this] {
@@ -159,6 +161,7 @@ void NavigationBar::showItems(ViewController *top, ViewController *previous, con
     m_rightAction = {};
     m_left->hide();
     m_right->hide();
+    m_showsPushedScreen = previous != nullptr;
     if (!top) {
         m_titleText.clear();
         setPlainText(m_title, {});
@@ -198,6 +201,19 @@ void NavigationBar::showItems(ViewController *top, ViewController *previous, con
         m_rightAction = right->action;
     }
     layoutItems();
+}
+
+bool NavigationBar::goBack()
+{
+    if (!m_showsPushedScreen || m_left->isHidden())
+        return false;
+    // What a click on the back button meets: a screen may lay a button of its
+    // own over it (the investment result goes to the product list instead).
+    for (QWidget *hit = childAt(m_left->geometry().center()); hit && hit != this; hit = hit->parentWidget()) {
+        if (auto *button = qobject_cast<QAbstractButton *>(hit))
+            return pressIfReachable(button);
+    }
+    return pressIfReachable(m_left);
 }
 
 void NavigationBar::layoutItems()

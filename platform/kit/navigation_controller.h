@@ -62,6 +62,11 @@ public:
     [[nodiscard]] QString titleText() const;
     [[nodiscard]] QPushButton *leftButton() const { return m_left; }
     [[nodiscard]] QPushButton *rightButton() const { return m_right; }
+    // The desktop's way back (Esc, Alt+Left, the Back key): presses the left
+    // button as a click would, when it shows for a pushed screen (a root
+    // screen's own left button is not a way back); a button a screen laid
+    // over it is what the click meets. True when a button was pressed.
+    bool goBack();
 
 Q_SIGNALS:
     void layoutChanged();
@@ -81,6 +86,8 @@ private:
     QColor m_titleColor{Qt::black};
     QColor m_shadow;
     bool m_translucent = false;
+    // The screen on top was pushed over another.
+    bool m_showsPushedScreen = false;
     qreal m_backgroundAlpha = 1.0;
     QLabel *m_title;
     // The title as given; the label shows it cut to fit.

@@ -1,10 +1,14 @@
 #include "platform/kit/phone_style.h"
 
+#include "platform/kit/key_navigation.h"
+
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 namespace kit {
 
@@ -27,6 +31,30 @@ public:
             return 1;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        // The focus mark, where the keyboard put the focus only: a ring in
+        // the control's text colour, plain on any background.
+        if (element == PE_FrameFocusRect) {
+            if (option->state & State_KeyboardFocusChange) {
+                const QPalette::ColorRole text =
+                    qobject_cast<const QAbstractButton *>(widget) ? QPalette::ButtonText : QPalette::Text;
+                paintFocusRing(*painter, QRectF(option->rect), 3, option->palette.color(text), 1);
+            }
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    void polish(QWidget *widget) override
+    {
+        QProxyStyle::polish(widget);
+        if (qobject_cast<QAbstractButton *>(widget) && (widget->focusPolicy() & Qt::ClickFocus))
+            widget->setFocusPolicy(Qt::TabFocus);
+    }
+    using QProxyStyle::polish;
 
     int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
     {

@@ -2,6 +2,7 @@
 
 #include "platform/kit/container_support.h"
 #include "platform/kit/image_named.h"
+#include "platform/kit/key_navigation.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
@@ -33,6 +34,7 @@ protected:
                           | QStyle::State_Raised | QStyle::State_HasFocus);
         option.rect = rect();
         painter.drawControl(QStyle::CE_ToolButtonLabel, option);
+        paintKeyboardFocus(painter, this, QRectF(rect()), 5, palette().color(QPalette::ButtonText), 2);
     }
 };
 } // namespace
@@ -77,7 +79,8 @@ void TabBar::setItems(const QList<TabBarItem *> &items, int selected)
         auto *button = new TabBarButton(this);
         button->setObjectName(QStringLiteral("tabBarButton%1").arg(i));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setFocusPolicy(Qt::NoFocus);
+        // Tab reaches the tabs; a click leaves the focus where it is.
+        button->setFocusPolicy(Qt::TabFocus);
         button->setIconSize(QSize(25, 25));
         connect(button, &QToolButton::clicked, this, [this, i] { Q_EMIT tapped(i); });
         connect(items.at(i), &TabBarItem::changed, this, [this] { refresh(m_selected); });

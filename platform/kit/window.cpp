@@ -2,10 +2,16 @@
 
 #include "platform/kit/alert.h"
 #include "platform/kit/application.h"
+#include "platform/kit/key_navigation.h"
+#include "platform/kit/navigation_controller.h"
 #include "platform/kit/theme.h"
 #include "platform/kit/view_controller.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QScrollArea>
+#include <QShortcut>
 
 namespace kit {
 
@@ -54,10 +60,26 @@ Window::Window(QWidget *parent) : QWidget(parent)
     kit::setBackgroundColor(this, Qt::white);
     setFixedSize(Application::shared().screenSize());
     Application::shared().addWindow(this);
+    // Alt+Left also reaches the window past a focused button, which would
+    // take the arrow to move the focus.
+    for (const QKeySequence &keys : {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)}) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setAutoRepeat(false);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            if (AlertPresenter::instance().alerts().isEmpty())
+                goBack();
+        });
+    }
 }
 
 Window::~Window()
 {
+    for (const KeyboardReturn &entry : std::as_const(m_returns)) {
+        disconnect(entry.gone);
+        if (entry.overlay)
+            entry.overlay->removeEventFilter(this);
+    }
+    m_returns.clear();
     Application::shared().removeWindow(this);
     // The root's view is a child of this window: let the controller forget it
     // before the widget tree goes.
@@ -107,6 +129,10 @@ void Window::showRoot()
 void Window::makeKeyAndVisible()
 {
     Application::shared().makeKey(this);
+    // Shown, the window keeps the keys itself rather than handing them to the
+    // first button or field.
+    if (!focusWidget())
+        setFocus(Qt::OtherFocusReason);
     show();
     // Shown, it has its native window, whose visibility the application may
     // follow.
@@ -128,6 +154,14 @@ void Window::addOverlay(QWidget *overlay, bool fill)
     if (fill) {
         overlay->setGeometry(rect());
         m_fill.append(overlay);
+        // What it covers no longer takes the keys; a field gets them back
+        // when the overlay goes.
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && focus != this && isAncestorOf(focus) && !overlay->isAncestorOf(focus)) {
+            if (!qobject_cast<QAbstractButton *>(focus))
+                returnKeyboardWhenGone(overlay, focus);
+            setFocus(Qt::OtherFocusReason);
+        }
     }
     overlay->show();
     overlay->raise();
@@ -181,8 +215,97 @@ void Window::keyPressEvent(QKeyEvent *event)
                 return;
             }
         }
+        // A held Esc goes back one screen, not all the way to the root.
+        if (!event->isAutoRepeat())
+            goBack();
+        event->accept();
+        return;
+    }
+    if (isEnterKey(event)) {
+        if (QAbstractButton *button = focusedButton(); button && isAncestorOf(button)) {
+            if (!event->isAutoRepeat())
+                pressIfReachable(button);
+            event->accept();
+            return;
+        }
     }
     QWidget::keyPressEvent(event);
+}
+
+bool Window::goBack()
+{
+    const QList<NavigationBar *> bars = findChildren<NavigationBar *>();
+    for (auto it = bars.crbegin(); it != bars.crend(); ++it) {
+        if ((*it)->isVisible() && (*it)->goBack())
+            return true;
+    }
+    return false;
+}
+
+bool Window::focusNextPrevChild(bool next)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != this && isAncestorOf(focus) && (!focus->isVisible() || !focus->isEnabled())) {
+        // Qt moves the keys on from a widget that goes; they stay with the
+        // window instead, so that no button takes them unasked.
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    const QList<QWidget *> order = readingOrder(this);
+    if (order.isEmpty())
+        return false;
+    const qsizetype count = order.size();
+    qsizetype index = order.indexOf(focus);
+    if (index < 0)
+        index = next ? -1 : count;
+    QWidget *target = order.at((index + (next ? 1 : -1) + count) % count);
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    for (QWidget *w = target->parentWidget(); w && w != this; w = w->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(w))
+            area->ensureWidgetVisible(target);
+    }
+    return true;
+}
+
+void Window::returnKeyboardWhenGone(QWidget *overlay, QWidget *field)
+{
+    overlay->installEventFilter(this);
+    const QMetaObject::Connection gone = connect(overlay, &QObject::destroyed, this, [this] { returnKeyboard(); });
+    m_returns.append({overlay, field, gone});
+}
+
+void Window::returnKeyboard()
+{
+    QPointer<QWidget> field;
+    for (qsizetype i = m_returns.size() - 1; i >= 0; --i) {
+        const KeyboardReturn entry = m_returns.at(i);
+        if (entry.overlay && entry.overlay->isVisible())
+            continue;
+        m_returns.removeAt(i);
+        disconnect(entry.gone);
+        if (entry.overlay)
+            entry.overlay->removeEventFilter(this);
+        if (!field)
+            field = entry.field;
+    }
+    // Only keys that nothing else has taken meanwhile go back.
+    QWidget *focus = QApplication::focusWidget();
+    const bool free = !focus || focus == this || !isAncestorOf(focus) || !focus->isVisibleTo(this);
+    if (field && free && isReachable(field))
+        field->setFocus(Qt::OtherFocusReason);
+}
+
+bool Window::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+        for (const KeyboardReturn &entry : std::as_const(m_returns)) {
+            if (entry.overlay == watched) {
+                returnKeyboard();
+                break;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Window::fillAll()

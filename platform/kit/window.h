@@ -3,6 +3,15 @@
 // holding the root view controller's view, the views of full-screen modal
 // screens, and overlays that screens and toasts lay over everything. Alerts
 // always stay above the rest.
+//
+// The keyboard (see key_navigation.h): Tab walks what lies on top in reading
+// order; Esc closes the topmost overlay that closes on it, else goes back
+// from a pushed screen, as Alt+Left and the Back key do; Enter presses a
+// focused button. No widget has the keys when the window first shows:
+// the window holds them, and takes them back when the widget holding them
+// is hidden or switched off (a screen that appears starts with no button
+// focused) or covered by an overlay laid over the whole window. Closing
+// such an overlay gives them back to the field that held them.
 
 #include <QList>
 #include <QPointer>
@@ -42,19 +51,39 @@ public:
     // The window that holds `widget`, if any.
     [[nodiscard]] static Window *of(const QWidget *widget);
 
+    // Esc, Alt+Left and the Back key: the left bar button of the pushed
+    // screen that a click could reach, pressed; true when there was one.
+    bool goBack();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     // Esc closes the topmost overlay that closes on it (see closesOnEscape),
-    // unless an alert is up (the alert answers Esc itself).
+    // unless an alert is up (the alert answers Esc itself); with none, it
+    // goes back. Enter presses the button that has the focus.
     void keyPressEvent(QKeyEvent *event) override;
+    // Tab and Shift+Tab in reading order; Qt's own moves away from a hidden
+    // or switched-off widget leave the keys with the window.
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fillAll();
     void showRoot();
+    void returnKeyboardWhenGone(QWidget *overlay, QWidget *field);
+    void returnKeyboard();
+
+    // A field that had the keys when an overlay covered it.
+    struct KeyboardReturn
+    {
+        QPointer<QWidget> overlay;
+        QPointer<QWidget> field;
+        QMetaObject::Connection gone;
+    };
 
     QPointer<ViewController> m_root;
     QList<QPointer<QWidget>> m_fill;
     QList<QPointer<QWidget>> m_alerts;
+    QList<KeyboardReturn> m_returns;
     bool m_rootAppeared = false;
 };
 

@@ -3,6 +3,8 @@
 // QQ, the chat's messaging service). They are not built into the program: they are read from a file outside
 // the source tree, empty when there is none. Never log them.
 
+#include "platform/services/web_site.h"
+
 #include <QString>
 
 namespace platform {
@@ -39,7 +41,7 @@ struct ServiceKeys
     static void setCurrent(const ServiceKeys &keys);
 };
 
-// The platform's web site, given to the share client when the file names none.
-inline constexpr char kDefaultShareUrl[] = "https://www.vlicai.example/";
+// The share URL when the file names none: the platform's web site.
+inline constexpr const char *kDefaultShareUrl = kWebSite;
 
 } // namespace platform

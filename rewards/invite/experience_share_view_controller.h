@@ -5,6 +5,7 @@
 // of the WeChat friend, WeChat moments and QQ posts, with the server's share
 // texts ("wx" entry for WeChat friends, the other entry for QQ and moments).
 
+#include "app/shell/screen_inputs.h"
 #include "platform/kit/view_controller.h"
 #include "platform/ui/web_view.h"
 #include "rewards/invite/invite_records.h"
@@ -14,9 +15,10 @@
 #include <QString>
 #include <QUrl>
 
-class ExperienceShareViewController final : public kit::ViewController
+class ExperienceShareViewController final : public kit::ViewController, public screens::ExperienceShareInput
 {
     Q_OBJECT
+    Q_INTERFACES(screens::ExperienceShareInput)
     Q_DISABLE_COPY_MOVE(ExperienceShareViewController)
     Q_PROPERTY(QString experienceID READ experienceID WRITE setExperienceID)
     Q_PROPERTY(QString userID READ userID WRITE setUserID)
@@ -27,9 +29,9 @@ public:
     void viewWillAppear(bool animated) override;
 
     [[nodiscard]] QString experienceID() const { return m_experienceID; }
-    void setExperienceID(const QString &id) { m_experienceID = id; }
+    void setExperienceID(const QString &id) override { m_experienceID = id; }
     [[nodiscard]] QString userID() const { return m_userID; }
-    void setUserID(const QString &id) { m_userID = id; }
+    void setUserID(const QString &id) override { m_userID = id; }
 
     // The web view's navigation decision.
     bool webView_shouldStartLoadWithRequest(const QUrl &url);

@@ -1,6 +1,7 @@
 #include "rewards/invite/invite_rules.h"
 
 #include "platform/core/values.h"
+#include "platform/services/web_site.h"
 #include "server/reply_stores_account.h"
 #include "server/vlk_user.h"
 
@@ -18,7 +19,7 @@ QString InviteCode::current()
 
 QString registrationLink(const QString &code)
 {
-    return QString::fromLatin1(kRegistrationSite) + QString::fromLatin1(kRegistrationPath)
+    return QString::fromLatin1(platform::kWebSite) + QString::fromLatin1(kRegistrationPath)
            + QString::fromLatin1(QUrl::toPercentEncoding(code));
 }
 

@@ -25,8 +25,7 @@ public:
     [[nodiscard]] static QString current();
 };
 
-// The web site in front of the registration link's path.
-inline constexpr char kRegistrationSite[] = "https://www.vlicai.example/";
+// The registration link's path on the platform's web site.
 inline constexpr char kRegistrationPath[] = "WebSpread/wapRegister?code=";
 // "岚舟汇" and the platform's slogan: the title of the invitation posts.
 inline constexpr char kPostTitle[] = "岚舟汇 稳健理财，收益看得见";

@@ -23,6 +23,8 @@
 #include "server/vlk_url_request.h"
 #include "server/vlk_user.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -77,6 +79,17 @@ void signInLocally(AppFixture &phone, int step = 3)
     VLKUser *user = VLKUser::shareUser();
     user->initUserByDic_sender(test_support::json("{'userId':'1001','userName':'13800138000'}"), true);
     user->setStep(step);
+}
+
+// One sign-in went out, with the seed user's name and password as typed,
+// and the session is signed in.
+void signedInOnceAsTyped(AppFixture &phone)
+{
+    const QList<devserver::Request> logins = phone.fx.server().requestsTo(QStringLiteral("Sso/doLogin"));
+    QCOMPARE(logins.size(), 1);
+    QCOMPARE(logins.first().param(QStringLiteral("username")), kSeedUser);
+    QCOMPARE(logins.first().param(QStringLiteral("password")), kSeedPassword);
+    QVERIFY(VLKUser::shareUser()->isLoad());
 }
 
 QString className(kit::ViewController *screen)
@@ -252,11 +265,106 @@ private Q_SLOTS:
         QVERIFY(screen->userPasswordTextField()->hasFocus());
         QTest::mouseClick(screen->loginButton(), Qt::LeftButton);
         QVERIFY(settle(phone));
-        const QList<devserver::Request> logins = phone.fx.server().requestsTo(QStringLiteral("Sso/doLogin"));
-        QCOMPARE(logins.size(), 1);
-        QCOMPARE(logins.first().param(QStringLiteral("username")), kSeedUser);
-        QCOMPARE(logins.first().param(QStringLiteral("password")), kSeedPassword);
-        QVERIFY(VLKUser::shareUser()->isLoad());
+        signedInOnceAsTyped(phone);
+    }
+
+    // Enter in the form presses "登录" as a click does: one sign-in with
+    // what was typed, also when the key is held down and repeats.
+    void enterSignsInOnce_data()
+    {
+        QTest::addColumn<int>("repeats");
+        QTest::newRow("pressed") << 0;
+        QTest::newRow("held down") << 8;
+    }
+    void enterSignsInOnce()
+    {
+        QFETCH(int, repeats);
+        AppFixture phone;
+        VLKLoginTableViewController *screen = openSignIn(phone);
+        QVERIFY(screen);
+        QVERIFY(kit::test::clickThroughWindow(screen->userNameTextField()));
+        kit::test::typeThroughWindow(kSeedUser);
+        QVERIFY(kit::test::clickThroughWindow(screen->userPasswordTextField()));
+        kit::test::typeThroughWindow(kSeedPassword);
+        kit::test::holdKeyThroughWindow(Qt::Key_Return, repeats);
+        QVERIFY(settle(phone));
+        signedInOnceAsTyped(phone);
+    }
+
+    // Enter presses "登录" only where a click could: not while the button is
+    // switched off, and not under the waiting toast of a sign-in under way.
+    void enterNeedsAButtonAClickCouldReach()
+    {
+        AppFixture phone;
+        devserver::Reply late = devserver::Reply::envelope(0, test_support::text("用户名或密码错误"));
+        late.delayMs = 1500;
+        phone.fx.server().override(QStringLiteral("Sso/doLogin"), late);
+        VLKLoginTableViewController *screen = openSignIn(phone);
+        QVERIFY(screen);
+        QVERIFY(kit::test::clickThroughWindow(screen->userNameTextField()));
+        kit::test::typeThroughWindow(kSeedUser);
+        QVERIFY(kit::test::clickThroughWindow(screen->userPasswordTextField()));
+        kit::test::typeThroughWindow(QStringLiteral("wrong"));
+
+        screen->loginButton()->setEnabled(false);
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        QVERIFY(settle(phone));
+        QCOMPARE(requestCount(phone, "Sso/doLogin"), 0);
+        QVERIFY(toastTexts(phone).isEmpty());
+
+        screen->loginButton()->setEnabled(true);
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("正在登录,请稍后")});
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        QVERIFY(settle(phone));
+        QCOMPARE(requestCount(phone, "Sso/doLogin"), 1);
+        QCOMPARE(alertTexts(), QStringList{QStringLiteral("温馨提示|用户名或密码错误")});
+    }
+
+    // Tab walks the screen in reading order, the bar's buttons first, and
+    // reaches "登录" and both links; no button has the keys when the screen
+    // appears, and "登录" shows the focus mark only while the keyboard gave
+    // it the focus. Enter on a link Tab reached follows that link.
+    void tabWalksTheSignInScreen()
+    {
+        AppFixture phone;
+        VLKLoginTableViewController *screen = openSignIn(phone);
+        QVERIFY(screen);
+        QVERIFY(!qobject_cast<QAbstractButton *>(QApplication::focusWidget()));
+        QWidget *link = kit::test::findByObjectName(QStringLiteral("fogotPasswordButton"));
+        QVERIFY(link);
+        const QImage unmarked = screen->loginButton()->grab().toImage();
+        const QImage linkUnmarked = link->grab().toImage();
+        const QStringList expected{"navigationLeftButton", "navigationRightButton", "userNameTextField",
+                                   "userPasswordTextField", "loginButton", "fogotPasswordButton",
+                                   "registNow", "navigationLeftButton"};
+        QStringList walked;
+        QImage marked;
+        QImage linkMarked;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            kit::test::keyThroughWindow(Qt::Key_Tab);
+            QWidget *focus = QApplication::focusWidget();
+            walked << (focus ? focus->objectName() : QString());
+            if (focus == screen->loginButton())
+                marked = screen->loginButton()->grab().toImage();
+            if (focus == link)
+                linkMarked = link->grab().toImage();
+        }
+        QCOMPARE(walked, expected);
+        QVERIFY(!marked.isNull() && marked != unmarked);
+        QVERIFY(!linkMarked.isNull() && linkMarked != linkUnmarked);
+        QVERIFY(kit::test::clickThroughWindow(screen->userNameTextField()));
+        QCOMPARE(screen->loginButton()->grab().toImage(), unmarked);
+        QCOMPARE(link->grab().toImage(), linkUnmarked);
+
+        // Shift+Tab from the name, past the bar's buttons, round to the
+        // link, whose Enter opens recovery.
+        for (int i = 0; i < 4; ++i)
+            kit::test::keyThroughWindow(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("fogotPasswordButton"));
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        QCOMPARE(className(phone.tab(kAccountTab)->topViewController()), QStringLiteral("VLKFindBackViewController"));
+        QCOMPARE(requestCount(phone, "Sso/doLogin"), 0);
     }
 
     // Every way into sign-in and registration from the other areas opens

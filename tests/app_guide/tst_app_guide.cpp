@@ -14,6 +14,7 @@
 #include "platform/kit/window.h"
 #include "platform/ui/image_view.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QSet>
@@ -74,6 +75,16 @@ public:
         ++told;
     }
 };
+
+// The bundled guide on `fixture`'s window, reporting to `delegate`, once
+// the window is active and takes the keys; nullptr if it never is.
+KSGuideCollectionView *showGuideForTheKeys(kit::test::KitFixture &fixture, RecordingDelegate &delegate)
+{
+    KSGuideManager *guide = KSGuideManager::shared();
+    guide->setDelegate(&delegate);
+    guide->showGuideViewWithImages(KSGuideManager::bundledGuideImages());
+    return QTest::qWaitForWindowActive(&fixture.window()) ? guide->view() : nullptr;
+}
 
 platform::SettingsStore &settings()
 {
@@ -169,6 +180,74 @@ private Q_SLOTS:
         QCOMPARE(delegate.told, 1);
         QVERIFY(!guide->view());
         QVERIFY(settings().boolForKey(QString::fromLatin1(kIsCreatHomePageAdvViewKey)));
+    }
+
+    // At a desktop the arrow keys and the wheel turn the pages (a notch a
+    // page, a touchpad's small steps gathered into notches, never past the
+    // first or the last page), also while Tab has put the keys on a page's
+    // button; Esc does not close the guide; Enter does only on the last page,
+    // where it presses "开始使用" once, also when held down.
+    void keysAndWheelTurnThePages()
+    {
+        kit::test::KitFixture fixture;
+        RecordingDelegate delegate;
+        KSGuideCollectionView *pager = showGuideForTheKeys(fixture, delegate);
+        QVERIFY(pager);
+        KSGuideManager *guide = KSGuideManager::shared();
+        const auto page = [guide] { return guide->pageControl()->currentPage(); };
+        // A wheel turn over the page's picture.
+        const auto wheel = [&fixture](int delta) {
+            kit::test::wheelThroughWindow(&fixture.window(), QPoint(100, 300), delta);
+        };
+
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        kit::test::keyThroughWindow(Qt::Key_Escape);
+        QVERIFY(guide->view());
+        kit::test::keyThroughWindow(Qt::Key_Right);
+        QCOMPARE(page(), 1);
+        kit::test::keyThroughWindow(Qt::Key_Left);
+        kit::test::keyThroughWindow(Qt::Key_Left);
+        QCOMPARE(page(), 0);
+        kit::test::keyThroughWindow(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), pager->cellAt(0)->deleteButton());
+        kit::test::keyThroughWindow(Qt::Key_Down);
+        QCOMPARE(page(), 1);
+        QCOMPARE(QApplication::focusWidget(), pager);
+        kit::test::keyThroughWindow(Qt::Key_Up);
+        QCOMPARE(page(), 0);
+
+        wheel(-120);
+        QCOMPARE(page(), 1);
+        wheel(-60);
+        QCOMPARE(page(), 1);
+        wheel(-60);
+        QCOMPARE(page(), 2);
+        wheel(-240);
+        QCOMPARE(page(), 2);
+        wheel(120);
+        QCOMPARE(page(), 1);
+        kit::test::keyThroughWindow(Qt::Key_Right);
+        kit::test::keyThroughWindow(Qt::Key_Right);
+        QCOMPARE(page(), 2);
+        QCOMPARE(delegate.told, 0);
+        kit::test::holdKeyThroughWindow(Qt::Key_Return, 4);
+        QCOMPARE(delegate.told, 1);
+        QVERIFY(!guide->view());
+    }
+
+    // Enter on the skip button that Tab reached skips, as a click does.
+    void enterPressesTheButtonTabReached()
+    {
+        kit::test::KitFixture fixture;
+        RecordingDelegate delegate;
+        KSGuideCollectionView *pager = showGuideForTheKeys(fixture, delegate);
+        QVERIFY(pager);
+        KSGuideManager *guide = KSGuideManager::shared();
+        kit::test::keyThroughWindow(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), pager->cellAt(0)->deleteButton());
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        QCOMPARE(delegate.told, 1);
+        QVERIFY(!guide->view());
     }
 
     // What "show" holds at a launch decides: a count of one means no guide,

@@ -13,9 +13,11 @@
 #include "platform/services/service_keys.h"
 #include "tests/support/server_fixture.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -29,6 +31,50 @@ inline constexpr char kAgent[] = "yllgiaxk6";
 {
     return QString::fromLatin1(kAppKey);
 }
+
+// What a client reports to its chat delegates, heard as one more delegate
+// from its making to its end (or the client's): each report recorded, and
+// handed to the hook set for it.
+class ClientEvents final : public platform::ImChatDelegate
+{
+public:
+    explicit ClientEvents(platform::ImClient &client) : m_client(&client) { client.addDelegate(this); }
+    ~ClientEvents() override
+    {
+        if (m_client)
+            m_client->removeDelegate(this);
+    }
+    Q_DISABLE_COPY_MOVE(ClientEvents)
+
+    QList<platform::ImMessagePtr> received;
+    QList<int> sent;             // per send: 0, or its error code
+    QList<int> attachmentStates; // per fetch: 0, or its error code
+    std::function<void(const platform::ImMessagePtr &)> onReceived;
+    std::function<void()> onOfflineEnd;
+
+    void didReceiveMessage(const platform::ImMessagePtr &message) override
+    {
+        received.append(message);
+        if (onReceived)
+            onReceived(message);
+    }
+    void didSendMessage(const platform::ImMessagePtr &, const platform::ImResult &error) override
+    {
+        sent.append(error ? error->code : 0);
+    }
+    void didMessageAttachmentsStatusChanged(const platform::ImMessagePtr &, const platform::ImResult &error) override
+    {
+        attachmentStates.append(error ? error->code : 0);
+    }
+    void didFinishedReceiveOfflineMessages() override
+    {
+        if (onOfflineEnd)
+            onOfflineEnd();
+    }
+
+private:
+    QPointer<platform::ImClient> m_client;
+};
 
 class ChatFixture
 {

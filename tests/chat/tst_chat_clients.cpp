@@ -47,18 +47,16 @@ ImMessagePtr sendText(ImClient &client, const QString &to, const QString &text, 
         text, to, false, false, ext.isEmpty() ? std::nullopt : std::optional<QJsonObject>(ext), &client);
 }
 
-// The messages `client` received, collected from its signal.
+// The messages `client` received, told its chat delegates.
 struct Inbox
 {
-    explicit Inbox(ImClient &client)
+    explicit Inbox(ImClient &client) : heard(client)
     {
-        QObject::connect(&client, &ImClient::messageReceived, &guard,
-                         [this](const ImMessagePtr &m) { messages.append(m); });
-        QObject::connect(&client, &ImClient::offlineMessagesReceived, &guard,
-                         [this] { events.append(u"end after %1"_s.arg(messages.size())); });
+        heard.onReceived = [this](const ImMessagePtr &m) { messages.append(m); };
+        heard.onOfflineEnd = [this] { events.append(u"end after %1"_s.arg(messages.size())); };
     }
     bool waitFor(int count) { return QTest::qWaitFor([&] { return messages.size() >= count; }, 20000); }
-    QObject guard;
+    chat_test::ClientEvents heard;
     QList<ImMessagePtr> messages;
     QStringList events;
 };
@@ -153,8 +151,8 @@ private Q_SLOTS:
         ImClient &visitor = m_chat.visitor();
         visitor.setAckTimeoutMs(1000);
         m_chat.service().planSends({{devserver::ImSendOutcome::Kind(kind), 1005, delayMs}});
-        QList<int> sentSignals;
-        connect(&visitor, &ImClient::messageSent, this, [&](const ImMessagePtr &, int code) { sentSignals.append(code); });
+        chat_test::ClientEvents heard(visitor);
+        const QList<int> &sentReports = heard.sent;
         int completions = 0;
         auto message = std::make_shared<platform::ImMessage>();
         message->to = agentName();
@@ -163,8 +161,8 @@ private Q_SLOTS:
         visitor.asyncSendMessage(message, [&](const ImMessagePtr &, const platform::ImResult &) { ++completions; });
         QVERIFY(QTest::qWaitFor([&] { return completions == 1; }, 20000));
         QCOMPARE(message->deliveryState, state);
-        QCOMPARE(sentSignals.size(), 1);
-        QCOMPARE(sentSignals.first() == 0, state == platform::kImDelivered);
+        QCOMPARE(sentReports.size(), 1);
+        QCOMPARE(sentReports.first() == 0, state == platform::kImDelivered);
         QCOMPARE(visitor.messageWithId(message->messageId)->deliveryState, state);
         // A late answer changes nothing once the send has failed.
         QTest::qWait(delayMs > 1000 ? delayMs - 800 : 0);
@@ -474,7 +472,8 @@ private Q_SLOTS:
         const ImMessagePtr gotImage = inbox.messages.at(0);
         QCOMPARE(gotImage->firstBody()->thumbnailDownloadState, int(platform::kImDownloading));
         QCOMPARE(gotImage->firstBody()->size, QSizeF(640, 320));
-        QSignalSpy states(&agent, &ImClient::attachmentStateChanged);
+        chat_test::ClientEvents heard(agent);
+        const QList<int> &states = heard.attachmentStates;
         int done = 0;
         agent.asyncFetchMessageThumbnail(gotImage, [&](const ImMessagePtr &, const platform::ImResult &r) { done = r ? -1 : 1; });
         QTRY_COMPARE(done, 1);

@@ -198,7 +198,8 @@ private Q_SLOTS:
         platform::ImClient &agent = m_chat.agent();
         QVERIFY(m_chat.signInVisitor());
         platform::ImClient &visitor = m_chat.visitor();
-        QSignalSpy visitorHears(&visitor, &platform::ImClient::messageReceived);
+        chat_test::ClientEvents visitorEvents(visitor);
+        const QList<platform::ImMessagePtr> &visitorHears = visitorEvents.received;
         QSignalSpy agentHears(&agent, &platform::ImClient::messageExtChanged);
 
         auto invitation = std::make_shared<platform::ImMessage>();

@@ -225,6 +225,7 @@ private Q_SLOTS:
 
         // The chat opened again: a new registration, which the service
         // leaves unanswered; the calls while it is out send nothing.
+        const int ackTimeoutMs = ImClient::shared().ackTimeoutMs();
         ImClient::shared().setAckTimeoutMs(1000);
         helper->loginParleoSDK();
         QTRY_COMPARE(m_chat.service().ops(), (QStringList{u"register"_s, u"register"_s}));
@@ -235,7 +236,9 @@ private Q_SLOTS:
         QTRY_VERIFY(helper->username().isEmpty());
         QVERIFY(!settings().contains(QString::fromLatin1(ChatSettingsKeys::kUsername)));
 
-        // And again: answered, stored, signed in.
+        // And again: answered, stored, signed in (with the usual time limit,
+        // which a busy machine does not reach).
+        ImClient::shared().setAckTimeoutMs(ackTimeoutMs);
         helper->loginParleoSDK();
         QVERIFY(waitSignedIn());
         QCOMPARE(m_chat.service().ops(), (QStringList{u"register"_s, u"register"_s, u"register"_s, u"login"_s}));

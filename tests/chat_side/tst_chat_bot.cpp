@@ -36,13 +36,14 @@ class TestChatBot : public QObject
     chat_test::ChatFixture m_chat;
     std::unique_ptr<devserver::ChatBot> m_bot;
     QList<platform::ImMessagePtr> m_inbox;
+    std::unique_ptr<chat_test::ClientEvents> m_heard;
 
     // Signs the visitor in with the bot on; the greeting is the first message.
     bool start()
     {
         m_bot = std::make_unique<devserver::ChatBot>(m_chat.service());
-        connect(&m_chat.visitor(), &platform::ImClient::messageReceived, this,
-                [this](const platform::ImMessagePtr &message) { m_inbox.append(message); });
+        m_heard = std::make_unique<chat_test::ClientEvents>(m_chat.visitor());
+        m_heard->onReceived = [this](const platform::ImMessagePtr &message) { m_inbox.append(message); };
         return m_chat.signInVisitor() && QTest::qWaitFor([&] { return m_inbox.size() == 1; }, 20000);
     }
 
@@ -65,7 +66,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        disconnect(&m_chat.visitor(), nullptr, this, nullptr);
+        m_heard.reset();
         m_bot.reset();
         m_chat.cleanup();
     }

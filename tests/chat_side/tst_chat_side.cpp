@@ -354,8 +354,8 @@ private Q_SLOTS:
     {
         QVERIFY(m_chat.signInVisitor());
         platform::ImMessagePtr message;
-        connect(&m_chat.visitor(), &platform::ImClient::messageReceived, this,
-                [&message](const platform::ImMessagePtr &m) { message = m; });
+        chat_test::ClientEvents heard(m_chat.visitor());
+        heard.onReceived = [&message](const platform::ImMessagePtr &m) { message = m; };
         m_chat.service().sendAttachment(chat_test::appKey(), QString::fromLatin1(chat_test::kAgent), u"VISITOR1"_s,
                                         platform::kImBodyVoice, QByteArray("#!AMR\n") + QByteArray(32, '\x3c'),
                                         u"v.amr"_s, 2,

@@ -459,6 +459,42 @@ private slots:
         QCOMPARE(captured, QStringList{QStringLiteral("DEBUG debugLogLine(%1): 屏幕宽度 375").arg(line)});
         QCOMPARE(category, QStringLiteral("vlk"));
     }
+
+    // Quiet by default: no debug line unless asked for, by $VLK_DEBUG=1 or
+    // by Qt's logging rules; warnings always.
+    void debugLogIsOffUntilAskedFor()
+    {
+        static QStringList captured;
+        captured.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &, const QString &msg) {
+                captured << QString::number(int(type)) + QLatin1Char(':') + msg;
+            });
+        const QByteArray debugSetting = qgetenv("VLK_DEBUG");
+        QLoggingCategory::setFilterRules(QString());
+        qunsetenv("VLK_DEBUG");
+        platform::applyDebugSetting();
+        VLK_DLOG(QStringLiteral("quiet"));
+        qCWarning(lcVlk) << "warned";
+        qputenv("VLK_DEBUG", "0");
+        platform::applyDebugSetting();
+        VLK_DLOG(QStringLiteral("still quiet"));
+        qputenv("VLK_DEBUG", "1");
+        platform::applyDebugSetting();
+        const int line = __LINE__ + 1;
+        VLK_DLOG(QStringLiteral("asked for"));
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+        if (debugSetting.isNull())
+            qunsetenv("VLK_DEBUG");
+        else
+            qputenv("VLK_DEBUG", debugSetting);
+
+        QCOMPARE(captured, QStringList({QStringLiteral("%1:warned").arg(int(QtWarningMsg)),
+                                        QStringLiteral("%1:DEBUG debugLogIsOffUntilAskedFor(%2): asked for")
+                                            .arg(int(QtDebugMsg))
+                                            .arg(line)}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestValues)

@@ -399,7 +399,9 @@ private Q_SLOTS:
             const auto segue = kit::Storyboard::segue(QString::fromLatin1(source), QString::fromLatin1(identifier));
             QVERIFY(segue && !segue->placeholder);
             std::unique_ptr<kit::ViewController> screen(segue->factory());
-            screen->setProperty("from", QStringLiteral("提现记录"));
+            auto *records = qobject_cast<screens::FundRecordsInput *>(screen.get());
+            QVERIFY(records);
+            records->setFrom(QStringLiteral("提现记录"));
             QCOMPARE(qobject_cast<VLKRechargeRecordTableViewController *>(screen.get())->from(),
                      QStringLiteral("提现记录"));
         }

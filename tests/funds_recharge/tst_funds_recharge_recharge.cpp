@@ -436,6 +436,30 @@ private Q_SLOTS:
         QCOMPARE(recordField(phone, "use_money"), credited ? QStringLiteral("12680.50") : QStringLiteral("12580.50"));
     }
 
+    // A payment refused by the gateway in the success's own words is still
+    // refused: the one button "确认", whose answer opens nothing.
+    void refusalInTheSuccessWordsIsNoSuccess()
+    {
+        AppFixture phone;
+        phone.fx.server().override(
+            QStringLiteral("paygate/card/verify"),
+            test_support::jsonReply("{'ret_code':'1001','ret_msg':'充值成功,是否去投资？'}"));
+        VLKRechargeViewController *screen = openRecharge(phone);
+        QVERIFY(screen);
+        commit(screen, QStringLiteral("100"), 0);
+        QVERIFY(settle(phone));
+        const auto alert = kit::test::alertWithTag(funds::kPaymentResultAlertTag);
+        QVERIFY(alert);
+        QCOMPARE(alert->message, QStringLiteral("充值成功,是否去投资？"));
+        QCOMPARE(alert->buttonTitles, QStringList{QStringLiteral("确认")});
+        phone.fx.clearPosted();
+        QVERIFY(kit::test::pressAlertButton(funds::kPaymentResultAlertTag, 0));
+        kit::test::processEvents();
+        QCOMPARE(topOfAccountTab(phone), screen);
+        QVERIFY(phone.fx.postedNames().isEmpty());
+        QCOMPARE(recordField(phone, "use_money"), QStringLiteral("12580.50"));
+    }
+
     void refusedOrders_data()
     {
         QTest::addColumn<QByteArray>("reply");

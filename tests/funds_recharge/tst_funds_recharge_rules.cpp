@@ -168,26 +168,34 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::addColumn<QVariantMap>("result");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<PaymentOutcome>("outcome");
+        using O = PaymentOutcome;
         const auto pay = [](const char *state) { return QVariantMap{{"result_pay", QString::fromLatin1(state)}}; };
-        QTest::newRow("success") << 0 << pay("SUCCESS") << QStringLiteral("充值成功,是否去投资？");
-        QTest::newRow("processing") << 0 << pay("PROCESSING") << QStringLiteral("支付单处理中");
-        QTest::newRow("failure") << 0 << pay("FAILURE") << QStringLiteral("支付单失败");
-        QTest::newRow("refund") << 0 << pay("REFUND") << QStringLiteral("支付单已退款");
-        QTest::newRow("no result_pay") << 0 << QVariantMap() << QStringLiteral("充值成功,是否去投资？");
-        QTest::newRow("failed") << 1 << QVariantMap() << QStringLiteral("支付失败");
-        QTest::newRow("cancelled") << 2 << QVariantMap() << QStringLiteral("支付取消");
-        QTest::newRow("init") << 3 << QVariantMap() << QStringLiteral("钱包初始化异常");
+        QTest::newRow("success") << 0 << pay("SUCCESS") << QStringLiteral("充值成功,是否去投资？") << O::Succeeded;
+        QTest::newRow("processing") << 0 << pay("PROCESSING") << QStringLiteral("支付单处理中") << O::Processing;
+        QTest::newRow("failure") << 0 << pay("FAILURE") << QStringLiteral("支付单失败") << O::OrderFailed;
+        QTest::newRow("refund") << 0 << pay("REFUND") << QStringLiteral("支付单已退款") << O::Refunded;
+        QTest::newRow("no result_pay") << 0 << QVariantMap() << QStringLiteral("充值成功,是否去投资？") << O::Succeeded;
+        QTest::newRow("failed") << 1 << QVariantMap() << QStringLiteral("支付失败") << O::Failed;
+        QTest::newRow("cancelled") << 2 << QVariantMap() << QStringLiteral("支付取消") << O::Cancelled;
+        QTest::newRow("init") << 3 << QVariantMap() << QStringLiteral("钱包初始化异常") << O::WalletError;
         QTest::newRow("refused") << 4 << QVariantMap{{"ret_msg", QStringLiteral("签名验证失败")}}
-                                 << QStringLiteral("签名验证失败");
-        QTest::newRow("code 7") << 7 << QVariantMap() << QStringLiteral("支付异常");
-        QTest::newRow("code -1") << -1 << QVariantMap() << QStringLiteral("支付异常");
+                                 << QStringLiteral("签名验证失败") << O::Refused;
+        // The gateway's words decide nothing.
+        QTest::newRow("refused in the success's words")
+            << 4 << QVariantMap{{"ret_msg", QStringLiteral("充值成功,是否去投资？")}}
+            << QStringLiteral("充值成功,是否去投资？") << O::Refused;
+        QTest::newRow("code 7") << 7 << QVariantMap() << QStringLiteral("支付异常") << O::Anomaly;
+        QTest::newRow("code -1") << -1 << QVariantMap() << QStringLiteral("支付异常") << O::Anomaly;
     }
     void paymentResults()
     {
         QFETCH(int, code);
         QFETCH(QVariantMap, result);
         QFETCH(QString, message);
+        QFETCH(PaymentOutcome, outcome);
         QCOMPARE(paymentResultMessage(code, result), message);
+        QCOMPARE(paymentOutcome(code, result), outcome);
     }
 
     void withdrawChecks_data()

@@ -47,10 +47,10 @@ UIInvestProductViewController *openProduct(AppFixture &phone)
     VLKUrlRequest::sharedManager()->productLook(QStringLiteral("1"));
     auto *page = qobject_cast<UIInvestProductViewController *>(
         kit::Storyboard::instantiateViewControllerWithIdentifier(QStringLiteral("touzixiangqing")));
-    page->setProperty("productID", QStringLiteral("1"));
-    page->setProperty("productName", QStringLiteral("产品"));
-    page->setProperty("productRate", QStringLiteral("0.12"));
-    page->setProperty("full_status", QStringLiteral("0"));
+    page->setProductID(QStringLiteral("1"));
+    page->setProductName(QStringLiteral("产品"));
+    page->setProductRate(QStringLiteral("0.12"));
+    page->setFull_status(QStringLiteral("0"));
     phone.pushOnTab(shell::kHomeTab, page);
     test_support::settle(phone);
     return page;
@@ -80,7 +80,7 @@ struct Screen
     std::function<void(AppFixture &)> open;
 };
 
-QList<Screen> screens()
+QList<Screen> screensUnderTest()
 {
     return {
         {"home", {}, [](AppFixture &phone) { phone.showRoot(); }},
@@ -136,7 +136,7 @@ private slots:
     void showsNoGarbage_data()
     {
         QTest::addColumn<int>("screen");
-        const QList<Screen> all = screens();
+        const QList<Screen> all = screensUnderTest();
         for (int i = 0; i < all.size(); ++i)
             QTest::newRow(all[i].name) << i;
     }
@@ -146,7 +146,7 @@ private slots:
     void showsNoGarbage()
     {
         QFETCH(int, screen);
-        const Screen shown = screens().at(screen);
+        const Screen shown = screensUnderTest().at(screen);
         for (const hostile::KindInfo &info : hostile::kinds()) {
             // Of the transport failures, the ones that end differently: an
             // error reply, no reply in time, no reply at all.

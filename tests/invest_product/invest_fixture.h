@@ -3,7 +3,7 @@
 // bar shown, products the fake server answers with exactly the figures a
 // case needs, the session user signed in at a chosen account step, and the
 // product page opened as its openers open it (look-up, then the scene
-// "touzixiangqing" with its properties).
+// "touzixiangqing" with its inputs).
 
 #include "app/shell/vlk_tabbar_view_controller.h"
 #include "invest/product/amount_text_field.h"
@@ -88,10 +88,10 @@ public:
     {
         auto *page = qobject_cast<UIInvestProductViewController *>(
             kit::Storyboard::instantiateViewControllerWithIdentifier(QStringLiteral("touzixiangqing")));
-        page->setProperty("productID", pid);
-        page->setProperty("productName", QStringLiteral("测试产品%1").arg(pid));
-        page->setProperty("productRate", QStringLiteral("0.12"));
-        page->setProperty("full_status", fullStatus);
+        page->setProductID(pid);
+        page->setProductName(QStringLiteral("测试产品%1").arg(pid));
+        page->setProductRate(QStringLiteral("0.12"));
+        page->setFull_status(fullStatus);
         return page;
     }
 

@@ -371,6 +371,30 @@ private Q_SLOTS:
             QCOMPARE(phone.toasts(), QStringList{"可投金额不足"});
     }
 
+    // At a desktop: a click into the trade password, the password typed and
+    // Enter order the amount on screen once, also when Enter is held down.
+    // Esc on the result page does what a click on its back button does: the
+    // product list, not back to the confirmation.
+    void enterInTheTradePasswordOrdersOnce()
+    {
+        InvestPhone phone;
+        VLKConfirmInvestViewController *confirmation = openConfirmation(phone, QStringLiteral("300"));
+        QVERIFY(confirmation);
+        QVERIFY(kit::test::clickThroughWindow(confirmation->investField));
+        kit::test::typeThroughWindow(kTradePassword);
+        kit::test::holdKeyThroughWindow(Qt::Key_Return, 6);
+        phone.settle();
+        const QList<devserver::Request> orders = phone.phone.fx.server().requestsTo(kDoTrade);
+        QCOMPARE(orders.size(), 1);
+        QCOMPARE(orders.first().param(QStringLiteral("money")), QStringLiteral("300"));
+        QVERIFY(qobject_cast<AchieveViewController *>(phone.top()));
+
+        kit::test::keyThroughWindow(Qt::Key_Escape);
+        QCOMPARE(phone.home()->viewControllers().size(), 1);
+        QCOMPARE(phone.phone.root()->selectedIndex(), 1);
+        QCOMPARE(phone.phone.fx.server().requestsTo(kDoTrade).size(), 1);
+    }
+
     // With two confirmations open, one's password reply orders once,
     // for that one only.
     void twoConfirmationsOrderOnce()
@@ -540,10 +564,10 @@ private Q_SLOTS:
         auto *screen = qobject_cast<ConfirmViewController *>(
             kit::Storyboard::instantiateViewControllerWithIdentifier(QStringLiteral("ConfirmViewController")));
         QVERIFY(screen);
-        screen->setProperty("pid", QStringLiteral("1"));
-        screen->setProperty("money", QStringLiteral("1000"));
-        screen->setProperty("moneys_0", QStringLiteral("20"));
-        screen->setProperty("info", QVariantMap{{"product_name", "<i>车</i>"}, {"rate", 0.12}});
+        screen->setPid(QStringLiteral("1"));
+        screen->setMoney(QStringLiteral("1000"));
+        screen->setMoneys_0(QStringLiteral("20"));
+        screen->setInfo(QVariantMap{{"product_name", "<i>车</i>"}, {"rate", 0.12}});
         phone.phone.pushOnTab(0, screen);
         phone.settle();
         const devserver::Request sent = phone.phone.fx.server().requestsTo(kConfirmTrade).value(0);

@@ -30,6 +30,22 @@ ProductFacts product(const char *total, const char *raised, const char *minimum)
     return facts;
 }
 
+// A coupon picker that keeps what it is handed as properties of the same
+// names, as the picker's own read.
+class RecordingPicker final : public QObject, public screens::CouponPickerInput
+{
+public:
+    void setInvestMoney(const QString &money) override { setProperty("investMoney", money); }
+    void setInvestType(const QString &type) override { setProperty("investType", type); }
+    void setMoney(const std::optional<QString> &money) override
+    {
+        setProperty("money", money ? QVariant(*money) : QVariant());
+    }
+    void setSelFlags(const QVariantList &flags) override { setProperty("selFlags", flags); }
+    void setUploadDataArr(const QStringList &ids) override { setProperty("uploadDataArr", ids); }
+    void setUserCoupon(const QStringList &values) override { setProperty("userCoupon", values); }
+};
+
 // Minimum 100 with 5000 left.
 ProductFacts open5000()
 {
@@ -285,7 +301,7 @@ private Q_SLOTS:
         QCOMPARE(sender.value("uploadDataArr").toStringList(), QStringList({"71", "72"}));
         QCOMPARE(sender.value("userCoupon").toStringList(), QStringList({"10", "50"}));
 
-        QObject picker;
+        RecordingPicker picker;
         InvestMoney::preparePicker(&picker, red.couponSender());
         QCOMPARE(picker.property("investMoney"), QVariant("300"));
         QCOMPARE(picker.property("investType"), QVariant("1"));

@@ -258,8 +258,13 @@ private Q_SLOTS:
         QFETCH(QString, clock);
         QFETCH(int, kind);
         qputenv("TZ", "America/New_York");
-        const ExperienceUsedRow row = ExperienceUsedRow::of({QStringLiteral("注册体验金"), QStringLiteral("3000"), imgUrl,
-                                                             time, QStringLiteral("03-09")});
+        ExperienceCashUsedInfoModel movement;
+        movement.title = QStringLiteral("注册体验金");
+        movement.amount = QStringLiteral("3000");
+        movement.img_url = imgUrl;
+        movement.time = time;
+        movement.date = QStringLiteral("03-09");
+        const ExperienceUsedRow row = ExperienceUsedRow::of(movement);
         QCOMPARE(row.timeLabel, clock);
         QCOMPARE(row.useCashDescription, QStringLiteral("2016-03-09注册体验金"));
         QCOMPARE(row.dayLabel, QStringLiteral("03-09"));

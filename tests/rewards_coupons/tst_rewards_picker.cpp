@@ -39,15 +39,20 @@ const char kTwoVouchers[] = "{'status':1,'content':["
                             "'addtime':'1464743100','endtime':'1467335100'}]}";
 
 // The picker as the product page opens it: pushed on the home tab with the
-// amount, the segment and any earlier voucher choice as properties.
+// amount, the segment and any earlier voucher choice ("money", "selFlags",
+// "uploadDataArr", "userCoupon").
 CouponTableViewController *openPicker(AppFixture &phone, const QString &amount, const QString &type = QStringLiteral("0"),
                                       const QVariantMap &handedBack = {})
 {
     auto *picker = new CouponTableViewController;
-    picker->setProperty("investMoney", amount);
-    picker->setProperty("investType", type);
-    for (auto it = handedBack.begin(); it != handedBack.end(); ++it)
-        picker->setProperty(it.key().toLatin1().constData(), it.value());
+    picker->setInvestMoney(amount);
+    picker->setInvestType(type);
+    if (!handedBack.isEmpty()) {
+        picker->setMoney(handedBack.value(QStringLiteral("money")).toString());
+        picker->setSelFlags(handedBack.value(QStringLiteral("selFlags")).toList());
+        picker->setUploadDataArr(handedBack.value(QStringLiteral("uploadDataArr")).toStringList());
+        picker->setUserCoupon(handedBack.value(QStringLiteral("userCoupon")).toStringList());
+    }
     phone.pushOnTab(0, picker);
     settle(phone);
     return picker;
@@ -225,8 +230,8 @@ private Q_SLOTS:
         late.delayMs = 300;
         phone.fx.server().override(QStringLiteral("AwardApi/search"), late);
         auto *picker = new CouponTableViewController;
-        picker->setProperty("investMoney", QStringLiteral("1000"));
-        picker->setProperty("investType", QStringLiteral("0"));
+        picker->setInvestMoney(QStringLiteral("1000"));
+        picker->setInvestType(QStringLiteral("0"));
         phone.pushOnTab(0, picker);
         kit::test::processEvents();
         picker->segmentedControl()->tapSegment(CouponTableViewController::kRedPacketSegment);
@@ -252,7 +257,7 @@ private Q_SLOTS:
         auto *below = new kit::ViewController;
         phone.pushOnTab(0, below);
         auto *picker = new CouponTableViewController;
-        picker->setProperty("investMoney", QStringLiteral("1000"));
+        picker->setInvestMoney(QStringLiteral("1000"));
         phone.pushOnTab(0, picker);
         kit::test::processEvents();
         phone.tab(0)->popViewControllerAnimated(false);
@@ -504,8 +509,8 @@ private Q_SLOTS:
                                        return reply;
                                    });
         auto *picker = new CouponTableViewController;
-        picker->setProperty("investMoney", QStringLiteral("1000"));
-        picker->setProperty("investType", QStringLiteral("0"));
+        picker->setInvestMoney(QStringLiteral("1000"));
+        picker->setInvestType(QStringLiteral("0"));
         phone.pushOnTab(0, picker);
         // The load's rules have come; its voucher list has not.
         QTRY_COMPARE(picker->packNote(), QStringLiteral("规则"));

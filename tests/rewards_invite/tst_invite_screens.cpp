@@ -629,8 +629,10 @@ private Q_SLOTS:
             kit::Storyboard::segue(QStringLiteral("ExperienceGoldTableViewController"), QStringLiteral("shareExperience"));
         QVERIFY(segue && !segue->placeholder);
         kit::ViewController *made = segue->factory();
-        made->setProperty("experienceID", QStringLiteral("301"));
-        made->setProperty("userID", QStringLiteral("1001"));
+        auto *input = qobject_cast<screens::ExperienceShareInput *>(made);
+        QVERIFY(input);
+        input->setExperienceID(QStringLiteral("301"));
+        input->setUserID(QStringLiteral("1001"));
         phone.pushOnTab(kAccountTab, made);
         auto *page = topOf<ExperienceShareViewController>(phone);
         QVERIFY(page);

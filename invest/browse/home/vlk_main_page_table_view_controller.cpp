@@ -1,6 +1,10 @@
 #include "invest/browse/home/vlk_main_page_table_view_controller.h"
 
+#include "app/more/about_pages.h"
+#include "app/shell/screen_inputs.h"
 #include "app/views/tt_progress_timer.h"
+#include "app/web/news_show_view_controller.h"
+#include "app/web/vlk_hot_activity_view_controller.h"
 #include "app/web/web_action.h"
 #include "app/web/web_names.h"
 #include "invest/browse/browse_names.h"
@@ -334,19 +338,25 @@ void VLKMainPageTableViewController::prepareForSegue_sender(kit::StoryboardSegue
     const QString identifier = segue.identifier();
     const QVariantMap fields = sender.toMap();
     if (identifier == QLatin1String(invest::kShowProductSegue)) {
-        destination->setProperty(invest::kProductNameProperty, senderText(fields, "product_name"));
-        destination->setProperty(invest::kProductIdProperty, senderText(fields, "pid"));
-        destination->setProperty(invest::kProductRateProperty, senderText(fields, "rate"));
+        if (auto *page = qobject_cast<screens::ProductPageInput *>(destination)) {
+            page->setProductName(senderText(fields, "product_name"));
+            page->setProductID(senderText(fields, "pid"));
+            page->setProductRate(senderText(fields, "rate"));
+        }
     } else if (identifier == QLatin1String(invest::kSafeSegue)) {
-        destination->setProperty("from", sender.toString());
+        if (auto *about = qobject_cast<aboutViewController *>(destination))
+            about->from = sender.toString();
     } else if (identifier == QLatin1String(invest::kNewSegue)) {
-        if (sender.isValid()) {
-            destination->setProperty("titleStr", senderText(fields, "remark"));
-            destination->setProperty("urlStr", senderText(fields, "href_url"));
+        auto *news = qobject_cast<NewsShowViewController *>(destination);
+        if (news && sender.isValid()) {
+            news->setTitleStr(senderText(fields, "remark"));
+            news->setUrlStr(senderText(fields, "href_url"));
         }
     } else if (identifier == QLatin1String(invest::kNewDetailSegue)) {
-        destination->setProperty("strUrl", senderText(fields, "href_url"));
-        destination->setProperty("remark", senderText(fields, "remark"));
+        if (auto *activity = qobject_cast<VLKHotActivityViewController *>(destination)) {
+            activity->setStrUrl(senderText(fields, "href_url"));
+            activity->setRemark(senderText(fields, "remark"));
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "invest/browse/list/vlk_invest_view_controller.h"
 
+#include "app/shell/screen_inputs.h"
 #include "app/views/tt_progress_timer.h"
 #include "invest/browse/browse_names.h"
 #include "invest/browse/browse_views.h"
@@ -325,9 +326,11 @@ void VLKInvestViewController::prepareForSegue_sender(kit::StoryboardSegue &segue
         return;
     const QVariantMap fields = sender.toMap();
     const investModel model = fields.value(QStringLiteral("model")).value<investModel>();
-    kit::ViewController *destination = segue.destinationViewController();
-    destination->setProperty(invest::kProductNameProperty, model.product_name);
-    destination->setProperty(invest::kProductIdProperty, model.pid);
-    destination->setProperty(invest::kFullStatusProperty, fields.value(QStringLiteral("full_status")).toString());
-    destination->setProperty(invest::kProductRateProperty, model.rate);
+    auto *page = qobject_cast<screens::ProductPageInput *>(segue.destinationViewController());
+    if (!page)
+        return;
+    page->setProductName(model.product_name);
+    page->setProductID(model.pid);
+    page->setFull_status(fields.value(QStringLiteral("full_status")).toString());
+    page->setProductRate(model.rate);
 }

@@ -3,15 +3,25 @@
 // service over a WebSocket (im_service_address.h), on the main thread.
 // Accounts are registered and logged in under the application's key;
 // messages are queued at once in the client's store (im_store.h, under the
-// client's data folder) and acknowledged by the service; received messages,
-// command messages, ext changes and the end of the offline messages arrive
-// as signals and as calls of the added chat delegates. Attachments are sent
-// with their message and fetched from the service's own "im/" address only.
+// client's data folder) and acknowledged by the service. Each event is
+// reported once: received messages, command messages, the outcome of a
+// send, an attachment's new state and the end of the offline messages by a
+// call of each added chat delegate (ImChatDelegate); an ext change and the
+// login state, which no delegate call names, by a signal. Attachments are
+// sent with their message and fetched from the service's own "im/" address
+// only.
 //
 // A send that the service does not acknowledge within ackTimeoutMs() fails
 // (state 3); a dropped connection fails whatever is in flight; becoming
 // active again reconnects a session that was logged in. requestsInFlight()
 // counts unanswered requests and downloads (tests and the walk wait on it).
+//
+// One class, one file per job: im_client.cpp (made, shared, set-up,
+// delegates, lifecycle), im_client_connection.cpp (the WebSocket, frames,
+// requests and their answers), im_client_accounts.cpp (registration and
+// login), im_client_store.cpp (the store, live messages, conversations),
+// im_client_delivery.cpp (sending and receiving messages and ext changes)
+// and im_client_attachments.cpp (fetching thumbnails and files).
 
 #include "platform/services/im/im_message.h"
 
@@ -141,14 +151,13 @@ public:
                                                                 bool append2Chat);
 
     // Sending. The message is stored at once (state 1) and returned; its
-    // outcome comes through `completion` (when given), the messageSent
-    // signal and didSendMessage.
+    // outcome comes through `completion` (when given) and didSendMessage.
     ImMessagePtr asyncSendMessage(const ImMessagePtr &message, MessageCompletion completion = {});
     ImMessagePtr asyncResendMessage(const ImMessagePtr &message, MessageCompletion completion = {});
 
     // Attachments: the thumbnail of a picture or video, the file of any
-    // attachment. The completion (optional) and the attachment-state signal
-    // follow.
+    // attachment. The completion (optional) and
+    // didMessageAttachmentsStatusChanged follow.
     void asyncFetchMessageThumbnail(const ImMessagePtr &message, MessageCompletion completion = {});
     void asyncFetchMessage(const ImMessagePtr &message, MessageCompletion completion = {});
 
@@ -176,12 +185,8 @@ public:
     [[nodiscard]] QList<QJsonObject> storedMessages(const QString &chatter, qint64 beforeMs, int limit);
 
 Q_SIGNALS:
-    void messageReceived(const platform::ImMessagePtr &message);
-    void cmdMessageReceived(const platform::ImMessagePtr &message);
-    void messageSent(const platform::ImMessagePtr &message, int errorCode);
-    void attachmentStateChanged(const platform::ImMessagePtr &message, int errorCode);
+    // The other party changed the ext of a message this client holds.
     void messageExtChanged(const platform::ImMessagePtr &message);
-    void offlineMessagesReceived();
     void loginStateChanged(bool loggedIn);
 
 private:

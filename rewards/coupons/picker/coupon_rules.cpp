@@ -2,15 +2,12 @@
 
 #include "platform/core/format.h"
 #include "platform/core/values.h"
-#include "rewards/coupons/reply_fields.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QRegularExpression>
 
 namespace {
-
-using rewards::fieldText;
 
 // The day of a moment given as whole Unix seconds (any fraction dropped), in
 // the device's time zone.
@@ -24,50 +21,25 @@ int integerOf(const QString &text)
     return platform::intValueOfText(text);
 }
 
-// The keys a voucher reads, in the order `voucherOf` takes them.
-const std::vector<std::string_view> kVoucherKeys{"id",          "award_value", "content", "voucher_remark",
-                                                 "addtime",     "endtime",     "activity_id", "deltime",
-                                                 "status",      "user_id",     "userfriend_id"};
-
-// A voucher from the text of each key, textOf(k) reading kVoucherKeys[k].
-template <typename TextOf>
-InvestCouponInformation voucherOf(TextOf &&textOf)
-{
-    InvestCouponInformation coupon;
-    coupon.award_id = textOf(0);
-    coupon.award_value = textOf(1);
-    coupon.content = textOf(2);
-    coupon.voucher_remark = textOf(3);
-    coupon.addtime = textOf(4);
-    coupon.endtime = textOf(5);
-    coupon.activity_id = textOf(6);
-    coupon.deltime = textOf(7);
-    coupon.status = textOf(8);
-    coupon.user_id = textOf(9);
-    coupon.userfriend_id = textOf(10);
-    return coupon;
-}
-
 } // namespace
 
-InvestCouponInformation InvestCouponInformation::fromJson(const QJsonObject &element)
+std::span<const ReplyField<InvestCouponInformation>> InvestCouponInformation::fields()
 {
-    return voucherOf([&](int k) { return fieldText(element, kVoucherKeys[size_t(k)]); });
-}
-
-ReplyRows InvestCouponInformation::emptyRows()
-{
-    return rewards::listRows(kVoucherKeys);
-}
-
-InvestCouponInformation InvestCouponInformation::fromRow(const ReplyRows &rows, qsizetype row)
-{
-    return voucherOf([&](int k) { return rows.text(row, k); });
-}
-
-QList<InvestCouponInformation> InvestCouponInformation::listFromJson(const QJsonValue &content)
-{
-    return rewards::recordsFromJson<InvestCouponInformation>(content);
+    using V = InvestCouponInformation;
+    static constexpr ReplyField<V> kFields[] = {
+        {"id", &V::award_id},
+        {"award_value", &V::award_value},
+        {"content", &V::content},
+        {"voucher_remark", &V::voucher_remark},
+        {"addtime", &V::addtime},
+        {"endtime", &V::endtime},
+        {"activity_id", &V::activity_id},
+        {"deltime", &V::deltime},
+        {"status", &V::status},
+        {"user_id", &V::user_id},
+        {"userfriend_id", &V::userfriend_id},
+    };
+    return kFields;
 }
 
 QString InvestCouponInformation::faceValueText() const

@@ -3,7 +3,7 @@
 // reply, the voucher cap of an amount, the ticked selection with the choice
 // it reports, and the red-packet amount check.
 
-#include "server/reply_rows.h"
+#include "server/reply_record.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -17,7 +17,10 @@
 class QRegularExpression;
 
 // One voucher of the list reply; every field is text as the reply gives it.
-struct InvestCouponInformation
+// Same-named keys fill their fields, "id" fills award_id, others are ignored
+// (ReplyRecord: fromJson, listFromJson and, for InvestCouponList, emptyRows
+// and fromRow).
+struct InvestCouponInformation : ReplyRecord<InvestCouponInformation>
 {
     QString award_id; // the reply key "id"
     QString award_value;
@@ -31,15 +34,7 @@ struct InvestCouponInformation
     QString user_id;
     QString userfriend_id;
 
-    // Same-named keys fill their fields, "id" fills award_id, others are
-    // ignored.
-    [[nodiscard]] static InvestCouponInformation fromJson(const QJsonObject &element);
-    // The records of a list reply's content array, in reply order.
-    [[nodiscard]] static QList<InvestCouponInformation> listFromJson(const QJsonValue &content);
-    // For InvestCouponList: the rows of the keys above, and the record of
-    // one row, read as fromJson reads an element.
-    [[nodiscard]] static ReplyRows emptyRows();
-    [[nodiscard]] static InvestCouponInformation fromRow(const ReplyRows &rows, qsizetype row);
+    [[nodiscard]] static std::span<const ReplyField<InvestCouponInformation>> fields();
 
     // "%d" of the face value.
     [[nodiscard]] QString faceValueText() const;

@@ -33,12 +33,6 @@ QSize phoneScreen()
     return kit::Application::shared().screenSize();
 }
 
-
-QStringList stringList(const QVariant &value)
-{
-    return value.toStringList();
-}
-
 } // namespace
 
 CouponTableViewController::CouponTableViewController(QObject *parent) : views::TableViewController(platform::TableView::Style::Plain, parent)
@@ -58,23 +52,15 @@ QVariant CouponTableViewController::money() const
     return m_money ? QVariant(*m_money) : QVariant();
 }
 
-void CouponTableViewController::setMoney(const QVariant &money)
-{
-    if (!money.isValid() || money.isNull())
-        m_money.reset();
-    else
-        m_money = money.toString();
-}
-
 QVariant CouponTableViewController::selFlags() const
 {
     return m_listsSet ? QVariant(m_selection.selFlags) : QVariant();
 }
 
-void CouponTableViewController::setSelFlags(const QVariant &flags)
+void CouponTableViewController::setSelFlags(const QVariantList &flags)
 {
     m_listsSet = true;
-    m_selection.selFlags = flags.toList();
+    m_selection.selFlags = flags;
 }
 
 QVariant CouponTableViewController::uploadDataArr() const
@@ -82,10 +68,10 @@ QVariant CouponTableViewController::uploadDataArr() const
     return m_listsSet ? QVariant(m_selection.uploadDataArr) : QVariant();
 }
 
-void CouponTableViewController::setUploadDataArr(const QVariant &ids)
+void CouponTableViewController::setUploadDataArr(const QStringList &ids)
 {
     m_listsSet = true;
-    m_selection.uploadDataArr = stringList(ids);
+    m_selection.uploadDataArr = ids;
 }
 
 QVariant CouponTableViewController::userCoupon() const
@@ -93,10 +79,10 @@ QVariant CouponTableViewController::userCoupon() const
     return m_listsSet ? QVariant(m_selection.userCoupon) : QVariant();
 }
 
-void CouponTableViewController::setUserCoupon(const QVariant &values)
+void CouponTableViewController::setUserCoupon(const QStringList &values)
 {
     m_listsSet = true;
-    m_selection.userCoupon = stringList(values);
+    m_selection.userCoupon = values;
 }
 
 bool CouponTableViewController::onVoucherSegment() const

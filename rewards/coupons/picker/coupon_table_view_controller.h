@@ -1,12 +1,14 @@
 #pragma once
 // The coupon picker ("优惠券"): the product page opens it by the segue
-// "Coupon" with the amount about to be invested and the earlier choice, and
+// "Coupon" with the amount about to be invested and the earlier choice
+// (screens::CouponPickerInput), and
 // learns the new choice from the notifications "红包" (the red-packet amount,
 // or no object to withdraw one) and "代金券" (CouponChoiceInfo). Two
 // segments: the user's unused vouchers for this amount, several of which can
 // be ticked within the VoucherCap, and one red-packet amount typed against
 // the red-packet balance.
 
+#include "app/shell/screen_inputs.h"
 #include "app/views/table_view_controller.h"
 #include "platform/core/latest_request.h"
 #include "rewards/coupons/picker/coupon_rules.h"
@@ -21,18 +23,19 @@
 class QLineEdit;
 class QPushButton;
 
-class CouponTableViewController final : public views::TableViewController
+class CouponTableViewController final : public views::TableViewController, public screens::CouponPickerInput
 {
     Q_OBJECT
+    Q_INTERFACES(screens::CouponPickerInput)
     Q_DISABLE_COPY_MOVE(CouponTableViewController)
     // Set by the product page before the screen loads. The lists and `money`
     // read as invalid while unset.
     Q_PROPERTY(QString investMoney READ investMoney WRITE setInvestMoney)
     Q_PROPERTY(QString investType READ investType WRITE setInvestType)
-    Q_PROPERTY(QVariant money READ money WRITE setMoney)
-    Q_PROPERTY(QVariant selFlags READ selFlags WRITE setSelFlags)
-    Q_PROPERTY(QVariant uploadDataArr READ uploadDataArr WRITE setUploadDataArr)
-    Q_PROPERTY(QVariant userCoupon READ userCoupon WRITE setUserCoupon)
+    Q_PROPERTY(QVariant money READ money)
+    Q_PROPERTY(QVariant selFlags READ selFlags)
+    Q_PROPERTY(QVariant uploadDataArr READ uploadDataArr)
+    Q_PROPERTY(QVariant userCoupon READ userCoupon)
 public:
     static inline constexpr char kTitle[] = "优惠券";
     static inline constexpr char kPromptText[] = "您暂时没有可用代金券哦!";
@@ -43,17 +46,17 @@ public:
     ~CouponTableViewController() override;
 
     [[nodiscard]] QString investMoney() const { return m_investMoney; }
-    void setInvestMoney(const QString &money) { m_investMoney = money; }
+    void setInvestMoney(const QString &money) override { m_investMoney = money; }
     [[nodiscard]] QString investType() const { return m_investType; }
-    void setInvestType(const QString &type) { m_investType = type; }
+    void setInvestType(const QString &type) override { m_investType = type; }
     [[nodiscard]] QVariant money() const;
-    void setMoney(const QVariant &money);
+    void setMoney(const std::optional<QString> &money) override { m_money = money; }
     [[nodiscard]] QVariant selFlags() const;
-    void setSelFlags(const QVariant &flags);
+    void setSelFlags(const QVariantList &flags) override;
     [[nodiscard]] QVariant uploadDataArr() const;
-    void setUploadDataArr(const QVariant &ids);
+    void setUploadDataArr(const QStringList &ids) override;
     [[nodiscard]] QVariant userCoupon() const;
-    void setUserCoupon(const QVariant &values);
+    void setUserCoupon(const QStringList &values) override;
 
     [[nodiscard]] const QList<InvestCouponInformation> &dataArr() const { return m_dataArr; }
     [[nodiscard]] QString packNote() const { return m_packNote; }

@@ -1,6 +1,7 @@
 #include "rewards/coupons/taste/experience_gold_table_view_controller.h"
 
 #include "app/shell/hud_toast.h"
+#include "app/shell/screen_inputs.h"
 #include "platform/core/format.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/sent_text.h"
@@ -377,9 +378,11 @@ void ExperienceGoldTableViewController::prepareForSegue_sender(kit::StoryboardSe
 {
     if (segue.identifier() != QLatin1String(rewards::kShareExperienceSegue))
         return;
-    kit::ViewController *destination = segue.destinationViewController();
-    destination->setProperty("experienceID", sender.toString());
-    destination->setProperty("userID", sessionUserId());
+    auto *share = qobject_cast<screens::ExperienceShareInput *>(segue.destinationViewController());
+    if (!share)
+        return;
+    share->setExperienceID(sender.toString());
+    share->setUserID(sessionUserId());
 }
 
 void ExperienceGoldTableViewController::showAlert(int tag)

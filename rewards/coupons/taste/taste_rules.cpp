@@ -3,15 +3,12 @@
 #include "platform/core/format.h"
 #include "platform/core/values.h"
 #include "platform/kit/theme.h"
-#include "rewards/coupons/reply_fields.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimeZone>
 #include <cmath>
-
-using rewards::fieldText;
 
 TasteHeaderInformation TasteHeaderInformation::fromJson(const QJsonObject &content)
 {
@@ -23,56 +20,19 @@ TasteHeaderInformation TasteHeaderInformation::fromJson(const QJsonObject &conte
     return header;
 }
 
-namespace {
-
-// The keys an item reads, in the order `itemOf` takes them.
-const std::vector<std::string_view> kItemKeys{"taste_id", "title",    "time_limit",  "money",
-                                              "rate",     "interest", "taste_status"};
-
-// An item from the text of each key, textOf(k) reading kItemKeys[k].
-template <typename TextOf>
-TasteCashListInformation itemOf(TextOf &&textOf)
+std::span<const ReplyField<TasteCashListInformation>> TasteCashListInformation::fields()
 {
-    TasteCashListInformation item;
-    item.taste_id = textOf(0);
-    item.title = textOf(1);
-    item.time_limit = textOf(2);
-    item.money = textOf(3);
-    item.rate = textOf(4);
-    item.interest = textOf(5);
-    item.taste_status = textOf(6);
-    return item;
-}
-
-// The keys a movement reads, in the order `movementOf` takes them.
-const std::vector<std::string_view> kMovementKeys{"title", "amount", "img_url", "time", "date"};
-
-template <typename TextOf>
-ExperienceCashUsedInfoModel movementOf(TextOf &&textOf)
-{
-    return {textOf(0), textOf(1), textOf(2), textOf(3), textOf(4)};
-}
-
-} // namespace
-
-TasteCashListInformation TasteCashListInformation::fromJson(const QJsonObject &element)
-{
-    return itemOf([&](int k) { return fieldText(element, kItemKeys[size_t(k)]); });
-}
-
-ReplyRows TasteCashListInformation::emptyRows()
-{
-    return rewards::listRows(kItemKeys);
-}
-
-TasteCashListInformation TasteCashListInformation::fromRow(const ReplyRows &rows, qsizetype row)
-{
-    return itemOf([&](int k) { return rows.text(row, k); });
-}
-
-QList<TasteCashListInformation> TasteCashListInformation::listFromJson(const QJsonValue &content)
-{
-    return rewards::recordsFromJson<TasteCashListInformation>(content);
+    using T = TasteCashListInformation;
+    static constexpr ReplyField<T> kFields[] = {
+        {"taste_id", &T::taste_id},
+        {"title", &T::title},
+        {"time_limit", &T::time_limit},
+        {"money", &T::money},
+        {"rate", &T::rate},
+        {"interest", &T::interest},
+        {"taste_status", &T::taste_status},
+    };
+    return kFields;
 }
 
 QString TasteCashListInformation::moneyText() const
@@ -112,24 +72,17 @@ QJsonObject contentObject(const QJsonValue &content)
     return {};
 }
 
-ExperienceCashUsedInfoModel ExperienceCashUsedInfoModel::fromJson(const QJsonObject &element)
+std::span<const ReplyField<ExperienceCashUsedInfoModel>> ExperienceCashUsedInfoModel::fields()
 {
-    return movementOf([&](int k) { return fieldText(element, kMovementKeys[size_t(k)]); });
-}
-
-ReplyRows ExperienceCashUsedInfoModel::emptyRows()
-{
-    return rewards::listRows(kMovementKeys);
-}
-
-ExperienceCashUsedInfoModel ExperienceCashUsedInfoModel::fromRow(const ReplyRows &rows, qsizetype row)
-{
-    return movementOf([&](int k) { return rows.text(row, k); });
-}
-
-QList<ExperienceCashUsedInfoModel> ExperienceCashUsedInfoModel::listFromJson(const QJsonValue &content)
-{
-    return rewards::recordsFromJson<ExperienceCashUsedInfoModel>(content);
+    using M = ExperienceCashUsedInfoModel;
+    static constexpr ReplyField<M> kFields[] = {
+        {"title", &M::title},
+        {"amount", &M::amount},
+        {"img_url", &M::img_url},
+        {"time", &M::time},
+        {"date", &M::date},
+    };
+    return kFields;
 }
 
 ExperienceUsedRow ExperienceUsedRow::of(const ExperienceCashUsedInfoModel &model)

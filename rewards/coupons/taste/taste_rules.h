@@ -4,7 +4,7 @@
 // replies whose content may come as JSON text, and the usage records with
 // their row texts.
 
-#include "server/reply_rows.h"
+#include "server/reply_record.h"
 
 #include <QColor>
 #include <QJsonObject>
@@ -24,8 +24,9 @@ struct TasteHeaderInformation
     [[nodiscard]] static TasteHeaderInformation fromJson(const QJsonObject &content);
 };
 
-// One item of the list.
-struct TasteCashListInformation
+// One item of the list; each field from the key of its name (ReplyRecord,
+// TasteCashList).
+struct TasteCashListInformation : ReplyRecord<TasteCashListInformation>
 {
     QString taste_id;
     QString title;
@@ -35,11 +36,7 @@ struct TasteCashListInformation
     QString interest;
     QString taste_status;
 
-    [[nodiscard]] static TasteCashListInformation fromJson(const QJsonObject &element);
-    [[nodiscard]] static QList<TasteCashListInformation> listFromJson(const QJsonValue &content);
-    // For TasteCashList: the rows of the keys above, and one row's item.
-    [[nodiscard]] static ReplyRows emptyRows();
-    [[nodiscard]] static TasteCashListInformation fromRow(const ReplyRows &rows, qsizetype row);
+    [[nodiscard]] static std::span<const ReplyField<TasteCashListInformation>> fields();
 
     [[nodiscard]] QString titleText() const { return title; }
     [[nodiscard]] QString termText() const { return time_limit + QStringLiteral("天"); }
@@ -69,8 +66,9 @@ struct TasteButton
 // A reply content that is one object, or the JSON text of one.
 [[nodiscard]] QJsonObject contentObject(const QJsonValue &content);
 
-// One experience-gold movement.
-struct ExperienceCashUsedInfoModel
+// One experience-gold movement; each field from the key of its name
+// (ReplyRecord, ExperienceCashUsedList).
+struct ExperienceCashUsedInfoModel : ReplyRecord<ExperienceCashUsedInfoModel>
 {
     QString title;
     QString amount;
@@ -78,10 +76,7 @@ struct ExperienceCashUsedInfoModel
     QString time;    // Unix seconds
     QString date;
 
-    [[nodiscard]] static ExperienceCashUsedInfoModel fromJson(const QJsonObject &element);
-    [[nodiscard]] static QList<ExperienceCashUsedInfoModel> listFromJson(const QJsonValue &content);
-    [[nodiscard]] static ReplyRows emptyRows();
-    [[nodiscard]] static ExperienceCashUsedInfoModel fromRow(const ReplyRows &rows, qsizetype row);
+    [[nodiscard]] static std::span<const ReplyField<ExperienceCashUsedInfoModel>> fields();
 };
 using ExperienceCashUsedList = ReplyModelList<ExperienceCashUsedInfoModel>;
 

@@ -1,0 +1,248 @@
+// ChatViewController's rows: the conversation read a page at a time into
+// message rows with time rows between them, a row added or replaced, the
+// table's data source, and the messaging client's callbacks that change the
+// rows.
+#include "chat/screen/chat_view_controller.h"
+
+#include "chat/core/chat_strings.h"
+#include "chat/rows/em_chat_view_cell.h"
+#include "chat/rows/ns_date_category.h"
+#include "platform/core/log.h"
+#include "platform/core/scheduler.h"
+#include "platform/kit/image_named.h"
+#include "platform/ui/image_view.h"
+
+#include <QDateTime>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+// --- rows -----------------------------------------------------------------------
+
+void ChatViewController::loadMoreMessages()
+{
+    // The bound is the later of now and the latest message, so that messages
+    // stamped ahead of a slow clock stay in every page.
+    qint64 bound = platform::Scheduler::instance().nowMs();
+    if (const platform::ImMessagePtr latest = m_conversation.latestMessage())
+        bound = std::max(bound, latest->timestamp);
+    // The largest bound reads up to the latest message already.
+    if (bound < std::numeric_limits<qint64>::max())
+        ++bound;
+    const QList<platform::ImMessagePtr> page =
+        m_conversation.loadNumbersOfMessages_before(int(m_messages.size()) + kPageSize, bound);
+    if (page.isEmpty())
+        return;
+    m_messages = page;
+    const int old = int(m_dataSource.size());
+    m_dataSource = formatMessages(page);
+    const int count = int(m_dataSource.size());
+    for (int row = old; row < count; ++row) {
+        if (!m_dataSource.at(row).isTime())
+            downloadMessageAttachments(m_dataSource.at(row).model);
+    }
+    QPointer<ChatViewController> self(this);
+    platform::Scheduler::instance().runOnMain([self, top = std::max(count - old - 1, 0)] {
+        if (!self || !self->m_tableView)
+            return;
+        self->reloadTable();
+        self->m_tableView->scrollToRowAtIndexPath({0, std::min(top, int(self->m_dataSource.size()) - 1)});
+    });
+}
+
+QList<ChatRow> ChatViewController::formatMessages(const QList<platform::ImMessagePtr> &messages)
+{
+    QList<ChatRow> rows;
+    for (const platform::ImMessagePtr &message : messages) {
+        if (!message)
+            continue;
+        const QDateTime date = chat::NSDateCategory::dateWithTimeIntervalInMilliSecondSince1970(double(message->timestamp));
+        const qint64 time = date.toMSecsSinceEpoch();
+        // Apart in doubles: two time stamps far apart (any qint64 may come)
+        // have no qint64 difference.
+        const double seconds = (double(time) - double(m_chatTagDate)) / 1000.0;
+        if (date.isValid() && (seconds > 60 || seconds < -60)) {
+            rows.append(ChatRow::timeRow(chat::NSDateCategory::formattedTime(date)));
+            m_chatTagDate = time;
+        }
+        rows.append(ChatRow::messageRow(MessageModelManager::modelWithMessage(message, m_client)));
+    }
+    return rows;
+}
+
+QList<ChatRow> ChatViewController::formatMessage(const platform::ImMessagePtr &message)
+{
+    return formatMessages({message});
+}
+
+void ChatViewController::addMessage(const platform::ImMessagePtr &message)
+{
+    if (!message)
+        return;
+    m_messages.append(message);
+    const QList<ChatRow> rows = formatMessage(message);
+    for (const ChatRow &row : rows) {
+        if (!row.isTime())
+            downloadMessageAttachments(row.model);
+    }
+    QPointer<ChatViewController> self(this);
+    platform::Scheduler::instance().runOnMain([self, rows] {
+        if (!self)
+            return;
+        self->m_dataSource += rows;
+        self->reloadTable();
+        self->scrollViewToBottom(true);
+    });
+}
+
+void ChatViewController::reloadData()
+{
+    m_dataSource = formatMessages(m_messages);
+    reloadTable();
+}
+
+void ChatViewController::reloadTable()
+{
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
+int ChatViewController::rowOfMessage(const QString &messageId) const
+{
+    for (int row = 0; row < m_dataSource.size(); ++row) {
+        const ChatRow &entry = m_dataSource.at(row);
+        if (!entry.isTime() && entry.model->messageId() == messageId)
+            return row;
+    }
+    return -1;
+}
+
+int ChatViewController::rowOfModel(const MessageModelPtr &model) const
+{
+    for (int row = 0; row < m_dataSource.size(); ++row) {
+        if (m_dataSource.at(row).model == model)
+            return row;
+    }
+    return -1;
+}
+
+void ChatViewController::reloadTableViewDataWithMessage(const platform::ImMessagePtr &message)
+{
+    if (!message || message->conversationChatter != m_conversation.chatter())
+        return;
+    if (rowOfMessage(message->messageId) < 0)
+        return;
+    MessageModelPtr model = MessageModelManager::modelWithMessage(message, m_client);
+    QPointer<ChatViewController> self(this);
+    platform::Scheduler::instance().runOnMain([self, model, id = message->messageId] {
+        if (!self)
+            return;
+        // The row is looked up again: a rebuild may have moved it.
+        const int row = self->rowOfMessage(id);
+        if (row < 0)
+            return;
+        self->m_dataSource[row] = ChatRow::messageRow(model);
+        self->reloadTable();
+    });
+}
+
+void ChatViewController::scrollViewToBottom(bool)
+{
+    if (!m_tableView)
+        return;
+    const int height = m_tableView->viewport()->height();
+    if (m_tableView->contentHeight() > height)
+        m_tableView->setContentOffset(m_tableView->contentHeight() - height);
+}
+
+// --- table ----------------------------------------------------------------------
+
+int ChatViewController::tableView_numberOfRowsInSection(platform::TableView *, int)
+{
+    return int(m_dataSource.size());
+}
+
+platform::TableViewCell *ChatViewController::tableView_cellForRowAtIndexPath(platform::TableView *tableView,
+                                                                           const platform::IndexPath &indexPath)
+{
+    const ChatRow &row = m_dataSource.at(indexPath.row);
+    if (row.isTime()) {
+        const QString identifier = u"MessageCellTime"_s;
+        platform::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(identifier);
+        if (!cell) {
+            cell = new chat::EMChatTimeCell(platform::TableViewCell::Style::Default, identifier);
+            cell->setBackgroundColor(Qt::transparent);
+            cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
+        }
+        cell->textLabel()->setText(row.time);
+        return cell;
+    }
+    const QString identifier = chat::EMChatViewCell::cellIdentifierForMessageModel(*row.model);
+    auto *cell = qobject_cast<chat::EMChatViewCell *>(tableView->dequeueReusableCellWithIdentifier(identifier));
+    if (!cell) {
+        cell = new chat::EMChatViewCell(row.model, identifier);
+        cell->setBackgroundColor(Qt::transparent);
+        cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
+        cell->headImageView->setImage(
+            kit::imageNamed(row.model->isSender ? u"usrPhoto"_s : u"kefu"_s).toImage());
+    }
+    cell->setMessageModel(row.model);
+    return cell;
+}
+
+double ChatViewController::tableView_heightForRowAtIndexPath(platform::TableView *tableView,
+                                                             const platform::IndexPath &indexPath)
+{
+    const ChatRow &row = m_dataSource.at(indexPath.row);
+    if (row.isTime())
+        return kTimeRowHeight;
+    return chat::EMChatViewCell::tableView_heightForRowAtIndexPath_withObject(tableView, indexPath, *row.model);
+}
+
+// --- the client's callbacks -----------------------------------------------------
+
+void ChatViewController::didReceiveMessage(const platform::ImMessagePtr &message)
+{
+    if (message && message->conversationChatter == m_conversation.chatter())
+        addMessage(message);
+}
+
+void ChatViewController::didReceiveCmdMessage(const platform::ImMessagePtr &message)
+{
+    if (message && message->conversationChatter == m_conversation.chatter())
+        showHint(chat::localizedString("receiveCmd"));
+}
+
+void ChatViewController::didSendMessage(const platform::ImMessagePtr &message, const platform::ImResult &)
+{
+    if (!message)
+        return;
+    const int row = rowOfMessage(message->messageId);
+    if (row >= 0 && m_dataSource.at(row).model->message)
+        m_dataSource.at(row).model->message->deliveryState = message->deliveryState;
+    reloadTable();
+}
+
+void ChatViewController::didMessageAttachmentsStatusChanged(const platform::ImMessagePtr &message,
+                                                            const platform::ImResult &error)
+{
+    const platform::ImMessageBody *body = message ? message->firstBody() : nullptr;
+    if (error || !body)
+        return;
+    const bool picture = (body->type == platform::kImBodyImage || body->type == platform::kImBodyVideo)
+                         && body->thumbnailDownloadState == platform::kImDownloaded;
+    const bool voice = body->type == platform::kImBodyVoice && body->downloadState == platform::kImDownloaded;
+    if (picture || voice)
+        reloadTableViewDataWithMessage(message);
+}
+
+void ChatViewController::didFetchingMessageAttachments(const platform::ImMessagePtr &, double progress)
+{
+    VLK_DLOG(u"didFetchingMessageAttachment: %1"_s.arg(progress, 0, 'f', 6));
+}
+
+void ChatViewController::didFinishedReceiveOfflineMessages()
+{
+    loadMoreMessages();
+}

@@ -1,0 +1,278 @@
+// A person at a real desktop: the application runs as its own process on an
+// X display (Xvfb with a window manager) against the fake platform served by
+// this program, and every step is a click, a key or typed text through
+// xdotool. The outcomes are read where they land: the requests the fake
+// server received and the state it keeps, the chat service's record, the
+// windows on the display. A failed step leaves a screenshot of the display
+// in desktop-shots/ of the build folder.
+//
+// The cases run in order on one application run, as one person's visit:
+// sign in, invest, chat, go back. (The keys alone, Tab through a form and
+// the guide's arrows, are tested in-process through the window: kit, forms
+// and guide tests.)
+
+#include "app/guide/ks_guide_manager.h"
+#include "devserver/chat_bot.h"
+#include "devserver/chat_service.h"
+#include "devserver/dev_server.h"
+#include "invest/browse/browse_names.h"
+#include "platform/core/settings_store.h"
+#include "tests/desktop/desktop_session.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The seed user and the seed product the home deck shows first.
+constexpr char kUser[] = "13800138000";
+constexpr char kPassword[] = "abc123";
+constexpr char kTradePassword[] = "1";
+
+// Points of the application's window at 375x667 (its start size). The tab
+// bar and the bars of pushed screens are the house's; forms are laid out
+// from the top.
+namespace at {
+constexpr QPoint homeTab{46, 645};
+constexpr QPoint accountTab{232, 645};
+constexpr QPoint moreTab{327, 645};
+constexpr QPoint backButton{50, 43};
+// The account tab signed out: "登录 / 注册".
+constexpr QPoint signInOrRegister{187, 200};
+// Sign-in: the name and password rows.
+constexpr QPoint signInName{200, 99};
+constexpr QPoint signInPassword{200, 159};
+// The home deck's top card: its "起投" button.
+constexpr QPoint productCardButton{187, 599};
+// The product page: the amount field and "立即投资".
+constexpr QPoint amountField{225, 307};
+constexpr QPoint investNow{187, 642};
+// The confirmation: the trade-password field.
+constexpr QPoint tradePassword{187, 451};
+// More: "意见反馈" (the chat).
+constexpr QPoint moreChatRow{100, 340};
+// The chat's input bar at the bottom, and its more panel once open.
+constexpr QPoint chatInput{163, 644};
+constexpr QPoint chatMoreButton{349, 645};
+constexpr QPoint chatPhotoItem{230, 608};
+} // namespace at
+
+} // namespace
+
+class TestDesktop : public QObject
+{
+    Q_OBJECT
+
+    devserver::DevServer m_server;
+    std::unique_ptr<devserver::ChatBot> m_bot;
+    QTemporaryDir m_imFolder;
+    desktop::DesktopSession m_desk;
+    QString m_shots;
+    QString m_visitor;
+
+    // Waits for `condition` while the fake server serves (the event loop
+    // runs), up to `ms`.
+    template <typename Condition>
+    bool waitFor(Condition condition, int ms = 30000)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!condition()) {
+            if (deadline.hasExpired())
+                return false;
+            QTest::qWait(50);
+        }
+        return true;
+    }
+
+    // Lets the application take what it was given (a click, a key) and the
+    // fake server answer it.
+    void pause(int ms = 600) { QTest::qWait(ms); }
+
+    int count(const char *path) const
+    {
+        return int(m_server.requestsTo(QString::fromLatin1(path)).size());
+    }
+
+    double useMoney() const
+    {
+        return m_server.userRecord(u"1001"_s).value(u"use_money"_s).toVariant().toDouble();
+    }
+
+    // The chat service's texts between the visitor and the service account.
+    QStringList chatTexts(bool fromVisitor)
+    {
+        QStringList texts;
+        const QJsonArray messages = m_server.chatService().messages();
+        for (const QJsonValue &value : messages) {
+            const QJsonObject message = value.toObject();
+            const QString from = message.value(u"from"_s).toString();
+            if (fromVisitor ? from != m_visitor : from != QLatin1String(devserver::kServiceAccount))
+                continue;
+            const QJsonObject body = message.value(u"bodies"_s).toArray().first().toObject();
+            if (body.value(u"type"_s).toInt() == 1)
+                texts.append(body.value(u"text"_s).toString());
+        }
+        return texts;
+    }
+
+    // A returning user: the guide seen, the home page's adverts closed.
+    void prepareSettings()
+    {
+        QDir().mkpath(QFileInfo(m_desk.settingsPath()).path());
+        auto store = platform::SettingsStore::openFile(m_desk.settingsPath());
+        store->setObject(u"1"_s, QString::fromLatin1(kGuideShowKey));
+        store->setBool(true, QString::fromLatin1(kIsCreatHomePageAdvViewKey));
+        const QString flag = m_server.state().value(u"adverts"_s).toObject().value(u"home"_s).toObject()
+                                 .value(u"flag"_s).toString();
+        store->setObject(flag, QString::fromLatin1(invest::kAdvertSignedOutFlagKey));
+        store->setObject(flag, QString::fromLatin1(invest::kAdvertSignedInFlagKey));
+        QVERIFY(store->synchronize());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_shots = QDir(QStringLiteral(VLK_DESKTOP_SHOTS)).absolutePath();
+        QDir(m_shots).removeRecursively();
+        QDir().mkpath(m_shots);
+
+        QString why;
+        QVERIFY2(m_desk.startDisplay(&why), qPrintable(why));
+        QVERIFY(m_imFolder.isValid());
+        QVERIFY(m_server.chatService().setFolder(m_imFolder.path()));
+        m_bot = std::make_unique<devserver::ChatBot>(m_server.chatService());
+        QVERIFY(m_server.start());
+        QVERIFY(m_desk.writeServiceKeys(u"vlicai#desktop"_s));
+        prepareSettings();
+        QVERIFY2(m_desk.startApp(QStringLiteral(VLK_APP_PATH), m_server.baseUrl(), &why), qPrintable(why));
+        // The home page asks for its products once its first frame is up.
+        QVERIFY(waitFor([this] { return count("Index/indexData") > 0; }, 60000));
+        pause(1500);
+    }
+
+    void cleanup()
+    {
+        if (QTest::currentTestFailed()) {
+            const QString path = m_shots + u"/"_s + QString::fromLatin1(QTest::currentTestFunction()) + u".png"_s;
+            if (m_desk.screenshot(path))
+                qWarning("the display at the failure: %s", qPrintable(path));
+        }
+    }
+
+    // Sign-in: click into each field, type, and press Enter for "登录".
+    void signInByClicksAndEnter()
+    {
+        QVERIFY(m_desk.click(at::accountTab));
+        pause();
+        QVERIFY(m_desk.click(at::signInOrRegister));
+        pause(1000);
+        QVERIFY(m_desk.click(at::signInName));
+        QVERIFY(m_desk.type(QString::fromLatin1(kUser)));
+        QVERIFY(m_desk.click(at::signInPassword));
+        QVERIFY(m_desk.type(QString::fromLatin1(kPassword)));
+        QVERIFY(m_desk.key(u"Return"_s));
+
+        QVERIFY2(waitFor([this] { return count("Sso/doLogin") == 1; }), "Enter did not sign in");
+        const devserver::Request login = m_server.requestsTo(u"Sso/doLogin"_s).first();
+        QCOMPARE(login.param(u"username"_s), QString::fromLatin1(kUser));
+        QCOMPARE(login.param(u"password"_s), QString::fromLatin1(kPassword));
+        pause(2000);
+        QCOMPARE(count("Sso/doLogin"), 1);
+    }
+
+    // An order: the home deck's product, an amount typed, "立即投资" clicked,
+    // the trade password typed and Enter. The server books that amount once.
+    void investByClicksAndEnter()
+    {
+        const double before = useMoney();
+        QVERIFY(m_desk.click(at::homeTab));
+        pause();
+        QVERIFY(m_desk.click(at::productCardButton));
+        pause(1500);
+        QVERIFY(m_desk.click(at::amountField));
+        QVERIFY(m_desk.type(u"500"_s));
+        QVERIFY(m_desk.click(at::investNow));
+        pause(1500);
+        QVERIFY(m_desk.click(at::tradePassword));
+        QVERIFY(m_desk.type(QString::fromLatin1(kTradePassword)));
+        QVERIFY(m_desk.key(u"Return"_s));
+
+        QVERIFY2(waitFor([this] { return count("product/doTrade") == 1; }), "Enter did not order");
+        QCOMPARE(m_server.requestsTo(u"product/doTrade"_s).first().param(u"money"_s), u"500"_s);
+        pause(2000);
+        QCOMPARE(count("product/doTrade"), 1);
+        QCOMPARE(useMoney(), before - 500);
+    }
+
+    // The chat from More: a click into the input, a text and Enter bring the
+    // bot's answer; "照片" in the more panel opens the system's file dialog.
+    void chatByClicksAndKeys()
+    {
+        // Back to the tabs from the order's result.
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(m_desk.key(u"Escape"_s));
+            pause(400);
+        }
+        QVERIFY(m_desk.click(at::moreTab));
+        pause();
+        QVERIFY(m_desk.click(at::moreChatRow));
+        // The visitor signs in to the service and the bot greets it.
+        QVERIFY(waitFor([this] {
+            const QJsonArray messages = m_server.chatService().messages();
+            for (const QJsonValue &value : messages) {
+                if (value.toObject().value(u"from"_s).toString() == QLatin1String(devserver::kServiceAccount)) {
+                    m_visitor = value.toObject().value(u"to"_s).toString();
+                    return true;
+                }
+            }
+            return false;
+        }, 60000));
+        pause(1500);
+
+        const int answersBefore = int(chatTexts(false).size());
+        QVERIFY(m_desk.click(at::chatInput));
+        QVERIFY(m_desk.type(u"hello desk"_s));
+        QVERIFY(m_desk.key(u"Return"_s));
+        QVERIFY2(waitFor([this] { return chatTexts(true).contains(u"hello desk"_s); }),
+                 "the typed text was not sent");
+        QVERIFY2(waitFor([this, answersBefore] { return chatTexts(false).size() > answersBefore; }),
+                 "no answer arrived");
+        QCOMPARE(chatTexts(true).count(u"hello desk"_s), 1);
+
+        QVERIFY(m_desk.click(at::chatMoreButton));
+        pause();
+        QVERIFY(m_desk.click(at::chatPhotoItem));
+        QVERIFY2(waitFor([this] { return !m_desk.windowsNamed(u"选择图片"_s).isEmpty(); }, 15000),
+                 "no file dialog");
+        QVERIFY(m_desk.key(u"Escape"_s));
+        QVERIFY(waitFor([this] { return m_desk.windowsNamed(u"选择图片"_s).isEmpty(); }, 15000));
+    }
+
+    // Esc leaves the chat for More, which asks for the version each time
+    // it appears.
+    void escapeGoesBack()
+    {
+        pause();
+        const int before = count("appVersion/appVersion");
+        QVERIFY(m_desk.key(u"Escape"_s));
+        QVERIFY2(waitFor([this, before] { return count("appVersion/appVersion") > before; }, 15000),
+                 "Esc did not leave the chat");
+    }
+
+    void cleanupTestCase()
+    {
+        const int code = m_desk.closeApp();
+        const QByteArray errors = m_desk.appErrors();
+        if (code != 0)
+            qWarning("%s", errors.constData());
+        QCOMPARE(code, 0);
+    }
+};
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"
