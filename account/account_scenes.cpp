@@ -31,11 +31,11 @@ struct Entry
 };
 
 constexpr Entry kSignInEntries[] = {
-    {screens::kAccountTab.className, kLoginSegue},
+    {screens::kAccountTab.className, forms::kLoginSegue},
     {screens::kHotActivity.className, web::kHotLoginSegue},
     {screens::kNewsShow.className, web::kHotLoginSegue},
-    {screens::kProductPage.className, kLoginSegue},
-    {screens::kHomePage.className, kLoginSegue},
+    {screens::kProductPage.className, forms::kLoginSegue},
+    {screens::kHomePage.className, forms::kLoginSegue},
     {screens::kInvestResult.className, web::kInvestResultLoginSegue},
 };
 
@@ -94,10 +94,10 @@ void registerScenes()
     Storyboard::registerPush<VLKCashDetailViewController>(kAccountTab, kCashDetailSegue);
 
     Storyboard::registerStandIns(kStandIns);
-    for (int step = 0; step < AccountStepGate::kCompleteStep; ++step) {
-        Storyboard::registerStandIn(kAccountTab, AccountStepGate::stepSegue(GateSite::AccountTab, step),
+    for (int step = 0; step < forms::AccountStepGate::kCompleteStep; ++step) {
+        Storyboard::registerStandIn(kAccountTab, forms::AccountStepGate::stepSegue(forms::GateSite::AccountTab, step),
                                     kStepScreens[step]);
-        Storyboard::registerStandIn(kFundOverview, AccountStepGate::stepSegue(GateSite::FundOverview, step),
+        Storyboard::registerStandIn(kFundOverview, forms::AccountStepGate::stepSegue(forms::GateSite::FundOverview, step),
                                     kStepScreens[step]);
     }
     registerSecurityScenes();

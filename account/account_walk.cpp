@@ -47,7 +47,7 @@ QList<launch::WalkStep> accountWalkSteps(const launch::WalkContext &walk)
                           && qobject_cast<VLKPersonalInformationTableViewController *>(walk.topScreen());
                   }});
     steps.append({QStringLiteral("sign-in"),
-                  [walk] { return walk.segueFromTabRoot(shell::kAccountTab, QString::fromLatin1(kLoginSegue)); }});
+                  [walk] { return walk.segueFromTabRoot(shell::kAccountTab, QString::fromLatin1(forms::kLoginSegue)); }});
     for (int attempt = 1; attempt <= kWrongPasswords; ++attempt) {
         steps.append({QStringLiteral("sign-in-wrong-%1").arg(attempt),
                       [walk] { return tryPassword(walk, QStringLiteral("wrong")); }, false});
@@ -80,7 +80,7 @@ QList<launch::WalkStep> accountWalkSteps(const launch::WalkContext &walk)
                   },
                   false});
     steps.append({QStringLiteral("password-recovery"), [walk] {
-                      if (!walk.segueFromTabRoot(shell::kAccountTab, QString::fromLatin1(kLoginSegue))
+                      if (!walk.segueFromTabRoot(shell::kAccountTab, QString::fromLatin1(forms::kLoginSegue))
                           || !walk.segueFromTop(QString::fromLatin1(kFindBackSegue)))
                           return false;
                       auto *recovery = walk.topScreenAs<VLKFindBackViewController>();
@@ -109,7 +109,7 @@ QList<launch::WalkStep> accountWalkSteps(const launch::WalkContext &walk)
                   }});
     steps.append({QStringLiteral("register"), [walk] {
                       kit::AlertPresenter::instance().dismissAll();
-                      if (!walk.segueFromTabRoot(shell::kAccountTab, QString::fromLatin1(kLoginSegue))
+                      if (!walk.segueFromTabRoot(shell::kAccountTab, QString::fromLatin1(forms::kLoginSegue))
                           || !walk.segueFromTop(QString::fromLatin1(kRegistSegue)))
                           return false;
                       auto *regist = walk.topScreenAs<VLKRegistTableViewController>();

@@ -20,7 +20,7 @@ VLKAccountHeaderTableViewCell::VLKAccountHeaderTableViewCell(QWidget *parent)
     headerImageView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     headerImageView->setFixedSize(22, 22);
     headerTittleLabel = kit::makeLabel({.parent = contentView(), .name = "headerTittleLabel", .size = 16,
-                                        .color = kit::theme::kDarkText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+                                        .color = kit::theme::kText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     auto *row = new QHBoxLayout(contentView());
     row->setContentsMargins(15, 0, 15, 0);
     row->setSpacing(10);
@@ -33,9 +33,9 @@ VLKAccountDetailTableViewCell::VLKAccountDetailTableViewCell(QWidget *parent)
 {
     setSelectionStyle(SelectionStyle::None);
     vlkTittleLabel = kit::makeLabel({.parent = contentView(), .name = "vlkTittleLabel", .size = 15,
-                                     .color = QColor(110, 110, 110), .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+                                     .color = kit::theme::kRowTitleText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     vlkDetailTittleLabel = kit::makeLabel({.parent = contentView(), .name = "vlkDetailTittleLabel", .size = 15,
-                                           .color = kit::theme::kDarkText,
+                                           .color = kit::theme::kText,
                                            .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     vlkDetailTittleLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *row = new QHBoxLayout(contentView());

@@ -48,10 +48,10 @@ VLKCashDetailViewController::~VLKCashDetailViewController()
 
 QWidget *VLKCashDetailViewController::loadView()
 {
-    QWidget *view = account::makeGreyPage();
+    QWidget *view = forms::makeGreyPage();
     m_table = new platform::TableView(platform::TableView::Style::Grouped, view);
     m_table->setObjectName(QStringLiteral("VLKTableView"));
-    m_table->setBackgroundColor(kit::theme::kHomeBackground);
+    m_table->setBackgroundColor(kit::theme::kBackground);
     m_table->setSeparatorColor(kit::theme::kSeparator);
     m_table->setDataSource(this);
     m_table->setDelegate(this);
@@ -69,7 +69,7 @@ QWidget *VLKCashDetailViewController::makeIncomePanel()
 {
     auto *panel = new QWidget;
     panel->setFixedHeight(96);
-    kit::setBackgroundColor(panel, kit::theme::kPrimary);
+    kit::setBackgroundColor(panel, kit::theme::kAccent);
     m_incomeUnreceive = kit::makeLabel({.parent = panel, .name = "incomeUnreceiveLabel", .size = 24, .color = Qt::white,
                                         .alignment = Qt::AlignCenter});
     m_incomeReceived = kit::makeLabel({.parent = panel, .name = "incomeReceivedLabel", .size = 24, .color = Qt::white,
@@ -94,7 +94,7 @@ QWidget *VLKCashDetailViewController::makeButtonBar()
     row->setSpacing(10);
     const struct
     {
-        QPointer<account::FilledButton> *slot;
+        QPointer<forms::FilledButton> *slot;
         const char *title;
         const char *name;
         void (VLKCashDetailViewController::*action)();
@@ -104,21 +104,21 @@ QWidget *VLKCashDetailViewController::makeButtonBar()
         {&m_withDrawButton, "提现", "withDrawButton", &VLKCashDetailViewController::withdraw},
     };
     for (const auto &b : buttons) {
-        auto *button = account::makeMainButton(QString::fromUtf8(b.title), bar);
+        auto *button = forms::makeMainButton(QString::fromUtf8(b.title), bar);
         button->setObjectName(QString::fromLatin1(b.name));
         connect(button, &QPushButton::clicked, this, b.action);
         row->addWidget(button, 1);
         *b.slot = button;
     }
     m_cashDetailButton->setBackgroundColor(Qt::white);
-    m_cashDetailButton->setTitleColor(kit::theme::kPrimary);
-    m_withDrawButton->setBackgroundColor(kit::theme::kSmsCodeSignInIdle);
+    m_cashDetailButton->setTitleColor(kit::theme::kAccent);
+    m_withDrawButton->setBackgroundColor(kit::theme::kWithdrawButton);
     return bar;
 }
 
 void VLKCashDetailViewController::viewDidLoad()
 {
-    m_rechargeButton->setBackgroundColor(kit::theme::kPrimary);
+    m_rechargeButton->setBackgroundColor(kit::theme::kAccent);
     setTitle(QString::fromUtf8(kTitle));
     HudToast::showMessage(QString::fromUtf8(kLoadingText));
     m_vouchersCount = VLKUser::shareUser()->vouchers();
@@ -181,19 +181,19 @@ void VLKCashDetailViewController::cashDetail()
 
 void VLKCashDetailViewController::recharge()
 {
-    account::AccountStepGate::performGated(account::GateSite::FundOverview, this, this,
+    forms::AccountStepGate::performGated(forms::GateSite::FundOverview, this, this,
                                            QString::fromLatin1(account::kOverviewRechargeSegue));
 }
 
 void VLKCashDetailViewController::withdraw()
 {
-    account::AccountStepGate::performGated(account::GateSite::FundOverview, this, this,
+    forms::AccountStepGate::performGated(forms::GateSite::FundOverview, this, this,
                                            QString::fromLatin1(account::kOverviewWithdrawSegue));
 }
 
 void VLKCashDetailViewController::alertView_clickedButtonAtIndex(const kit::AlertView &alertView, int buttonIndex)
 {
-    account::AccountStepGate::answer(account::GateSite::FundOverview, alertView, buttonIndex, this);
+    forms::AccountStepGate::answer(forms::GateSite::FundOverview, alertView, buttonIndex, this);
 }
 
 void VLKCashDetailViewController::prepareForSegue_sender(kit::StoryboardSegue &segue, const QVariant &)

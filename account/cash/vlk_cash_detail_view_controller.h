@@ -39,9 +39,9 @@ public:
     [[nodiscard]] platform::TableView *VLKTableView() const { return m_table.data(); }
     [[nodiscard]] QLabel *incomeUnreceiveLabel() const { return m_incomeUnreceive.data(); }
     [[nodiscard]] QLabel *incomeReceivedLabel() const { return m_incomeReceived.data(); }
-    [[nodiscard]] account::FilledButton *cashDetailButton() const { return m_cashDetailButton.data(); }
-    [[nodiscard]] account::FilledButton *rechargeButton() const { return m_rechargeButton.data(); }
-    [[nodiscard]] account::FilledButton *withDrawButton() const { return m_withDrawButton.data(); }
+    [[nodiscard]] forms::FilledButton *cashDetailButton() const { return m_cashDetailButton.data(); }
+    [[nodiscard]] forms::FilledButton *rechargeButton() const { return m_rechargeButton.data(); }
+    [[nodiscard]] forms::FilledButton *withDrawButton() const { return m_withDrawButton.data(); }
 
     // The reply's "content" (empty until it has arrived).
     [[nodiscard]] QJsonObject dataDic() const { return m_dataDic; }
@@ -76,9 +76,9 @@ private:
     QPointer<platform::TableView> m_table;
     QPointer<QLabel> m_incomeUnreceive;
     QPointer<QLabel> m_incomeReceived;
-    QPointer<account::FilledButton> m_cashDetailButton;
-    QPointer<account::FilledButton> m_rechargeButton;
-    QPointer<account::FilledButton> m_withDrawButton;
+    QPointer<forms::FilledButton> m_cashDetailButton;
+    QPointer<forms::FilledButton> m_rechargeButton;
+    QPointer<forms::FilledButton> m_withDrawButton;
     VLKCashDetailModeManager m_manager;
     QJsonObject m_dataDic;
     QJsonValue m_vouchersCount{QJsonValue::Undefined};

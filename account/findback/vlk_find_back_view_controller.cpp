@@ -19,23 +19,23 @@
 
 #include <QLineEdit>
 
-VLKFindBackViewController::VLKFindBackViewController(QObject *parent) : account::FormScreen(parent) {}
+VLKFindBackViewController::VLKFindBackViewController(QObject *parent) : forms::FormScreen(parent) {}
 
 void VLKFindBackViewController::viewDidLoad()
 {
     setTitle(QString::fromUtf8(kTitle));
     m_ButtonClickIsOK = true;
     m_phoneRow = addFieldRow(QStringLiteral("手机号"), QStringLiteral("请输入注册手机号"),
-                             account::FieldRow::Kind::Digits, QStringLiteral("phoneNumberTextField"));
-    m_codeRow = addFieldRow(QStringLiteral("验证码"), QStringLiteral("请输入验证码"), account::FieldRow::Kind::Digits,
+                             forms::FieldRow::Kind::Digits, QStringLiteral("phoneNumberTextField"));
+    m_codeRow = addFieldRow(QStringLiteral("验证码"), QStringLiteral("请输入验证码"), forms::FieldRow::Kind::Digits,
                             QStringLiteral("identifyCodeTextField"));
-    account::FilledButton *codeButton = m_codeRow->addButton(QString::fromUtf8(account::kGetCodeTitle));
+    forms::FilledButton *codeButton = m_codeRow->addButton(QString::fromUtf8(forms::kGetCodeTitle));
     codeButton->setObjectName(QStringLiteral("identifyButton"));
     connect(codeButton, &QPushButton::clicked, this, [this, codeButton] { identifyCode(codeButton); });
     connect(m_phoneRow->field(), &QLineEdit::textChanged, this,
             [this](const QString &text) { phoneNumberTextField(text); });
 
-    m_confirmButton = account::makeMainButton(QStringLiteral("下一步"));
+    m_confirmButton = forms::makeMainButton(QStringLiteral("下一步"));
     m_confirmButton->setObjectName(QStringLiteral("confirmButton"));
     connect(m_confirmButton, &QPushButton::clicked, this, [this] { confirm(); });
     addMainButton(m_confirmButton, 30);
@@ -59,27 +59,27 @@ QLineEdit *VLKFindBackViewController::identifyCodeTextField() const
     return m_codeRow ? m_codeRow->field() : nullptr;
 }
 
-account::FilledButton *VLKFindBackViewController::identifyButton() const
+forms::FilledButton *VLKFindBackViewController::identifyButton() const
 {
     return m_codeRow ? m_codeRow->button() : nullptr;
 }
 
 void VLKFindBackViewController::phoneNumberTextField(const QString &text)
 {
-    account::sms_code::followRule(identifyButton(), m_ButtonClickIsOK, Regular().isValidatePhone(text));
+    forms::sms_code::followRule(identifyButton(), m_ButtonClickIsOK, Regular().isValidatePhone(text));
 }
 
-void VLKFindBackViewController::identifyCode(account::FilledButton *sender)
+void VLKFindBackViewController::identifyCode(forms::FilledButton *sender)
 {
     VLKUrlRequest::sharedManager()->sendUpdatePwdSms(phoneNumberTextField()->text());
-    account::sms_code::setWaiting(sender);
+    forms::sms_code::setWaiting(sender);
 }
 
 void VLKFindBackViewController::registIsOk()
 {
     const sendUpdatePwdSmsInformation *store = sendUpdatePwdSmsInformation::sharedManager();
-    account::sms_code::answerCodeRequest(store->status() != 0, platform::textValue(store->content()),
-                                         identifyButton(), kit::theme::kSmsCodeActive, this,
+    forms::sms_code::answerCodeRequest(store->status() != 0, platform::textValue(store->content()),
+                                         identifyButton(), kit::theme::kCodeButtonReady, this,
                                          [this](bool ready) { m_ButtonClickIsOK = ready; });
 }
 
@@ -88,7 +88,7 @@ void VLKFindBackViewController::confirm()
     const QString phone = phoneNumberTextField()->text();
     const QString code = identifyCodeTextField()->text();
     if (phone.isEmpty() || code.isEmpty()) {
-        account::showOneButtonAlert(account::kKindTitle, QString::fromUtf8(kMissingText));
+        forms::showOneButtonAlert(account::kKindTitle, QString::fromUtf8(kMissingText));
         return;
     }
     // The number goes on with the check's reply: the field may be edited

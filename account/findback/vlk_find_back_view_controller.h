@@ -10,11 +10,11 @@
 
 class QLineEdit;
 
-namespace account {
+namespace forms {
 class FilledButton;
 }
 
-class VLKFindBackViewController final : public account::FormScreen
+class VLKFindBackViewController final : public forms::FormScreen
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VLKFindBackViewController)
@@ -31,15 +31,15 @@ public:
     // Outlets.
     [[nodiscard]] QLineEdit *phoneNumberTextField() const;
     [[nodiscard]] QLineEdit *identifyCodeTextField() const;
-    [[nodiscard]] account::FilledButton *identifyButton() const;
-    [[nodiscard]] account::FilledButton *confirmButton() const { return m_confirmButton.data(); }
+    [[nodiscard]] forms::FilledButton *identifyButton() const;
+    [[nodiscard]] forms::FilledButton *confirmButton() const { return m_confirmButton.data(); }
     [[nodiscard]] bool ButtonClickIsOK() const { return m_ButtonClickIsOK; }
     // The number the last code check was sent with.
     [[nodiscard]] QString checkedPhone() const { return m_checkedPhone; }
 
     // Actions.
     void phoneNumberTextField(const QString &text);
-    void identifyCode(account::FilledButton *sender);
+    void identifyCode(forms::FilledButton *sender);
     void confirm();
 
     // Observers of "忘记密码验证码" and "验证忘记密码验证码".
@@ -47,9 +47,9 @@ public:
     void isOk();
 
 private:
-    QPointer<account::FieldRow> m_phoneRow;
-    QPointer<account::FieldRow> m_codeRow;
-    QPointer<account::FilledButton> m_confirmButton;
+    QPointer<forms::FieldRow> m_phoneRow;
+    QPointer<forms::FieldRow> m_codeRow;
+    QPointer<forms::FilledButton> m_confirmButton;
     QString m_checkedPhone;
     bool m_ButtonClickIsOK = true;
 };

@@ -13,16 +13,16 @@
 
 #include <QLineEdit>
 
-VLKSetNewPSWViewController::VLKSetNewPSWViewController(QObject *parent) : account::FormScreen(parent) {}
+VLKSetNewPSWViewController::VLKSetNewPSWViewController(QObject *parent) : forms::FormScreen(parent) {}
 
 void VLKSetNewPSWViewController::viewDidLoad()
 {
     setTitle(QString::fromUtf8(kTitle));
     m_passwordRow = addFieldRow(QStringLiteral("新密码"), QStringLiteral("请输入新密码"),
-                                account::FieldRow::Kind::Password, QStringLiteral("passwordTextField"));
+                                forms::FieldRow::Kind::Password, QStringLiteral("passwordTextField"));
     m_confirmRow = addFieldRow(QStringLiteral("确认密码"), QStringLiteral("请再次输入新密码"),
-                               account::FieldRow::Kind::Password, QStringLiteral("confirmPasswordTextField"));
-    m_confirmButton = account::makeMainButton(QStringLiteral("确定"));
+                               forms::FieldRow::Kind::Password, QStringLiteral("confirmPasswordTextField"));
+    m_confirmButton = forms::makeMainButton(QStringLiteral("确定"));
     m_confirmButton->setObjectName(QStringLiteral("confirmButton"));
     connect(m_confirmButton, &QPushButton::clicked, this, [this] { confirm(); });
     addMainButton(m_confirmButton, 30);
@@ -48,11 +48,11 @@ void VLKSetNewPSWViewController::confirm()
     const QString password = passwordTextField()->text();
     const QString again = confirmPasswordTextField()->text();
     if (password.isEmpty() || again.isEmpty()) {
-        account::showOneButtonAlert(account::kErrorTitle, QString::fromUtf8(kMissingText));
+        forms::showOneButtonAlert(account::kErrorTitle, QString::fromUtf8(kMissingText));
         return;
     }
     if (password != again) {
-        account::showOneButtonAlert(account::kErrorTitle, QString::fromUtf8(kPasswordsDifferText));
+        forms::showOneButtonAlert(account::kErrorTitle, QString::fromUtf8(kPasswordsDifferText));
         return;
     }
     VLKUrlRequest::sharedManager()->updatePassword_password(m_userName, again);
@@ -63,10 +63,10 @@ void VLKSetNewPSWViewController::isOk()
     const updatePasswordInformation *store = updatePasswordInformation::sharedManager();
     const QString message = platform::textValue(store->content());
     if (store->status() == 0) {
-        account::showOneButtonAlert(account::kErrorTitle, message);
+        forms::showOneButtonAlert(account::kErrorTitle, message);
         return;
     }
-    account::showOneButtonAlert(account::kKindTitle, message);
+    forms::showOneButtonAlert(account::kKindTitle, message);
     if (kit::NavigationController *stack = navigationController())
         stack->popToRootViewControllerAnimated(true);
 }

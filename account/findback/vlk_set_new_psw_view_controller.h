@@ -10,11 +10,11 @@
 
 class QLineEdit;
 
-namespace account {
+namespace forms {
 class FilledButton;
 }
 
-class VLKSetNewPSWViewController final : public account::FormScreen
+class VLKSetNewPSWViewController final : public forms::FormScreen
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VLKSetNewPSWViewController)
@@ -33,15 +33,15 @@ public:
 
     [[nodiscard]] QLineEdit *passwordTextField() const;
     [[nodiscard]] QLineEdit *confirmPasswordTextField() const;
-    [[nodiscard]] account::FilledButton *confirmButton() const { return m_confirmButton.data(); }
+    [[nodiscard]] forms::FilledButton *confirmButton() const { return m_confirmButton.data(); }
 
     void confirm();
     // Observer of "修改密码".
     void isOk();
 
 private:
-    QPointer<account::FieldRow> m_passwordRow;
-    QPointer<account::FieldRow> m_confirmRow;
-    QPointer<account::FilledButton> m_confirmButton;
+    QPointer<forms::FieldRow> m_passwordRow;
+    QPointer<forms::FieldRow> m_confirmRow;
+    QPointer<forms::FilledButton> m_confirmButton;
     QString m_userName;
 };

@@ -28,9 +28,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-using account::FieldCell;
-using account::FieldRow;
-using account::FilledButton;
+using forms::FieldCell;
+using forms::FieldRow;
+using forms::FilledButton;
 
 VLKLoginTableViewController::VLKLoginTableViewController(QObject *parent)
     : views::TableViewController(platform::TableView::Style::Grouped, parent)
@@ -63,25 +63,25 @@ void VLKLoginTableViewController::viewDidLoad()
 void VLKLoginTableViewController::buildRows()
 {
     platform::TableView *table = tableView();
-    table->setBackgroundColor(kit::theme::kHomeBackground);
+    table->setBackgroundColor(kit::theme::kBackground);
     table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
 
     // Static rows: each keeps its own identifier, so the table parks them
     // instead of dropping them while the code row is hidden.
-    m_nameCell = new FieldCell(QStringLiteral("userName"), QStringLiteral("账号"), QStringLiteral("请输入手机号"),
-                               FieldRow::Kind::Digits, table);
-    m_passwordCell = new FieldCell(QStringLiteral("password"), QStringLiteral("密码"), QStringLiteral("请输入密码"),
-                                   FieldRow::Kind::Password, table);
-    m_codeCell = new FieldCell(QStringLiteral("code"), QStringLiteral("验证码"), QStringLiteral("请输入验证码"),
-                               FieldRow::Kind::Digits, table);
+    m_nameCell = new forms::FieldCell(QStringLiteral("userName"), QStringLiteral("账号"), QStringLiteral("请输入手机号"),
+                               forms::FieldRow::Kind::Digits, table);
+    m_passwordCell = new forms::FieldCell(QStringLiteral("password"), QStringLiteral("密码"), QStringLiteral("请输入密码"),
+                                   forms::FieldRow::Kind::Password, table);
+    m_codeCell = new forms::FieldCell(QStringLiteral("code"), QStringLiteral("验证码"), QStringLiteral("请输入验证码"),
+                               forms::FieldRow::Kind::Digits, table);
     m_codeCell->setObjectName(QStringLiteral("identifyCodeCell"));
-    for (FieldCell *cell : {m_nameCell.data(), m_passwordCell.data(), m_codeCell.data()})
+    for (forms::FieldCell *cell : {m_nameCell.data(), m_passwordCell.data(), m_codeCell.data()})
         cell->hide();
     userNameTextField()->setObjectName(QStringLiteral("userNameTextField"));
     userPasswordTextField()->setObjectName(QStringLiteral("userPasswordTextField"));
     identifyCodeTextField()->setObjectName(QStringLiteral("identifyCodeTextField"));
 
-    FilledButton *codeButton = m_codeCell->row()->addButton(QString::fromUtf8(account::kGetCodeTitle));
+    forms::FilledButton *codeButton = m_codeCell->row()->addButton(QString::fromUtf8(forms::kGetCodeTitle));
     codeButton->setObjectName(QStringLiteral("identifyCodeButton"));
     connect(codeButton, &QPushButton::clicked, this, [this, codeButton] { identifyCodeButton(codeButton); });
     connect(userNameTextField(), &QLineEdit::textChanged, this, [this](const QString &text) { userNumberTextView(text); });
@@ -94,14 +94,14 @@ QWidget *VLKLoginTableViewController::makeFooter()
 {
     auto *footer = new QWidget;
     footer->resize(kit::Application::shared().screenSize().width(), 150);
-    m_loginButton = account::makeMainButton(QString::fromUtf8(kTitle), footer);
+    m_loginButton = forms::makeMainButton(QString::fromUtf8(kTitle), footer);
     m_loginButton->setObjectName(QStringLiteral("loginButton"));
     connect(m_loginButton, &QPushButton::clicked, this, [this] { loginNow(m_loginButton); });
 
-    QPushButton *forgot = account::makeLinkButton(QStringLiteral("忘记密码?"), footer);
+    QPushButton *forgot = forms::makeLinkButton(QStringLiteral("忘记密码?"), footer);
     forgot->setObjectName(QStringLiteral("fogotPasswordButton"));
     connect(forgot, &QPushButton::clicked, this, [this] { fogotPasswordButton(); });
-    QPushButton *regist = account::makeLinkButton(QStringLiteral("没有账号？快速注册"), footer);
+    QPushButton *regist = forms::makeLinkButton(QStringLiteral("没有账号？快速注册"), footer);
     regist->setObjectName(QStringLiteral("registNow"));
     connect(regist, &QPushButton::clicked, this, [this] { registNow(); });
 
@@ -159,12 +159,12 @@ QLineEdit *VLKLoginTableViewController::identifyCodeTextField() const
     return m_codeCell ? m_codeCell->row()->field() : nullptr;
 }
 
-FilledButton *VLKLoginTableViewController::identifyCodeButton() const
+forms::FilledButton *VLKLoginTableViewController::identifyCodeButton() const
 {
     return m_codeCell ? m_codeCell->row()->button() : nullptr;
 }
 
-FilledButton *VLKLoginTableViewController::loginButton() const
+forms::FilledButton *VLKLoginTableViewController::loginButton() const
 {
     return m_loginButton.data();
 }
@@ -189,14 +189,14 @@ platform::TableViewCell *VLKLoginTableViewController::tableView_cellForRowAtInde
 
 void VLKLoginTableViewController::loginNow(QAbstractButton *sender)
 {
-    if (auto *button = qobject_cast<FilledButton *>(sender))
-        button->setBackgroundColor(kit::theme::kPrimary);
+    if (auto *button = qobject_cast<forms::FilledButton *>(sender))
+        button->setBackgroundColor(kit::theme::kAccent);
     const QString name = userNameTextField()->text();
     const QString password = userPasswordTextField()->text();
     const QString code = identifyCodeTextField()->text();
     switch (account::checkLoginForm(name, password, m_codeRowShown, code)) {
     case account::LoginCheck::AskForAccount:
-        account::showOneButtonAlert(account::kKindTitle, QString::fromUtf8(kMissingAccountText));
+        forms::showOneButtonAlert(account::kKindTitle, QString::fromUtf8(kMissingAccountText));
         return;
     case account::LoginCheck::AskForCode:
         HudToast::showError(QString::fromUtf8(kMissingCodeText));
@@ -227,7 +227,7 @@ void VLKLoginTableViewController::requestCallback()
         showCodeRow(true);
         HudToast::showSuccess(QString::fromUtf8(kTooManyFailuresText));
     }
-    account::showOneButtonAlert(account::kKindTitle, platform::alertMessage(store->content()));
+    forms::showOneButtonAlert(account::kKindTitle, platform::alertMessage(store->content()));
 }
 
 void VLKLoginTableViewController::userInfoIsOK()
@@ -235,7 +235,7 @@ void VLKLoginTableViewController::userInfoIsOK()
     HudToast::hideHUD();
     const getUserAccountInformation *store = getUserAccountInformation::sharedManager();
     if (store->status() == 0) {
-        account::showOneButtonAlert(account::kKindTitle, platform::alertMessage(store->content()));
+        forms::showOneButtonAlert(account::kKindTitle, platform::alertMessage(store->content()));
         return;
     }
     // Only the screen itself leaves: a summary that arrives while another
@@ -248,20 +248,20 @@ void VLKLoginTableViewController::userInfoIsOK()
 
 void VLKLoginTableViewController::userNumberTextView(const QString &text)
 {
-    account::sms_code::followRule(identifyCodeButton(), m_ButtonClickIsOK, Regular().isValidatePhone(text));
+    forms::sms_code::followRule(identifyCodeButton(), m_ButtonClickIsOK, Regular().isValidatePhone(text));
 }
 
-void VLKLoginTableViewController::identifyCodeButton(FilledButton *sender)
+void VLKLoginTableViewController::identifyCodeButton(forms::FilledButton *sender)
 {
     VLKUrlRequest::sharedManager()->sendLoginSms(userNameTextField()->text());
-    account::sms_code::setWaiting(sender);
+    forms::sms_code::setWaiting(sender);
 }
 
 void VLKLoginTableViewController::LoginSms()
 {
     const sendLoginSmsInformation *store = sendLoginSmsInformation::sharedManager();
-    account::sms_code::answerCodeRequest(store->status() != 0, platform::textValue(store->content()),
-                                         identifyCodeButton(), kit::theme::kSmsCodeSignInIdle, this,
+    forms::sms_code::answerCodeRequest(store->status() != 0, platform::textValue(store->content()),
+                                         identifyCodeButton(), kit::theme::kSignInCodeButtonReady, this,
                                          [this](bool ready) { m_ButtonClickIsOK = ready; });
 }
 

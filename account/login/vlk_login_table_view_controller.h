@@ -13,10 +13,10 @@
 class QAbstractButton;
 class QLineEdit;
 
-namespace account {
+namespace forms {
 class FieldCell;
 class FilledButton;
-} // namespace account
+} // namespace forms
 
 class VLKLoginTableViewController final : public views::TableViewController
 {
@@ -40,8 +40,8 @@ public:
     [[nodiscard]] QLineEdit *userPasswordTextField() const;
     [[nodiscard]] platform::TableViewCell *identifyCodeCell() const;
     [[nodiscard]] QLineEdit *identifyCodeTextField() const;
-    [[nodiscard]] account::FilledButton *identifyCodeButton() const;
-    [[nodiscard]] account::FilledButton *loginButton() const;
+    [[nodiscard]] forms::FilledButton *identifyCodeButton() const;
+    [[nodiscard]] forms::FilledButton *loginButton() const;
 
     // The failure count last reported by the server (from "faulse").
     [[nodiscard]] int faulse() const { return m_faulse; }
@@ -52,7 +52,7 @@ public:
 
     // Actions.
     void loginNow(QAbstractButton *sender);
-    void identifyCodeButton(account::FilledButton *sender);
+    void identifyCodeButton(forms::FilledButton *sender);
     void userNumberTextView(const QString &text);
     void registNow();
     void registButton();
@@ -78,10 +78,10 @@ private:
     QWidget *makeFooter();
     void showCodeRow(bool shown);
 
-    QPointer<account::FieldCell> m_nameCell;
-    QPointer<account::FieldCell> m_passwordCell;
-    QPointer<account::FieldCell> m_codeCell;
-    QPointer<account::FilledButton> m_loginButton;
+    QPointer<forms::FieldCell> m_nameCell;
+    QPointer<forms::FieldCell> m_passwordCell;
+    QPointer<forms::FieldCell> m_codeCell;
+    QPointer<forms::FilledButton> m_loginButton;
     int m_faulse = 0;
     bool m_ButtonClickIsOK = true;
     bool m_codeRowShown = false;

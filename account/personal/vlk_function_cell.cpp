@@ -2,6 +2,7 @@
 
 #include "platform/kit/image_named.h"
 #include "platform/kit/plain_text.h"
+#include "platform/kit/theme.h"
 
 #include <QGridLayout>
 #include <QPainter>
@@ -49,8 +50,9 @@ VLKFunctionCell::VLKFunctionCell(QWidget *parent)
         button->setIconSize(QSize(36, 36));
         kit::setButtonTitle(button, QString::fromUtf8(item.title));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        button->setStyleSheet(QStringLiteral("QToolButton { border: none; color: rgb(70,70,70); font-size: 14px; }"
-                                             "QToolButton:pressed { background: rgb(235,235,235); }"));
+        button->setStyleSheet(QStringLiteral("QToolButton { border: none; color: %1; font-size: 14px; }"
+                                             "QToolButton:pressed { background: %2; }")
+                                  .arg(kit::css(kit::theme::kMenuText), kit::css(kit::theme::kPressedBackground)));
         grid->addWidget(button, index / kColumns, index % kColumns);
         this->*item.outlet = button;
         ++index;
@@ -68,7 +70,7 @@ void VLKFunctionCell::paintEvent(QPaintEvent *event)
     platform::TableViewCell::paintEvent(event);
     // Hairlines between the grid's cells.
     QPainter painter(this);
-    painter.setPen(QColor(232, 232, 232));
+    painter.setPen(kit::theme::kGridRule);
     const int w = width();
     const int h = height();
     for (int i = 1; i < kColumns; ++i) {

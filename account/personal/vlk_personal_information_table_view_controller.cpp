@@ -37,9 +37,6 @@
 
 namespace {
 
-// Text and tint of the amounts and the sign-out button.
-const QColor kCaptionGrey(140, 140, 140);
-
 // The balance area: its sign-in cover always spans it.
 class BalanceHeader final : public QWidget
 {
@@ -105,7 +102,7 @@ void VLKPersonalInformationTableViewController::viewDidLoad()
 {
     setTitle(QString::fromUtf8(kTitle));
     platform::TableView *table = tableView();
-    table->setBackgroundColor(kit::theme::kHomeBackground);
+    table->setBackgroundColor(kit::theme::kBackground);
     table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     table->setTableHeaderView(makeBalanceHeader());
     table->reloadData();
@@ -134,7 +131,7 @@ QWidget *VLKPersonalInformationTableViewController::makeBalanceHeader()
     connect(m_userHeadImageButton, &QPushButton::clicked, this,
             [this] { userHeadImageButton(m_userHeadImageButton.data()); });
     m_userNameLabel = kit::makeLabel({.parent = header, .name = "userNameLabel", .size = 16,
-                                      .color = kit::theme::kDarkText, .alignment = Qt::AlignCenter});
+                                      .color = kit::theme::kText, .alignment = Qt::AlignCenter});
     m_userNameLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     m_quitButton = new QPushButton(header);
@@ -144,16 +141,16 @@ QWidget *VLKPersonalInformationTableViewController::makeBalanceHeader()
     m_quitButton->setFocusPolicy(Qt::TabFocus);
     m_quitButton->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; border: none; background: transparent; font-size: 14px; }")
-            .arg(kit::theme::kAmountRed.name()));
+            .arg(kit::css(kit::theme::kAmount)));
     connect(m_quitButton, &QPushButton::clicked, this, [this] { quiteButton(); });
 
     m_totalAssetLabel = kit::makeLabel({.parent = header, .name = "totalAssetLabel", .size = 30,
-                                        .color = kit::theme::kAmountRed, .alignment = Qt::AlignCenter});
+                                        .color = kit::theme::kAmount, .alignment = Qt::AlignCenter});
     m_AccumulateBbenefitLabel = kit::makeLabel({.parent = header, .name = "AccumulateBbenefitLabel", .size = 15,
-                                                .color = kit::theme::kDarkText, .alignment = Qt::AlignCenter});
+                                                .color = kit::theme::kText, .alignment = Qt::AlignCenter});
     m_availableCashLabel = kit::makeLabel({.parent = header, .name = "availableCashLabel", .size = 15,
-                                           .color = kit::theme::kDarkText, .alignment = Qt::AlignCenter});
-    m_voucher = kit::makeLabel({.parent = header, .name = "voucher", .size = 15, .color = kit::theme::kDarkText,
+                                           .color = kit::theme::kText, .alignment = Qt::AlignCenter});
+    m_voucher = kit::makeLabel({.parent = header, .name = "voucher", .size = 15, .color = kit::theme::kText,
                                 .alignment = Qt::AlignCenter});
     m_voucherButton = new QPushButton(header);
     m_voucherButton->setObjectName(QStringLiteral("voucherButton"));
@@ -161,7 +158,7 @@ QWidget *VLKPersonalInformationTableViewController::makeBalanceHeader()
     m_voucherButton->setFocusPolicy(Qt::TabFocus);
     m_voucherButton->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; border: none; background: transparent; font-size: 15px; }")
-            .arg(kit::theme::kAmountRed.name()));
+            .arg(kit::css(kit::theme::kAmount)));
     connect(m_voucherButton, &QPushButton::clicked, this, [this] { voucherButton(m_voucherButton.data()); });
 
     auto *top = new QHBoxLayout;
@@ -186,7 +183,8 @@ QWidget *VLKPersonalInformationTableViewController::makeBalanceHeader()
     int column = 0;
     for (const auto &c : columns) {
         figures->addWidget(kit::makeLabel({.parent = header, .text = QString::fromUtf8(c.caption), .size = 11,
-                                           .color = kCaptionGrey, .alignment = Qt::AlignCenter}), 0, column);
+                                           .color = kit::theme::kQuietCaptionText, .alignment = Qt::AlignCenter}),
+                           0, column);
         figures->addWidget(c.value, 1, column, Qt::AlignHCenter);
         ++column;
     }
@@ -196,7 +194,7 @@ QWidget *VLKPersonalInformationTableViewController::makeBalanceHeader()
     layout->setSpacing(4);
     layout->addLayout(top);
     layout->addWidget(kit::makeLabel({.parent = header, .text = QStringLiteral("总资产(元)"), .size = 12,
-                                      .color = kCaptionGrey, .alignment = Qt::AlignCenter}));
+                                      .color = kit::theme::kQuietCaptionText, .alignment = Qt::AlignCenter}));
     layout->addWidget(m_totalAssetLabel);
     layout->addStretch(1);
     layout->addLayout(figures);
@@ -217,7 +215,7 @@ void VLKPersonalInformationTableViewController::makePlaceholder()
     cover->setParent(m_loginStatusView);
     cover->setGeometry(0, 0, m_loginStatusView->width(), m_loginStatusView->height() + 15);
     cover->hide();
-    account::FilledButton *button = m_login->loginButton();
+    forms::FilledButton *button = m_login->loginButton();
     connect(button, &QPushButton::clicked, this, [this, button] { login(button); });
 }
 
@@ -307,26 +305,26 @@ void VLKPersonalInformationTableViewController::userHeadImageButton(QAbstractBut
 
 void VLKPersonalInformationTableViewController::recharge()
 {
-    account::AccountStepGate::performGated(account::GateSite::AccountTab, this, this,
+    forms::AccountStepGate::performGated(forms::GateSite::AccountTab, this, this,
                                            QString::fromLatin1(account::kRechargeSegue));
 }
 
 void VLKPersonalInformationTableViewController::withDraw()
 {
-    account::AccountStepGate::performGated(account::GateSite::AccountTab, this, this,
+    forms::AccountStepGate::performGated(forms::GateSite::AccountTab, this, this,
                                            QString::fromLatin1(account::kWithdrawSegue));
 }
 
 void VLKPersonalInformationTableViewController::cashDetail()
 {
-    account::AccountStepGate::performGated(account::GateSite::AccountTab, this, this,
+    forms::AccountStepGate::performGated(forms::GateSite::AccountTab, this, this,
                                            QString::fromLatin1(account::kBankcardSegue));
 }
 
 void VLKPersonalInformationTableViewController::performSignedIn(const char *segue)
 {
     const bool signedIn = VLKUser::shareUser()->isLoad();
-    performSegueWithIdentifier_sender(QString::fromLatin1(signedIn ? segue : account::kLoginSegue));
+    performSegueWithIdentifier_sender(QString::fromLatin1(signedIn ? segue : forms::kLoginSegue));
 }
 
 void VLKPersonalInformationTableViewController::investmentRecord()
@@ -367,7 +365,7 @@ void VLKPersonalInformationTableViewController::voucherButton(QAbstractButton *)
 
 void VLKPersonalInformationTableViewController::login(QAbstractButton *)
 {
-    performSegueWithIdentifier_sender(QString::fromLatin1(account::kLoginSegue));
+    performSegueWithIdentifier_sender(QString::fromLatin1(forms::kLoginSegue));
 }
 
 void VLKPersonalInformationTableViewController::quiteButton()
@@ -393,7 +391,7 @@ void VLKPersonalInformationTableViewController::userInfoIsOK()
         textVoluation();
         return;
     }
-    account::showOneButtonAlert(account::kKindTitle, platform::alertMessage(store->content()));
+    forms::showOneButtonAlert(account::kKindTitle, platform::alertMessage(store->content()));
 }
 
 void VLKPersonalInformationTableViewController::textVoluation()
@@ -414,5 +412,5 @@ void VLKPersonalInformationTableViewController::textVoluation()
 void VLKPersonalInformationTableViewController::alertView_clickedButtonAtIndex(const kit::AlertView &alertView,
                                                                               int buttonIndex)
 {
-    account::AccountStepGate::answer(account::GateSite::AccountTab, alertView, buttonIndex, this);
+    forms::AccountStepGate::answer(forms::GateSite::AccountTab, alertView, buttonIndex, this);
 }

@@ -18,7 +18,7 @@ VLKPersonalInfroamtionViewController::VLKPersonalInfroamtionViewController(QObje
 QWidget *VLKPersonalInfroamtionViewController::loadView()
 {
     auto *view = new QWidget;
-    kit::setBackgroundColor(view, kit::theme::kPrimary);
+    kit::setBackgroundColor(view, kit::theme::kAccent);
 
     auto *avatar = new platform::ImageView(kit::imageNamed(QStringLiteral("userHead")).toImage(), view);
     avatar->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
@@ -26,10 +26,10 @@ QWidget *VLKPersonalInfroamtionViewController::loadView()
     QLabel *hint = kit::makeLabel({.parent = view, .text = QStringLiteral("登录后可查看账户资产"), .size = 14, .color = Qt::white,
                                    .alignment = Qt::AlignCenter});
 
-    m_loginButton = new account::FilledButton(QStringLiteral("登录 / 注册"), view);
+    m_loginButton = new forms::FilledButton(QStringLiteral("登录 / 注册"), view);
     m_loginButton->setObjectName(QStringLiteral("loginButton"));
     m_loginButton->setBackgroundColor(Qt::white);
-    m_loginButton->setTitleColor(kit::theme::kPrimary);
+    m_loginButton->setTitleColor(kit::theme::kAccent);
     m_loginButton->setCornerRadius(17);
     m_loginButton->setFixedSize(140, 34);
 
@@ -43,7 +43,7 @@ QWidget *VLKPersonalInfroamtionViewController::loadView()
     return view;
 }
 
-account::FilledButton *VLKPersonalInfroamtionViewController::loginButton()
+forms::FilledButton *VLKPersonalInfroamtionViewController::loginButton()
 {
     view();
     return m_loginButton.data();

@@ -7,7 +7,7 @@
 
 #include <QPointer>
 
-namespace account {
+namespace forms {
 class FilledButton;
 }
 
@@ -19,11 +19,11 @@ public:
     explicit VLKPersonalInfroamtionViewController(QObject *parent = nullptr);
 
     // Loads the view when needed.
-    [[nodiscard]] account::FilledButton *loginButton();
+    [[nodiscard]] forms::FilledButton *loginButton();
 
 protected:
     QWidget *loadView() override;
 
 private:
-    QPointer<account::FilledButton> m_loginButton;
+    QPointer<forms::FilledButton> m_loginButton;
 };

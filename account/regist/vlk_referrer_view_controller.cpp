@@ -14,18 +14,18 @@
 #include "server/session_cookies.h"
 #include "server/vlk_url_request.h"
 
-VLKReferrerViewController::VLKReferrerViewController(QObject *parent) : account::FormScreen(parent) {}
+VLKReferrerViewController::VLKReferrerViewController(QObject *parent) : forms::FormScreen(parent) {}
 
 void VLKReferrerViewController::viewDidLoad()
 {
     setTitle(QString::fromUtf8(kTitle));
     m_referrerRow = addFieldRow(QStringLiteral("推荐人"), QStringLiteral("请输入推荐人手机号（选填）"),
-                                account::FieldRow::Kind::Digits, QStringLiteral("referrerTextField"));
-    account::FilledButton *finish = account::makeMainButton(QStringLiteral("完成"));
+                                forms::FieldRow::Kind::Digits, QStringLiteral("referrerTextField"));
+    forms::FilledButton *finish = forms::makeMainButton(QStringLiteral("完成"));
     finish->setObjectName(QStringLiteral("registFinished"));
     connect(finish, &QPushButton::clicked, this, [this] { registFinished(); });
     addMainButton(finish, 30);
-    QPushButton *staff = account::makeLinkButton(QStringLiteral("我是员工，进入员工通道"));
+    QPushButton *staff = forms::makeLinkButton(QStringLiteral("我是员工，进入员工通道"));
     staff->setObjectName(QStringLiteral("staffOnlyButton"));
     connect(staff, &QPushButton::clicked, this, [this] { staffOnlyButton(); });
     addButton(staff, 12);
@@ -71,7 +71,7 @@ void VLKReferrerViewController::RegisterIsOk()
         return;
     const introducerInformation *store = introducerInformation::sharedManager();
     if (store->status() == 0) {
-        account::showOneButtonAlert(account::kErrorTitle, platform::alertMessage(store->content()));
+        forms::showOneButtonAlert(account::kErrorTitle, platform::alertMessage(store->content()));
         return;
     }
     // Sender 1: the reply posts "注册后自动登录", which a sign-in screen

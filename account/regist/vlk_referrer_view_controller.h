@@ -12,7 +12,7 @@
 
 class QLineEdit;
 
-class VLKReferrerViewController final : public account::FormScreen
+class VLKReferrerViewController final : public forms::FormScreen
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VLKReferrerViewController)
@@ -42,6 +42,6 @@ private:
     // This screen is the top of its navigation stack.
     [[nodiscard]] bool isOnTop() const;
 
-    QPointer<account::FieldRow> m_referrerRow;
+    QPointer<forms::FieldRow> m_referrerRow;
     QVariantMap m_userDic;
 };

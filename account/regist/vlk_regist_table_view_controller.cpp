@@ -13,8 +13,8 @@
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
 #include "platform/kit/key_navigation.h"
+#include "platform/kit/label.h"
 #include "platform/kit/navigation_controller.h"
-#include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
 #include "platform/kit/theme.h"
 #include "server/notification_names.h"
@@ -30,8 +30,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-using account::FieldRow;
-using account::FilledButton;
+using forms::FieldRow;
+using forms::FilledButton;
 
 namespace {
 enum FormRow { kPhoneRow, kPasswordRow, kReconfirmRow, kCodeRow };
@@ -63,7 +63,7 @@ void VLKRegistTableViewController::viewDidLoad()
 void VLKRegistTableViewController::buildForm()
 {
     platform::TableView *table = tableView();
-    table->setBackgroundColor(kit::theme::kHomeBackground);
+    table->setBackgroundColor(kit::theme::kBackground);
     table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
 
     m_formCell = new platform::TableViewCell(platform::TableViewCell::Style::Default, QStringLiteral("form"), table);
@@ -76,22 +76,22 @@ void VLKRegistTableViewController::buildForm()
     {
         const char *title;
         const char *placeholder;
-        FieldRow::Kind kind;
+        forms::FieldRow::Kind kind;
         const char *name;
     } rows[] = {
-        {"手机号", "请输入手机号", FieldRow::Kind::Digits, "userNameTextField"},
-        {"密码", "请输入密码", FieldRow::Kind::Password, "userPasswordTextField"},
-        {"确认密码", "请再次输入密码", FieldRow::Kind::Password, "reconfirmPasswordTextField"},
-        {"验证码", "请输入验证码", FieldRow::Kind::Digits, "identifyingCodeTextField"},
+        {"手机号", "请输入手机号", forms::FieldRow::Kind::Digits, "userNameTextField"},
+        {"密码", "请输入密码", forms::FieldRow::Kind::Password, "userPasswordTextField"},
+        {"确认密码", "请再次输入密码", forms::FieldRow::Kind::Password, "reconfirmPasswordTextField"},
+        {"验证码", "请输入验证码", forms::FieldRow::Kind::Digits, "identifyingCodeTextField"},
     };
     for (const auto &row : rows) {
         if (!m_rows.isEmpty()) {
             auto *line = new QFrame(m_formCell->contentView());
             line->setFixedHeight(1);
-            line->setStyleSheet(QStringLiteral("background: rgb(230,230,230);"));
+            line->setStyleSheet(QStringLiteral("background: %1;").arg(kit::css(kit::theme::kSeparator)));
             column->addWidget(line);
         }
-        auto *fieldRow = new FieldRow(QString::fromUtf8(row.title), QString::fromUtf8(row.placeholder), row.kind,
+        auto *fieldRow = new forms::FieldRow(QString::fromUtf8(row.title), QString::fromUtf8(row.placeholder), row.kind,
                                       m_formCell->contentView());
         fieldRow->setFixedHeight(kRowHeight - 1);
         fieldRow->field()->setObjectName(QString::fromLatin1(row.name));
@@ -105,7 +105,7 @@ void VLKRegistTableViewController::buildForm()
     connect(fieldAt(kReconfirmRow), &QLineEdit::textChanged, this, [this](const QString &t) { reconfirm(t); });
     connect(fieldAt(kCodeRow), &QLineEdit::textChanged, this, [this](const QString &t) { identifierCode(t); });
 
-    FilledButton *codeButton = m_rows.at(kCodeRow)->addButton(QString::fromUtf8(account::kGetCodeTitle));
+    forms::FilledButton *codeButton = m_rows.at(kCodeRow)->addButton(QString::fromUtf8(forms::kGetCodeTitle));
     codeButton->setObjectName(QStringLiteral("identifyingCodeButton"));
     connect(codeButton, &QPushButton::clicked, this, [this, codeButton] { getIdentifierCode(codeButton); });
 
@@ -125,15 +125,15 @@ QWidget *VLKRegistTableViewController::makeFooter()
     // The agreement starts ticked.
     check->setChecked(true);
     m_readProtocolButton = check;
-    QLabel *agree = kit::plainLabel(QStringLiteral("我已阅读并同意"), footer);
-    QPushButton *agreement = account::makeLinkButton(QStringLiteral("《注册协议》"), footer);
+    QLabel *agree = kit::makeLabel({.parent = footer, .text = QStringLiteral("我已阅读并同意")});
+    QPushButton *agreement = forms::makeLinkButton(QStringLiteral("《注册协议》"), footer);
     agreement->setObjectName(QStringLiteral("userProtocol"));
     connect(agreement, &QPushButton::clicked, this, [this] { userProtocol(); });
     QFont small = agree->font();
     small.setPixelSize(14);
     agree->setFont(small);
 
-    m_registButton = account::makeMainButton(QString::fromUtf8(kTitle), footer);
+    m_registButton = forms::makeMainButton(QString::fromUtf8(kTitle), footer);
     m_registButton->setObjectName(QStringLiteral("registButton"));
     connect(m_registButton, &QPushButton::clicked, this, [this] { regist(); });
 
@@ -154,13 +154,13 @@ QWidget *VLKRegistTableViewController::makeFooter()
 
 QLineEdit *VLKRegistTableViewController::fieldAt(int index) const
 {
-    const FieldRow *row = m_rows.value(index).data();
+    const forms::FieldRow *row = m_rows.value(index).data();
     return row ? row->field() : nullptr;
 }
 
-FilledButton *VLKRegistTableViewController::identifyingCodeButton() const
+forms::FilledButton *VLKRegistTableViewController::identifyingCodeButton() const
 {
-    const FieldRow *row = m_rows.value(kCodeRow).data();
+    const forms::FieldRow *row = m_rows.value(kCodeRow).data();
     return row ? row->button() : nullptr;
 }
 
@@ -169,7 +169,7 @@ QAbstractButton *VLKRegistTableViewController::readProtocolButton() const
     return m_readProtocolButton.data();
 }
 
-FilledButton *VLKRegistTableViewController::registButton() const
+forms::FilledButton *VLKRegistTableViewController::registButton() const
 {
     return m_registButton.data();
 }
@@ -205,15 +205,15 @@ void VLKRegistTableViewController::identifierCode(const QString &text)
 
 void VLKRegistTableViewController::updateCodeButton(bool passwordEdited)
 {
-    account::sms_code::followRule(
+    forms::sms_code::followRule(
         identifyingCodeButton(), m_ButtonClickIsOK,
         account::registCodeButtonValid(m_userName, m_userPassword, m_reconfirmPassword, passwordEdited));
 }
 
-void VLKRegistTableViewController::getIdentifierCode(FilledButton *sender)
+void VLKRegistTableViewController::getIdentifierCode(forms::FilledButton *sender)
 {
     VLKUrlRequest::sharedManager()->sendRegisterSmsPhone(m_userName);
-    account::sms_code::setWaiting(sender);
+    forms::sms_code::setWaiting(sender);
 }
 
 void VLKRegistTableViewController::selectionButton()
@@ -243,7 +243,7 @@ void VLKRegistTableViewController::regist()
     form.reconfirmPassword = m_reconfirmPassword;
     const account::RegistCheck check = account::checkRegistForm(form);
     if (check != account::RegistCheck::Send) {
-        account::showOneButtonAlert(account::kKindTitle, account::registCheckMessage(check));
+        forms::showOneButtonAlert(account::kKindTitle, account::registCheckMessage(check));
         return;
     }
     // A form sent anew (back from the referrer screen) is a new registration.
@@ -255,8 +255,8 @@ void VLKRegistTableViewController::regist()
 void VLKRegistTableViewController::sendidentifyingCodeIsOk()
 {
     const sendRegisterSmsInformation *store = sendRegisterSmsInformation::sharedManager();
-    account::sms_code::answerCodeRequest(store->status() != 0, platform::textValue(store->content()),
-                                         identifyingCodeButton(), kit::theme::kSmsCodeActive, this,
+    forms::sms_code::answerCodeRequest(store->status() != 0, platform::textValue(store->content()),
+                                         identifyingCodeButton(), kit::theme::kCodeButtonReady, this,
                                          [this](bool ready) { m_ButtonClickIsOK = ready; });
 }
 
@@ -283,7 +283,7 @@ void VLKRegistTableViewController::registIsOK()
     HudToast::hideHUD();
     const doRegisterInformation *store = doRegisterInformation::sharedManager();
     if (store->status() == 0) {
-        account::showOneButtonAlert(account::kErrorTitle, platform::textValue(store->content()));
+        forms::showOneButtonAlert(account::kErrorTitle, platform::textValue(store->content()));
         return;
     }
     m_registered = true;
@@ -298,7 +298,7 @@ void VLKRegistTableViewController::registIsOK()
     VLKSafeCenterRequest().setTasteCash_complete({{position, QStringLiteral("1")}, {device, ios}},
                                                  [](bool, const QJsonValue &content) {
                                                      HudToast::hideHUD();
-                                                     account::showOneButtonAlert(account::kNoticeTitle,
+                                                     forms::showOneButtonAlert(account::kNoticeTitle,
                                                                                  account::grantDescription(content),
                                                                                  account::kTasteCashAlertTag);
                                                      if (!content.isObject())

@@ -12,10 +12,10 @@
 class QAbstractButton;
 class QLineEdit;
 
-namespace account {
+namespace forms {
 class FieldRow;
 class FilledButton;
-} // namespace account
+} // namespace forms
 
 class VLKRegistTableViewController final : public views::TableViewController
 {
@@ -40,9 +40,9 @@ public:
     [[nodiscard]] bool ButtonClickIsOK() const { return m_ButtonClickIsOK; }
 
     // Outlets.
-    [[nodiscard]] account::FilledButton *identifyingCodeButton() const;
+    [[nodiscard]] forms::FilledButton *identifyingCodeButton() const;
     [[nodiscard]] QAbstractButton *readProtocolButton() const;
-    [[nodiscard]] account::FilledButton *registButton() const;
+    [[nodiscard]] forms::FilledButton *registButton() const;
     // The four form fields in order: phone, password, password again, code.
     [[nodiscard]] QLineEdit *fieldAt(int index) const;
 
@@ -51,7 +51,7 @@ public:
     void userPassword(const QString &text);
     void reconfirm(const QString &text);
     void identifierCode(const QString &text);
-    void getIdentifierCode(account::FilledButton *sender);
+    void getIdentifierCode(forms::FilledButton *sender);
     void selectionButton();
     void userProtocol();
     void regist();
@@ -76,9 +76,9 @@ private:
     void updateCodeButton(bool passwordEdited);
 
     QPointer<platform::TableViewCell> m_formCell;
-    QList<QPointer<account::FieldRow>> m_rows;
+    QList<QPointer<forms::FieldRow>> m_rows;
     QPointer<QAbstractButton> m_readProtocolButton;
-    QPointer<account::FilledButton> m_registButton;
+    QPointer<forms::FilledButton> m_registButton;
     QString m_userName;
     QString m_userPassword;
     QString m_reconfirmPassword;

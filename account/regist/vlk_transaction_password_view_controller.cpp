@@ -15,7 +15,7 @@
 #include "server/vlk_url_request.h"
 
 VLKTransactionPasswordViewController::VLKTransactionPasswordViewController(QObject *parent)
-    : account::FormScreen(parent)
+    : forms::FormScreen(parent)
 {
     setHidesBottomBarWhenPushed(true);
 }
@@ -23,10 +23,10 @@ VLKTransactionPasswordViewController::VLKTransactionPasswordViewController(QObje
 void VLKTransactionPasswordViewController::viewDidLoad()
 {
     m_passwordRow = addFieldRow(QStringLiteral("交易密码"), QStringLiteral("请输入交易密码"),
-                                account::FieldRow::Kind::Password, QStringLiteral("transactionPasswordTextField"));
+                                forms::FieldRow::Kind::Password, QStringLiteral("transactionPasswordTextField"));
     m_againRow = addFieldRow(QStringLiteral("确认密码"), QStringLiteral("请再次输入交易密码"),
-                             account::FieldRow::Kind::Password, QStringLiteral("reconfirmTransactionPSWTextField"));
-    account::FilledButton *confirm = account::makeMainButton(QStringLiteral("确定"));
+                             forms::FieldRow::Kind::Password, QStringLiteral("reconfirmTransactionPSWTextField"));
+    forms::FilledButton *confirm = forms::makeMainButton(QStringLiteral("确定"));
     confirm->setObjectName(QStringLiteral("registButton"));
     connect(confirm, &QPushButton::clicked, this, [this] { registButton(); });
     addMainButton(confirm, 30);
@@ -60,7 +60,7 @@ void VLKTransactionPasswordViewController::registButton()
     case account::TradePasswordCheck::Nothing:
         return;
     case account::TradePasswordCheck::PasswordsDiffer:
-        account::showOneButtonAlert(account::kErrorTitle, QString::fromUtf8(kPasswordsDifferText));
+        forms::showOneButtonAlert(account::kErrorTitle, QString::fromUtf8(kPasswordsDifferText));
         return;
     case account::TradePasswordCheck::Send:
         break;
@@ -74,7 +74,7 @@ void VLKTransactionPasswordViewController::TransactionPasswordIsOk()
     HudToast::hideHUD();
     const setPayPasswordInformation *store = setPayPasswordInformation::sharedManager();
     if (store->status() == 0) {
-        account::showOneButtonAlert(account::kErrorTitle, platform::textValue(store->content()));
+        forms::showOneButtonAlert(account::kErrorTitle, platform::textValue(store->content()));
         return;
     }
     performSegueWithIdentifier_sender(QString::fromLatin1(account::kReferrerSegue), m_userDic);

@@ -11,7 +11,7 @@
 
 class QLineEdit;
 
-class VLKTransactionPasswordViewController final : public account::FormScreen
+class VLKTransactionPasswordViewController final : public forms::FormScreen
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VLKTransactionPasswordViewController)
@@ -39,7 +39,7 @@ public:
     void TransactionPasswordIsOk();
 
 private:
-    QPointer<account::FieldRow> m_passwordRow;
-    QPointer<account::FieldRow> m_againRow;
+    QPointer<forms::FieldRow> m_passwordRow;
+    QPointer<forms::FieldRow> m_againRow;
     QVariantMap m_userDic;
 };

@@ -27,19 +27,19 @@ SecurityTableViewController::SecurityTableViewController(QObject *parent)
 
 FormFooter setUpForm(platform::TableView *table, const QString &confirmTitle, FooterKind kind)
 {
-    table->setBackgroundColor(kit::theme::kHomeBackground);
+    table->setBackgroundColor(kit::theme::kBackground);
     table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     FormFooter footer;
     footer.view = new QWidget;
     footer.view->resize(kit::Application::shared().screenSize().width(), kind == FooterKind::Plain ? 100 : 140);
-    footer.confirmButton = makeMainButton(confirmTitle, footer.view);
+    footer.confirmButton = forms::makeMainButton(confirmTitle, footer.view);
     footer.confirmButton->setObjectName(QStringLiteral("confirmButton"));
     auto *layout = new QVBoxLayout(footer.view);
     layout->setContentsMargins(15, 30, 15, 0);
     layout->setSpacing(12);
     layout->addWidget(footer.confirmButton);
     if (kind == FooterKind::CompletionStep) {
-        footer.reviewOtherButton = makeLinkButton(QStringLiteral("先去逛逛"), footer.view);
+        footer.reviewOtherButton = forms::makeLinkButton(QStringLiteral("先去逛逛"), footer.view);
         footer.reviewOtherButton->setObjectName(QStringLiteral("reviewOtherButton"));
         layout->addWidget(footer.reviewOtherButton, 0, Qt::AlignHCenter);
     }
@@ -51,20 +51,20 @@ FormFooter setUpForm(platform::TableView *table, const QString &confirmTitle, Fo
 
 void setUpCodeRow(VLKSmsNumberTableViewCell *cell, QObject *context,
                   const std::function<void(const QString &)> &codeEdited,
-                  const std::function<void(FilledButton *)> &tapped)
+                  const std::function<void(forms::FilledButton *)> &tapped)
 {
-    kit::setPlainText(cell->tittleLabel, QString::fromUtf8(kGetCodeTitle));
+    kit::setPlainText(cell->tittleLabel, QString::fromUtf8(forms::kGetCodeTitle));
     cell->SmsNumTextField->setPlaceholderText(QStringLiteral("请输入验证码"));
     cell->SmsNumTextField->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     QObject::connect(cell->SmsNumTextField, &QLineEdit::textChanged, context, codeEdited);
-    FilledButton *button = cell->SmsNumBtn;
-    sms_code::setWaiting(button);
+    forms::FilledButton *button = cell->SmsNumBtn;
+    forms::sms_code::setWaiting(button);
     QObject::connect(button, &QPushButton::clicked, context, [button, tapped] { tapped(button); });
 }
 
 void showNotice(const QString &message)
 {
-    showOneButtonAlert(kNoticeTitle, message, 0, kAcknowledgeButton);
+    forms::showOneButtonAlert(kNoticeTitle, message, 0, kAcknowledgeButton);
 }
 
 void showUntitledAlert(const QString &message)

@@ -18,7 +18,7 @@ namespace platform {
 class TableView;
 }
 
-namespace account {
+namespace forms {
 class FilledButton;
 }
 
@@ -34,9 +34,9 @@ public:
 
 struct FormFooter
 {
-    QWidget *view = nullptr;             // the table's footer (owned by the table once set)
-    FilledButton *confirmButton = nullptr; // object name "confirmButton"
-    QPushButton *reviewOtherButton = nullptr; // object name "reviewOtherButton"; completion steps only
+    QWidget *view = nullptr;                      // the table's footer (owned by the table once set)
+    forms::FilledButton *confirmButton = nullptr; // object name "confirmButton"
+    QPushButton *reviewOtherButton = nullptr;     // object name "reviewOtherButton"; completion steps only
 };
 
 enum class FooterKind { Plain, CompletionStep };
@@ -50,7 +50,7 @@ FormFooter setUpForm(platform::TableView *table, const QString &confirmTitle, Fo
 // while `context` lives.
 void setUpCodeRow(VLKSmsNumberTableViewCell *cell, QObject *context,
                   const std::function<void(const QString &)> &codeEdited,
-                  const std::function<void(FilledButton *)> &tapped);
+                  const std::function<void(forms::FilledButton *)> &tapped);
 
 // The alert "提示" with the message and the one button "确认", answered by
 // nobody.

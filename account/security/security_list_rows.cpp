@@ -45,7 +45,7 @@ bool hasPhone(const QJsonValue &phone)
 
 int securitySectionCount(int step)
 {
-    return step == AccountStepGate::kCompleteStep ? kAllSections : kBaseSections;
+    return step == forms::AccountStepGate::kCompleteStep ? kAllSections : kBaseSections;
 }
 
 SecurityRow securityRow(int section, const SecurityListUser &user)
@@ -96,7 +96,7 @@ SecurityTap securityTap(int section, const SecurityListUser &user)
             return {};
         return {SecurityTapKind::Segue, QString::fromUtf8(kAuthenticationSegue), {}};
     case 2:
-        if (user.step == AccountStepGate::kCompleteStep)
+        if (user.step == forms::AccountStepGate::kCompleteStep)
             return {SecurityTapKind::Segue, QString::fromUtf8(kBankSegue), {}};
         return {SecurityTapKind::Gate, {}, {}};
     case 4:

@@ -22,10 +22,10 @@ constexpr const char *kAccountTab = screens::kAccountTab.className;
 constexpr const char *kProductPage = screens::kProductPage.className;
 
 // The step-0 and step-2 screens under a gate's segues.
-void registerGateSteps(GateSite site, const QString &source)
+void registerGateSteps(forms::GateSite site, const QString &source)
 {
-    Storyboard::registerPush<VLKIDAuthenticationTableViewController>(source, AccountStepGate::stepSegue(site, 0));
-    Storyboard::registerPush<VLKSetTradePasswordTableViewController>(source, AccountStepGate::stepSegue(site, 2));
+    Storyboard::registerPush<VLKIDAuthenticationTableViewController>(source, forms::AccountStepGate::stepSegue(site, 0));
+    Storyboard::registerPush<VLKSetTradePasswordTableViewController>(source, forms::AccountStepGate::stepSegue(site, 2));
 }
 
 } // namespace
@@ -38,12 +38,12 @@ void registerSecurityScenes()
     Storyboard::registerPush<VLKChangePasswordTableViewController>(securityList, kPasswordSegue);
     Storyboard::registerPush<VLKIDAuthenticationTableViewController>(securityList, kAuthenticationSegue);
     Storyboard::registerPush<VLKSetTradePasswordTableViewController>(
-        securityList, AccountStepGate::stepSegue(GateSite::SecurityList, 2));
+        securityList, forms::AccountStepGate::stepSegue(forms::GateSite::SecurityList, 2));
 
-    registerGateSteps(GateSite::AccountTab, kAccountTab);
-    registerGateSteps(GateSite::FundOverview, screens::kFundOverview.className);
-    registerGateSteps(GateSite::Recharge, screens::kRecharge.className);
-    registerGateSteps(GateSite::Withdrawal, screens::kWithdrawal.className);
+    registerGateSteps(forms::GateSite::AccountTab, kAccountTab);
+    registerGateSteps(forms::GateSite::FundOverview, screens::kFundOverview.className);
+    registerGateSteps(forms::GateSite::Recharge, screens::kRecharge.className);
+    registerGateSteps(forms::GateSite::Withdrawal, screens::kWithdrawal.className);
     // The new user's first completion step, after the referrer.
     Storyboard::registerPush<VLKIDAuthenticationTableViewController>(screens::kReferrer.className, kNextSegue);
     Storyboard::registerPush<VLKIDAuthenticationTableViewController>(kProductPage, kStepFirstSegue);

@@ -90,12 +90,12 @@ QList<launch::WalkStep> securityWalkSteps(const launch::WalkContext &walk)
                       if (!tab)
                           return false;
                       tab->recharge();
-                      return kit::AlertPresenter::instance().alertWithTag(AccountStepGate::kAlertTag).has_value();
+                      return kit::AlertPresenter::instance().alertWithTag(forms::AccountStepGate::kAlertTag).has_value();
                   }});
     steps.append({QStringLiteral("completion-trade-password"), [walk] {
                       kit::AlertPresenter &alerts = kit::AlertPresenter::instance();
-                      const auto gate = alerts.alertWithTag(AccountStepGate::kAlertTag);
-                      if (!gate || !alerts.pressButton(gate->id, AccountStepGate::kConfirmButtonIndex))
+                      const auto gate = alerts.alertWithTag(forms::AccountStepGate::kAlertTag);
+                      if (!gate || !alerts.pressButton(gate->id, forms::AccountStepGate::kConfirmButtonIndex))
                           return false;
                       auto *screen = walk.topScreenAs<VLKSetTradePasswordTableViewController>();
                       return screen && launch::WalkContext::type(screen->passwordTextField(), QString::fromLatin1(kWalkTradePassword))

@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-using account::FilledButton;
+using forms::FilledButton;
 using namespace account::security;
 
 namespace {
@@ -68,7 +68,7 @@ void VLKChangePasswordTableViewController::viewDidLoad()
     setTitle(m_from);
     m_ButtonClickIsOK = true;
     views::setBackTitle(this);
-    const FormFooter footer = setUpForm(tableView(), QString::fromUtf8(account::kConfirmButton), FooterKind::Plain);
+    const FormFooter footer = setUpForm(tableView(), QString::fromUtf8(forms::kConfirmButton), FooterKind::Plain);
     m_confirmButton = footer.confirmButton;
     connect(m_confirmButton, &QPushButton::clicked, this, [this] { confirmButton(m_confirmButton.data()); });
     tableView()->reloadData();
@@ -85,7 +85,7 @@ platform::TableViewCell *VLKChangePasswordTableViewController::tableView_cellFor
 platform::TableViewCell *VLKChangePasswordTableViewController::fieldCell(int section, PasswordRow row)
 {
     bool isNew = false;
-    TittleWithTextFieldAndButtonCell *cell = rowCell(m_fieldCells[section], &isNew);
+    TittleWithTextFieldAndButtonCell *cell = forms::security::rowCell(m_fieldCells[section], &isNew);
     if (isNew) {
         const FieldSetup setup = setupFor(row);
         kit::setPlainText(cell->vlkTittleLabel, QString::fromUtf8(setup.title));
@@ -102,11 +102,11 @@ platform::TableViewCell *VLKChangePasswordTableViewController::fieldCell(int sec
 platform::TableViewCell *VLKChangePasswordTableViewController::codeCell()
 {
     bool isNew = false;
-    VLKSmsNumberTableViewCell *cell = rowCell(m_codeCell, &isNew);
+    VLKSmsNumberTableViewCell *cell = forms::security::rowCell(m_codeCell, &isNew);
     if (isNew) {
         setUpCodeRow(
             cell, this, [this](const QString &text) { getIdentifyCode(text); },
-            [this](FilledButton *button) { identityCode(button); });
+            [this](forms::FilledButton *button) { identityCode(button); });
         cell->SmsNumBtn->setProperty(kTagProperty, smsTag(m_function));
         m_SmsNumButton = cell->SmsNumBtn;
     }
@@ -156,20 +156,20 @@ void VLKChangePasswordTableViewController::getIdentifyCode(const QString &text)
 
 void VLKChangePasswordTableViewController::isOK()
 {
-    account::sms_code::followRule(m_SmsNumButton, m_ButtonClickIsOK, smsButtonReady(m_form));
+    forms::sms_code::followRule(m_SmsNumButton, m_ButtonClickIsOK, smsButtonReady(m_form));
 }
 
-void VLKChangePasswordTableViewController::identityCode(FilledButton *sender)
+void VLKChangePasswordTableViewController::identityCode(forms::FilledButton *sender)
 {
-    account::sms_code::setWaiting(sender);
+    forms::sms_code::setWaiting(sender);
     QPointer<VLKChangePasswordTableViewController> screen(this);
-    QPointer<FilledButton> button(sender);
+    QPointer<forms::FilledButton> button(sender);
     RequestCompletion completion = [screen, button](bool ok, const QJsonValue &content) {
         if (!screen)
             return;
-        account::sms_code::answerCodeRequest(
-            ok, platform::textValue(content), button, kit::theme::kSmsCodeActive, screen,
-            [screen](bool ready) { screen->m_ButtonClickIsOK = ready; }, account::SmsCodeCountdown::Form::ButtonTimer);
+        forms::sms_code::answerCodeRequest(
+            ok, platform::textValue(content), button, kit::theme::kCodeButtonReady, screen,
+            [screen](bool ready) { screen->m_ButtonClickIsOK = ready; }, forms::SmsCodeCountdown::Form::ButtonTimer);
     };
     const VLKSafeCenterRequest &request = VLKSafeCenterRequest::sharedManager();
     switch (smsRequestForTag(sender->property(kTagProperty).toInt())) {

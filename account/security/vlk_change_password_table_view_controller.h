@@ -31,9 +31,9 @@ public:
     void setFrom(const QString &from) { m_from = from; }
 
     // Outlets.
-    [[nodiscard]] account::FilledButton *confirmButton() const { return m_confirmButton.data(); }
+    [[nodiscard]] forms::FilledButton *confirmButton() const { return m_confirmButton.data(); }
     // The code row's button, kept when the row is made.
-    [[nodiscard]] account::FilledButton *SmsNumButton() const { return m_SmsNumButton.data(); }
+    [[nodiscard]] forms::FilledButton *SmsNumButton() const { return m_SmsNumButton.data(); }
     // The field of a row (nullptr before the table is drawn).
     [[nodiscard]] QLineEdit *fieldFor(account::security::PasswordRow row) const;
 
@@ -49,7 +49,7 @@ public:
     // The SMS button's rule, after each password edit.
     void isOK();
     // The SMS button, by its tag.
-    void identityCode(account::FilledButton *sender);
+    void identityCode(forms::FilledButton *sender);
     // The confirm button's action (its outlet is confirmButton() const).
     void confirmButton(QAbstractButton *sender);
 
@@ -73,7 +73,7 @@ private:
     account::security::PasswordForm m_form;
     std::array<QPointer<TittleWithTextFieldAndButtonCell>, 4> m_fieldCells;
     QPointer<VLKSmsNumberTableViewCell> m_codeCell;
-    QPointer<account::FilledButton> m_confirmButton;
-    QPointer<account::FilledButton> m_SmsNumButton;
+    QPointer<forms::FilledButton> m_confirmButton;
+    QPointer<forms::FilledButton> m_SmsNumButton;
     bool m_ButtonClickIsOK = true;
 };

@@ -17,7 +17,7 @@
 #include "server/vlk_safe_center_request.h"
 #include "server/vlk_user.h"
 
-using account::FilledButton;
+using forms::FilledButton;
 using namespace account::security;
 
 namespace {
@@ -49,7 +49,7 @@ void VLKChangePhoneNumberTableViewController::viewDidLoad()
 {
     setTitle(QString::fromUtf8(kTitle));
     m_ButtonClickIsOK = true;
-    const FormFooter footer = setUpForm(tableView(), QString::fromUtf8(account::kConfirmButton), FooterKind::Plain);
+    const FormFooter footer = setUpForm(tableView(), QString::fromUtf8(forms::kConfirmButton), FooterKind::Plain);
     m_confirmButton = footer.confirmButton;
     connect(m_confirmButton, &QPushButton::clicked, this, [this] { confirm(); });
     tableView()->reloadData();
@@ -61,7 +61,7 @@ platform::TableViewCell *VLKChangePhoneNumberTableViewController::tableView_cell
 {
     bool isNew = false;
     if (indexPath.section == 0) {
-        TittleWithTextFieldAndButtonCell *cell = rowCell(m_currentCell, &isNew);
+        TittleWithTextFieldAndButtonCell *cell = forms::security::rowCell(m_currentCell, &isNew);
         if (isNew) {
             kit::setPlainText(cell->vlkTittleLabel, QStringLiteral("已绑定手机"));
             // Shown, never edited: oldNumber() never runs.
@@ -75,7 +75,7 @@ platform::TableViewCell *VLKChangePhoneNumberTableViewController::tableView_cell
         return cell;
     }
     if (indexPath.section == 1) {
-        TittleWithTextFieldAndButtonCell *cell = rowCell(m_newCell, &isNew);
+        TittleWithTextFieldAndButtonCell *cell = forms::security::rowCell(m_newCell, &isNew);
         if (isNew) {
             kit::setPlainText(cell->vlkTittleLabel, QStringLiteral("新手机号码"));
             cell->vlkTittleTextField->setPlaceholderText(QStringLiteral("请输入新手机号"));
@@ -85,11 +85,11 @@ platform::TableViewCell *VLKChangePhoneNumberTableViewController::tableView_cell
         }
         return cell;
     }
-    VLKSmsNumberTableViewCell *cell = rowCell(m_codeCell, &isNew);
+    VLKSmsNumberTableViewCell *cell = forms::security::rowCell(m_codeCell, &isNew);
     if (isNew) {
         setUpCodeRow(
             cell, this, [this](const QString &text) { getIdentifyCode(text); },
-            [this](FilledButton *button) { identityCode(button); });
+            [this](forms::FilledButton *button) { identityCode(button); });
         m_identifyCodeButton = cell->SmsNumBtn;
     }
     return cell;
@@ -117,7 +117,7 @@ void VLKChangePhoneNumberTableViewController::oldNumber(const QString &text)
 void VLKChangePhoneNumberTableViewController::newNumber(const QString &text)
 {
     m_phoneNumber = text;
-    account::sms_code::followRule(m_identifyCodeButton, m_ButtonClickIsOK, Regular().isValidatePhone(text), true);
+    forms::sms_code::followRule(m_identifyCodeButton, m_ButtonClickIsOK, Regular().isValidatePhone(text), true);
 }
 
 void VLKChangePhoneNumberTableViewController::getIdentifyCode(const QString &text)
@@ -125,24 +125,24 @@ void VLKChangePhoneNumberTableViewController::getIdentifyCode(const QString &tex
     m_identifyCode = text;
 }
 
-void VLKChangePhoneNumberTableViewController::identityCode(FilledButton *sender)
+void VLKChangePhoneNumberTableViewController::identityCode(forms::FilledButton *sender)
 {
-    account::sms_code::setWaiting(sender);
+    forms::sms_code::setWaiting(sender);
     if (!canAskPhoneCode(m_phoneNumber)) {
         // The button stays off until the number is edited again.
         HudToast::showError(QString::fromUtf8(kMissingNewPhoneText));
         return;
     }
     QPointer<VLKChangePhoneNumberTableViewController> screen(this);
-    QPointer<FilledButton> button(sender);
+    QPointer<forms::FilledButton> button(sender);
     VLKSafeCenterRequest::sharedManager().getPhoneSmsNumber_complete(
         {{QStringLiteral("phone"), m_phoneNumber}}, [screen, button](bool ok, const QJsonValue &content) {
             if (!screen)
                 return;
-            account::sms_code::answerCodeRequest(
-                ok, platform::textValue(content), button, kit::theme::kSmsCodeActive, screen,
+            forms::sms_code::answerCodeRequest(
+                ok, platform::textValue(content), button, kit::theme::kCodeButtonReady, screen,
                 [screen](bool ready) { screen->m_ButtonClickIsOK = ready; },
-                account::SmsCodeCountdown::Form::ButtonTimer);
+                forms::SmsCodeCountdown::Form::ButtonTimer);
         });
 }
 

@@ -26,9 +26,9 @@ public:
     void viewDidLoad() override;
 
     // Outlets.
-    [[nodiscard]] account::FilledButton *confirmButton() const { return m_confirmButton.data(); }
+    [[nodiscard]] forms::FilledButton *confirmButton() const { return m_confirmButton.data(); }
     // The code row's button, taken when the row is made.
-    [[nodiscard]] account::FilledButton *identifyCodeButton() const { return m_identifyCodeButton.data(); }
+    [[nodiscard]] forms::FilledButton *identifyCodeButton() const { return m_identifyCodeButton.data(); }
     // The rows' fields: current (masked), new number, code.
     [[nodiscard]] QLineEdit *fieldAt(int section) const;
 
@@ -41,7 +41,7 @@ public:
     void oldNumber(const QString &text);
     void newNumber(const QString &text);
     void getIdentifyCode(const QString &text);
-    void identityCode(account::FilledButton *sender);
+    void identityCode(forms::FilledButton *sender);
     void confirm();
 
     int numberOfSectionsInTableView(platform::TableView *) override { return 3; }
@@ -58,8 +58,8 @@ private:
     QPointer<TittleWithTextFieldAndButtonCell> m_currentCell;
     QPointer<TittleWithTextFieldAndButtonCell> m_newCell;
     QPointer<VLKSmsNumberTableViewCell> m_codeCell;
-    QPointer<account::FilledButton> m_confirmButton;
-    QPointer<account::FilledButton> m_identifyCodeButton;
+    QPointer<forms::FilledButton> m_confirmButton;
+    QPointer<forms::FilledButton> m_identifyCodeButton;
     QString m_phoneNumber;
     QString m_identifyCode;
     QString m_oldNumber;

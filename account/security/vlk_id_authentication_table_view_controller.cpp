@@ -12,6 +12,7 @@
 #include "platform/core/values.h"
 #include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
+#include "platform/kit/theme.h"
 #include "server/vlk_user.h"
 
 #include <QLabel>
@@ -46,7 +47,7 @@ void VLKIDAuthenticationTableViewController::viewDidLoad()
     connect(m_confirmButton, &QPushButton::clicked, this, [this] { confirmButton(m_confirmButton.data()); });
     m_reviewOtherButton = footer.reviewOtherButton;
     connect(footer.reviewOtherButton, &QPushButton::clicked, this, [this] { reviewOther(m_reviewOtherButton.data()); });
-    m_vlktableHeaderView = new StepHeaderView(CompletionStep::RealName);
+    m_vlktableHeaderView = new forms::security::StepHeaderView(forms::security::CompletionStep::RealName);
     tableView()->setTableHeaderView(m_vlktableHeaderView);
     tableView()->reloadData();
     views::setBackTitle(this);
@@ -58,7 +59,7 @@ QWidget *VLKIDAuthenticationTableViewController::tableView_viewForHeaderInSectio
         return nullptr;
     if (!m_sectionHeader) {
         m_sectionHeader = kit::makeLabel({.parent = nullptr, .text = QString::fromUtf8(kSectionHeaderText), .size = 13,
-                                          .color = QColor(120, 120, 120),
+                                          .color = kit::theme::kNoteText,
                                           .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     }
     return m_sectionHeader.data();
@@ -69,7 +70,7 @@ platform::TableViewCell *VLKIDAuthenticationTableViewController::tableView_cellF
 {
     bool isNew = false;
     if (indexPath.section == 0) {
-        TittleWithSingleButtonTableViewCell *cell = rowCell(m_typeCell, &isNew);
+        TittleWithSingleButtonTableViewCell *cell = forms::security::rowCell(m_typeCell, &isNew);
         if (isNew) {
             kit::setPlainText(cell->vlkTittleLabel, QStringLiteral("证件类型"));
             kit::setButtonTitle(cell->tittleButton, QStringLiteral("身份证"));
@@ -79,7 +80,7 @@ platform::TableViewCell *VLKIDAuthenticationTableViewController::tableView_cellF
         return cell;
     }
     const bool isName = indexPath.section == 1;
-    TittleWithTextFieldAndButtonCell *cell = rowCell(isName ? m_nameCell : m_numberCell, &isNew);
+    TittleWithTextFieldAndButtonCell *cell = forms::security::rowCell(isName ? m_nameCell : m_numberCell, &isNew);
     if (isNew) {
         kit::setPlainText(cell->vlkTittleLabel, isName ? QStringLiteral("姓      名") : QStringLiteral("证件号码"));
         cell->vlkTittleTextField->setPlaceholderText(isName ? QStringLiteral("请输入姓名")
@@ -118,7 +119,7 @@ void VLKIDAuthenticationTableViewController::chooseType(QAbstractButton *) {}
 
 void VLKIDAuthenticationTableViewController::reviewOther(QAbstractButton *)
 {
-    account::security::reviewOther(this);
+    forms::security::reviewOther(this);
 }
 
 void VLKIDAuthenticationTableViewController::confirmButton(QAbstractButton *)

@@ -30,7 +30,7 @@ public:
 
     // Outlets.
     [[nodiscard]] QWidget *vlktableHeaderView() const { return m_vlktableHeaderView.data(); }
-    [[nodiscard]] account::FilledButton *confirmButton() const { return m_confirmButton.data(); }
+    [[nodiscard]] forms::FilledButton *confirmButton() const { return m_confirmButton.data(); }
     [[nodiscard]] QAbstractButton *reviewOtherButton() const { return m_reviewOtherButton.data(); }
     [[nodiscard]] QLineEdit *nameTextField() const;
     [[nodiscard]] QLineEdit *cardNumTextField() const;
@@ -67,7 +67,7 @@ private:
     QPointer<TittleWithSingleButtonTableViewCell> m_typeCell;
     QPointer<TittleWithTextFieldAndButtonCell> m_nameCell;
     QPointer<TittleWithTextFieldAndButtonCell> m_numberCell;
-    QPointer<account::FilledButton> m_confirmButton;
+    QPointer<forms::FilledButton> m_confirmButton;
     QPointer<QAbstractButton> m_reviewOtherButton;
     VLKSafeCenterRequest m_manager;
     QString m_name;

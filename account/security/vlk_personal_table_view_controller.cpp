@@ -57,7 +57,7 @@ void VLKPersonalTableViewController::viewDidLoad()
 {
     setTitle(QString::fromUtf8(kTitle));
     m_name = platform::textValue(VLKUser::shareUser()->realName());
-    tableView()->setBackgroundColor(kit::theme::kHomeBackground);
+    tableView()->setBackgroundColor(kit::theme::kBackground);
     views::setBackTitle(this);
 }
 
@@ -75,9 +75,9 @@ platform::TableViewCell *VLKPersonalTableViewController::tableView_cellForRowAtI
     platform::TableView *tableView, const platform::IndexPath &indexPath)
 {
     auto *cell = qobject_cast<TittleWithButtonTableViewCell *>(
-        tableView->dequeueReusableCellWithIdentifier(QString::fromLatin1(kMyCell)));
+        tableView->dequeueReusableCellWithIdentifier(QString::fromLatin1(forms::security::kMyCell)));
     if (!cell) {
-        cell = new TittleWithButtonTableViewCell(QString::fromLatin1(kMyCell));
+        cell = new TittleWithButtonTableViewCell(QString::fromLatin1(forms::security::kMyCell));
         // Cells move between rows: the button acts only in the phone row.
         connect(cell->VLKButton, &QPushButton::clicked, this, [this, cell] {
             platform::IndexPath at;
@@ -100,7 +100,7 @@ void VLKPersonalTableViewController::tableView_didSelectRowAtIndexPath(platform:
         performSegueWithIdentifier_sender(tap.segue, tap.sender.isNull() ? QVariant() : QVariant(tap.sender));
         break;
     case SecurityTapKind::Gate:
-        account::AccountStepGate::performGated(account::GateSite::SecurityList, this, this,
+        forms::AccountStepGate::performGated(forms::GateSite::SecurityList, this, this,
                                                QString::fromLatin1(kBankSegue));
         break;
     }
@@ -109,7 +109,7 @@ void VLKPersonalTableViewController::tableView_didSelectRowAtIndexPath(platform:
 
 void VLKPersonalTableViewController::alertView_clickedButtonAtIndex(const kit::AlertView &alertView, int buttonIndex)
 {
-    account::AccountStepGate::answer(account::GateSite::SecurityList, alertView, buttonIndex, this);
+    forms::AccountStepGate::answer(forms::GateSite::SecurityList, alertView, buttonIndex, this);
 }
 
 void VLKPersonalTableViewController::phoneNumber()

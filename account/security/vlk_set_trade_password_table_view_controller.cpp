@@ -32,12 +32,12 @@ void VLKSetTradePasswordTableViewController::viewDidLoad()
     m_password.clear();
     m_passwordAgain.clear();
     const FormFooter footer =
-        setUpForm(tableView(), QString::fromUtf8(account::kConfirmButton), FooterKind::CompletionStep);
+        setUpForm(tableView(), QString::fromUtf8(forms::kConfirmButton), FooterKind::CompletionStep);
     m_confirmButton = footer.confirmButton;
     connect(m_confirmButton, &QPushButton::clicked, this, [this] { confirmButton(m_confirmButton.data()); });
     m_reviewOtherButton = footer.reviewOtherButton;
     connect(footer.reviewOtherButton, &QPushButton::clicked, this, [this] { reviewOther(m_reviewOtherButton.data()); });
-    m_vlktableHeaderView = new StepHeaderView(CompletionStep::TradePassword);
+    m_vlktableHeaderView = new forms::security::StepHeaderView(forms::security::CompletionStep::TradePassword);
     tableView()->setTableHeaderView(m_vlktableHeaderView);
     tableView()->reloadData();
     views::setBackTitle(this);
@@ -48,7 +48,7 @@ platform::TableViewCell *VLKSetTradePasswordTableViewController::tableView_cellF
 {
     const bool first = indexPath.section == 0;
     bool isNew = false;
-    TittleWithTextFieldAndButtonCell *cell = rowCell(first ? m_passwordCell : m_againCell, &isNew);
+    TittleWithTextFieldAndButtonCell *cell = forms::security::rowCell(first ? m_passwordCell : m_againCell, &isNew);
     if (isNew) {
         kit::setPlainText(cell->vlkTittleLabel, first ? QStringLiteral("交易密码") : QStringLiteral("确认密码"));
         QLineEdit *field = cell->vlkTittleTextField;
@@ -90,7 +90,7 @@ bool VLKSetTradePasswordTableViewController::checkPassWord(const QString &passwo
 
 void VLKSetTradePasswordTableViewController::reviewOther(QAbstractButton *)
 {
-    account::security::reviewOther(this);
+    forms::security::reviewOther(this);
 }
 
 void VLKSetTradePasswordTableViewController::confirmButton(QAbstractButton *)
@@ -124,7 +124,7 @@ void VLKSetTradePasswordTableViewController::confirmButton(QAbstractButton *)
             return;
         }
         kit::AlertView(QString::fromUtf8(account::kNoticeTitle), QString::fromUtf8(kRechargeOfferText), screen.data(),
-                       QStringLiteral("暂时不充"), {QString::fromUtf8(account::kConfirmButton)})
+                       QStringLiteral("暂时不充"), {QString::fromUtf8(forms::kConfirmButton)})
             .show();
     });
 }

@@ -32,7 +32,7 @@ public:
 
     // Outlets.
     [[nodiscard]] QWidget *vlktableHeaderView() const { return m_vlktableHeaderView.data(); }
-    [[nodiscard]] account::FilledButton *confirmButton() const { return m_confirmButton.data(); }
+    [[nodiscard]] forms::FilledButton *confirmButton() const { return m_confirmButton.data(); }
     [[nodiscard]] QAbstractButton *reviewOtherButton() const { return m_reviewOtherButton.data(); }
     [[nodiscard]] QLineEdit *passwordTextField() const;
     [[nodiscard]] QLineEdit *passwordAgainTextField() const;
@@ -70,7 +70,7 @@ private:
     QPointer<QWidget> m_vlktableHeaderView;
     QPointer<TittleWithTextFieldAndButtonCell> m_passwordCell;
     QPointer<TittleWithTextFieldAndButtonCell> m_againCell;
-    QPointer<account::FilledButton> m_confirmButton;
+    QPointer<forms::FilledButton> m_confirmButton;
     QPointer<QAbstractButton> m_reviewOtherButton;
     VLKSetTradePasswordManager m_manager;
     QString m_password;

@@ -7,7 +7,7 @@
 #include "platform/kit/view_controller.h"
 #include "server/vlk_user.h"
 
-namespace account {
+namespace forms {
 
 namespace {
 
@@ -108,4 +108,4 @@ bool AccountStepGate::answer(GateSite site, const kit::AlertView &alert, int but
     return true;
 }
 
-} // namespace account
+} // namespace forms

@@ -18,7 +18,7 @@ class AlertViewDelegate;
 class ViewController;
 } // namespace kit
 
-namespace account {
+namespace forms {
 
 enum class GateSite {
     AccountTab,   // recharge, withdraw and bank-card buttons of the grid
@@ -79,4 +79,4 @@ public:
     static bool answer(GateSite site, const kit::AlertView &alert, int buttonIndex, kit::ViewController *screen);
 };
 
-} // namespace account
+} // namespace forms

@@ -3,7 +3,7 @@
 #include "app/forms/form_names.h"
 #include "platform/kit/alert.h"
 
-namespace account {
+namespace forms {
 
 int showOneButtonAlert(const char *title, const QString &message, int tag, const char *button)
 {
@@ -12,4 +12,4 @@ int showOneButtonAlert(const char *title, const QString &message, int tag, const
     return alert.show();
 }
 
-} // namespace account
+} // namespace forms

@@ -4,9 +4,9 @@
 
 #include <QString>
 
-namespace account {
+namespace forms {
 
 // Returns the presenter id; `tag` 0 is none; `button` nullptr is "确定".
 int showOneButtonAlert(const char *title, const QString &message, int tag = 0, const char *button = nullptr);
 
-} // namespace account
+} // namespace forms

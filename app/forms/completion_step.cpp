@@ -9,7 +9,7 @@
 
 #include <QPainter>
 
-namespace account::security {
+namespace forms::security {
 
 namespace {
 
@@ -46,7 +46,6 @@ void StepHeaderView::paintEvent(QPaintEvent *)
     const int current = int(m_current);
     const qreal column = qreal(width()) / kStepCount;
     const qreal dotTop = (height() - kDot - 22) / 2.0;
-    const QColor idle(200, 200, 200);
     QFont number = font();
     number.setPixelSize(13);
     number.setBold(true);
@@ -54,7 +53,7 @@ void StepHeaderView::paintEvent(QPaintEvent *)
     caption.setPixelSize(13);
 
     for (int i = 0; i < kStepCount; ++i) {
-        const QColor colour = i <= current ? kit::theme::kPrimary : idle;
+        const QColor colour = i <= current ? kit::theme::kAccent : kit::theme::kStepPending;
         const qreal centre = column * (i + 0.5);
         if (i > 0) {
             p.setPen(QPen(colour, 2));
@@ -68,7 +67,7 @@ void StepHeaderView::paintEvent(QPaintEvent *)
         p.setPen(Qt::white);
         p.setFont(number);
         p.drawText(dot, Qt::AlignCenter, QString::number(i + 1));
-        p.setPen(i == current ? kit::theme::kPrimary : QColor(140, 140, 140));
+        p.setPen(i == current ? kit::theme::kAccent : kit::theme::kQuietCaptionText);
         p.setFont(caption);
         p.drawText(QRectF(centre - column / 2, dot.bottom() + 4, column, 18), Qt::AlignCenter,
                    QString::fromUtf8(kStepTitles[i]));
@@ -84,4 +83,4 @@ void reviewOther(kit::ViewController *screen)
     platform::NotificationCenter::defaultCenter().post(QString::fromUtf8(shell::kGoProductListNotification));
 }
 
-} // namespace account::security
+} // namespace forms::security

@@ -10,7 +10,7 @@ namespace kit {
 class ViewController;
 }
 
-namespace account::security {
+namespace forms::security {
 
 // The completion steps' header: 75 points high on a 375 x 667 screen, 80 on
 // 414 x 736, 65 on 320 x 568, else the layout's height.
@@ -41,4 +41,4 @@ private:
 // "先去逛逛" (the product list tab).
 void reviewOther(kit::ViewController *screen);
 
-} // namespace account::security
+} // namespace forms::security

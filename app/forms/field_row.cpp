@@ -1,13 +1,14 @@
 #include "app/forms/field_row.h"
 
 #include "app/forms/filled_button.h"
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 
-namespace account {
+namespace forms {
 
 namespace {
 constexpr int kFontPixels = 15;
@@ -27,14 +28,14 @@ FieldRow::FieldRow(const QString &title, const QString &placeholder, Kind kind, 
 
 FieldRow::FieldRow(const QString &title, const QString &placeholder, Kind kind, const Layout &rowLayout,
                    QWidget *parent)
-    : QWidget(parent), m_title(kit::plainLabel(title, this)), m_field(new QLineEdit(this))
+    : QWidget(parent), m_title(kit::makeLabel({.parent = this, .text = title})), m_field(new QLineEdit(this))
 {
     kit::setBackgroundColor(this, Qt::white);
 
     setPixelSize(m_title, kFontPixels);
     m_title->setFixedWidth(rowLayout.titleWidth);
     QPalette titleColour = m_title->palette();
-    titleColour.setColor(QPalette::WindowText, kit::theme::kDarkText);
+    titleColour.setColor(QPalette::WindowText, kit::theme::kText);
     m_title->setPalette(titleColour);
 
     setPixelSize(m_field, kFontPixels);
@@ -66,7 +67,7 @@ FilledButton *FieldRow::addButton(const QString &title)
     f.setPixelSize(14);
     m_button->setFont(f);
     m_button->setEnabled(false);
-    m_button->setBackgroundColor(kit::theme::kSystemLightGrey);
+    m_button->setBackgroundColor(kit::theme::kInactive);
     layout()->addWidget(m_button);
     return m_button;
 }
@@ -85,7 +86,7 @@ FieldCell::FieldCell(const QString &reuseIdentifier, const QString &title, const
 FilledButton *makeMainButton(const QString &title, QWidget *parent)
 {
     auto *button = new FilledButton(title, parent);
-    button->setBackgroundColor(kit::theme::kPrimary);
+    button->setBackgroundColor(kit::theme::kAccent);
     button->setCornerRadius(5);
     button->setFixedHeight(44);
     QFont f = button->font();
@@ -101,11 +102,12 @@ QPushButton *makeLinkButton(const QString &title, QWidget *parent)
     button->setFlat(true);
     button->setFocusPolicy(Qt::TabFocus);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(66,118,186); border: none; background: transparent; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
+                              .arg(kit::css(kit::theme::kAccent)));
     QFont f = button->font();
     f.setPixelSize(14);
     button->setFont(f);
     return button;
 }
 
-} // namespace account
+} // namespace forms

@@ -11,7 +11,7 @@
 
 class QLabel;
 
-namespace account {
+namespace forms {
 
 class FilledButton;
 
@@ -75,4 +75,4 @@ private:
 // A borderless text button in the primary colour.
 [[nodiscard]] QPushButton *makeLinkButton(const QString &title, QWidget *parent = nullptr);
 
-} // namespace account
+} // namespace forms

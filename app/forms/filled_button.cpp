@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace account {
+namespace forms {
 
 FilledButton::FilledButton(const QString &title, QWidget *parent) : QPushButton(parent)
 {
@@ -53,4 +53,4 @@ void FilledButton::paintEvent(QPaintEvent *)
     kit::paintKeyboardFocus(painter, this, QRectF(rect()), m_radius, m_titleColour);
 }
 
-} // namespace account
+} // namespace forms

@@ -6,7 +6,7 @@
 #include <QColor>
 #include <QPushButton>
 
-namespace account {
+namespace forms {
 
 class FilledButton : public QPushButton
 {
@@ -30,4 +30,4 @@ private:
     int m_radius = 0;
 };
 
-} // namespace account
+} // namespace forms

@@ -4,7 +4,7 @@
 
 #include "app/shell/screen_names.h"
 
-namespace account {
+namespace forms {
 
 // The segue to the sign-in screen.
 using screens::kLoginSegue;
@@ -13,11 +13,11 @@ inline constexpr char kConfirmButton[] = "确定";
 // The code buttons' ready title.
 inline constexpr char kGetCodeTitle[] = "获取验证码";
 
-} // namespace account
+} // namespace forms
 
-namespace account::security {
+namespace forms::security {
 
 // The reuse identifier of every row cell of the security screens.
 inline constexpr char kMyCell[] = "myCell";
 
-} // namespace account::security
+} // namespace forms::security

@@ -7,7 +7,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace account {
+namespace forms {
 
 namespace {
 constexpr int kFieldRowHeight = 50;
@@ -60,4 +60,4 @@ void FormScreen::finishColumn()
     m_column->addStretch(1);
 }
 
-} // namespace account
+} // namespace forms

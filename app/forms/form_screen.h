@@ -8,7 +8,7 @@
 class QAbstractButton;
 class QVBoxLayout;
 
-namespace account {
+namespace forms {
 
 class FormScreen : public kit::ViewController
 {
@@ -34,4 +34,4 @@ private:
     QVBoxLayout *m_column = nullptr;
 };
 
-} // namespace account
+} // namespace forms

@@ -5,7 +5,6 @@
 #include "app/forms/styled_label.h"
 #include "platform/kit/application.h"
 #include "platform/kit/label.h"
-#include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 #include "platform/ui/image_view.h"
 
@@ -33,7 +32,7 @@ int titleWidth()
 
 QString myCell()
 {
-    return QString::fromLatin1(account::security::kMyCell);
+    return QString::fromLatin1(forms::security::kMyCell);
 }
 
 void setPixelSize(QWidget *widget, int pixels)
@@ -46,7 +45,7 @@ void setPixelSize(QWidget *widget, int pixels)
 QLabel *titleLabel(QWidget *parent, const char *name)
 {
     QLabel *label = kit::makeLabel({.parent = parent, .name = name, .size = fontPixels(),
-                                    .color = kit::theme::kDarkText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+                                    .color = kit::theme::kText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     label->setFixedWidth(titleWidth());
     return label;
 }
@@ -90,8 +89,9 @@ TittleWithSingleButtonTableViewCell::TittleWithSingleButtonTableViewCell(QWidget
     tittleButton->setFlat(true);
     tittleButton->setFocusPolicy(Qt::TabFocus);
     setPixelSize(tittleButton, fontPixels());
-    tittleButton->setStyleSheet(QStringLiteral(
-        "QPushButton { color: rgb(50,50,50); border: none; background: transparent; text-align: left; }"));
+    tittleButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border: none; background: transparent; text-align: left; }")
+            .arg(kit::css(kit::theme::kText)));
     QHBoxLayout *row = rowLayout(contentView());
     row->addWidget(vlkTittleLabel);
     row->addWidget(tittleButton, 1);
@@ -101,7 +101,7 @@ VLKSmsNumberTableViewCell::VLKSmsNumberTableViewCell(QWidget *parent)
     : platform::TableViewCell(Style::Default, myCell(), parent)
     , tittleLabel(titleLabel(contentView(), "tittleLabel"))
     , SmsNumTextField(textField(contentView(), "SmsNumTextField"))
-    , SmsNumBtn(new account::FilledButton(QString::fromUtf8(account::kGetCodeTitle), contentView()))
+    , SmsNumBtn(new forms::FilledButton(QString::fromUtf8(forms::kGetCodeTitle), contentView()))
 {
     setSelectionStyle(SelectionStyle::None);
     SmsNumBtn->setObjectName(QStringLiteral("SmsNumBtn"));
@@ -109,7 +109,7 @@ VLKSmsNumberTableViewCell::VLKSmsNumberTableViewCell(QWidget *parent)
     SmsNumBtn->setCornerRadius(kButtonCornerRadius);
     SmsNumBtn->setFixedSize(96, 32);
     setPixelSize(SmsNumBtn, 14);
-    SmsNumBtn->setBackgroundColor(kit::theme::kSystemLightGrey);
+    SmsNumBtn->setBackgroundColor(kit::theme::kInactive);
     QHBoxLayout *row = rowLayout(contentView());
     row->addWidget(tittleLabel);
     row->addWidget(SmsNumTextField, 1);
@@ -119,8 +119,8 @@ VLKSmsNumberTableViewCell::VLKSmsNumberTableViewCell(QWidget *parent)
 VLKPersonalInfoTableViewCell::VLKPersonalInfoTableViewCell(QWidget *parent)
     : platform::TableViewCell(Style::Default, myCell(), parent)
     , vlktittleImageView(new platform::ImageView(contentView()))
-    , vlkTittleLabel(kit::plainLabel({}, contentView()))
-    , vlkdetailLabel(kit::plainLabel({}, contentView()))
+    , vlkTittleLabel(kit::makeLabel({.parent = contentView()}))
+    , vlkdetailLabel(kit::makeLabel({.parent = contentView()}))
     , tiePhoneButton(new QPushButton(contentView()))
 {
     vlktittleImageView->setObjectName(QStringLiteral("vlktittleImageView"));
@@ -131,7 +131,7 @@ VLKPersonalInfoTableViewCell::VLKPersonalInfoTableViewCell(QWidget *parent)
 
 VLKRealIDTableViewCell::VLKRealIDTableViewCell(QWidget *parent)
     : platform::TableViewCell(Style::Default, myCell(), parent)
-    , vlktittle(kit::plainLabel({}, contentView()))
+    , vlktittle(kit::makeLabel({.parent = contentView()}))
     , vlkdetailTittle(new QLineEdit(contentView()))
 {
     vlktittle->setObjectName(QStringLiteral("vlktittle"));

@@ -25,7 +25,7 @@ namespace platform {
 class ImageView;
 }
 
-namespace account {
+namespace forms {
 class FilledButton;
 }
 
@@ -62,7 +62,7 @@ public:
 
     QLabel *tittleLabel;
     QLineEdit *SmsNumTextField;
-    account::FilledButton *SmsNumBtn;
+    forms::FilledButton *SmsNumBtn;
 };
 
 class VLKPersonalInfoTableViewCell final : public platform::TableViewCell
@@ -89,7 +89,7 @@ public:
     QLineEdit *vlkdetailTittle;
 };
 
-namespace account::security {
+namespace forms::security {
 
 // The cell of a form row: `kept` while it lives, else a new Cell (kept from
 // then on); `isNew` tells the caller to set it up.
@@ -102,4 +102,4 @@ Cell *rowCell(QPointer<Cell> &kept, bool *isNew)
     return kept.data();
 }
 
-} // namespace account::security
+} // namespace forms::security

@@ -6,7 +6,7 @@
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 
-namespace account {
+namespace forms {
 
 SmsCodeCountdown::SmsCodeCountdown(Form form, QObject *parent) : QObject(parent), m_form(form) {}
 
@@ -85,7 +85,7 @@ void setWaiting(FilledButton *button)
     if (!button)
         return;
     button->setEnabled(false);
-    button->setBackgroundColor(kit::theme::kSystemLightGrey);
+    button->setBackgroundColor(kit::theme::kInactive);
 }
 
 void followRule(FilledButton *button, bool buttonClickIsOK, bool valid, bool setsTitle)
@@ -99,7 +99,7 @@ void followRule(FilledButton *button, bool buttonClickIsOK, bool valid, bool set
     if (setsTitle)
         kit::setButtonTitle(button, QString::fromUtf8(kGetCodeTitle));
     button->setEnabled(true);
-    button->setBackgroundColor(kit::theme::kSmsCodeActive);
+    button->setBackgroundColor(kit::theme::kCodeButtonReady);
 }
 
 void answerCodeRequest(bool accepted, const QString &message, FilledButton *button, const QColor &endColour,
@@ -117,4 +117,4 @@ void answerCodeRequest(bool accepted, const QString &message, FilledButton *butt
 
 } // namespace sms_code
 
-} // namespace account
+} // namespace forms

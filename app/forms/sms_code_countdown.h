@@ -24,7 +24,7 @@
 #include <QString>
 #include <functional>
 
-namespace account {
+namespace forms {
 
 class SmsCodeCountdown final : public QObject
 {
@@ -92,4 +92,4 @@ void answerCodeRequest(bool accepted, const QString &message, FilledButton *butt
 
 } // namespace sms_code
 
-} // namespace account
+} // namespace forms

@@ -6,14 +6,14 @@
 
 #include <QLabel>
 
-namespace account {
+namespace forms {
 
 QWidget *makeGreyPage()
 {
     auto *view = new QWidget;
-    kit::setBackgroundColor(view, kit::theme::kHomeBackground);
+    kit::setBackgroundColor(view, kit::theme::kBackground);
     view->resize(kit::Application::shared().screenSize());
     return view;
 }
 
-} // namespace account
+} // namespace forms

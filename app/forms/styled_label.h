@@ -4,9 +4,9 @@
 
 class QWidget;
 
-namespace account {
+namespace forms {
 
 // A page of the screen's size on the light grey of the area's screens.
 [[nodiscard]] QWidget *makeGreyPage();
 
-} // namespace account
+} // namespace forms

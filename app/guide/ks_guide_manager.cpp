@@ -52,7 +52,7 @@ void KSGuidePageControl::paintEvent(QPaintEvent *)
     const int total = m_pages * kDot + qMax(0, m_pages - 1) * kGap;
     int x = (width() - total) / 2;
     for (int i = 0; i < m_pages; ++i, x += kDot + kGap) {
-        painter.setBrush(i == m_current ? Qt::white : QColor(255, 255, 255, 110));
+        painter.setBrush(i == m_current ? QColor(Qt::white) : kit::theme::kOtherPageDot);
         painter.setPen(Qt::NoPen);
         painter.drawEllipse(x, (height() - kDot) / 2, kDot, kDot);
     }

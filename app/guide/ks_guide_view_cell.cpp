@@ -1,6 +1,7 @@
 #include "app/guide/ks_guide_view_cell.h"
 
 #include "platform/kit/image_named.h"
+#include "platform/kit/theme.h"
 #include "platform/ui/image_view.h"
 
 
@@ -32,8 +33,9 @@ KSGuideViewCell::KSGuideViewCell(QSize screen, QWidget *parent)
     m_button->setFlat(true);
     m_button->resize(200, 44);
     m_button->move(screen.width() / 2 - 100, screen.height() - 50 - 22);
-    m_button->setStyleSheet(QStringLiteral("QPushButton { color: black; background: white; border: 1px solid grey;"
-                                           " border-radius: 5px; }"));
+    m_button->setStyleSheet(QStringLiteral("QPushButton { color: black; background: white; border: 1px solid %1;"
+                                           " border-radius: 5px; }")
+                                .arg(kit::css(kit::theme::kGuideButtonBorder)));
 
     m_deleteButton->setObjectName(QStringLiteral("deleteButton"));
     m_deleteButton->setGeometry(screen.width() - 70, 40, 50, 25);

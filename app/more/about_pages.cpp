@@ -9,6 +9,7 @@
 #include "platform/kit/alert.h"
 #include "platform/kit/application.h"
 #include "platform/kit/image_named.h"
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 #include "platform/services/url_opener.h"
@@ -29,7 +30,7 @@ void VLKAboutVLKDetailViewController::viewDidLoad()
         kit::imageNamed(QStringLiteral("platformIntroductionPicture"), QSize(width, 200), Qt::KeepAspectRatio), view());
     vlkImageView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     vlkImageView->setGeometry(0, 0, width, 200);
-    vlkLabel = kit::plainLabel(QStringLiteral("岚舟汇是一家互联网投资平台，为投资人提供安全、透明的借款项目。"), view());
+    vlkLabel = kit::makeLabel({.parent = view(), .text = QStringLiteral("岚舟汇是一家互联网投资平台，为投资人提供安全、透明的借款项目。")});
     vlkLabel->setObjectName(QStringLiteral("vlkLabel"));
     vlkLabel->setWordWrap(true);
     vlkLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -106,9 +107,9 @@ void VLKContactUsTableViewController::viewDidLoad()
     const int width = kit::Application::shared().screenSize().width();
     auto *header = new QWidget;
     header->resize(width, 130);
-    QLabel *hotline = kit::plainLabel(QStringLiteral("客服热线"), header);
+    QLabel *hotline = kit::makeLabel({.parent = header, .text = QStringLiteral("客服热线")});
     hotline->setGeometry(15, 10, width / 2 - 15, 50);
-    telNmuber = kit::plainLabel({}, header);
+    telNmuber = kit::makeLabel({.parent = header});
     telNmuber->setObjectName(QStringLiteral("telNmuber"));
     telNmuber->setGeometry(width / 2, 10, width / 2 - 15, 50);
     telNmuber->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -116,7 +117,8 @@ void VLKContactUsTableViewController::viewDidLoad()
     callButton->setObjectName(QStringLiteral("callButton"));
     kit::setButtonTitle(callButton, QStringLiteral("拨打客服电话"));
     callButton->setStyleSheet(
-        QStringLiteral("QPushButton { border-radius: 5px; background: rgb(66,118,186); color: white; }"));
+        QStringLiteral("QPushButton { border-radius: 5px; background: %1; color: white; }")
+            .arg(kit::css(kit::theme::kAccent)));
     callButton->setGeometry(30, 70, width - 60, 44);
     connect(callButton, &QPushButton::clicked, this, [this] { call(); });
     tableView()->setTableHeaderView(header);

@@ -3,6 +3,7 @@
 #include "app/views/table_view_controller.h"
 #include "platform/kit/application.h"
 #include "platform/kit/image_named.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/paging_scroll_view.h"
@@ -45,7 +46,8 @@ void CeViewController::buildViewer()
     backgroundButton = new QPushButton;
     backgroundButton->setObjectName(QStringLiteral("backgroundButton"));
     backgroundButton->setFlat(true);
-    backgroundButton->setStyleSheet(QStringLiteral("QPushButton { background: rgba(0,0,0,230); border: none; }"));
+    backgroundButton->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; border: none; }").arg(kit::css(kit::theme::kViewerBackdrop)));
     // The dark margin closes on touch down.
     connect(backgroundButton, &QPushButton::pressed, this, &CeViewController::closeViewer);
     kit::closesOnEscape(backgroundButton, [this] { closeViewer(); });

@@ -10,6 +10,7 @@
 #include "platform/core/notification_center.h"
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 #include "platform/services/url_opener.h"
@@ -108,7 +109,7 @@ platform::TableViewCell *VLKAboutVLKTableViewController::tableView_cellForRowAtI
     if (contact) {
         cell->containLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QPalette palette = cell->containLabel->palette();
-        palette.setColor(QPalette::WindowText, kit::theme::kGreyText);
+        palette.setColor(QPalette::WindowText, kit::theme::kHintText);
         cell->containLabel->setPalette(palette);
         const QString values[] = {m_weichatNumber, m_telphoneNumber, QString::fromUtf8(more::kSecondServiceNumber),
                                   QString::fromUtf8(more::kThirdServiceNumber)};
@@ -125,14 +126,14 @@ QWidget *VLKAboutVLKTableViewController::tableView_viewForFooterInSection(platfo
     const int width = kit::Application::shared().screenSize().width();
     auto *footer = new QWidget;
     footer->resize(width, 50);
-    QLabel *hours = kit::plainLabel(QStringLiteral("周一至周五 8:00 - 22:00"), footer);
+    QLabel *hours = kit::makeLabel({.parent = footer, .text = QStringLiteral("周一至周五 8:00 - 22:00")});
     hours->setGeometry(0, 25, width - 20, 20);
     hours->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont font = hours->font();
     font.setPixelSize(14);
     hours->setFont(font);
     QPalette palette = hours->palette();
-    palette.setColor(QPalette::WindowText, kit::theme::kGreyText);
+    palette.setColor(QPalette::WindowText, kit::theme::kHintText);
     hours->setPalette(palette);
     return footer;
 }

@@ -1,7 +1,7 @@
 #include "app/more/vlk_menu_table_view_cell.h"
 
 #include "platform/kit/image_named.h"
-#include "platform/kit/plain_text.h"
+#include "platform/kit/label.h"
 #include "platform/ui/image_view.h"
 
 VLKMenuTableViewCell::VLKMenuTableViewCell(QWidget *parent)
@@ -11,9 +11,9 @@ VLKMenuTableViewCell::VLKMenuTableViewCell(QWidget *parent)
     tittleImage = new platform::ImageView(content);
     tittleImage->setObjectName(QStringLiteral("tittleImage"));
     tittleImage->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
-    tittle = kit::plainLabel({}, content);
+    tittle = kit::makeLabel({.parent = content});
     tittle->setObjectName(QStringLiteral("tittle"));
-    containLabel = kit::plainLabel({}, content);
+    containLabel = kit::makeLabel({.parent = content});
     containLabel->setObjectName(QStringLiteral("containLabel"));
     setAccessoryType(AccessoryType::DisclosureIndicator);
 }

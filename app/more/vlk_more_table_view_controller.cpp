@@ -10,6 +10,7 @@
 #include "platform/core/notification_center.h"
 #include "platform/kit/application.h"
 #include "platform/kit/image_named.h"
+#include "platform/kit/label.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
@@ -103,7 +104,7 @@ platform::TableViewCell *VLKMoreTableViewController::tableView_cellForRowAtIndex
         font.setPixelSize(14);
         cell->containLabel->setFont(font);
         QPalette palette = cell->containLabel->palette();
-        palette.setColor(QPalette::WindowText, kit::theme::kGreyText);
+        palette.setColor(QPalette::WindowText, kit::theme::kHintText);
         cell->containLabel->setPalette(palette);
         kit::setPlainText(cell->containLabel, hasNewerVersion() ? QStringLiteral("发现新版本")
                                                                 : QStringLiteral("已是最新版本"));
@@ -121,13 +122,9 @@ QWidget *VLKMoreTableViewController::tableView_viewForHeaderInSection(platform::
     kit::setBackgroundColor(header, kit::theme::kSeparator);
     auto *icon = new platform::ImageView(kit::imageNamed(QStringLiteral("icon")).toImage(), header);
     icon->setGeometry(width / 2 - 40, 25, 80, 80);
-    QLabel *versionLabel = kit::plainLabel(QStringLiteral("v") + version::appShortVersion(), header);
-    versionLabel->setObjectName(QStringLiteral("versionLabel"));
-    versionLabel->setGeometry(width / 2 - 40, 25 + 85, 80, 30);
-    versionLabel->setAlignment(Qt::AlignCenter);
-    QPalette grey = versionLabel->palette();
-    grey.setColor(QPalette::WindowText, Qt::gray);
-    versionLabel->setPalette(grey);
+    kit::makeLabel({.parent = header, .name = "versionLabel", .text = QStringLiteral("v") + version::appShortVersion(),
+                    .color = kit::theme::kNoticeText, .alignment = Qt::AlignCenter,
+                    .geometry = QRect(width / 2 - 40, 25 + 85, 80, 30)});
     return header;
 }
 

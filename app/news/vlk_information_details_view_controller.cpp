@@ -4,6 +4,7 @@
 #include "platform/core/notification_center.h"
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 #include "platform/ui/web_view.h"
@@ -34,7 +35,7 @@ void VLKInformationDetailsViewController::viewDidLoad()
     webView = platform::WebView::create(NewsView);
     webView->setObjectName(QStringLiteral("webView"));
     webView->setGeometry(0, 50, screen.width(), screen.height() - 50);
-    NewsTitle = kit::plainLabel({}, NewsView);
+    NewsTitle = kit::makeLabel({.parent = NewsView});
     NewsTitle->setObjectName(QStringLiteral("NewsTitle"));
     NewsTitle->setGeometry(0, 0, screen.width(), 50);
     NewsTitle->setAlignment(Qt::AlignCenter);

@@ -1,6 +1,6 @@
 #include "app/news/vlk_information_table_view_cell.h"
 
-#include "platform/kit/plain_text.h"
+#include "platform/kit/label.h"
 #include "platform/kit/theme.h"
 #include "platform/ui/image_view.h"
 
@@ -11,19 +11,19 @@ VLKInformationTableViewCell::VLKInformationTableViewCell(QWidget *parent)
     tittleImageView = new platform::ImageView(content);
     tittleImageView->setObjectName(QStringLiteral("tittleImageView"));
     tittleImageView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
-    tittle = kit::plainLabel({}, content);
+    tittle = kit::makeLabel({.parent = content});
     tittle->setObjectName(QStringLiteral("tittle"));
-    dateLabel = kit::plainLabel({}, content);
+    dateLabel = kit::makeLabel({.parent = content});
     dateLabel->setObjectName(QStringLiteral("dateLabel"));
     dateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    articleTittleLabel = kit::plainLabel({}, content);
+    articleTittleLabel = kit::makeLabel({.parent = content});
     articleTittleLabel->setObjectName(QStringLiteral("articleTittleLabel"));
-    articleLabel = kit::plainLabel({}, content);
+    articleLabel = kit::makeLabel({.parent = content});
     articleLabel->setObjectName(QStringLiteral("articleLabel"));
     articleLabel->setWordWrap(true);
     articleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette grey = articleLabel->palette();
-    grey.setColor(QPalette::WindowText, kit::theme::kGreyText);
+    grey.setColor(QPalette::WindowText, kit::theme::kHintText);
     articleLabel->setPalette(grey);
     dateLabel->setPalette(grey);
 }

@@ -9,13 +9,13 @@ VLKNavigationViewController::VLKNavigationViewController(kit::ViewController *ro
 
 void VLKNavigationViewController::viewDidLoad()
 {
-    kit::NavigationBar::setAppearanceBarTintColor(kit::theme::kPrimary);
+    kit::NavigationBar::setAppearanceBarTintColor(kit::theme::kAccent);
     kit::NavigationBar *bar = navigationBar();
     bar->setTranslucent(false);
     bar->setTintColor(Qt::white);
     bar->setTitleColor(Qt::white);
     // A line of the bar colour covers the bar's bottom hairline.
-    bar->setShadowColor(kit::theme::kPrimary);
+    bar->setShadowColor(kit::theme::kAccent);
 
     // The controller's own back item; the screens it shows set theirs.
     navigationItem()->setBackBarButtonItem(

@@ -74,7 +74,7 @@ void VLKTabbarViewController::setBarItemImages()
         item->setSelectedImageName(image + QStringLiteral("-1"));
         item->setRendersOriginalImages(true);
     }
-    tabBar()->setTintColor(kit::theme::kTabTint);
+    tabBar()->setTintColor(kit::theme::kTint);
 }
 
 void VLKTabbarViewController::viewOther()

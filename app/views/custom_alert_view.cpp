@@ -1,6 +1,8 @@
 #include "app/views/custom_alert_view.h"
 
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
+#include "platform/kit/theme.h"
 #include "platform/ui/image_view.h"
 
 #include <QLabel>
@@ -10,9 +12,8 @@ namespace {
 
 QLabel *centredLabel(QWidget *parent, const QColor &colour, int pixelSize)
 {
-    QLabel *label = kit::plainLabel({}, parent);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    QLabel *label = kit::makeLabel({.parent = parent, .alignment = Qt::AlignCenter});
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(kit::css(colour)));
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     label->setFont(font);
@@ -22,7 +23,7 @@ QLabel *centredLabel(QWidget *parent, const QColor &colour, int pixelSize)
 QWidget *lineIn(QWidget *parent)
 {
     auto *line = new QWidget(parent);
-    line->setStyleSheet(QStringLiteral("background-color: lightgray;"));
+    line->setStyleSheet(QStringLiteral("background-color: %1;").arg(kit::css(kit::theme::kAlertLine)));
     return line;
 }
 
@@ -36,7 +37,7 @@ CustomAlertView::CustomAlertView(const QRect &frame, QWidget *parent)
     const double H = frame.height();
     backgroundView = new QWidget(this);
     backgroundView->setGeometry(0, 0, int(W), int(H));
-    backgroundView->setStyleSheet(QStringLiteral("background-color: rgba(0,0,0,204);"));
+    backgroundView->setStyleSheet(QStringLiteral("background-color: %1;").arg(kit::css(kit::theme::kBackdrop)));
 
     card = new QWidget(backgroundView);
     card->setGeometry(int(W / 8), int(H / 5), int(W * 3 / 4), int(H / 3));
@@ -49,7 +50,7 @@ CustomAlertView::CustomAlertView(const QRect &frame, QWidget *parent)
     titleImageView->setCornerRadius(5);
     titleLabel = centredLabel(card, Qt::black, 24);
     titleLabel->setGeometry(0, int(h / 2), int(w), int(h * 3 / 20));
-    contentLabel = centredLabel(card, Qt::lightGray, 16);
+    contentLabel = centredLabel(card, kit::theme::kAlertMessageText, 16);
     contentLabel->setGeometry(0, int(h * 13 / 20), int(w), int(h * 3 / 20));
     centerLabel = centredLabel(card, Qt::black, 24);
     centerLabel->setGeometry(0, int(h * 11 / 20), int(w), int(h / 10));
@@ -57,12 +58,14 @@ CustomAlertView::CustomAlertView(const QRect &frame, QWidget *parent)
     lineView->setGeometry(0, int(h * 4 / 5), int(w), 1);
     leftButton = new QPushButton(card);
     leftButton->setGeometry(0, int(h * 4 / 5), int(w / 2), int(h / 5));
-    leftButton->setStyleSheet(QStringLiteral("color: red; background: transparent; border: none;"));
+    leftButton->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent; border: none;").arg(kit::css(kit::theme::kAlert)));
     lineView1 = lineIn(card);
     lineView1->setGeometry(int(w / 2 - 0.5), leftButton->y(), 1, int(h / 5));
     rightButton = new QPushButton(card);
     rightButton->setGeometry(int(w / 2 + 0.5), int(h * 4 / 5), int(w / 2), int(h / 5));
-    rightButton->setStyleSheet(QStringLiteral("color: lightgray; background: transparent; border: none;"));
+    rightButton->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;")
+                                   .arg(kit::css(kit::theme::kAlertCancelText)));
 }
 
 CustomAlertView *

@@ -1,5 +1,7 @@
 #include "app/views/progress_view.h"
 
+#include "platform/kit/theme.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -51,10 +53,10 @@ void ProgressView::paintEvent(QPaintEvent *)
     const auto pick = [](const QColor &colour, const QColor &fallback) {
         return colour.isValid() ? colour : fallback;
     };
-    const QColor finish = pick(arcFinishColor, Qt::green);
-    const QColor unfinish = pick(arcUnfinishColor, Qt::blue);
+    const QColor finish = pick(arcFinishColor, kit::theme::kRingFinished);
+    const QColor unfinish = pick(arcUnfinishColor, kit::theme::kRingUnfinished);
 
-    painter.setBrush(pick(arcBackColor, Qt::lightGray));
+    painter.setBrush(pick(arcBackColor, kit::theme::kRingTrack));
     painter.drawEllipse(centre, r, r);
 
     const double sweep = sectorSweepDegrees();

@@ -1,4 +1,5 @@
 #include "app/views/slip_nav_bar.h"
+#include "platform/kit/label.h"
 #include "platform/kit/theme.h"
 
 #include <QFontMetricsF>
@@ -43,7 +44,7 @@ void SlipNavBarButton::setSelectedTitleColor(const QColor &color)
 
 QColor SlipNavBarButton::currentTitleColor() const
 {
-    return m_selected ? m_selectedColor : kit::theme::kGreyText;
+    return m_selected ? m_selectedColor : kit::theme::kHintText;
 }
 
 void SlipNavBarButton::paintEvent(QPaintEvent *)
@@ -177,7 +178,7 @@ void SlipNavBar::showLineWithButtonWidth(double width)
     delete m_line;
     m_line = new QWidget(m_tabs);
     // Kept fully transparent: it follows the selection without being seen.
-    m_line->setStyleSheet(QStringLiteral("background-color: rgba(23, 94, 150, 0);"));
+    m_line->setStyleSheet(QStringLiteral("background-color: %1;").arg(kit::css(kit::theme::kSlipLine)));
     m_line->setGeometry(int(std::lround(buttonMargin())), 41, std::max(0, int(std::lround(width - 4))), 3);
     m_line->show();
 }
@@ -191,7 +192,7 @@ void SlipNavBar::itemPressed(SlipNavBarButton *button)
         m_currentBtn->setSelected(false);
     button->setSelected(true);
     m_currentBtn = button;
-    button->setSelectedTitleColor(kit::theme::kPrimary);
+    button->setSelectedTitleColor(kit::theme::kAccent);
     setCurrentItemIndex(index);
     if (m_delegate)
         m_delegate->itemDidSelectedWithIndex(m_currentItemIndex);
@@ -240,9 +241,9 @@ void SlipNavBar::setShowDols(const QList<bool> &showDols)
     m_showDols = showDols;
     for (int i = 0; i < showDols.size() && i < m_items.size(); ++i) {
         SlipNavBarButton *button = m_items[i];
-        auto *dot = new QLabel(button);
-        dot->setGeometry(button->width() - 10 - 5, 12 - 5, 10, 10);
-        dot->setStyleSheet(QStringLiteral("background-color: red; border-radius: 5px;"));
+        QLabel *dot = kit::makeLabel({.parent = button, .geometry = QRect(button->width() - 10 - 5, 12 - 5, 10, 10)});
+        dot->setStyleSheet(
+            QStringLiteral("background-color: %1; border-radius: 5px;").arg(kit::css(kit::theme::kAlert)));
         dot->setVisible(!showDols[i]);
         m_dolLabels.append(dot);
     }

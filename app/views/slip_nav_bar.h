@@ -5,6 +5,8 @@
 // told to the delegate. The strip spans the screen, so its own width stands
 // for the screen's.
 
+#include "platform/kit/theme.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -66,7 +68,7 @@ protected:
 
 private:
     QString m_title;
-    QColor m_selectedColor = Qt::red;
+    QColor m_selectedColor = kit::theme::kAlert;
     bool m_selected = false;
 };
 

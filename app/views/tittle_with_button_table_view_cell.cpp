@@ -1,5 +1,6 @@
 #include "app/views/tittle_with_button_table_view_cell.h"
 
+#include "platform/kit/label.h"
 #include "platform/kit/theme.h"
 #include "platform/ui/image_view.h"
 
@@ -23,27 +24,15 @@ constexpr int kGap = 6;
 constexpr int kDetailPixelSize = 14;
 constexpr int kDetailMinPixelSize = 10;
 
-QLabel *makeLabel(QWidget *parent, int pixelSize, const QColor &colour, Qt::Alignment alignment)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    label->setAlignment(alignment);
-    return label;
-}
-
 } // namespace
 
 TittleWithButtonTableViewCell::TittleWithButtonTableViewCell(const QString &reuseIdentifier, QWidget *parent)
     : platform::TableViewCell(Style::Default, reuseIdentifier, parent)
     , VLKTittleImageView(new platform::ImageView(contentView()))
-    , VLKTittleLabel(makeLabel(contentView(), 15, kit::theme::kDarkText, Qt::AlignLeft | Qt::AlignVCenter))
-    , VLKDetailLabel(makeLabel(contentView(), kDetailPixelSize, kit::theme::kGreyText, Qt::AlignRight | Qt::AlignVCenter))
+    , VLKTittleLabel(kit::makeLabel({.parent = contentView(), .size = 15, .color = kit::theme::kText,
+                                     .alignment = Qt::AlignLeft | Qt::AlignVCenter}))
+    , VLKDetailLabel(kit::makeLabel({.parent = contentView(), .size = kDetailPixelSize, .color = kit::theme::kHintText,
+                                     .alignment = Qt::AlignRight | Qt::AlignVCenter}))
     , VLKButton(new QPushButton(contentView()))
 {
     VLKTittleImageView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
@@ -52,9 +41,10 @@ TittleWithButtonTableViewCell::TittleWithButtonTableViewCell(const QString &reus
     QFont font = VLKButton->font();
     font.setPixelSize(14);
     VLKButton->setFont(font);
-    VLKButton->setStyleSheet(QStringLiteral(
-        "QPushButton { color: rgb(150,150,150); border: none; background: transparent; text-align: right; }"
-        "QPushButton:checked { color: rgb(66,118,186); }"));
+    VLKButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; "
+                                            "text-align: right; }"
+                                            "QPushButton:checked { color: %2; }")
+                                 .arg(kit::css(kit::theme::kHintText), kit::css(kit::theme::kAccent)));
     // A new text asks the content view for a layout; the row follows it.
     contentView()->installEventFilter(this);
     resize(320, kHeight);

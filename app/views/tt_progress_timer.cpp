@@ -1,5 +1,8 @@
 #include "app/views/tt_progress_timer.h"
 
+#include "platform/kit/label.h"
+#include "platform/kit/theme.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,8 +14,6 @@
 
 namespace {
 
-const QColor kRed(255, 0, 0);
-const QColor kSoldOutGrey(200, 200, 200);
 // Beyond two turns more sweep draws nothing new, and clamping keeps the
 // painter's arithmetic finite for any value a server sends.
 constexpr double kMaxSweepDegrees = 720.0;
@@ -29,16 +30,8 @@ TTProgressTimer::TTProgressTimer(const QRect &frame, const QColor &backColor, co
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setGeometry(frame);
-    m_value = new QLabel(this);
-    m_value->setTextFormat(Qt::PlainText);
+    m_value = kit::makeLabel({.parent = this, .size = 14, .color = kit::theme::kAlert, .alignment = Qt::AlignCenter});
     m_value->setGeometry(10, int(frame.height() * 0.25), frame.width() - 20, int(frame.height() * 0.5));
-    m_value->setAlignment(Qt::AlignCenter);
-    QFont font = m_value->font();
-    font.setPixelSize(14);
-    m_value->setFont(font);
-    QPalette palette = m_value->palette();
-    palette.setColor(QPalette::WindowText, kRed);
-    m_value->setPalette(palette);
     m_value->setAttribute(Qt::WA_TranslucentBackground);
 }
 
@@ -80,7 +73,7 @@ void TTProgressTimer::upOffset(double percent)
         applyShadow();
         if (m_value) {
             QPalette palette = m_value->palette();
-            palette.setColor(QPalette::WindowText, kSoldOutGrey);
+            palette.setColor(QPalette::WindowText, kit::theme::kSoldOut);
             m_value->setPalette(palette);
             QFont font = m_value->font();
             font.setPixelSize(12);
@@ -92,7 +85,7 @@ void TTProgressTimer::upOffset(double percent)
         applyShadow();
         if (m_value) {
             QPalette palette = m_value->palette();
-            palette.setColor(QPalette::WindowText, kRed);
+            palette.setColor(QPalette::WindowText, kit::theme::kAlert);
             m_value->setPalette(palette);
             m_value->setText(QStringLiteral("抢"));
         }

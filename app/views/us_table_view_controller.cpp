@@ -1,6 +1,7 @@
 #include "app/views/us_table_view_controller.h"
 
 #include "platform/kit/image_named.h"
+#include "platform/kit/theme.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/paging_scroll_view.h"
 
@@ -41,7 +42,8 @@ void USTableViewController::addPlayer()
     backgroundButton = new QPushButton(this);
     backgroundButton->hide();
     backgroundButton->setGeometry(0, 0, W, H);
-    backgroundButton->setStyleSheet(QStringLiteral("background-color: rgba(0,0,0,230); border: none;"));
+    backgroundButton->setStyleSheet(
+        QStringLiteral("background-color: %1; border: none;").arg(kit::css(kit::theme::kViewerBackdrop)));
     connect(backgroundButton, &QPushButton::pressed, this, [this] { closeView(backgroundButton); });
 
     // Paged like the certificate viewer: a drag settles on a picture.

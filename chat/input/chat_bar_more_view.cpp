@@ -3,6 +3,7 @@
 #include "chat/core/chat_strings.h"
 #include "chat/input/bar_button.h"
 #include "platform/kit/label.h"
+#include "platform/kit/theme.h"
 
 #include <QLabel>
 
@@ -13,7 +14,6 @@ namespace {
 constexpr double kButtonSize = 60;
 constexpr double kButtonTop = 10;
 constexpr double kLabelHeight = 20;
-const QColor kCaption(128, 128, 128);
 
 BarButton *entryButton(const char *name, const char *image, QWidget *parent)
 {
@@ -26,8 +26,8 @@ BarButton *entryButton(const char *name, const char *image, QWidget *parent)
 
 QLabel *caption(const char *key, QWidget *parent)
 {
-    return kit::makeLabel({.parent = parent, .text = localizedString(key), .size = 14, .color = kCaption,
-                           .alignment = Qt::AlignCenter});
+    return kit::makeLabel({.parent = parent, .text = localizedString(key), .size = 14,
+                           .color = kit::theme::kChatCaptionText, .alignment = Qt::AlignCenter});
 }
 
 } // namespace

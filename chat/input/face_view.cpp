@@ -1,9 +1,9 @@
 #include "chat/input/face_view.h"
 
 #include "chat/core/chat_strings.h"
-#include "chat/input/input_panel.h"
 #include "chat/model/emoji.h"
 #include "platform/kit/image_named.h"
+#include "platform/kit/theme.h"
 #include "platform/ui/gesture_arena.h"
 
 #include <QMouseEvent>
@@ -13,7 +13,6 @@ namespace chat {
 
 namespace {
 
-const QColor kSendBackground(10, 82, 104);
 constexpr int kFacePixelSize = 29;
 constexpr int kNoKey = -2;
 
@@ -113,7 +112,7 @@ void FacialView::paintEvent(QPaintEvent *)
 
     const QRectF del = deleteFrame();
     if (m_pressed == kDeleteTag)
-        p.fillRect(del, QColor(0, 0, 0, 25));
+        p.fillRect(del, kit::theme::kPressedShade);
     const QImage deleteImage = kit::imageNamed(QStringLiteral("faceDelete"), del.size().toSize(), Qt::KeepAspectRatio);
     if (!deleteImage.isNull()) {
         QRectF target(QPointF(0, 0), QSizeF(deleteImage.size()) / deleteImage.devicePixelRatio());
@@ -122,7 +121,7 @@ void FacialView::paintEvent(QPaintEvent *)
     }
 
     const QRectF send = sendFrame();
-    p.fillRect(send, m_pressed == kSendTag ? kSendBackground.lighter(130) : kSendBackground);
+    p.fillRect(send, m_pressed == kSendTag ? kit::theme::kFaceSendButton.lighter(130) : kit::theme::kFaceSendButton);
     QFont titleFont = font();
     titleFont.setPixelSize(15);
     p.setFont(titleFont);
@@ -134,7 +133,7 @@ void FacialView::paintEvent(QPaintEvent *)
     for (int i = 0; i < shown; ++i) {
         const QRectF cell = faceFrame(i);
         if (m_pressed == i)
-            p.fillRect(cell, QColor(0, 0, 0, 25));
+            p.fillRect(cell, kit::theme::kPressedShade);
         p.setPen(Qt::black);
         p.drawText(cell, Qt::AlignCenter, m_faces.at(i));
     }
@@ -172,7 +171,7 @@ DXFaceView::DXFaceView(const QRectF &frame, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("DXFaceView"));
     applyFrame(this, frame);
-    fillAsInputPanel(this);
+    kit::setBackgroundColor(this, kit::theme::kInputPanel);
     m_facialView = new FacialView(QRectF(5, 5, frame.width() - 10, frame.height() - 10), this);
     m_facialView->loadFacialView_size(1, QSize(30, 30));
     m_facialView->setDelegate(this);

@@ -1,5 +1,7 @@
 #include "chat/input/message_text_view.h"
 
+#include "platform/kit/theme.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -25,8 +27,9 @@ MessageTextView::MessageTextView(QWidget *parent) : QTextEdit(parent)
     font.setPixelSize(16);
     setFont(font);
     document()->setDocumentMargin(4);
-    setStyleSheet(QStringLiteral("QTextEdit { background: transparent; border: 1px solid rgb(211, 211, 211);"
-                                 " border-radius: 6px; padding: 0px 2px; }"));
+    setStyleSheet(QStringLiteral("QTextEdit { background: transparent; border: 1px solid %1;"
+                                 " border-radius: 6px; padding: 0px 2px; }")
+                      .arg(kit::css(kit::theme::kInputBorder)));
 }
 
 double MessageTextView::contentHeight() const

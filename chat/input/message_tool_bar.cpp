@@ -3,7 +3,6 @@
 #include "chat/core/chat_strings.h"
 #include "chat/input/bar_button.h"
 #include "chat/input/chat_bar_more_view.h"
-#include "chat/input/input_panel.h"
 #include "chat/input/message_text_view.h"
 #include "chat/model/chat_send_helper.h"
 #include "chat/side/view_controller_hud.h"
@@ -11,6 +10,7 @@
 #include "platform/core/notification_center.h"
 #include "platform/core/scheduler.h"
 #include "platform/kit/image_named.h"
+#include "platform/kit/theme.h"
 #include "platform/ui/gesture_arena.h"
 
 #include <QPointer>
@@ -26,9 +26,6 @@ namespace chat {
 
 namespace {
 
-const QColor kVoiceTitle(150, 150, 150);
-const QColor kVoiceBorder(210, 210, 210);
-const QColor kVoiceHeld(235, 235, 235);
 constexpr double kButtonSize = 36;
 constexpr double kFacePanelHeight = 200;
 constexpr double kMorePanelHeight = 80;
@@ -155,12 +152,12 @@ void DXMessageToolBar::setupSubviews()
     m_voicePressButton->setTag(10086);
     m_voicePressButton->setTitle(BarButton::State::Normal, QStringLiteral("按住说话"));
     m_voicePressButton->setTitle(BarButton::State::Highlighted, QStringLiteral("松手结束"));
-    m_voicePressButton->setTitleColor(kVoiceTitle);
+    m_voicePressButton->setTitleColor(kit::theme::kHintText);
     QFont voiceFont = m_voicePressButton->font();
     voiceFont.setPixelSize(15);
     m_voicePressButton->setTitleFont(voiceFont);
     m_voicePressButton->setCornerRadius(5);
-    m_voicePressButton->setBorder(1, kVoiceBorder);
+    m_voicePressButton->setBorder(1, kit::theme::kVoiceButtonBorder);
     m_voicePressButton->hide();
     connect(m_voicePressButton, &BarButton::touchDown, this, &DXMessageToolBar::voiceTouchDownAction);
     connect(m_voicePressButton, &BarButton::touchUpInside, this, &DXMessageToolBar::voiceTouchUpInsideAction);
@@ -170,7 +167,7 @@ void DXMessageToolBar::setupSubviews()
 
     const double w = width();
     m_moreView = new DXChatBarMoreView(QRectF(0, defaultHeight(), w, kMorePanelHeight), 1, this);
-    fillAsInputPanel(m_moreView);
+    kit::setBackgroundColor(m_moreView, kit::theme::kInputPanel);
     m_moreView->hide();
     m_faceView = new DXFaceView(QRectF(0, defaultHeight(), w, kFacePanelHeight), this);
     m_faceView->setDelegate(this);
@@ -419,7 +416,7 @@ void DXMessageToolBar::voiceTouchDownAction()
         showHint(nullptr, QString::fromUtf8(kNoMicrophoneHint));
         return;
     }
-    m_voicePressButton->setBackgroundColor(kVoiceHeld);
+    m_voicePressButton->setBackgroundColor(kit::theme::kPressedBackground);
     const QString fileName = newRecordFileName();
     postRecordEvent(kVoiceRecordEventStart);
     EMCDDeviceManager::sharedInstance().asyncStartRecordingWithFileName_completion(fileName, {});

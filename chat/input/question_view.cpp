@@ -2,8 +2,8 @@
 
 #include "chat/core/chat_strings.h"
 #include "chat/input/bar_button.h"
-#include "chat/input/input_panel.h"
 #include "platform/kit/label.h"
+#include "platform/kit/theme.h"
 
 #include <QLabel>
 
@@ -11,8 +11,6 @@ namespace chat {
 
 namespace {
 
-const QColor kButtonBackground(0, 199, 176);
-const QColor kButtonBorder(0, 194, 170);
 constexpr double kButtonHeight = 80;
 
 } // namespace
@@ -21,10 +19,10 @@ DXQuestionView::DXQuestionView(const QRectF &frame, QWidget *parent) : QWidget(p
 {
     setObjectName(QStringLiteral("DXQuestionView"));
     setGeometry(frame.toRect());
-    fillAsInputPanel(this);
+    kit::setBackgroundColor(this, kit::theme::kInputPanel);
 
     m_titleLabel = kit::makeLabel({.parent = this, .name = "titleLabel", .text = localizedString("commonProblems"),
-                                   .size = 14, .color = QColor(Qt::gray)});
+                                   .size = 14, .color = kit::theme::kNoticeText});
     const QStringList titles = titleArray();
     for (int i = 0; i < titles.size(); ++i) {
         auto *button = new BarButton(this);
@@ -34,9 +32,9 @@ DXQuestionView::DXQuestionView(const QRectF &frame, QWidget *parent) : QWidget(p
         QFont font = button->font();
         font.setPixelSize(14);
         button->setTitleFont(font);
-        button->setBackgroundColor(kButtonBackground);
+        button->setBackgroundColor(kit::theme::kQuestionButton);
         button->setCornerRadius(5);
-        button->setBorder(0, kButtonBorder);
+        button->setBorder(0, kit::theme::kQuestionButtonBorder);
         connect(button, &BarButton::touchUpInside, this, [this, i] { buttonAction(i); });
         m_buttons << button;
     }

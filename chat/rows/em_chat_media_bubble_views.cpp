@@ -200,7 +200,7 @@ EMChatAudioBubbleView::EMChatAudioBubbleView(QWidget *parent)
     _isReadView->setObjectName(QStringLiteral("isReadView"));
     _isReadView->setAttribute(Qt::WA_TransparentForMouseEvents);
     _isReadView->setAttribute(Qt::WA_StyledBackground);
-    _isReadView->setStyleSheet(QStringLiteral("background: red; border-radius: 5px;"));
+    _isReadView->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(kit::css(kit::theme::kAlert)));
     _isReadView->resize(10, 10);
     for (int i = 0; i < 4; ++i) {
         _senderAnimationImages << QStringLiteral("chat_sender_audio_playing_00%1").arg(i);
@@ -225,7 +225,7 @@ void EMChatAudioBubbleView::setModel(const MessageModelPtr &model)
     kit::setPlainText(_timeLabel, QStringLiteral("%1'").arg(model ? std::max<qint64>(0, model->time) : 0));
     // A received voice's duration stands beside the bubble, on the chat's
     // light background, where white would not show.
-    kit::setTextColor(_timeLabel, own ? QColor(Qt::white) : QColor(128, 128, 128));
+    kit::setTextColor(_timeLabel, own ? QColor(Qt::white) : kit::theme::kChatCaptionText);
     _isReadView->setVisible(!own && !(model && model->isPlayed));
     m_stillImage = own ? QStringLiteral("chat_sender_audio_playing_003") : QStringLiteral("chat_receiver_audio_playing_full");
     m_frames = own ? _senderAnimationImages : _recevierAnimationImages;
@@ -362,7 +362,7 @@ EMChatCustomBubbleView::EMChatCustomBubbleView(QWidget *parent)
     nameLabel->setWordWrap(true);
     nameLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     priceLabel = label("priceLabel", 13);
-    kit::setTextColor(priceLabel, Qt::red);
+    kit::setTextColor(priceLabel, kit::theme::kAlert);
 }
 
 QString EMChatCustomBubbleView::choiceToTextContent(const QJsonObject &choice)

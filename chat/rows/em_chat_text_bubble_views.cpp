@@ -17,10 +17,6 @@ using namespace ChatMessageExtKeys;
 
 namespace {
 
-const QColor kLinkColor(242, 83, 131);
-const QColor kHighlightColor(Qt::gray);
-const QColor kTransferBlue(30, 167, 252);
-
 bool isAsciiAlnum(QChar c)
 {
     return c.unicode() < 128 && c.isLetterOrNumber();
@@ -219,7 +215,7 @@ void EMChatTextBubbleView::highlightLinksWithIndex(qint64 index)
         QTextLayout::FormatRange range;
         range.start = int(result.location);
         range.length = int(result.length);
-        range.format.setForeground(isIndex_inRange(index, result) ? kHighlightColor : kLinkColor);
+        range.format.setForeground(isIndex_inRange(index, result) ? kit::theme::kNoticeText : kit::theme::kChatLink);
         range.format.setFontUnderline(true);
         formats.append(range);
     }
@@ -310,7 +306,7 @@ EMChatTransferBubbleView::EMChatTransferBubbleView(QWidget *parent)
     transferBtn = new QPushButton(this);
     transferBtn->setObjectName(QStringLiteral("transferBtn"));
     kit::setButtonTitle(transferBtn, QStringLiteral("转人工客服"));
-    styleButton(transferBtn, kTransferBlue, Qt::white, 13);
+    styleButton(transferBtn, kit::theme::kTransferButton, Qt::white, 13);
     connect(transferBtn, &QPushButton::clicked, this, [this] { transferAction(); });
 }
 
@@ -323,7 +319,7 @@ void EMChatTransferBubbleView::setModel(const MessageModelPtr &model)
 {
     EMChatTextBubbleView::setModel(model);
     const bool used = model && hasTransfer(extOf(*model));
-    styleButton(transferBtn, used ? kit::theme::kSystemLightGrey : kTransferBlue, Qt::white, 13);
+    styleButton(transferBtn, used ? kit::theme::kInactive : kit::theme::kTransferButton, Qt::white, 13);
     transferBtn->setEnabled(!used);
 }
 
@@ -372,7 +368,7 @@ EMChatSatisfactionBubbleView::EMChatSatisfactionBubbleView(QWidget *parent)
     satisfactionBtn = new QPushButton(this);
     satisfactionBtn->setObjectName(QStringLiteral("satisfactionBtn"));
     satisfactionBtn->setCheckable(true);
-    styleButton(satisfactionBtn, kit::theme::kSystemLightGrey, Qt::black, 16);
+    styleButton(satisfactionBtn, kit::theme::kEvaluateButton, Qt::black, 16);
     kit::setButtonTitle(satisfactionBtn, localizedString("satisfaction.evaluate"));
     connect(satisfactionBtn, &QPushButton::clicked, this, [this] {
         // The selection follows the invitation, not the click.

@@ -116,7 +116,9 @@ void ActivityIndicatorView::paintEvent(QPaintEvent *)
     const double outer = std::min(width(), height()) / 2.0 - 1;
     for (int i = 0; i < 12; ++i) {
         const double angle = qDegreesToRadians(30.0 * i);
-        QPen pen(QColor(110, 110, 110, 60 + 195 * i / 11), 2, Qt::SolidLine, Qt::RoundCap);
+        QColor spoke = kit::theme::kActivity;
+        spoke.setAlpha(60 + 195 * i / 11);
+        QPen pen(spoke, 2, Qt::SolidLine, Qt::RoundCap);
         painter.setPen(pen);
         const QPointF direction(std::sin(angle), -std::cos(angle));
         painter.drawLine(centre + direction * outer * 0.45, centre + direction * outer);
@@ -133,8 +135,8 @@ EMChatViewBaseCell::EMChatViewBaseCell(const MessageModelPtr &model, const QStri
     headImageView->setGeometry(5, kHeadY, kHeadSize, kHeadSize);
     headImageView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
     new platform::TapGestureRecognizer(headImageView, [this](platform::TapGestureRecognizer *) { headImagePressed(); });
-    nameLabel = kit::makeLabel({.parent = contentView(), .name = "nameLabel", .size = 12, .color = Qt::gray,
-                                .alignment = Qt::AlignCenter});
+    nameLabel = kit::makeLabel({.parent = contentView(), .name = "nameLabel", .size = 12,
+                                .color = kit::theme::kNoticeText, .alignment = Qt::AlignCenter});
     nameLabel->hide();
     if (model)
         EMChatViewBaseCell::setupSubviewsForMessageModel(*model);
@@ -371,7 +373,7 @@ EMChatTimeCell::EMChatTimeCell(Style style, const QString &reuseIdentifier, QWid
     QFont font = label->font();
     font.setPixelSize(14);
     label->setFont(font);
-    kit::setTextColor(label, Qt::gray);
+    kit::setTextColor(label, kit::theme::kNoticeText);
     label->setAutoFillBackground(false);
 }
 

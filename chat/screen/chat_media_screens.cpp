@@ -1,6 +1,7 @@
 #include "chat/screen/chat_media_screens.h"
 
 #include "chat/screen/chat_media_plugin.h"
+#include "platform/kit/theme.h"
 
 #include <QFileDialog>
 #include <QPointer>
@@ -23,7 +24,8 @@ QPushButton *barButton(const QString &title, QWidget *parent)
 {
     auto *button = new QPushButton(title, parent);
     button->setMinimumHeight(44);
-    button->setStyleSheet(u"QPushButton { color: white; background: #202020; border: none; font-size: 16px; }"_s);
+    button->setStyleSheet(u"QPushButton { color: white; background: %1; border: none; font-size: 16px; }"_s.arg(
+        kit::css(kit::theme::kMediaButton)));
     return button;
 }
 

@@ -3,6 +3,7 @@
 #include "chat/core/chat_strings.h"
 #include "chat/side/fill_parent.h"
 #include "chat/side/view_controller_hud.h"
+#include "platform/kit/label.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
@@ -219,9 +220,10 @@ QWidget *EMChooseViewController::tableView_viewForHeaderInSection(platform::Tabl
     if (tableView_heightForHeaderInSection(nullptr, section) <= 0)
         return nullptr;
     auto *header = new QWidget;
-    kit::setBackgroundColor(header, QColor::fromRgbF(0.88f, 0.88f, 0.88f));
-    QLabel *label = kit::plainLabel(section < sectionTitles.size() ? sectionTitles.at(section) : QString(), header);
-    label->setGeometry(10, 0, 100, int(kHeaderHeight));
+    kit::setBackgroundColor(header, kit::theme::kChoiceSectionBackground);
+    kit::makeLabel({.parent = header,
+                    .text = section < sectionTitles.size() ? sectionTitles.at(section) : QString(),
+                    .geometry = QRect(10, 0, 100, int(kHeaderHeight))});
     return header;
 }
 

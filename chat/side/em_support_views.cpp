@@ -1,6 +1,7 @@
 #include "chat/side/em_support_views.h"
 
 #include "chat/core/chat_strings.h"
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 #include "platform/ui/image_view.h"
@@ -19,7 +20,7 @@ BaseTableViewCell::BaseTableViewCell(Style style, const QString &reuseIdentifier
     : platform::TableViewCell(style, reuseIdentifier, parent), m_bottomLine(new QWidget(contentView()))
 {
     m_bottomLine->setObjectName(QStringLiteral("bottomLineView"));
-    kit::setBackgroundColor(m_bottomLine, QColor(207, 210, 213, int(0.7 * 255)));
+    kit::setBackgroundColor(m_bottomLine, kit::theme::kChatRowRule);
     textLabel()->setAutoFillBackground(false);
     m_longPress = new platform::LongPressGestureRecognizer(this, [this](platform::LongPressGestureRecognizer *g) {
         if (g->state() == platform::LongPressGestureRecognizer::State::Began)
@@ -224,7 +225,7 @@ void EMTextView::focusOutEvent(QFocusEvent *event)
 // --- EMRemarkImageView ------------------------------------------------------------
 
 EMRemarkImageView::EMRemarkImageView(const QRect &frame, QWidget *parent)
-    : QWidget(parent), m_imageView(new platform::ImageView(this)), m_remarkLabel(kit::plainLabel({}, m_imageView))
+    : QWidget(parent), m_imageView(new platform::ImageView(this)), m_remarkLabel(kit::makeLabel({.parent = m_imageView}))
 {
     setGeometry(frame);
     const int w = frame.width();
@@ -239,7 +240,7 @@ EMRemarkImageView::EMRemarkImageView(const QRect &frame, QWidget *parent)
     QFont font = m_remarkLabel->font();
     font.setPixelSize(10);
     m_remarkLabel->setFont(font);
-    kit::setBackgroundColor(m_remarkLabel, QColor::fromRgbF(0.3f, 0.3f, 0.3f, 0.5f));
+    kit::setBackgroundColor(m_remarkLabel, kit::theme::kRemarkBackground);
     kit::setTextColor(m_remarkLabel, Qt::white);
 }
 

@@ -5,6 +5,7 @@
 // list cell with a long press. Each does what its comment says and no more.
 
 #include "platform/kit/navigation_controller.h"
+#include "platform/kit/theme.h"
 #include "platform/ui/table_view.h"
 
 #include <QColor>
@@ -152,7 +153,7 @@ private:
     void showText(const QString &text, const QColor &color);
 
     QString m_placeholder;
-    QColor m_placeholderColor = QColor(211, 211, 211);
+    QColor m_placeholderColor = kit::theme::kPlaceholderText;
     QColor m_contentColor = Qt::black;
     bool m_editing = false;
     bool m_showingPlaceholder = false;

@@ -5,14 +5,13 @@
 #include "chat/side/map_view.h"
 #include "chat/side/view_controller_hud.h"
 #include "platform/kit/navigation_controller.h"
+#include "platform/kit/theme.h"
 
 namespace chat {
 
 namespace {
 // 0.01 degrees, as the platform's 32-bit span.
 const double kSpan = double(0.01f);
-const QColor kSendColour(32, 134, 158);
-const QColor kDisabledColour(170, 170, 170);
 } // namespace
 
 LocationViewController::LocationViewController(QObject *parent) : kit::ViewController(parent) {}
@@ -84,7 +83,7 @@ void LocationViewController::setSendEnabled(bool enabled)
         if (m_sendEnabled)
             sendLocation();
     });
-    item.tintColor = enabled ? kSendColour : kDisabledColour;
+    item.tintColor = enabled ? kit::theme::kLocationSend : kit::theme::kInactive;
     navigationItem()->setRightBarButtonItem(item);
 }
 

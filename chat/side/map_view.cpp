@@ -1,5 +1,7 @@
 #include "chat/side/map_view.h"
 
+#include "platform/kit/theme.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QWheelEvent>
@@ -89,7 +91,7 @@ void MapView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor(242, 239, 233));
+    painter.fillRect(rect(), kit::theme::kMapLand);
     const MapRegion r = regionThatFits(m_region);
     // A region that is no place on a map shows the empty map.
     if (!(r.latitudeDelta > 0) || !(r.longitudeDelta > 0) || !std::isfinite(r.latitudeDelta)
@@ -101,8 +103,7 @@ void MapView::paintEvent(QPaintEvent *)
     painter.setFont(small);
     const double step = gridStep(std::min(r.latitudeDelta, r.longitudeDelta));
     const int decimals = decimalsFor(step);
-    const QPen line(QColor(214, 208, 196), 1);
-    const QColor ink(150, 140, 125);
+    const QPen line(kit::theme::kMapGrid, 1);
     // Lines by count: far from zero a step no longer changes a coordinate
     // of that size, and a sum would never reach the edge.
     // Longitudes.
@@ -115,7 +116,7 @@ void MapView::paintEvent(QPaintEvent *)
         const double x = pointForCoordinate({r.center.latitude, lon}).x();
         painter.setPen(line);
         painter.drawLine(QPointF(x, 0), QPointF(x, height()));
-        painter.setPen(ink);
+        painter.setPen(kit::theme::kMapGridText);
         painter.drawText(QPointF(x + 3, 12), QString::number(lon, 'f', decimals));
     }
     // Latitudes.
@@ -131,14 +132,14 @@ void MapView::paintEvent(QPaintEvent *)
         // No label under the centre's caption.
         if (y > height() - 36)
             continue;
-        painter.setPen(ink);
+        painter.setPen(kit::theme::kMapGridText);
         painter.drawText(QPointF(3, y - 3), QString::number(lat, 'f', decimals));
     }
 
     if (m_showsUser && m_user) {
         const QPointF at = pointForCoordinate(*m_user);
         painter.setPen(QPen(Qt::white, 3));
-        painter.setBrush(QColor(0, 122, 255));
+        painter.setBrush(kit::theme::kSystemTint);
         painter.drawEllipse(at, 8, 8);
     }
     if (m_pin) {
@@ -149,8 +150,8 @@ void MapView::paintEvent(QPaintEvent *)
         drop.cubicTo(tip + QPointF(-4, -10), tip + QPointF(-12, -18), tip + QPointF(-12, -26));
         drop.arcTo(QRectF(tip.x() - 12, tip.y() - 38, 24, 24), 180, -180);
         drop.cubicTo(tip + QPointF(12, -18), tip + QPointF(4, -10), tip);
-        painter.setPen(QPen(QColor(150, 20, 20), 1));
-        painter.setBrush(QColor(230, 50, 45));
+        painter.setPen(QPen(kit::theme::kMapPinEdge, 1));
+        painter.setBrush(kit::theme::kMapPin);
         painter.drawPath(drop);
         painter.setBrush(Qt::white);
         painter.setPen(Qt::NoPen);
@@ -166,9 +167,9 @@ void MapView::paintEvent(QPaintEvent *)
     painter.setFont(caption);
     const QRectF box(8, height() - 30, width() - 16, 22);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 210));
+    painter.setBrush(kit::theme::kMapCaptionBox);
     painter.drawRoundedRect(box, 6, 6);
-    painter.setPen(QColor(60, 60, 60));
+    painter.setPen(kit::theme::kMapCaptionText);
     painter.drawText(box, Qt::AlignCenter, centre);
 }
 

@@ -4,6 +4,7 @@
 #include "chat/voice/device_manager.h"
 #include "platform/kit/application.h"
 #include "platform/kit/navigation_controller.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 #include "platform/services/im/im_client.h"
 
@@ -67,7 +68,7 @@ kit::NavigationController *MessageReadManager::photoNavigationController()
             m_browser = nullptr;
         auto *navigation = new kit::NavigationController(photoBrowser(), this);
         navigation->setModalPresentationStyle(kit::ModalPresentationStyle::OverFullScreen);
-        navigation->navigationBar()->setBarTintColor(QColor(0, 0, 0, 200));
+        navigation->navigationBar()->setBarTintColor(kit::theme::kPhotoBar);
         m_navigation = navigation;
     }
     photoBrowser()->reloadData();

@@ -1,8 +1,8 @@
 #include "chat/side/photo_browser.h"
 
 #include "chat/model/message_model.h"
+#include "platform/kit/label.h"
 #include "platform/kit/navigation_controller.h"
-#include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 #include "platform/services/pasteboard.h"
 #include "platform/ui/image_loader.h"
@@ -32,7 +32,8 @@ QPushButton *barButton(const QString &text, QWidget *parent)
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; font-size: 16px; }"
-                                         "QPushButton:disabled { color: rgba(255,255,255,90); }"));
+                                         "QPushButton:disabled { color: %1; }")
+                              .arg(kit::css(kit::theme::kPhotoButtonOff)));
     return button;
 }
 } // namespace
@@ -200,14 +201,13 @@ void PhotoBrowser::viewDidLoad()
             setControlsHidden(!m_controlsHidden);
     });
 
-    m_spinner = kit::plainLabel(QStringLiteral("…"), root);
-    m_spinner->setObjectName(QStringLiteral("photoBrowserLoading"));
-    m_spinner->setAlignment(Qt::AlignCenter);
+    m_spinner = kit::makeLabel({.parent = root, .name = "photoBrowserLoading", .text = QStringLiteral("…"),
+                                .alignment = Qt::AlignCenter});
     m_spinner->setStyleSheet(QStringLiteral("color: white; font-size: 28px;"));
 
     m_toolbar = new QWidget(root);
     m_toolbar->setObjectName(QStringLiteral("photoBrowserToolbar"));
-    kit::setBackgroundColor(m_toolbar, QColor(0, 0, 0, 160));
+    kit::setBackgroundColor(m_toolbar, kit::theme::kPhotoToolbar);
     auto *layout = new QHBoxLayout(m_toolbar);
     layout->setContentsMargins(12, 0, 12, 0);
     m_previous = barButton(QStringLiteral("‹"), m_toolbar);

@@ -7,6 +7,7 @@
 #include "platform/kit/alert.h"
 #include "platform/kit/application.h"
 #include "platform/kit/image_named.h"
+#include "platform/kit/label.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
@@ -38,12 +39,9 @@ QFont systemFont(int pixels)
 
 QLabel *greyLabel(const QString &text, QWidget *parent)
 {
-    QLabel *label = kit::plainLabel(text, parent);
-    label->setAlignment(Qt::AlignCenter);
+    QLabel *label = kit::makeLabel(
+        {.parent = parent, .text = text, .color = kit::theme::kSatisfactionCaptionText, .alignment = Qt::AlignCenter});
     label->setFont(systemFont(15));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(170, 170, 170));
-    label->setPalette(palette);
     return label;
 }
 } // namespace
@@ -67,7 +65,7 @@ void SatisfactionViewController::viewDidLoad()
     setTitle(localizedString("title.satisfaction"));
     setupBarButtonItem();
     QWidget *root = view();
-    kit::setBackgroundColor(root, QColor(235, 235, 235));
+    kit::setBackgroundColor(root, kit::theme::kChatBackground);
     bgView();
     headImage();
     nickLabel();
@@ -148,8 +146,9 @@ QPlainTextEdit *SatisfactionViewController::textView()
         m_textView->setObjectName(QStringLiteral("satisfactionComment"));
         m_textView->setGeometry(20, top, screenWidth() - 40, 100);
         m_textView->setFont(systemFont(15));
-        m_textView->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 0.5px solid "
-                                                 "rgb(211,211,211); border-radius: 5px; }"));
+        m_textView->setStyleSheet(
+            QStringLiteral("QPlainTextEdit { background: white; border: 0.5px solid %1; border-radius: 5px; }")
+                .arg(kit::css(kit::theme::kInputBorder)));
         m_textView->installEventFilter(this);
     }
     return m_textView;
@@ -163,8 +162,9 @@ QPushButton *SatisfactionViewController::commitBtn()
         m_commitBtn->setObjectName(QStringLiteral("satisfactionCommit"));
         kit::setButtonTitle(m_commitBtn, localizedString("satisfaction.commit"));
         m_commitBtn->setGeometry(20, top, screenWidth() - 40, 40);
-        m_commitBtn->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgb(36,149,207); "
-                                                  "border: none; border-radius: 5px; font-size: 15px; }"));
+        m_commitBtn->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; "
+                                                  "border: none; border-radius: 5px; font-size: 15px; }")
+                                       .arg(kit::css(kit::theme::kSatisfactionCommit)));
         connect(m_commitBtn, &QPushButton::clicked, this, [this] { commit(); });
     }
     return m_commitBtn;

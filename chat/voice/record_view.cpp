@@ -4,6 +4,8 @@
 #include "chat/voice/device_manager.h"
 #include "platform/core/scheduler.h"
 #include "platform/kit/image_named.h"
+#include "platform/kit/label.h"
+#include "platform/kit/theme.h"
 #include "platform/ui/image_view.h"
 
 #include <QLabel>
@@ -45,7 +47,7 @@ QImage paintedMeter(int level)
     p.drawLine(QPointF(32, 128), QPointF(62, 128));
     p.setPen(Qt::NoPen);
     for (int bar = 0; bar < 19; ++bar) {
-        p.setBrush(bar < level ? QColor(Qt::white) : QColor(255, 255, 255, 60));
+        p.setBrush(bar < level ? QColor(Qt::white) : kit::theme::kLevelIdle);
         const double y = 128 - bar * 5.2;
         p.drawRect(QRectF(84, y, 10 + bar * 1.4, 3));
     }
@@ -63,22 +65,16 @@ DXRecordView::DXRecordView(QWidget *parent, std::function<double()> meter) : QWi
 
     m_background = new QWidget(this);
     m_background->setGeometry(rect());
-    m_background->setStyleSheet(QStringLiteral("background: rgba(128, 128, 128, 153); border-radius: 5px;"));
+    m_background->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 5px;").arg(kit::css(kit::theme::kRecordingBackground)));
 
     _recordAnimationView = new platform::ImageView(this);
     _recordAnimationView->setObjectName(QStringLiteral("_recordAnimationView"));
     _recordAnimationView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     _recordAnimationView->setGeometry(10, 0, width() - 20, height() - 10);
 
-    _textLabel = new QLabel(this);
-    _textLabel->setObjectName(QStringLiteral("_textLabel"));
-    _textLabel->setGeometry(5, height() - 30, width() - 10, 25);
-    _textLabel->setAlignment(Qt::AlignCenter);
-    _textLabel->setTextFormat(Qt::PlainText);
-    _textLabel->setText(upCancelText());
-    QFont font = _textLabel->font();
-    font.setPixelSize(13);
-    _textLabel->setFont(font);
+    _textLabel = kit::makeLabel({.parent = this, .name = "_textLabel", .text = upCancelText(), .size = 13,
+                                 .alignment = Qt::AlignCenter, .geometry = QRect(5, height() - 30, width() - 10, 25)});
     recordButtonDragInside();
     showImage(imageNameForMeter(0));
 }
@@ -113,7 +109,8 @@ void DXRecordView::recordButtonTouchDown()
 void DXRecordView::recordButtonDragOutside()
 {
     _textLabel->setText(loosenCancelText());
-    _textLabel->setStyleSheet(QStringLiteral("color: white; background: red; border-radius: 5px;"));
+    _textLabel->setStyleSheet(
+        QStringLiteral("color: white; background: %1; border-radius: 5px;").arg(kit::css(kit::theme::kAlert)));
 }
 
 void DXRecordView::recordButtonDragInside()

@@ -25,10 +25,10 @@ class ColumnHeader final : public QWidget
 public:
     explicit ColumnHeader(QList<QLabel *> *labels)
     {
-        kit::setBackgroundColor(this, QColor(247, 247, 247));
+        kit::setBackgroundColor(this, kit::theme::kHeaderBackground);
         for (const char *title : {"支持银行", "单日限额(元)", "单月限额(元)"})
             labels->append(kit::makeLabel({.parent = this, .text = QString::fromUtf8(title), .size = 15, .bold = true,
-                                           .color = QColor(135, 135, 135), .alignment = Qt::AlignCenter}));
+                                           .color = kit::theme::kColumnTitleText, .alignment = Qt::AlignCenter}));
         m_labels = *labels;
     }
 
@@ -52,11 +52,11 @@ BankQuotaListInformation BankQuotaListInformation::fromJson(const QJsonObject &e
 
 BankQuotaListTableViewCell::BankQuotaListTableViewCell(QWidget *parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent),
-      bankName(kit::makeLabel({.parent = contentView(), .size = 14, .bold = false, .color = kit::theme::kDeepGreyText,
+      bankName(kit::makeLabel({.parent = contentView(), .size = 14, .bold = false, .color = kit::theme::kRecordText,
                                .alignment = Qt::AlignCenter})),
-      everyLimit(kit::makeLabel({.parent = contentView(), .size = 14, .bold = false, .color = kit::theme::kDeepGreyText,
+      everyLimit(kit::makeLabel({.parent = contentView(), .size = 14, .bold = false, .color = kit::theme::kRecordText,
                                  .alignment = Qt::AlignCenter})),
-      dailyLimit(kit::makeLabel({.parent = contentView(), .size = 14, .bold = false, .color = kit::theme::kDeepGreyText,
+      dailyLimit(kit::makeLabel({.parent = contentView(), .size = 14, .bold = false, .color = kit::theme::kRecordText,
                                  .alignment = Qt::AlignCenter}))
 {
     bankName->setObjectName(QStringLiteral("bankName"));

@@ -14,8 +14,8 @@ namespace funds {
 
 namespace {
 
-using account::AccountStepGate;
-using account::GateSite;
+using forms::AccountStepGate;
+using forms::GateSite;
 using kit::Storyboard;
 
 // The screens that open this area's screens.

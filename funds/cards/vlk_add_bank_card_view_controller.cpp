@@ -12,6 +12,7 @@
 #include "platform/kit/alert.h"
 #include "platform/kit/application.h"
 #include "platform/kit/key_navigation.h"
+#include "platform/kit/label.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
@@ -29,7 +30,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-using account::FilledButton;
+using forms::FilledButton;
 using namespace funds::cards;
 
 namespace {
@@ -79,16 +80,17 @@ QWidget *whiteRow(QWidget *parent, const char *title, QWidget *control, QWidget 
     auto *row = new QWidget(parent);
     row->setObjectName(QStringLiteral("cardFormRow"));
     row->setAttribute(Qt::WA_StyledBackground);
-    row->setStyleSheet(QStringLiteral("#cardFormRow { background: white; border-bottom: 1px solid rgb(235,235,235); }"));
+    row->setStyleSheet(QStringLiteral("#cardFormRow { background: white; border-bottom: 1px solid %1; }")
+                           .arg(kit::css(kit::theme::kLightSeparator)));
     row->setFixedHeight(kRowHeight);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(15, 0, 15, 0);
     layout->setSpacing(10);
-    QLabel *label = kit::plainLabel(QString::fromUtf8(title), row);
+    QLabel *label = kit::makeLabel({.parent = row, .text = QString::fromUtf8(title)});
     QFont font = label->font();
     font.setPixelSize(15);
     label->setFont(font);
-    kit::setTextColor(label, kit::theme::kDarkText);
+    kit::setTextColor(label, kit::theme::kText);
     label->setFixedWidth(72);
     layout->addWidget(label);
     layout->addWidget(control, 1);
@@ -117,8 +119,9 @@ QPushButton *choiceButton(const char *title, const char *name)
     kit::setButtonTitle(button, QString::fromUtf8(title));
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: rgb(90,90,90); font-size: 15px;"
-                                         " border: none; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: %1; font-size: 15px;"
+                                         " border: none; }")
+                              .arg(kit::css(kit::theme::kChooserText)));
     return button;
 }
 
@@ -145,7 +148,7 @@ void VLKAddBankCardViewController::viewDidLoad()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("addBankCardPage"));
     page->setAttribute(Qt::WA_StyledBackground);
-    page->setStyleSheet(QStringLiteral("#addBankCardPage { background: rgb(240,240,240); }"));
+    page->setStyleSheet(QStringLiteral("#addBankCardPage { background: %1; }").arg(kit::css(kit::theme::kBackground)));
     scroll->setWidget(page);
     auto *outer = new QVBoxLayout(view());
     outer->setContentsMargins(0, 0, 0, 0);
@@ -156,8 +159,8 @@ void VLKAddBankCardViewController::viewDidLoad()
     layout->setSpacing(0);
 
     // The completion step header, as high as the screen size asks.
-    m_viewHeight = account::security::stepHeaderHeight(screen);
-    m_headerView = new account::security::StepHeaderView(account::security::CompletionStep::BankCard, page);
+    m_viewHeight = forms::security::stepHeaderHeight(screen);
+    m_headerView = new forms::security::StepHeaderView(forms::security::CompletionStep::BankCard, page);
     m_headerView->setObjectName(QStringLiteral("headerView"));
     m_headerView->setFixedHeight(m_viewHeight);
     layout->addWidget(m_headerView);
@@ -198,19 +201,19 @@ void VLKAddBankCardViewController::viewDidLoad()
     m_identifyCodeButton->setObjectName(QStringLiteral("identifyCodeButton"));
     m_identifyCodeButton->setFixedSize(100, 34);
     m_identifyCodeButton->setCornerRadius(5);
-    account::sms_code::setWaiting(m_identifyCodeButton);
+    forms::sms_code::setWaiting(m_identifyCodeButton);
     layout->addWidget(whiteRow(page, "验证码", m_checkPhoneNumberTextField, m_identifyCodeButton));
 
     auto *buttons = new QWidget(page);
     auto *buttonLayout = new QVBoxLayout(buttons);
     buttonLayout->setContentsMargins(15, 30, 15, 10);
     buttonLayout->setSpacing(12);
-    m_comitButton = account::makeMainButton(QStringLiteral("确认添加"), buttons);
+    m_comitButton = forms::makeMainButton(QStringLiteral("确认添加"), buttons);
     m_comitButton->setObjectName(QStringLiteral("comitButton"));
-    m_comitButton->setBackgroundColor(kit::theme::kPrimary);
+    m_comitButton->setBackgroundColor(kit::theme::kAccent);
     m_comitButton->setCornerRadius(5);
     buttonLayout->addWidget(m_comitButton);
-    m_viewOtherButton = account::makeLinkButton(QStringLiteral("先去逛逛"), buttons);
+    m_viewOtherButton = forms::makeLinkButton(QStringLiteral("先去逛逛"), buttons);
     m_viewOtherButton->setObjectName(QStringLiteral("viewOtherButton"));
     buttonLayout->addWidget(m_viewOtherButton, 0, Qt::AlignHCenter);
     layout->addWidget(buttons);
@@ -472,7 +475,7 @@ void VLKAddBankCardViewController::identifyCode(const QString &)
 
 void VLKAddBankCardViewController::isOk()
 {
-    account::sms_code::followRule(m_identifyCodeButton, m_buttonClickIsOK, codeButtonEnabled(form()), true);
+    forms::sms_code::followRule(m_identifyCodeButton, m_buttonClickIsOK, codeButtonEnabled(form()), true);
 }
 
 void VLKAddBankCardViewController::cancelTextFeildInput()
@@ -486,20 +489,20 @@ void VLKAddBankCardViewController::cancelTextFeildInput()
 
 void VLKAddBankCardViewController::getIdentifyCode()
 {
-    account::sms_code::setWaiting(m_identifyCodeButton);
+    forms::sms_code::setWaiting(m_identifyCodeButton);
     HudToast::showMessage(QString::fromUtf8(kLoadingText));
     QPointer<VLKAddBankCardViewController> screen(this);
     VLKSafeCenterRequest().getAddBankSmsNumber_complete({}, [screen](bool ok, const QJsonValue &content) {
         HudToast::hideHUD();
         if (!screen)
             return;
-        account::sms_code::answerCodeRequest(
-            ok, platform::textValue(content), screen->m_identifyCodeButton, kit::theme::kSmsCodeActive, screen,
+        forms::sms_code::answerCodeRequest(
+            ok, platform::textValue(content), screen->m_identifyCodeButton, kit::theme::kCodeButtonReady, screen,
             [screen](bool isOK) {
                 if (screen)
                     screen->m_buttonClickIsOK = isOK;
             },
-            account::SmsCodeCountdown::Form::ButtonTimer);
+            forms::SmsCodeCountdown::Form::ButtonTimer);
     });
 }
 
@@ -645,7 +648,7 @@ void VLKAddBankCardViewController::backBankCardController()
 
 void VLKAddBankCardViewController::reviewOther()
 {
-    account::security::reviewOther(this);
+    forms::security::reviewOther(this);
 }
 
 void VLKAddBankCardViewController::goToPersonalAccunt()

@@ -59,8 +59,8 @@ public:
     [[nodiscard]] QPushButton *cityButton() const { return m_cityButton.data(); }
     [[nodiscard]] QPushButton *areaButton() const { return m_areaButton.data(); }
     [[nodiscard]] QLineEdit *checkPhoneNumberTextField() const { return m_checkPhoneNumberTextField.data(); }
-    [[nodiscard]] account::FilledButton *identifyCodeButton() const { return m_identifyCodeButton.data(); }
-    [[nodiscard]] account::FilledButton *comitButton() const { return m_comitButton.data(); }
+    [[nodiscard]] forms::FilledButton *identifyCodeButton() const { return m_identifyCodeButton.data(); }
+    [[nodiscard]] forms::FilledButton *comitButton() const { return m_comitButton.data(); }
     [[nodiscard]] QPushButton *viewOtherButton() const { return m_viewOtherButton.data(); }
     [[nodiscard]] QWidget *headerView() const { return m_headerView.data(); }
     // The height of the header area.
@@ -123,8 +123,8 @@ private:
     QPointer<QPushButton> m_cityButton;
     QPointer<QPushButton> m_areaButton;
     QPointer<QLineEdit> m_checkPhoneNumberTextField;
-    QPointer<account::FilledButton> m_identifyCodeButton;
-    QPointer<account::FilledButton> m_comitButton;
+    QPointer<forms::FilledButton> m_identifyCodeButton;
+    QPointer<forms::FilledButton> m_comitButton;
     QPointer<QPushButton> m_viewOtherButton;
     QPointer<QWidget> m_headerView;
     int m_viewHeight = 0;

@@ -49,8 +49,9 @@ QPushButton *cardButton(QWidget *parent, const char *title)
     kit::setButtonTitle(button, QString::fromUtf8(title));
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: 1px solid rgba(255,255,255,180);"
-                                         " border-radius: 4px; font-size: 13px; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: 1px solid %1;"
+                                         " border-radius: 4px; font-size: 13px; }")
+                              .arg(kit::css(kit::theme::kOnCardBorder)));
     return button;
 }
 
@@ -84,7 +85,7 @@ VLKNormalBankCardTableViewCell::VLKNormalBankCardTableViewCell(QWidget *parent)
       tittleNameLabel(kit::makeLabel({.parent = contentView(), .size = 16, .bold = true, .color = Qt::white})),
       tailNumberLabel(kit::makeLabel({.parent = contentView(), .size = 20, .bold = true, .color = Qt::white})),
       cardTypeLabel(kit::makeLabel({.parent = contentView(), .size = 12, .bold = false,
-                                    .color = QColor(230, 236, 245)})),
+                                    .color = kit::theme::kOnCardCaption})),
       changeButton(cardButton(contentView(), "修改")),
       deleteButton(cardButton(contentView(), "删除")),
       quickWayLabel(kit::makeLabel({.parent = contentView(), .size = 12, .bold = false, .color = Qt::white}))
@@ -142,7 +143,7 @@ void VLKNormalBankCardTableViewCell::paintEvent(QPaintEvent *event)
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath card;
     card.addRoundedRect(QRectF(contentView()->geometry()).adjusted(12, 0, -12, 0), 8, 8);
-    p.fillPath(card, QColor(92, 132, 190));
+    p.fillPath(card, kit::theme::kBankCardFace);
     platform::TableViewCell::paintEvent(event);
 }
 
@@ -191,9 +192,10 @@ void VLKBankCardTableViewController::viewDidLoad()
     m_addButton = new QPushButton(footer);
     m_addButton->setObjectName(QStringLiteral("addBankCardButton"));
     kit::setButtonTitle(m_addButton, QStringLiteral("+  添加银行卡"));
-    m_addButton->setStyleSheet(QStringLiteral("QPushButton { background: white; color: rgb(66,118,186);"
-                                              " border: 1px dashed rgb(66,118,186); border-radius: 8px;"
-                                              " font-size: 15px; }"));
+    m_addButton->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1;"
+                                              " border: 1px dashed %1; border-radius: 8px;"
+                                              " font-size: 15px; }")
+                                   .arg(kit::css(kit::theme::kAccent)));
     m_addButton->setGeometry(12, 15, kit::Application::shared().screenSize().width() - 24, 50);
     connect(m_addButton, &QPushButton::clicked, this, [this] { addBankCard(); });
     tableView()->setTableFooterView(footer);
@@ -351,7 +353,8 @@ void VLKBankCardTableViewController::hitRightButton()
     auto *back = new QWidget;
     back->setObjectName(QStringLiteral("bankCardRulesOverlay"));
     back->setAttribute(Qt::WA_StyledBackground);
-    back->setStyleSheet(QStringLiteral("#bankCardRulesOverlay { background: rgba(0,0,0,128); }"));
+    back->setStyleSheet(
+        QStringLiteral("#bankCardRulesOverlay { background: %1; }").arg(kit::css(kit::theme::kRulesBackdrop)));
 
     auto *panel = new QWidget(back);
     panel->setObjectName(QStringLiteral("rulesPanel"));
@@ -361,13 +364,13 @@ void VLKBankCardTableViewController::hitRightButton()
     const int ph = sh - int(sw * 0.5);
     panel->setGeometry(10, int(sw * 0.25), pw, ph);
 
-    QLabel *title = kit::makeLabel({.parent = panel, .size = 15, .bold = false, .color = kit::theme::kDarkText});
+    QLabel *title = kit::makeLabel({.parent = panel, .size = 15, .bold = false, .color = kit::theme::kText});
     kit::setPlainText(title, QString::fromUtf8(kRulesTitle));
     title->setAlignment(Qt::AlignCenter);
     title->setGeometry(int(pw * 0.25), 20, int(pw * 0.5), 20);
     auto *line = new QWidget(panel);
     line->setAttribute(Qt::WA_StyledBackground);
-    line->setStyleSheet(QStringLiteral("background: rgb(239,239,244);"));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(kit::css(kit::theme::kPanelRule)));
     line->setGeometry(20, 50, pw - 40, 1);
     auto *rules = new QPlainTextEdit(panel);
     rules->setObjectName(QStringLiteral("rulesText"));
@@ -383,8 +386,9 @@ void VLKBankCardTableViewController::hitRightButton()
     auto *iknow = new QPushButton(panel);
     iknow->setObjectName(QStringLiteral("iknowButton"));
     kit::setButtonTitle(iknow, QStringLiteral("我知道了"));
-    iknow->setStyleSheet(QStringLiteral("QPushButton { background: rgb(82,148,232); color: white;"
-                                        " border-radius: 5px; font-size: 16px; }"));
+    iknow->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white;"
+                                        " border-radius: 5px; font-size: 16px; }")
+                             .arg(kit::css(kit::theme::kTint)));
     iknow->setGeometry(10, ph - 55, pw - 20, 50);
     connect(iknow, &QPushButton::clicked, this, [this] { iknowButtonHit(); });
     kit::closesOnEscape(back, [this] { iknowButtonHit(); });

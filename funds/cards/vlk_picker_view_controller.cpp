@@ -28,7 +28,8 @@ QWidget *VLKPickerViewController::loadView()
     // The dimmed background: a tap on it closes the wheel.
     m_backgroundButton = new QPushButton(page);
     m_backgroundButton->setObjectName(QStringLiteral("backgroundButton"));
-    m_backgroundButton->setStyleSheet(QStringLiteral("QPushButton { background: rgba(0,0,0,90); border: none; }"));
+    m_backgroundButton->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; border: none; }").arg(kit::css(kit::theme::kPickerBackdrop)));
 
     auto *panel = new QWidget(page);
     panel->setObjectName(QStringLiteral("pickerPanel"));
@@ -40,13 +41,14 @@ QWidget *VLKPickerViewController::loadView()
     auto *bar = new QWidget(panel);
     bar->setFixedHeight(kBarHeight);
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("background: rgb(247,247,247);"));
+    bar->setStyleSheet(QStringLiteral("background: %1;").arg(kit::css(kit::theme::kHeaderBackground)));
     m_confirmButton = new QPushButton(bar);
     m_confirmButton->setObjectName(QStringLiteral("confirmButton"));
     kit::setButtonTitle(m_confirmButton, QStringLiteral("确定"));
     m_confirmButton->setFlat(true);
-    m_confirmButton->setStyleSheet(QStringLiteral("QPushButton { color: rgb(66,118,186); font-size: 16px;"
-                                                  " border: none; }"));
+    m_confirmButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 16px;"
+                                                  " border: none; }")
+                                       .arg(kit::css(kit::theme::kAccent)));
     auto *barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(12, 0, 12, 0);
     barLayout->addStretch(1);
@@ -58,8 +60,9 @@ QWidget *VLKPickerViewController::loadView()
     m_wheel->setFrameShape(QFrame::NoFrame);
     m_wheel->setStyleSheet(QStringLiteral("QListWidget { font-size: 17px; }"
                                           " QListWidget::item { height: 36px; }"
-                                          " QListWidget::item:selected { background: rgb(230,238,250);"
-                                          " color: rgb(30,30,30); }"));
+                                          " QListWidget::item:selected { background: %1;"
+                                          " color: %2; }")
+                               .arg(kit::css(kit::theme::kPickedBackground), kit::css(kit::theme::kPickedText)));
     layout->addWidget(m_wheel, 1);
     // Enter on the wheel takes the row it shows.
     kit::setDefaultButton(page, m_confirmButton);

@@ -43,10 +43,10 @@ class ColumnTitles final : public QWidget
 public:
     explicit ColumnTitles(QList<QLabel *> *labels)
     {
-        kit::setBackgroundColor(this, QColor(247, 247, 247));
+        kit::setBackgroundColor(this, kit::theme::kHeaderBackground);
         // The layout's titles, kept for a list the screen does not know.
         for (const char *title : {"类型", "金额", "时间", "状态"}) {
-            QLabel *label = kit::makeLabel({.parent = this, .size = 15, .color = QColor(135, 135, 135),
+            QLabel *label = kit::makeLabel({.parent = this, .size = 15, .color = kit::theme::kColumnTitleText,
                                             .alignment = Qt::AlignCenter, .wordWrap = true});
             kit::setPlainText(label, QString::fromUtf8(title));
             m_labels.append(label);
@@ -65,13 +65,13 @@ private:
 
 VLKRechargeRecordTableViewCell::VLKRechargeRecordTableViewCell(QWidget *parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent),
-      paymentLabel(kit::makeLabel({.parent = contentView(), .size = 13, .color = kit::theme::kDeepGreyText,
+      paymentLabel(kit::makeLabel({.parent = contentView(), .size = 13, .color = kit::theme::kRecordText,
                                    .alignment = Qt::AlignCenter, .wordWrap = true})),
-      rechargeAccountLabel(kit::makeLabel({.parent = contentView(), .size = 13, .color = kit::theme::kDeepGreyText,
+      rechargeAccountLabel(kit::makeLabel({.parent = contentView(), .size = 13, .color = kit::theme::kRecordText,
                                            .alignment = Qt::AlignCenter, .wordWrap = true})),
-      timeLabel(kit::makeLabel({.parent = contentView(), .size = 12, .color = QColor(120, 120, 120),
+      timeLabel(kit::makeLabel({.parent = contentView(), .size = 12, .color = kit::theme::kNoteText,
                                 .alignment = Qt::AlignCenter, .wordWrap = true})),
-      statusLabel(kit::makeLabel({.parent = contentView(), .size = 13, .color = kit::theme::kDeepGreyText,
+      statusLabel(kit::makeLabel({.parent = contentView(), .size = 13, .color = kit::theme::kRecordText,
                                   .alignment = Qt::AlignCenter, .wordWrap = true}))
 {
     paymentLabel->setObjectName(QStringLiteral("paymentLabel"));

@@ -15,7 +15,7 @@ QLineEdit *addFieldRow(QWidget *panel, int y, int width, int titleWidth, const Q
     // The title from the row's left margin to `titleWidth`, the field from
     // there on, as high as the row; no clear button.
     constexpr int kLeftMargin = 15;
-    auto *row = new account::FieldRow(title, placeholder, account::FieldRow::Kind::Text,
+    auto *row = new forms::FieldRow(title, placeholder, forms::FieldRow::Kind::Text,
                                       {.titleWidth = titleWidth - kLeftMargin,
                                        .spacing = 0,
                                        .clearButton = false,
@@ -58,7 +58,7 @@ void addSeparator(QWidget *panel, int y, int width)
 QWidget *greyPage()
 {
     auto *page = new QWidget;
-    kit::setBackgroundColor(page, kit::theme::kHomeBackground);
+    kit::setBackgroundColor(page, kit::theme::kBackground);
     return page;
 }
 

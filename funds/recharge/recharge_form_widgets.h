@@ -14,7 +14,7 @@ namespace funds {
 
 inline constexpr int kFormRowHeight = 50;
 
-// A white form row (account::FieldRow) at `y` of `panel`, `width` wide: a
+// A white form row (forms::FieldRow) at `y` of `panel`, `width` wide: a
 // title `titleWidth` wide and a borderless field after it, named
 // `fieldName`; the field is returned.
 QLineEdit *addFieldRow(QWidget *panel, int y, int width, int titleWidth, const QString &title,

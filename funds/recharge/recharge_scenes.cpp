@@ -51,9 +51,9 @@ void registerRechargeScenes()
     const QString withdraw = kit::classNameOf<VLKWithdrawViewController>();
     Storyboard::registerStandIn(recharge, kRechargeRecordSegue, {kRecordsClass, kRechargeRecordsFrom});
     Storyboard::registerStandIn(withdraw, kWithdrawRecordSegue, {kRecordsClass, kWithdrawRecordsFrom});
-    Storyboard::registerStandIn(recharge, account::AccountStepGate::stepSegue(account::GateSite::Recharge, 1),
+    Storyboard::registerStandIn(recharge, forms::AccountStepGate::stepSegue(forms::GateSite::Recharge, 1),
                                 screens::kAddBankCard);
-    Storyboard::registerStandIn(withdraw, account::AccountStepGate::stepSegue(account::GateSite::Withdrawal, 1),
+    Storyboard::registerStandIn(withdraw, forms::AccountStepGate::stepSegue(forms::GateSite::Withdrawal, 1),
                                 screens::kAddBankCard);
     Storyboard::registerPlaceholder(QString::fromLatin1(kBankListScene), QString::fromLatin1(kBankListScene),
                                     QString::fromUtf8(kBankListTitle));

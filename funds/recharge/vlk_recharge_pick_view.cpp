@@ -18,7 +18,8 @@ QPushButton *systemButton(const QString &title, const char *name, QWidget *paren
     kit::setButtonTitle(button, title);
     button->setObjectName(QString::fromLatin1(name));
     button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton{color:rgb(0,122,255);border:none;font-size:15px}"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton{color:%1;border:none;font-size:15px}").arg(kit::css(kit::theme::kSystemTint)));
     return button;
 }
 
@@ -40,7 +41,8 @@ VLKRechargePickView::VLKRechargePickView(const QRect &frame, QWidget *parent)
     m_picker->setGeometry(0, kButtonSide, frame.width(), frame.height() - kButtonSide);
     m_picker->setFrameShape(QFrame::NoFrame);
     m_picker->setStyleSheet(QStringLiteral("QListWidget{background:transparent}"
-                                           "QListWidget::item:selected{background:rgba(0,0,0,20);color:black}"));
+                                           "QListWidget::item:selected{background:%1;color:black}")
+                                .arg(kit::css(kit::theme::kChosenRowShade)));
 
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         if (m_delegate)

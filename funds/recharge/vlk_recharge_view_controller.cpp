@@ -39,7 +39,6 @@ namespace {
 // The platform's mobile web site, which serves the recharge agreement.
 constexpr char kRechargeAgreement[] = "http://m.vlicai.example/vlk/statics/public/mobile1.html";
 constexpr int kRows = 5;
-const QColor kDropDownGrey = QColor::fromRgbF(0.902f, 0.902f, 0.902f);
 
 int screenWidth()
 {
@@ -134,7 +133,7 @@ void VLKRechargeViewController::layOutContent()
     payMethodButton->setGeometry(m_payMethodLabel->rect());
     connect(payMethodButton, &QPushButton::clicked, this, [this, payMethodButton] { choosePayMethodAction(payMethodButton); });
     QLabel *arrow = kit::makeLabel({.parent = panel, .text = QStringLiteral("▾"), .size = 14,
-                                    .color = kit::theme::kGreyText});
+                                    .color = kit::theme::kHintText});
     arrow->setGeometry(width - 30, rowY(4), 20, kFormRowHeight);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -143,7 +142,7 @@ void VLKRechargeViewController::layOutContent()
                                         .color = kit::theme::kSecondaryText});
     restTitle->setGeometry(15, y, 75, 20);
     m_restMoneyLabel = kit::makeLabel({.parent = content, .name = "restMoneyLabel", .size = 14,
-                                       .color = kit::theme::kAmountRed});
+                                       .color = kit::theme::kAmount});
     m_restMoneyLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_restMoneyLabel->setGeometry(90, y, width - 150, 20);
     QLabel *unit = kit::makeLabel({.parent = content, .text = QStringLiteral("元"), .size = 14,
@@ -159,31 +158,31 @@ void VLKRechargeViewController::layOutContent()
     m_agreeButton->setStyleSheet(
         QStringLiteral("QPushButton{border:1px solid %1;border-radius:3px;background:transparent;color:white;"
                        "font-size:12px}QPushButton:checked{background:%1}")
-            .arg(kit::theme::kPrimary.name()));
+            .arg(kit::css(kit::theme::kAccent)));
     connect(m_agreeButton, &QPushButton::clicked, this, [this] { correctButton(m_agreeButton.data()); });
     connect(m_agreeButton, &QPushButton::toggled, this,
             [this](bool on) { kit::setButtonTitle(m_agreeButton, on ? QStringLiteral("✓") : QString()); });
     QLabel *agreeText = kit::makeLabel({.parent = content, .text = QStringLiteral("我已阅读并同意"), .size = 13,
                                         .color = kit::theme::kSecondaryText});
     agreeText->setGeometry(40, y, 100, 20);
-    QPushButton *agreement = account::makeLinkButton(QStringLiteral("《充值协议》"), content);
+    QPushButton *agreement = forms::makeLinkButton(QStringLiteral("《充值协议》"), content);
     agreement->setObjectName(QStringLiteral("payPortocol"));
     agreement->setGeometry(136, y - 4, 100, 28);
     connect(agreement, &QPushButton::clicked, this, [this, agreement] { payPortocol(agreement); });
 
     y += 40;
-    m_comitButton = account::makeMainButton(QString(), content);
+    m_comitButton = forms::makeMainButton(QString(), content);
     m_comitButton->setObjectName(QStringLiteral("comitButton"));
     m_comitButton->setGeometry(15, y, width - 30, 44);
     connect(m_comitButton, &QPushButton::clicked, this, [this] { comitButton(m_comitButton.data()); });
     kit::setDefaultButton(content, m_comitButton);
 
     y += 60;
-    QPushButton *records = account::makeLinkButton(QStringLiteral("充值记录"), content);
+    QPushButton *records = forms::makeLinkButton(QStringLiteral("充值记录"), content);
     records->setObjectName(QStringLiteral("rechargeRecordButton"));
     records->setGeometry(15, y, 90, 30);
     connect(records, &QPushButton::clicked, this, [this, records] { rechargeRecordButton(records); });
-    QPushButton *limits = account::makeLinkButton(QStringLiteral("支持银行及限额"), content);
+    QPushButton *limits = forms::makeLinkButton(QStringLiteral("支持银行及限额"), content);
     limits->setObjectName(QStringLiteral("bankListButton"));
     limits->setGeometry(width - 135, y, 120, 30);
     connect(limits, &QPushButton::clicked, this, [this, limits] { bankListButtonClick(limits); });
@@ -193,7 +192,7 @@ void VLKRechargeViewController::viewDidLoad()
 {
     requestPayMethodList();
 
-    m_comitButton->setBackgroundColor(kit::theme::kTabTint);
+    m_comitButton->setBackgroundColor(kit::theme::kTint);
     m_comitButton->setText(QStringLiteral("确认"));
 
     m_statusBtn = new QPushButton(m_cardNumberLabel);
@@ -292,18 +291,18 @@ void VLKRechargeViewController::creatPayMetodoView()
     m_payMethodView->setObjectName(QStringLiteral("payMethodView"));
     m_payMethodView->setAutoFillBackground(true);
     m_payMethodView->setStyleSheet(QStringLiteral("#payMethodView{background:white;border:1px solid %1}")
-                                       .arg(kDropDownGrey.name()));
+                                       .arg(kit::css(kit::theme::kSeparator)));
     m_payMethodView->setAttribute(Qt::WA_StyledBackground);
     const QRect back = m_labelsBackView->geometry();
     m_payMethodView->setGeometry(back.left() + kFieldTitleWidth, back.top() + back.height() - 12, width,
                                  kChannelRowHeight * count);
     auto *line = new QWidget(m_payMethodView);
     line->setGeometry(0, kChannelRowHeight, width, 1);
-    line->setStyleSheet(QStringLiteral("background:%1").arg(kDropDownGrey.name()));
+    line->setStyleSheet(QStringLiteral("background:%1").arg(kit::css(kit::theme::kSeparator)));
     for (int i = 0; i < count; ++i) {
         const QString name = platform::textValue(m_payMethodLists.at(i).toObject().value(QStringLiteral("name")));
         QLabel *label = kit::makeLabel({.parent = m_payMethodView, .text = name, .size = 14,
-                                        .color = kit::theme::kDarkText});
+                                        .color = kit::theme::kText});
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setGeometry(10, kChannelRowHeight * i, width, kChannelRowHeight);
         auto *row = new QPushButton(m_payMethodView);
@@ -335,7 +334,7 @@ void VLKRechargeViewController::choosePayMethodNameAction(int tag)
 
 void VLKRechargeViewController::viewWillAppear(bool)
 {
-    account::AccountStepGate::check(account::GateSite::Recharge, this, this);
+    forms::AccountStepGate::check(forms::GateSite::Recharge, this, this);
 }
 
 void VLKRechargeViewController::viewDidAppear(bool)
@@ -578,7 +577,7 @@ void VLKRechargeViewController::webCashierResult(const QString &result)
 
 void VLKRechargeViewController::alertView_clickedButtonAtIndex(const kit::AlertView &alertView, int buttonIndex)
 {
-    if (account::AccountStepGate::answer(account::GateSite::Recharge, alertView, buttonIndex, this))
+    if (forms::AccountStepGate::answer(forms::GateSite::Recharge, alertView, buttonIndex, this))
         return;
     if (alertView.tag() != kPaymentResultAlertTag)
         return;

@@ -71,7 +71,7 @@ public:
     [[nodiscard]] QLabel *restMoneyLabel() const { return m_restMoneyLabel.data(); }
     [[nodiscard]] QWidget *labelsBackView() const { return m_labelsBackView.data(); }
     [[nodiscard]] QPushButton *agreeButton() const { return m_agreeButton.data(); }
-    [[nodiscard]] account::FilledButton *comitButton() const { return m_comitButton.data(); }
+    [[nodiscard]] forms::FilledButton *comitButton() const { return m_comitButton.data(); }
     [[nodiscard]] QScrollArea *scrollView() const { return m_scrollView.data(); }
 
     // State.
@@ -133,7 +133,7 @@ private:
     QPointer<QLabel> m_restMoneyLabel;
     QPointer<QWidget> m_labelsBackView;
     QPointer<QPushButton> m_agreeButton;
-    QPointer<account::FilledButton> m_comitButton;
+    QPointer<forms::FilledButton> m_comitButton;
     QPointer<QScrollArea> m_scrollView;
     QPointer<QWidget> m_content;
 

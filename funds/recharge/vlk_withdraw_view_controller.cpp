@@ -61,11 +61,11 @@ QWidget *VLKWithdrawViewController::loadView()
     const auto rowY = [](int row) { return row * (kFormRowHeight + 1); };
 
     QLabel *balanceTitle = kit::makeLabel({.parent = panel, .text = QStringLiteral("可用余额"), .size = 15,
-                                           .color = kit::theme::kDarkText});
+                                           .color = kit::theme::kText});
     balanceTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     balanceTitle->setGeometry(15, rowY(0), kTitleWidth - 15, kFormRowHeight);
     m_usedMoneyLabel = kit::makeLabel({.parent = panel, .name = "usedMoneyLabel", .size = 15,
-                                       .color = kit::theme::kAmountRed});
+                                       .color = kit::theme::kAmount});
     m_usedMoneyLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_usedMoneyLabel->setGeometry(kTitleWidth, rowY(0), width - kTitleWidth - 50, kFormRowHeight);
     QLabel *unit = kit::makeLabel({.parent = panel, .text = QStringLiteral("元"), .size = 15,
@@ -89,15 +89,15 @@ QWidget *VLKWithdrawViewController::loadView()
     m_chooseCardButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent}"));
     connect(m_chooseCardButton, &QPushButton::clicked, this, [this] { chooseCard(m_chooseCardButton.data()); });
     QLabel *arrow = kit::makeLabel({.parent = panel, .text = QStringLiteral("▾"), .size = 14,
-                                    .color = kit::theme::kGreyText});
+                                    .color = kit::theme::kHintText});
     arrow->setGeometry(width - 30, rowY(2), 20, kFormRowHeight);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    constexpr int kCodeWidth = account::FieldRow::kButtonWidth;
+    constexpr int kCodeWidth = forms::FieldRow::kButtonWidth;
     m_identifyCodeTextField = addFieldRow(panel, rowY(3), width - kCodeWidth - 12, kTitleWidth,
                                           QStringLiteral("验证码"), QStringLiteral("请输入验证码"),
                                           "identifyCodeTextField");
-    m_identifyCodeButton = new account::FilledButton(QStringLiteral("获取验证码"), panel);
+    m_identifyCodeButton = new forms::FilledButton(QStringLiteral("获取验证码"), panel);
     m_identifyCodeButton->setObjectName(QStringLiteral("identifyCodeButton"));
     m_identifyCodeButton->setGeometry(width - kCodeWidth - 12, rowY(3) + 9, kCodeWidth, 32);
     QFont small = m_identifyCodeButton->font();
@@ -114,14 +114,14 @@ QWidget *VLKWithdrawViewController::loadView()
     m_cardTableView->hide();
 
     int y = panel->geometry().bottom() + 30;
-    m_comitButton = account::makeMainButton(QStringLiteral("确认提现"), view);
+    m_comitButton = forms::makeMainButton(QStringLiteral("确认提现"), view);
     m_comitButton->setObjectName(QStringLiteral("comitButton"));
     m_comitButton->setGeometry(15, y, width - 30, 44);
     connect(m_comitButton, &QPushButton::clicked, this, [this] { confirm(m_comitButton.data()); });
     kit::setDefaultButton(view, m_comitButton);
 
     y += 60;
-    QPushButton *records = account::makeLinkButton(QStringLiteral("提现记录"), view);
+    QPushButton *records = forms::makeLinkButton(QStringLiteral("提现记录"), view);
     records->setObjectName(QStringLiteral("recordButton"));
     records->setGeometry(15, y, 90, 30);
     connect(records, &QPushButton::clicked, this, [this, records] { record(records); });
@@ -130,9 +130,9 @@ QWidget *VLKWithdrawViewController::loadView()
 
 void VLKWithdrawViewController::viewDidLoad()
 {
-    m_comitButton->setBackgroundColor(kit::theme::kTabTint);
+    m_comitButton->setBackgroundColor(kit::theme::kTint);
     m_identifyCodeButton->setCornerRadius(5);
-    m_identifyCodeButton->setBackgroundColor(kit::theme::kAmountRed);
+    m_identifyCodeButton->setBackgroundColor(kit::theme::kAmount);
     m_identifyCodeButton->setEnabled(false);
 
     setTitle(QString::fromUtf8(kTitle));
@@ -174,20 +174,15 @@ void VLKWithdrawViewController::viewWillAppear(bool)
     m_ButtonClickIsOK = true;
     m_cardTableView->hide();
     if (!m_scendLabel) {
-        m_scendLabel = new QLabel(m_identifyCodeButton);
-        m_scendLabel->setObjectName(QStringLiteral("scendLabel"));
+        m_scendLabel = kit::makeLabel(
+            {.parent = m_identifyCodeButton, .name = "scendLabel", .size = 13, .alignment = Qt::AlignCenter});
         m_scendLabel->setGeometry(m_identifyCodeButton->rect());
-        m_scendLabel->setAlignment(Qt::AlignCenter);
-        m_scendLabel->setTextFormat(Qt::PlainText);
-        QFont font = m_scendLabel->font();
-        font.setPixelSize(13);
-        m_scendLabel->setFont(font);
         m_scendLabel->setStyleSheet(
-            QStringLiteral("QLabel{color:white;background:%1;border-radius:4px}").arg(kit::theme::kSystemLightGrey.name()));
+            QStringLiteral("QLabel{color:white;background:%1;border-radius:4px}").arg(kit::css(kit::theme::kInactive)));
     }
     m_scendLabel->setText(QStringLiteral("获取验证码"));
     m_scendLabel->show();
-    account::AccountStepGate::check(account::GateSite::Withdrawal, this, this);
+    forms::AccountStepGate::check(forms::GateSite::Withdrawal, this, this);
 }
 
 void VLKWithdrawViewController::prepareForSegue_sender(kit::StoryboardSegue &segue, const QVariant &)
@@ -358,7 +353,7 @@ void VLKWithdrawViewController::withdrawReply(const QJsonValue &value)
 
 void VLKWithdrawViewController::alertView_clickedButtonAtIndex(const kit::AlertView &alertView, int buttonIndex)
 {
-    if (account::AccountStepGate::answer(account::GateSite::Withdrawal, alertView, buttonIndex, this))
+    if (forms::AccountStepGate::answer(forms::GateSite::Withdrawal, alertView, buttonIndex, this))
         return;
     if (alertView.tag() == kResultAlertTag) {
         if (buttonIndex == 1)

@@ -52,8 +52,8 @@ public:
     [[nodiscard]] QLineEdit *cardNumberTextField() const { return m_cardNumberTextField.data(); }
     [[nodiscard]] QPushButton *chooseCardButton() const { return m_chooseCardButton.data(); }
     [[nodiscard]] QLineEdit *identifyCodeTextField() const { return m_identifyCodeTextField.data(); }
-    [[nodiscard]] account::FilledButton *identifyCodeButton() const { return m_identifyCodeButton.data(); }
-    [[nodiscard]] account::FilledButton *comitButton() const { return m_comitButton.data(); }
+    [[nodiscard]] forms::FilledButton *identifyCodeButton() const { return m_identifyCodeButton.data(); }
+    [[nodiscard]] forms::FilledButton *comitButton() const { return m_comitButton.data(); }
     [[nodiscard]] QWidget *cardTableView() const { return m_cardTableView.data(); }
 
     // State.
@@ -98,8 +98,8 @@ private:
     QPointer<QLineEdit> m_cardNumberTextField;
     QPointer<QPushButton> m_chooseCardButton;
     QPointer<QLineEdit> m_identifyCodeTextField;
-    QPointer<account::FilledButton> m_identifyCodeButton;
-    QPointer<account::FilledButton> m_comitButton;
+    QPointer<forms::FilledButton> m_identifyCodeButton;
+    QPointer<forms::FilledButton> m_comitButton;
     QPointer<QWidget> m_cardTableView;
 
     QString m_cardNumber;

@@ -49,7 +49,7 @@ void setOutlineButton(QPushButton *button, const QColor &color, int radius)
 {
     button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: %2px; color: %1;"
                                          " background: transparent; }")
-                              .arg(color.name())
+                              .arg(kit::css(color))
                               .arg(radius));
     setTextColor(button, color);
 }

@@ -26,10 +26,6 @@
 
 namespace {
 
-const QColor kDone(75, 107, 222);
-const QColor kPending(201, 201, 201);
-
-
 void line(QWidget *parent, const QColor &color, double x, double top, double bottom)
 {
     auto *view = new QWidget(parent);
@@ -78,7 +74,8 @@ void AchieveViewController::addsubView()
     const QRectF header(w / 10, h / 20, w / 5, w / 5 * 68 / 79);
     picture(page, "achieve", header);
     const double centreX = header.center().x();
-    kit::makeLabel({.parent = page, .text = QStringLiteral("恭喜您,本次投资成功!"), .size = 14, .bold = false, .color = kDone,
+    kit::makeLabel({.parent = page, .text = QStringLiteral("恭喜您,本次投资成功!"), .size = 14, .bold = false,
+                    .color = kit::theme::kStepReached,
                     .geometry = QRectF(3 * w / 10 + 20, header.center().y() - 10, w / 2 + 10, 20).toRect()});
 
     const double side = 1.5 * w / 10;
@@ -91,24 +88,24 @@ void AchieveViewController::addsubView()
     const double textX = 3 * w / 10 + 20;
     const double second = firstCentre + step;
     const double third = firstCentre + 2 * step;
-    kit::makeLabel({.parent = page, .text = QStringLiteral("开始计息"), .size = 14, .bold = false, .color = kDone,
-                    .geometry = QRectF(textX, firstCentre - 20, 100, 20).toRect()});
-    kit::makeLabel({.parent = page, .text = m_startTime, .size = 14, .bold = false, .color = kDone,
-                    .geometry = QRectF(textX, firstCentre, w / 3, 20).toRect()})->setObjectName(QStringLiteral("startTimeLabel"));
-    kit::makeLabel({.parent = page, .text = QStringLiteral("每月派息"), .size = 14, .bold = false, .color = kPending,
-                    .geometry = QRectF(textX, second - 10, w / 3, 20).toRect()});
-    kit::makeLabel({.parent = page, .text = QStringLiteral("到期还本"), .size = 14, .bold = false, .color = kPending,
-                    .geometry = QRectF(textX, third - 20, w / 3, 20).toRect()});
-    kit::makeLabel({.parent = page, .text = m_endTime, .size = 14, .bold = false, .color = kPending,
-                    .geometry = QRectF(textX, third, w / 3, 20).toRect()})->setObjectName(QStringLiteral("endTimeLabel"));
+    kit::makeLabel({.parent = page, .text = QStringLiteral("开始计息"), .size = 14, .bold = false,
+                    .color = kit::theme::kStepReached, .geometry = QRectF(textX, firstCentre - 20, 100, 20).toRect()});
+    kit::makeLabel({.parent = page, .name = "startTimeLabel", .text = m_startTime, .size = 14, .bold = false,
+                    .color = kit::theme::kStepReached, .geometry = QRectF(textX, firstCentre, w / 3, 20).toRect()});
+    kit::makeLabel({.parent = page, .text = QStringLiteral("每月派息"), .size = 14, .bold = false,
+                    .color = kit::theme::kStepToCome, .geometry = QRectF(textX, second - 10, w / 3, 20).toRect()});
+    kit::makeLabel({.parent = page, .text = QStringLiteral("到期还本"), .size = 14, .bold = false,
+                    .color = kit::theme::kStepToCome, .geometry = QRectF(textX, third - 20, w / 3, 20).toRect()});
+    kit::makeLabel({.parent = page, .name = "endTimeLabel", .text = m_endTime, .size = 14, .bold = false,
+                    .color = kit::theme::kStepToCome, .geometry = QRectF(textX, third, w / 3, 20).toRect()});
 
-    line(page, kDone, centreX, header.bottom(), firstCentre - side / 2);
-    line(page, kPending, centreX, firstCentre + side / 2, second - side / 2);
-    line(page, kPending, centreX, second + side / 2, third - side / 2);
+    line(page, kit::theme::kStepReached, centreX, header.bottom(), firstCentre - side / 2);
+    line(page, kit::theme::kStepToCome, centreX, firstCentre + side / 2, second - side / 2);
+    line(page, kit::theme::kStepToCome, centreX, second + side / 2, third - side / 2);
 
     auto *enter = new QPushButton(QStringLiteral("确定"), page);
     enter->setObjectName(QStringLiteral("enterButton"));
-    invest::styleFilledButton(enter, kDone, Qt::white);
+    invest::styleFilledButton(enter, kit::theme::kStepReached, Qt::white);
     enter->setGeometry(QRectF(40, h / 5 + 2.8 * step, w - 80, 40).toRect());
     connect(enter, &QPushButton::clicked, this, [this] { enterButtonHit(); });
 

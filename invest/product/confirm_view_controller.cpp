@@ -25,12 +25,12 @@ void addRows(QWidget *content, const QList<std::pair<const char *, QPointer<QLab
     const int w = kit::Application::shared().screenSize().width();
     int i = 0;
     for (const auto &[caption, outlet] : rows) {
-        QLabel *title = kit::plainLabel(QString::fromUtf8(caption), content);
+        QLabel *title = kit::makeLabel({.parent = content, .text = QString::fromUtf8(caption)});
         invest::setFontPixels(title, 14);
-        invest::setTextColor(title, invest::kGreyText);
+        invest::setTextColor(title, kit::theme::kHintText);
         title->setGeometry(15, 10 + i * kRowHeight, 120, kRowHeight - 4);
         *outlet = kit::makeLabel({.parent = content, .name = names[i], .size = 14, .bold = false,
-                                  .color = kit::theme::kDarkText});
+                                  .color = kit::theme::kText});
         (*outlet)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         (*outlet)->setGeometry(135, 10 + i * kRowHeight, w - 150, kRowHeight - 4);
         ++i;
@@ -124,11 +124,11 @@ void ConfirmViewController::viewDidLoad()
     field->setObjectName(QStringLiteral("field"));
     field->setEchoMode(QLineEdit::Password);
     field->setPlaceholderText(QStringLiteral("请输入交易密码"));
-    field->setStyleSheet(QStringLiteral("QLineEdit{border:1px solid rgb(200,200,200);}"));
+    field->setStyleSheet(QStringLiteral("QLineEdit{border:1px solid %1;}").arg(kit::css(kit::theme::kFieldBorder)));
     field->setGeometry(int(20 * scale), 20, int(140 * scale), 40);
     auto *button = new QPushButton(QStringLiteral("确认投资"), footer);
     button->setObjectName(QStringLiteral("btn"));
-    invest::styleFilledButton(button, Qt::red, Qt::white);
+    invest::styleFilledButton(button, kit::theme::kAlert, Qt::white);
     button->setGeometry(int(180 * scale), 20, int(80 * scale), 40);
     connect(button, &QPushButton::clicked, this, [this] { btnAction(); });
     // Enter in the trade password orders, as the button does.

@@ -62,7 +62,7 @@ QWidget *DetailGetPayViewController::loadView()
     panel->setAttribute(Qt::WA_StyledBackground, true);
     panel->setObjectName(QStringLiteral("DetailGetPayViewController"));
     panel->setStyleSheet(QStringLiteral("#DetailGetPayViewController{background:white;border-radius:5px;}"));
-    QLabel *title = kit::plainLabel(QStringLiteral("投资详情"), panel);
+    QLabel *title = kit::makeLabel({.parent = panel, .text = QStringLiteral("投资详情")});
     invest::setFontPixels(title, 16, true);
     title->setAlignment(Qt::AlignCenter);
 
@@ -79,12 +79,12 @@ QWidget *DetailGetPayViewController::loadView()
     };
     QList<QLabel *> captions;
     for (const Row &row : rows) {
-        QLabel *caption = kit::plainLabel(QString::fromUtf8(row.caption), panel);
+        QLabel *caption = kit::makeLabel({.parent = panel, .text = QString::fromUtf8(row.caption)});
         invest::setFontPixels(caption, 13);
-        invest::setTextColor(caption, invest::kGreyText);
+        invest::setTextColor(caption, kit::theme::kHintText);
         captions.append(caption);
         *row.label = kit::makeLabel({.parent = panel, .name = row.outlet, .size = 13, .bold = false,
-                                     .color = kit::theme::kDarkText});
+                                     .color = kit::theme::kText});
     }
     vlkDetailTableView = new platform::TableView(platform::TableView::Style::Plain, panel);
     vlkDetailTableView->setObjectName(QStringLiteral("vlkDetailTableView"));
@@ -94,7 +94,7 @@ QWidget *DetailGetPayViewController::loadView()
     vlkDetailTableView->setDelegate(this);
     ConfirmButton = new QPushButton(QStringLiteral("确定"), panel);
     ConfirmButton->setObjectName(QStringLiteral("ConfirmButton"));
-    invest::styleFilledButton(ConfirmButton, kit::theme::kPrimary, Qt::white, 5);
+    invest::styleFilledButton(ConfirmButton, kit::theme::kAccent, Qt::white, 5);
 
     const QList<QPointer<QLabel>> values{investCashLabel,    voucherLabel,     incomeLabel,
                                          repayMentWayLabel, dateOfValueLabel, dateOfInteresLabel};
@@ -126,7 +126,8 @@ QPushButton *DetailGetPayViewController::showOverWindow(kit::Window *window, QOb
     const QSize screen = kit::Application::shared().screenSize();
     auto *backdrop = new QPushButton;
     backdrop->setObjectName(QStringLiteral("alertBackgroundButton"));
-    backdrop->setStyleSheet(QStringLiteral("QPushButton{border:none;background:rgba(0,0,0,153);}"));
+    backdrop->setStyleSheet(
+        QStringLiteral("QPushButton{border:none;background:%1;}").arg(kit::css(kit::theme::kSheetBackdrop)));
     // The previous overlay goes when the next one opens.
     delete controller.data();
     controller = new DetailGetPayViewController(owner);
@@ -183,7 +184,7 @@ platform::TableViewCell *DetailGetPayViewController::tableView_cellForRowAtIndex
     if (indexPath.row == 0) {
         cell->fill({QStringLiteral("还款日期"), QStringLiteral("应收本息"), QStringLiteral("应收利息"),
                     QStringLiteral("应收本金")},
-                   invest::kDarkText, QStringLiteral("tittleBorder"));
+                   kit::theme::kText, QStringLiteral("tittleBorder"));
         return cell;
     }
     const ConfirmTradeInformation &store = preview();
@@ -193,6 +194,6 @@ platform::TableViewCell *DetailGetPayViewController::tableView_cellForRowAtIndex
     cell->fill({platform::textValue(store.earn_date_tpl().value(period)),
                 platform::format(QStringLiteral("%.2f"), platform::doubleValue(earn) + platform::doubleValue(original)),
                 platform::format(QStringLiteral("%.2f"), earn), platform::textValue(original)},
-               invest::kGreyText, QStringLiteral("border"));
+               kit::theme::kHintText, QStringLiteral("border"));
     return cell;
 }

@@ -31,28 +31,30 @@ InvestHelperTableViewCell::InvestHelperTableViewCell(QWidget *parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
 {
     QWidget *content = contentView();
-    m_amountTitle = kit::plainLabel(QStringLiteral("投资金额"), content);
+    m_amountTitle = kit::makeLabel({.parent = content, .text = QStringLiteral("投资金额")});
     setFontPixels(m_amountTitle, 15);
     investAmountTextField = new AmountTextField(content);
     investAmountTextField->setObjectName(QStringLiteral("investAmountTextField"));
     investAmountTextField->setPlaceholderText(QStringLiteral("请输入投资金额"));
     voucherButton = new QPushButton(content);
     voucherButton->setObjectName(QStringLiteral("voucherButton"));
-    voucherButton->setStyleSheet(QStringLiteral("QPushButton{text-align:left;background:white;color:#323232;"
-                                                "border:1px solid rgb(200,200,200);}"
-                                                "QPushButton:disabled{color:#969696;}"));
-    m_revenueTitle = kit::plainLabel(QStringLiteral("预期收益(元)"), content);
+    voucherButton->setStyleSheet(QStringLiteral("QPushButton{text-align:left;background:white;color:%1;"
+                                                "border:1px solid %2;}"
+                                                "QPushButton:disabled{color:%3;}")
+                                     .arg(kit::css(kit::theme::kText), kit::css(kit::theme::kFieldBorder),
+                                          kit::css(kit::theme::kHintText)));
+    m_revenueTitle = kit::makeLabel({.parent = content, .text = QStringLiteral("预期收益(元)")});
     setFontPixels(m_revenueTitle, 15);
     ExpectedRevenueLabel = kit::makeLabel({.parent = content, .name = "ExpectedRevenueLabel", .size = 17, .bold = false,
-                                           .color = kInvestOrange});
+                                           .color = kit::theme::kInvest});
     other1Label = kit::makeLabel({.parent = content, .name = "other1Label", .size = 13, .bold = false,
-                                  .color = kGreyText});
+                                  .color = kit::theme::kHintText});
     availableBalanceLabel = kit::makeLabel({.parent = content, .name = "availableBalanceLabel", .size = 13,
-                                            .bold = false, .color = kInvestOrange});
+                                            .bold = false, .color = kit::theme::kInvest});
     unLoadShowLabel = kit::makeLabel({.parent = content, .name = "unLoadShowLabel", .size = 13, .bold = false,
-                                      .color = kGreyText});
+                                      .color = kit::theme::kHintText});
 
-    const QColor barColors[kBarCount] = {kInvestOrange, kit::theme::kPrimary, QColor(160, 160, 160)};
+    const QColor barColors[kBarCount] = {kit::theme::kInvest, kit::theme::kAccent, kit::theme::kBarIdle};
     const char *titles[kBarCount] = {"topTitlteLabel", "topTitleLabel2", "topTitleLabel3"};
     const char *tracks[kBarCount] = {"topBackView", "topBackView2", "topBackView3"};
     const char *bars[kBarCount] = {"progressTopView", "progressTopView2", "progressTopView3"};
@@ -63,8 +65,8 @@ InvestHelperTableViewCell::InvestHelperTableViewCell(QWidget *parent)
     QPointer<QLabel> *labelOutlets[kBarCount] = {&topPersentLabel, &topPersentLabel2, &topPersentLabel3};
     for (int i = 0; i < kBarCount; ++i) {
         *titleOutlets[i] = kit::makeLabel({.parent = content, .name = titles[i], .size = 13, .bold = false,
-                                           .color = kDarkText});
-        *trackOutlets[i] = barPart(content, tracks[i], QColor(232, 232, 232));
+                                           .color = kit::theme::kText});
+        *trackOutlets[i] = barPart(content, tracks[i], kit::theme::kBarTrack);
         *barOutlets[i] = barPart(content, bars[i], barColors[i]);
         *labelOutlets[i] = kit::makeLabel({.parent = content, .name = labels[i], .size = 11, .bold = false,
                                            .color = barColors[i]});

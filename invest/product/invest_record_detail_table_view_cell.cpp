@@ -23,7 +23,7 @@ InvestRecordDetailTableViewCell::InvestRecordDetailTableViewCell(int columns, QW
         *borderOutlets[i] = new platform::ImageView(content);
         (*borderOutlets[i])->setObjectName(QString::fromLatin1(borders[i]));
         *labelOutlets[i] = kit::makeLabel({.parent = content, .name = labels[i], .size = 12, .bold = false,
-                                           .color = kit::theme::kDarkText});
+                                           .color = kit::theme::kText});
         (*labelOutlets[i])->setAlignment(Qt::AlignCenter);
         const bool used = i < m_columns;
         (*borderOutlets[i])->setVisible(used);

@@ -35,7 +35,7 @@ public:
     {
         const int w = kit::Application::shared().screenSize().width();
         titleLabel = kit::makeLabel({.parent = contentView(), .name = "titleLabel", .size = 14, .bold = false,
-                                     .color = kit::theme::kDarkText});
+                                     .color = kit::theme::kText});
         titleLabel->setGeometry(10, 5, w / 4, 20);
         photo = new platform::ImageView(contentView());
         photo->setObjectName(QStringLiteral("photo"));
@@ -149,7 +149,8 @@ void PhotoDetailViewController::tableView_didSelectRowAtIndexPath(platform::Tabl
     delete backgroundButton.data();
     backgroundButton = new QPushButton;
     backgroundButton->setObjectName(QStringLiteral("backgroundButton"));
-    backgroundButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:rgba(0,0,0,204);}"));
+    backgroundButton->setStyleSheet(
+        QStringLiteral("QPushButton{border:none;background:%1;}").arg(kit::css(kit::theme::kBackdrop)));
     connect(backgroundButton, &QPushButton::clicked, this, [this] { pickButtonHit(); });
     auto *picture = new platform::ImageView(backgroundButton);
     picture->setObjectName(QStringLiteral("fullScreenPhoto"));

@@ -12,17 +12,17 @@ ProductDetailTableViewCell::ProductDetailTableViewCell(QWidget *parent)
 {
     QWidget *content = contentView();
     raiseProgressLabel = kit::makeLabel({.parent = content, .name = "raiseProgressLabel", .size = 13, .bold = false,
-                                         .color = kit::theme::kDarkText});
+                                         .color = kit::theme::kText});
     raiseProgressView = new ProductProgressView(content);
     raiseProgressView->setObjectName(QStringLiteral("raiseProgressView"));
     cashTotalLabel = kit::makeLabel({.parent = content, .name = "cashTotalLabel", .size = 13, .bold = false,
-                                     .color = kit::theme::kDarkText});
+                                     .color = kit::theme::kText});
     releaseTimeLabel = kit::makeLabel({.parent = content, .name = "releaseTimeLabel", .size = 13, .bold = false,
-                                       .color = kit::theme::kDarkText});
+                                       .color = kit::theme::kText});
     repaymentTypeLabel = kit::makeLabel({.parent = content, .name = "repaymentTypeLabel", .size = 13, .bold = false,
-                                         .color = kit::theme::kDarkText});
+                                         .color = kit::theme::kText});
     residualLabel = kit::makeLabel({.parent = content, .name = "residualLabel", .size = 13, .bold = false,
-                                    .color = kit::theme::kDarkText});
+                                    .color = kit::theme::kText});
     // Two rows of three: the progress with its label, then the figures.
     raiseProgressView->setGeometry(15, 12, 200, 8);
     raiseProgressLabel->setGeometry(225, 5, 80, 20);

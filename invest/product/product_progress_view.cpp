@@ -1,5 +1,7 @@
 #include "invest/product/product_progress_view.h"
 
+#include "platform/kit/theme.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -22,9 +24,9 @@ void ProductProgressView::paintEvent(QPaintEvent *)
     QPainterPath track;
     track.addRoundedRect(QRectF(rect()), radius, radius);
     painter.setClipPath(track);
-    painter.fillRect(rect(), QColor(255, 255, 255, 90));
+    painter.fillRect(rect(), kit::theme::kProgressTrack);
     const float shown = std::isnan(m_progress) ? 0.0f : std::clamp(m_progress, 0.0f, 1.0f);
-    painter.fillRect(QRectF(0, 0, width() * qreal(shown), height()), QColor(255, 181, 20));
+    painter.fillRect(QRectF(0, 0, width() * qreal(shown), height()), kit::theme::kInvest);
 }
 
 } // namespace invest

@@ -43,7 +43,7 @@ void styleFilledButton(QAbstractButton *button, const QColor &background, const 
         return;
     button->setStyleSheet(QStringLiteral("QAbstractButton{background-color:%1;color:%2;border:none;border-radius:%3px;}"
                                          "QAbstractButton:disabled{color:%2;}")
-                              .arg(background.name(), titleColor.name())
+                              .arg(kit::css(background), kit::css(titleColor))
                               .arg(cornerRadius));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers that the product screens share to build their views in code:
-// colours, fonts, focus and filled buttons.
+// text colours, fonts, focus and filled buttons.
 
 #include "platform/kit/theme.h"
 
@@ -12,11 +12,6 @@ class QLabel;
 class QWidget;
 
 namespace invest {
-
-// The invest button's and the product bar's orange.
-inline const QColor kInvestOrange{255, 181, 20};
-using kit::theme::kDarkText;
-using kit::theme::kGreyText;
 
 using kit::setTextColor;
 void setFontPixels(QWidget *widget, int pixels, bool bold = false);

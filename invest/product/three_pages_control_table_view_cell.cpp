@@ -15,10 +15,11 @@ QPushButton *tabButton(QWidget *parent, const char *name, const char *title)
     auto *button = new QPushButton(QString::fromUtf8(title), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setCheckable(true);
-    button->setStyleSheet(QStringLiteral("QPushButton{background:white;color:#646464;border:none;"
-                                         "border-bottom:1px solid rgb(230,230,230);font-size:15px;}"
-                                         "QPushButton:checked{color:%1;border-bottom:2px solid %1;}")
-                              .arg(kit::theme::kPrimary.name()));
+    button->setStyleSheet(QStringLiteral("QPushButton{background:white;color:%1;border:none;"
+                                         "border-bottom:1px solid %2;font-size:15px;}"
+                                         "QPushButton:checked{color:%3;border-bottom:2px solid %3;}")
+                              .arg(kit::css(kit::theme::kSecondaryText), kit::css(kit::theme::kSeparator),
+                                   kit::css(kit::theme::kAccent)));
     return button;
 }
 
@@ -75,14 +76,14 @@ platform::TableViewCell *ThreePagesControlTableViewCell::tableView_cellForRowAtI
     if (!cell)
         cell = new InvestRecordDetailTableViewCell(3);
     if (indexPath.row == 0) {
-        cell->fill({QStringLiteral("投资用户"), QStringLiteral("投资金额（元）"), QStringLiteral("投资时间")}, kDarkText,
+        cell->fill({QStringLiteral("投资用户"), QStringLiteral("投资金额（元）"), QStringLiteral("投资时间")}, kit::theme::kText,
                    QStringLiteral("tittleBorder"));
         return cell;
     }
     const int record = indexPath.row - 1;
     cell->fill({maskedUserName(platform::textValue(m_product->username.value(record))),
                 platform::textValue(m_product->user_money.value(record)), platform::textValue(m_product->addtime.value(record))},
-               kGreyText, QStringLiteral("border"));
+               kit::theme::kHintText, QStringLiteral("border"));
     return cell;
 }
 

@@ -45,7 +45,6 @@ namespace {
 constexpr int kInvestButtonHeight = 50;
 constexpr int kHeaderHeight = 264;
 constexpr qint64 kRateStepMs = 30;
-const QColor kFullButtonColor(204, 204, 204);
 
 // The page's own view: the table above the invest button.
 class ProductPageView final : public QWidget
@@ -75,9 +74,9 @@ bool signedIn()
 
 QLabel *caption(QWidget *parent, const char *words, const QRect &frame)
 {
-    QLabel *label = kit::plainLabel(QString::fromUtf8(words), parent);
+    QLabel *label = kit::makeLabel({.parent = parent, .text = QString::fromUtf8(words)});
     invest::setFontPixels(label, 12);
-    invest::setTextColor(label, QColor(220, 230, 245));
+    invest::setTextColor(label, kit::theme::kTextOnAccent);
     label->setAlignment(Qt::AlignCenter);
     label->setGeometry(frame);
     return label;
@@ -103,10 +102,10 @@ QWidget *UIInvestProductViewController::loadView()
 {
     auto *page = new ProductPageView;
     page->resize(kit::Application::shared().screenSize());
-    kit::setBackgroundColor(page, kit::theme::kHomeBackground);
+    kit::setBackgroundColor(page, kit::theme::kBackground);
     vlkTableView = new platform::TableView(platform::TableView::Style::Plain, page);
     vlkTableView->setObjectName(QStringLiteral("vlkTableView"));
-    vlkTableView->setBackgroundColor(kit::theme::kHomeBackground);
+    vlkTableView->setBackgroundColor(kit::theme::kBackground);
     vlkTableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     vlkTableView->setAllowsSelection(false);
     vlkTableView->setDataSource(this);
@@ -130,7 +129,7 @@ void UIInvestProductViewController::buildHeader()
     vlkheaderView = new QWidget;
     vlkheaderView->setObjectName(QStringLiteral("vlkheaderView"));
     vlkheaderView->resize(w, kHeaderHeight);
-    kit::setBackgroundColor(vlkheaderView, kit::theme::kPrimary);
+    kit::setBackgroundColor(vlkheaderView, kit::theme::kAccent);
     // The bar lies over the top 64 points while it fades in.
     const int top = 64;
     caption(vlkheaderView, "预期年化收益率(%)", QRect(0, top + 4, w, 18));
@@ -254,7 +253,7 @@ void UIInvestProductViewController::loadTitle()
 
 void UIInvestProductViewController::isFull()
 {
-    invest::styleFilledButton(confirmButton, kFullButtonColor, Qt::white);
+    invest::styleFilledButton(confirmButton, kit::theme::kSoldOutButton, Qt::white);
     kit::setButtonTitle(confirmButton, QStringLiteral("已完成"));
     confirmButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     confirmButton->setEnabled(false);
@@ -268,7 +267,7 @@ void UIInvestProductViewController::viewWillAppear(bool)
         navigation->navigationBar()->setBackgroundAlpha(m_keepValue);
     }
     setTitle(m_productName);
-    invest::styleFilledButton(confirmButton, invest::kInvestOrange, Qt::white);
+    invest::styleFilledButton(confirmButton, kit::theme::kInvest, Qt::white);
     if (signedIn()) {
         kit::setButtonTitle(confirmButton, QStringLiteral("立即投资"));
         if (m_full)
@@ -407,7 +406,7 @@ QWidget *UIInvestProductViewController::tableView_viewForFooterInSection(platfor
                                                           : QStringLiteral("unselectedButton")));
     connect(xiyiButton, &QPushButton::clicked, this, [this] { xiyiButtonHit(); });
 
-    QLabel *agree = kit::plainLabel(QStringLiteral("同意"), footer);
+    QLabel *agree = kit::makeLabel({.parent = footer, .text = QStringLiteral("同意")});
     invest::setFontPixels(agree, 13);
     agree->setAlignment(Qt::AlignCenter);
     agree->setGeometry(w / 2 - 137 + (narrow ? 50 : 45) - 15, 25 - 10, 30, 20);
@@ -416,13 +415,13 @@ QWidget *UIInvestProductViewController::tableView_viewForFooterInSection(platfor
     templateButton->setObjectName(QStringLiteral("titleLabel"));
     templateButton->setFlat(true);
     templateButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:%1;font-size:13px;}")
-                                      .arg(kit::theme::kPrimary.name()));
+                                      .arg(kit::css(kit::theme::kAccent)));
     templateButton->setGeometry(w / 2 + (narrow ? 25 : 20) - 112, 25 - 15, 224, 30);
     connect(templateButton, &QPushButton::clicked, this, [this] { titleLabelHit(); });
 
-    QLabel *risk = kit::plainLabel(QStringLiteral("理财有风险，投资需谨慎,查看"), footer);
+    QLabel *risk = kit::makeLabel({.parent = footer, .text = QStringLiteral("理财有风险，投资需谨慎,查看")});
     invest::setFontPixels(risk, 13);
-    invest::setTextColor(risk, invest::kGreyText);
+    invest::setTextColor(risk, kit::theme::kHintText);
     risk->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     risk->setGeometry(0, 40, w * 3 / 5, 30);
 
@@ -433,7 +432,7 @@ QWidget *UIInvestProductViewController::tableView_viewForFooterInSection(platfor
     riskButton->setStyleSheet(
         QStringLiteral("QPushButton{border:none;background:transparent;color:%1;font-size:13px;text-align:left;"
                        "padding-left:0px;}")
-            .arg(kit::theme::kPrimary.name()));
+            .arg(kit::css(kit::theme::kAccent)));
     riskButton->setGeometry(risk->geometry().right() + 1, 40, w / 3, 30);
     connect(riskButton, &QPushButton::clicked, this, [this] { titLabelHit(); });
     VLK_DLOG(platform::format(QStringLiteral("%.f"), double(w)));
@@ -513,7 +512,7 @@ void UIInvestProductViewController::configureTabCell(ThreePagesControlTableViewC
         pressButton->setObjectName(QStringLiteral("pressButton"));
         pressButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:%1;"
                                                   "font-size:12px;text-align:left;}")
-                                       .arg(kit::theme::kPrimary.name()));
+                                       .arg(kit::css(kit::theme::kAccent)));
         invest::takeNoClickFocus(pressButton);
         connect(pressButton, &QPushButton::clicked, this, [this] { pressDetail(); });
     }

@@ -73,7 +73,7 @@ QWidget *VLKConfirmInvestViewController::loadView()
     investField->setGeometry(15, 20, screen.width() - 30, 44);
     determineButton = new QPushButton(QStringLiteral("确认投资"), footer);
     determineButton->setObjectName(QStringLiteral("determineButton"));
-    invest::styleFilledButton(determineButton, invest::kInvestOrange, Qt::white, 5);
+    invest::styleFilledButton(determineButton, kit::theme::kInvest, Qt::white, 5);
     invest::setFontPixels(determineButton, 17);
     determineButton->setGeometry(15, 76, screen.width() - 30, 44);
     connect(determineButton, &QPushButton::clicked, this, [this] { clickDetermein(); });
@@ -145,8 +145,8 @@ platform::TableViewCell *VLKConfirmInvestViewController::tableView_cellForRowAtI
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
     invest::setFontPixels(cell->textLabel(), 14);
     invest::setFontPixels(cell->detailTextLabel(), 14);
-    invest::setTextColor(cell->textLabel(), invest::kDarkText);
-    cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(invest::kGreyText.name()));
+    invest::setTextColor(cell->textLabel(), kit::theme::kText);
+    cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(kit::css(kit::theme::kHintText)));
     if (QWidget *old = cell->contentView()->findChild<QPushButton *>(QStringLiteral("clickChack")))
         delete old;
 
@@ -183,7 +183,7 @@ platform::TableViewCell *VLKConfirmInvestViewController::tableView_cellForRowAtI
     case 13: {
         title = QStringLiteral("详细投资回报");
         value = QStringLiteral("【点击查看】");
-        cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: red;"));
+        cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(kit::css(kit::theme::kAlert)));
         auto *over = new QPushButton(cell->contentView());
         over->setObjectName(QStringLiteral("clickChack"));
         over->setFlat(true);

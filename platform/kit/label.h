@@ -1,7 +1,7 @@
 #pragma once
 // The one way screens make a plain-text label: an argument struct with
 // designated initialisers, every field optional,
-//   kit::makeLabel({.parent = content, .name = "timeLabel", .size = 12, .color = kit::theme::kGreyText})
+//   kit::makeLabel({.parent = content, .name = "timeLabel", .size = 12, .color = kit::theme::kHintText})
 // The text is never read as rich text (plain_text.h).
 
 #include <QColor>

@@ -130,7 +130,7 @@ void TabBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), m_barTint);
-    painter.fillRect(QRect(0, 0, width(), 1), theme::kHairline);
+    painter.fillRect(QRect(0, 0, width(), 1), theme::kBarHairline);
 }
 
 void TabBar::resizeEvent(QResizeEvent *event)

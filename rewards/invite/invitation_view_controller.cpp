@@ -5,6 +5,7 @@
 #include "platform/core/notification_center.h"
 #include "platform/core/values.h"
 #include "platform/kit/alert.h"
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 #include "rewards/invite/invite_names.h"
@@ -37,7 +38,7 @@ void InvitationViewController::viewDidLoad()
     setTitle(QString::fromUtf8(kTitle));
     view()->setObjectName(QStringLiteral("invitationScreen"));
     view()->setAttribute(Qt::WA_StyledBackground);
-    view()->setStyleSheet(QStringLiteral("#invitationScreen{background:rgb(240,240,240);}"));
+    view()->setStyleSheet(QStringLiteral("#invitationScreen{background:%1;}").arg(kit::css(kit::theme::kBackground)));
     auto *column = new QVBoxLayout(view());
     column->setContentsMargins(15, 20, 15, 20);
     column->setSpacing(15);
@@ -52,8 +53,9 @@ void InvitationViewController::viewDidLoad()
     submitButton = new QPushButton(QStringLiteral("提交"));
     submitButton->setObjectName(QStringLiteral("submitButton"));
     submitButton->setMinimumHeight(44);
-    submitButton->setStyleSheet(QStringLiteral("QPushButton{background:rgb(66,118,186);color:white;border:none;"
-                                               "border-radius:5px;font-size:17px;}"));
+    submitButton->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;"
+                                               "border-radius:5px;font-size:17px;}")
+                                    .arg(kit::css(kit::theme::kAccent)));
     connect(submitButton, &QPushButton::clicked, this, [this] { send(); });
     column->addWidget(submitButton);
 
@@ -61,10 +63,10 @@ void InvitationViewController::viewDidLoad()
     InvitationView->setObjectName(QStringLiteral("InvitationView"));
     auto *panel = new QVBoxLayout(InvitationView);
     panel->setContentsMargins(0, 0, 0, 0);
-    InvitationTitle = kit::plainLabel();
+    InvitationTitle = kit::makeLabel({});
     InvitationTitle->setObjectName(QStringLiteral("InvitationTitle"));
     panel->addWidget(InvitationTitle);
-    InvitationLabel = kit::plainLabel();
+    InvitationLabel = kit::makeLabel({});
     InvitationLabel->setObjectName(QStringLiteral("InvitationLabel"));
     InvitationLabel->setMinimumHeight(44);
     InvitationLabel->setAlignment(Qt::AlignCenter);
@@ -74,8 +76,9 @@ void InvitationViewController::viewDidLoad()
     InvitationView->hide();
 
     requestInviteCheckData();
-    InvitationLabel->setStyleSheet(QStringLiteral("QLabel{border:1px solid rgb(200,200,200);background:white;"
-                                                  "font-size:17px;}"));
+    InvitationLabel->setStyleSheet(QStringLiteral("QLabel{border:1px solid %1;background:white;"
+                                                  "font-size:17px;}")
+                                       .arg(kit::css(kit::theme::kFieldBorder)));
     platform::NotificationCenter::defaultCenter().addObserver(
         this, QString::fromUtf8(kIntroducerNotification), [this](const platform::Notification &) { RegisterIsOk(); });
     views::setBackTitle(this);

@@ -21,11 +21,16 @@ struct Icon
 };
 
 const Icon kIcons[] = {
-    {"addFriend", QColor(242, 113, 109), "邀"}, {"QRcode", kit::theme::kPrimary, "码"},
-    {"inviteCode", QColor(255, 159, 0), ""},    {"rulesInfo", kit::theme::kTabTint, "i"},
-    {"friend", kit::theme::kTabTint, "人"},     {"voucher", QColor(245, 66, 88), "券"},
-    {"cash", QColor(255, 159, 0), "¥"},         {"wechat", QColor(26, 173, 25), "微"},
-    {"friendCircle", QColor(40, 190, 120), "圈"}, {"QQ", QColor(30, 150, 230), "Q"},
+    {"addFriend", kit::theme::kInviteFriendIcon, "邀"},
+    {"QRcode", kit::theme::kAccent, "码"},
+    {"inviteCode", kit::theme::kCashIcon, ""},
+    {"rulesInfo", kit::theme::kTint, "i"},
+    {"friend", kit::theme::kTint, "人"},
+    {"voucher", kit::theme::kVoucherIcon, "券"},
+    {"cash", kit::theme::kCashIcon, "¥"},
+    {"wechat", kit::theme::kWeChatIcon, "微"},
+    {"friendCircle", kit::theme::kMomentsIcon, "圈"},
+    {"QQ", kit::theme::kQQIcon, "Q"},
 };
 
 QPixmap painted(const Icon &icon, int kSide = 120)

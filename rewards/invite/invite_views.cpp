@@ -12,20 +12,22 @@
 
 namespace {
 
-const QColor kLine(200, 200, 200);
-
-QString rgb(const QColor &c)
-{
-    return QStringLiteral("rgb(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
-}
-
 QWidget *line(QWidget *parent, const QRectF &frame, const QColor &colour)
 {
     auto *view = new QWidget(parent);
     view->setGeometry(frame.toAlignedRect());
     view->setAttribute(Qt::WA_StyledBackground);
-    view->setStyleSheet(QStringLiteral("background:%1;").arg(rgb(colour)));
+    view->setStyleSheet(QStringLiteral("background:%1;").arg(kit::css(colour)));
     return view;
+}
+
+// One of the invitation's square icons, drawn at the size it is shown.
+QLabel *iconLabel(QWidget *parent, const QString &name, const QRect &frame)
+{
+    QLabel *icon = kit::makeLabel({.parent = parent, .geometry = frame});
+    icon->setPixmap(rewards::invite::inviteImage(name, frame.width()));
+    icon->setScaledContents(true);
+    return icon;
 }
 
 QPushButton *imageButton(QWidget *parent, const QString &name, const QString &image, QPoint centre, int side)
@@ -59,11 +61,8 @@ InviteView::InviteView(QSize screen, QWidget *parent) : QWidget(parent)
     const int y = w / 8;
     inviteButton = imageButton(this, QStringLiteral("inviteButton"), QStringLiteral("addFriend"), {w / 6, y}, side);
     barcodeButton = imageButton(this, QStringLiteral("barcodeButton"), QStringLiteral("QRcode"), {w / 2, y}, side);
-    auto *codeImage = new QLabel(this);
-    codeImage->setObjectName(QStringLiteral("inviteCodeImage"));
-    codeImage->setGeometry(5 * w / 6 - side / 2, y - side / 2, side, side);
-    codeImage->setPixmap(rewards::invite::inviteImage(QStringLiteral("inviteCode"), side));
-    codeImage->setScaledContents(true);
+    iconLabel(this, QStringLiteral("inviteCode"), QRect(5 * w / 6 - side / 2, y - side / 2, side, side))
+        ->setObjectName(QStringLiteral("inviteCodeImage"));
 
     const int codeSide = w / 3 - 40;
     inviteNumberUIButton = new QPushButton(this);
@@ -77,15 +76,12 @@ InviteView::InviteView(QSize screen, QWidget *parent) : QWidget(parent)
     for (int k = 0; k < 3; ++k)
         kit::makeLabel({.parent = this, .text = QString::fromUtf8(captions[k]), .size = 14, .color = Qt::black,
                         .alignment = Qt::AlignCenter, .geometry = QRect((2 * k + 1) * w / 6 - 40, row - 20, 80, 20)});
-    line(this, QRectF(0, row - 1, w, 1), kLine);
+    line(this, QRectF(0, row - 1, w, 1), kit::theme::kStrongSeparator);
 
-    auto *rulesIcon = new QLabel(this);
-    rulesIcon->setGeometry(15, row + 10, 15, 15);
-    rulesIcon->setPixmap(rewards::invite::inviteImage(QStringLiteral("rulesInfo"), 15));
-    rulesIcon->setScaledContents(true);
+    iconLabel(this, QStringLiteral("rulesInfo"), QRect(15, row + 10, 15, 15));
     kit::makeLabel({.parent = this, .text = QStringLiteral("规则说明"), .size = 17, .color = Qt::black,
                     .alignment = Qt::AlignLeft | Qt::AlignVCenter, .geometry = QRect(40, row + 5, 80, 30)});
-    line(this, QRectF(0, row + 39, w, 1), kLine);
+    line(this, QRectF(0, row + 39, w, 1), kit::theme::kStrongSeparator);
 
     deatilTextView = new QPlainTextEdit(this);
     deatilTextView->setObjectName(QStringLiteral("deatilTextView"));
@@ -95,7 +91,8 @@ InviteView::InviteView(QSize screen, QWidget *parent) : QWidget(parent)
     QFont font = deatilTextView->font();
     font.setPixelSize(h == 667 ? 14 : h == 568 ? 13 : 17);
     deatilTextView->setFont(font);
-    deatilTextView->setStyleSheet(QStringLiteral("QPlainTextEdit{color:%1;background:white;}").arg(rgb(kit::theme::kGreyText)));
+    deatilTextView->setStyleSheet(
+        QStringLiteral("QPlainTextEdit{color:%1;background:white;}").arg(kit::css(kit::theme::kHintText)));
 }
 
 InviteListTitleView::InviteListTitleView(QSize screen, QWidget *parent) : QWidget(parent)
@@ -108,10 +105,7 @@ InviteListTitleView::InviteListTitleView(QSize screen, QWidget *parent) : QWidge
     for (int k = 0; k < 3; ++k) {
         auto *cell = new QWidget(this);
         cell->setGeometry(k * w / 3, 5, w / 3, 20);
-        auto *icon = new QLabel(cell);
-        icon->setGeometry(10, 2, 15, 15);
-        icon->setPixmap(rewards::invite::inviteImage(QString::fromLatin1(icons[k]), 15));
-        icon->setScaledContents(true);
+        iconLabel(cell, QString::fromLatin1(icons[k]), QRect(10, 2, 15, 15));
         counters[k] = kit::makeLabel({.parent = cell, .size = 12, .color = Qt::black,
                                       .alignment = Qt::AlignLeft | Qt::AlignVCenter,
                                       .geometry = QRect(35, 0, w / 4, 20)});
@@ -133,7 +127,7 @@ InviteListTitleView::InviteListTitleView(QSize screen, QWidget *parent) : QWidge
         QLabel *title = kit::makeLabel({.parent = header, .text = QString::fromUtf8(titles[k]), .size = 12,
                                         .color = Qt::black, .alignment = Qt::AlignCenter,
                                         .geometry = QRect(k * width, 0, width + (k < 4 ? 1 : 0), 30)});
-        title->setStyleSheet(QStringLiteral("border:1px solid rgb(211,211,211);"));
+        title->setStyleSheet(QStringLiteral("border:1px solid %1;").arg(kit::css(kit::theme::kTableRule)));
     }
 }
 
@@ -144,20 +138,20 @@ InvitListTableViewCell::InvitListTableViewCell(int screenWidth, QWidget *parent)
     const int width = (screenWidth - 20) / 5;
     QLabel *columns[5] = {};
     for (int k = 0; k < 5; ++k) {
-        columns[k] = kit::makeLabel({.parent = contentView(), .size = 10, .color = kit::theme::kGreyText,
+        columns[k] = kit::makeLabel({.parent = contentView(), .size = 10, .color = kit::theme::kHintText,
                                      .alignment = Qt::AlignCenter, .geometry = QRect(k * width, 0, width, 40)});
         if (k > 0)
-            line(contentView(), QRectF(k * width, 0, 1, 40), QColor(211, 211, 211));
+            line(contentView(), QRectF(k * width, 0, 1, 40), kit::theme::kTableRule);
     }
     // The row's own separator, from edge to edge (the list draws none).
-    line(contentView(), QRectF(0, 39, 5 * width, 1), QColor(211, 211, 211));
+    line(contentView(), QRectF(0, 39, 5 * width, 1), kit::theme::kTableRule);
     userfriend_nameLabel = columns[0];
     addtimeLable = columns[1];
     register_awardLabel = columns[2];
     invest_awardLabel = columns[3];
     pressButton = columns[4];
     kit::setPlainText(pressButton, QStringLiteral("【点击查看】"));
-    kit::setTextColor(pressButton, Qt::red);
+    kit::setTextColor(pressButton, kit::theme::kAlert);
 }
 
 InviteFriendAlertView::InviteFriendAlertView(QSize screen, QWidget *parent) : QWidget(parent)
@@ -166,7 +160,7 @@ InviteFriendAlertView::InviteFriendAlertView(QSize screen, QWidget *parent) : QW
     resize(screen);
     // A palette, not a style sheet: a sheet here would style the investments
     // table too.
-    kit::setBackgroundColor(this, QColor(0, 0, 0, 153));
+    kit::setBackgroundColor(this, kit::theme::kSheetBackdrop);
     const int bw = screen.width() - 20;
     const int bh = screen.height() - 100;
     backView = new QWidget(this);
@@ -174,10 +168,7 @@ InviteFriendAlertView::InviteFriendAlertView(QSize screen, QWidget *parent) : QW
     backView->setGeometry(10, 50, bw, bh);
     backView->setAttribute(Qt::WA_StyledBackground);
     backView->setStyleSheet(QStringLiteral("#backView{background:white;border-radius:5px;}"));
-    auto *icon = new QLabel(backView);
-    icon->setGeometry(20, 20, 20, 20);
-    icon->setPixmap(rewards::invite::inviteImage(QStringLiteral("friend"), 20));
-    icon->setScaledContents(true);
+    iconLabel(backView, QStringLiteral("friend"), QRect(20, 20, 20, 20));
     titleLable = kit::makeLabel({.parent = backView, .size = kTitlePixels, .color = Qt::black,
                                  .alignment = Qt::AlignLeft | Qt::AlignVCenter,
                                  .geometry = QRect(50, 20, bw - 60, 20)});
@@ -191,14 +182,14 @@ InviteFriendAlertView::InviteFriendAlertView(QSize screen, QWidget *parent) : QW
         QLabel *title = kit::makeLabel({.parent = titleView, .text = QString::fromUtf8(titles[k]), .size = 13,
                                         .color = Qt::black, .alignment = Qt::AlignCenter,
                                         .geometry = QRect(k * third, 0, third, 30)});
-        title->setStyleSheet(QStringLiteral("background:rgb(235,235,235);"));
+        title->setStyleSheet(QStringLiteral("background:%1;").arg(kit::css(kit::theme::kTableHeaderBackground)));
     }
     enterButton = new QPushButton(QStringLiteral("确定"), backView);
     enterButton->setObjectName(QStringLiteral("enterButton"));
     enterButton->setGeometry(10, bh - 55, bw - 20, 50);
     enterButton->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:5px;"
                                               "font-size:17px;}")
-                                   .arg(rgb(kit::theme::kPrimary)));
+                                   .arg(kit::css(kit::theme::kAccent)));
 }
 
 void InviteFriendAlertView::setTitle(const QString &title)
@@ -219,11 +210,11 @@ FriendBorrowDetialListTableViewCell::FriendBorrowDetialListTableViewCell(int scr
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent), m_width(screenWidth)
 {
     setSelectionStyle(SelectionStyle::None);
-    borrowTitleLabel = kit::makeLabel({.parent = contentView(), .size = 12, .color = kit::theme::kGreyText,
+    borrowTitleLabel = kit::makeLabel({.parent = contentView(), .size = 12, .color = kit::theme::kHintText,
                                        .alignment = Qt::AlignLeft | Qt::AlignVCenter, .geometry = {}});
-    borrowTimeLabel = kit::makeLabel({.parent = contentView(), .size = 12, .color = kit::theme::kGreyText,
+    borrowTimeLabel = kit::makeLabel({.parent = contentView(), .size = 12, .color = kit::theme::kHintText,
                                       .alignment = Qt::AlignCenter, .geometry = {}});
-    borrowMoneyLabel = kit::makeLabel({.parent = contentView(), .size = 12, .color = kit::theme::kGreyText,
+    borrowMoneyLabel = kit::makeLabel({.parent = contentView(), .size = 12, .color = kit::theme::kHintText,
                                        .alignment = Qt::AlignCenter, .geometry = {}});
 }
 
@@ -248,12 +239,11 @@ QWidget *investmentsHeader(int tableWidth)
     const int third = tableWidth / 3;
     const QPixmap border = inviteImage(QStringLiteral("tittleBorder"));
     for (int k = 0; k < 3; ++k) {
-        auto *frame = new QLabel(header);
-        frame->setGeometry(k * third, 0, third, 30);
+        QLabel *frame = kit::makeLabel({.parent = header, .geometry = QRect(k * third, 0, third, 30)});
         frame->setPixmap(border);
         frame->setScaledContents(true);
         kit::makeLabel({.parent = frame, .text = QString::fromUtf8(titles[k]), .size = 14,
-                        .color = kit::theme::kDarkText, .alignment = Qt::AlignCenter,
+                        .color = kit::theme::kText, .alignment = Qt::AlignCenter,
                         .geometry = QRect(5, 5, third - 10, 20)});
     }
     return header;

@@ -1,7 +1,7 @@
 #include "rewards/invite/share_panel.h"
 
 #include "platform/core/scheduler.h"
-#include "platform/kit/plain_text.h"
+#include "platform/kit/label.h"
 #include "platform/kit/window.h"
 #include "platform/ui/image_loader.h"
 #include "platform/ui/tap_gesture.h"
@@ -31,7 +31,7 @@ QPushButton *targetButton(QWidget *bar, const QString &name, int centreX)
 
 void caption(QWidget *bar, const QString &text, int centreX)
 {
-    QLabel *label = kit::plainLabel(text, bar);
+    QLabel *label = kit::makeLabel({.parent = bar, .text = text});
     label->setGeometry(centreX - 50, 85 - 10, 100, 20);
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(QStringLiteral("color:white;font-size:13px;"));

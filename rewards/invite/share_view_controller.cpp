@@ -5,6 +5,7 @@
 #include "platform/core/notification_center.h"
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 #include "platform/kit/window.h"
@@ -67,7 +68,7 @@ void ShareViewController::viewDidLoad()
         this, QString::fromUtf8(kInviteCountDataNotification),
         [this](const platform::Notification &) { showCounters(); });
     // A palette, not a style sheet: a sheet here would style the tables too.
-    kit::setBackgroundColor(view(), QColor(230, 230, 230, 230));
+    kit::setBackgroundColor(view(), kit::theme::kShareBackground);
     platform::NotificationCenter::defaultCenter().post(QString::fromUtf8(kHideNavigationBarNotification),
                                                        QStringLiteral("3"));
 
@@ -77,7 +78,7 @@ void ShareViewController::viewDidLoad()
     m_inviteFriendAlertView = new InviteFriendAlertView(screen, view());
     m_inviteFriendAlertView->hide();
     connect(m_inviteFriendAlertView->enterButton, &QPushButton::clicked, this, [this] { buttonPress(); });
-    m_testLabel = kit::plainLabel({}, m_inviteFriendAlertView->backView);
+    m_testLabel = kit::makeLabel({.parent = m_inviteFriendAlertView->backView});
     m_testLabel->setObjectName(QStringLiteral("testLabel"));
     m_testLabel->resize(m_inviteFriendAlertView->titleView->width(), m_inviteFriendAlertView->backView->height() - 120);
     m_testLabel->setAlignment(Qt::AlignCenter);
@@ -87,7 +88,7 @@ void ShareViewController::viewDidLoad()
     strip->setObjectName(QStringLiteral("tabStrip"));
     strip->setGeometry(0, 0, screen.width(), kTabHeight);
     strip->setAttribute(Qt::WA_StyledBackground);
-    strip->setStyleSheet(QStringLiteral("#tabStrip{background:rgb(200,200,200);}"));
+    strip->setStyleSheet(QStringLiteral("#tabStrip{background:%1;}").arg(kit::css(kit::theme::kStrongSeparator)));
     const char *const titles[] = {"邀请好友", "好友列表"};
     for (int i = 0; i < 2; ++i) {
         auto *button = new QPushButton(QString::fromUtf8(titles[i]), strip);
@@ -95,14 +96,15 @@ void ShareViewController::viewDidLoad()
         button->setProperty("tag", kInviteTabTag + i);
         button->setCheckable(true);
         button->setGeometry(i * screen.width() / 2, 0, screen.width() / 2, kTabHeight);
-        button->setStyleSheet(QStringLiteral("QPushButton{background:white;border:none;font-size:17px;color:rgb(150,150,"
-                                             "150);}QPushButton:checked{color:rgb(66,118,186);}"));
+        button->setStyleSheet(QStringLiteral("QPushButton{background:white;border:none;font-size:17px;color:%1;}"
+                                             "QPushButton:checked{color:%2;}")
+                                  .arg(kit::css(kit::theme::kHintText), kit::css(kit::theme::kAccent)));
         connect(button, &QPushButton::clicked, this, [this, button] { pressButton(button); });
         m_tabButtons.append(button);
     }
     auto *divider = new QWidget(strip);
     divider->setAttribute(Qt::WA_StyledBackground);
-    divider->setStyleSheet(QStringLiteral("background:rgb(200,200,200);"));
+    divider->setStyleSheet(QStringLiteral("background:%1;").arg(kit::css(kit::theme::kStrongSeparator)));
     divider->setGeometry(screen.width() / 2, 15, 1, 20);
     pressButton(m_tabButtons.first());
     views::setBackTitle(this);
@@ -260,7 +262,7 @@ void ShareViewController::addInviteListView()
         table->show();
     } else {
         table->hide();
-        m_emptyLabel = kit::plainLabel(QStringLiteral("您还没有邀请过好友"), panel);
+        m_emptyLabel = kit::makeLabel({.parent = panel, .text = QStringLiteral("您还没有邀请过好友")});
         m_emptyLabel->setObjectName(QStringLiteral("emptyListLabel"));
         m_emptyLabel->setAlignment(Qt::AlignCenter);
         m_emptyLabel->setGeometry(w / 2 - 100, 100 - 20, 200, 40);
@@ -506,10 +508,10 @@ void ShareViewController::pressBarcode()
     overlay->setObjectName(QStringLiteral("backgroudView"));
     overlay->resize(screen);
     overlay->setAttribute(Qt::WA_StyledBackground);
-    overlay->setStyleSheet(QStringLiteral("#backgroudView{background:rgba(0,0,0,204);}"));
-    auto *image = new QLabel(overlay);
-    image->setObjectName(QStringLiteral("qrCodeImageView"));
-    image->setGeometry(screen.width() / 2 - kQrSide / 2, screen.height() / 2 - kQrSide / 2, kQrSide, kQrSide);
+    overlay->setStyleSheet(QStringLiteral("#backgroudView{background:%1;}").arg(kit::css(kit::theme::kBackdrop)));
+    QLabel *image = kit::makeLabel({.parent = overlay, .name = "qrCodeImageView",
+                                    .geometry = QRect(screen.width() / 2 - kQrSide / 2,
+                                                      screen.height() / 2 - kQrSide / 2, kQrSide, kQrSide)});
     image->setStyleSheet(QStringLiteral("background:white;"));
     image->setPixmap(QPixmap::fromImage(qrCodeImage(registrationLink(InviteCode::current()), kQrSide)));
     // A tap anywhere, the picture included, or Esc takes this overlay away.

@@ -6,6 +6,7 @@
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
 #include "platform/kit/navigation_controller.h"
+#include "platform/kit/theme.h"
 #include "rewards/invite/invite_names.h"
 #include "server/notification_names.h"
 #include "server/reply_stores_account.h"
@@ -19,8 +20,11 @@ using namespace rewards::invite;
 
 namespace {
 
-const QString kButtonStyle = QStringLiteral(
-    "QPushButton{background:rgb(66,118,186);color:white;border:none;border-radius:5px;font-size:17px;}");
+QString buttonStyle()
+{
+    return QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:5px;font-size:17px;}")
+        .arg(kit::css(kit::theme::kAccent));
+}
 
 QString userId()
 {
@@ -39,7 +43,7 @@ void VLKStaffOnlyViewController::viewDidLoad()
     setTitle(QStringLiteral("员工通道"));
     view()->setObjectName(QStringLiteral("staffOnlyScreen"));
     view()->setAttribute(Qt::WA_StyledBackground);
-    view()->setStyleSheet(QStringLiteral("#staffOnlyScreen{background:rgb(240,240,240);}"));
+    view()->setStyleSheet(QStringLiteral("#staffOnlyScreen{background:%1;}").arg(kit::css(kit::theme::kBackground)));
     auto *column = new QVBoxLayout(view());
     column->setContentsMargins(15, 20, 15, 20);
     column->setSpacing(15);
@@ -53,7 +57,7 @@ void VLKStaffOnlyViewController::viewDidLoad()
     comintButtonView = new QPushButton(QStringLiteral("提交"));
     comintButtonView->setObjectName(QStringLiteral("comintButton"));
     comintButtonView->setMinimumHeight(44);
-    comintButtonView->setStyleSheet(kButtonStyle);
+    comintButtonView->setStyleSheet(buttonStyle());
     connect(comintButtonView, &QPushButton::clicked, this, [this] { comintButton(); });
     column->addWidget(comintButtonView);
     column->addStretch(1);
@@ -97,7 +101,7 @@ void VLKTieUserViewController::viewDidLoad()
     footer->resize(kit::Application::shared().screenSize().width(), 90);
     confirmButton = new QPushButton(QStringLiteral("确认更新"), footer);
     confirmButton->setObjectName(QStringLiteral("confirmButton"));
-    confirmButton->setStyleSheet(kButtonStyle);
+    confirmButton->setStyleSheet(buttonStyle());
     confirmButton->setGeometry(15, 30, footer->width() - 30, 44);
     connect(confirmButton, &QPushButton::clicked, this, [this] { tieButton(); });
     tableView()->setTableFooterView(footer);
@@ -120,7 +124,7 @@ platform::TableViewCell *VLKTieUserViewController::tableView_cellForRowAtIndexPa
 {
     const int row = indexPath.row == 0 ? 0 : 1;
     bool isNew = false;
-    TittleWithTextFieldAndButtonCell *cell = account::security::rowCell(m_rows[row], &isNew);
+    TittleWithTextFieldAndButtonCell *cell = forms::security::rowCell(m_rows[row], &isNew);
     if (isNew) {
         cell->vlkTittleLabel->setText(row == 0 ? QStringLiteral("真实姓名：") : QStringLiteral("身份证号："));
         cell->vlkTittleTextField->setPlaceholderText(row == 0 ? QStringLiteral("请输入真实姓名")

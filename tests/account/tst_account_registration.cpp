@@ -163,7 +163,7 @@ private Q_SLOTS:
         AppFixture phone;
         VLKRegistTableViewController *screen = openRegistration(phone);
         QCOMPARE(screen->title(), QStringLiteral("注册"));
-        account::FilledButton *button = screen->identifyingCodeButton();
+        forms::FilledButton *button = screen->identifyingCodeButton();
         QVERIFY(!button->isEnabled());
         QVERIFY(screen->readProtocolButton()->isChecked());
         QVERIFY(screen->fieldAt(1)->echoMode() == QLineEdit::Password);
@@ -174,7 +174,7 @@ private Q_SLOTS:
         screen->fieldAt(0)->setText(kNewUser + QStringLiteral("1"));
         screen->fieldAt(0)->setText(kNewUser);
         QVERIFY(button->isEnabled());
-        QCOMPARE(button->backgroundColor(), kit::theme::kSmsCodeActive);
+        QCOMPARE(button->backgroundColor(), kit::theme::kCodeButtonReady);
 
         screen->readProtocolButton()->setChecked(false);
         screen->regist();
@@ -191,7 +191,7 @@ private Q_SLOTS:
         QVERIFY(settle(phone));
         QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("该手机号已注册")});
         QVERIFY(button->isEnabled());
-        QCOMPARE(button->backgroundColor(), kit::theme::kSmsCodeActive);
+        QCOMPARE(button->backgroundColor(), kit::theme::kCodeButtonReady);
         phone.fx.server().clearOverrides();
         screen->getIdentifierCode(button);
         QVERIFY(settle(phone));
@@ -554,7 +554,7 @@ private Q_SLOTS:
         QCOMPARE(alertTexts(), QStringList{QStringLiteral("温馨提示|请输入手机号或验证码")});
         kit::AlertPresenter::instance().dismissAll();
 
-        account::FilledButton *button = screen->identifyButton();
+        forms::FilledButton *button = screen->identifyButton();
         QVERIFY(button->isEnabled());
         screen->identifyCode(button);
         QVERIFY(settle(phone));
@@ -634,14 +634,14 @@ private Q_SLOTS:
         AppFixture phone;
         auto *screen = new VLKFindBackViewController;
         phone.pushOnTab(kHomeTab, screen);
-        account::FilledButton *button = screen->identifyButton();
+        forms::FilledButton *button = screen->identifyButton();
         QVERIFY(!button->isEnabled());
         screen->phoneNumberTextField()->setText(QStringLiteral("1380013800"));
         QVERIFY(!button->isEnabled());
-        QCOMPARE(button->backgroundColor(), kit::theme::kSystemLightGrey);
+        QCOMPARE(button->backgroundColor(), kit::theme::kInactive);
         screen->phoneNumberTextField()->setText(kSeedUser);
         QVERIFY(button->isEnabled());
-        QCOMPARE(button->backgroundColor(), kit::theme::kSmsCodeActive);
+        QCOMPARE(button->backgroundColor(), kit::theme::kCodeButtonReady);
 
         phone.fx.server().override(QStringLiteral("Sso/sendUpdatePwdSms"),
                                    devserver::Reply::envelope(0, test_support::text("该手机号未注册")));
@@ -651,7 +651,7 @@ private Q_SLOTS:
         QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("该手机号未注册")});
         QVERIFY(button->isEnabled());
         QCOMPARE(kit::buttonTitle(button), QStringLiteral("获取验证码"));
-        QCOMPARE(button->backgroundColor(), kit::theme::kSmsCodeActive);
+        QCOMPARE(button->backgroundColor(), kit::theme::kCodeButtonReady);
 
         phone.fx.server().clearOverrides();
         phone.clock().advance(1000);
@@ -661,11 +661,11 @@ private Q_SLOTS:
         // Edits during the countdown leave the button alone.
         screen->phoneNumberTextField()->setText(QStringLiteral("12"));
         QCOMPARE(kit::buttonTitle(button), QStringLiteral("59秒"));
-        QCOMPARE(button->backgroundColor(), kit::theme::kSystemLightGrey);
+        QCOMPARE(button->backgroundColor(), kit::theme::kInactive);
         phone.clock().advance(59 * 1000);
         QVERIFY(button->isEnabled());
         QCOMPARE(kit::buttonTitle(button), QStringLiteral("获取验证码"));
-        QCOMPARE(button->backgroundColor(), kit::theme::kSmsCodeActive);
+        QCOMPARE(button->backgroundColor(), kit::theme::kCodeButtonReady);
     }
 
     // A new password for a number whose code was never checked is refused

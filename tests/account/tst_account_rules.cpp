@@ -19,8 +19,9 @@
 #include <QTest>
 
 using namespace account;
+using namespace forms;
 
-Q_DECLARE_METATYPE(account::GateSite)
+Q_DECLARE_METATYPE(forms::GateSite)
 Q_DECLARE_METATYPE(account::RegistCheck)
 
 class TestAccountRules : public QObject
@@ -116,8 +117,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("replyDriven");
         QTest::addColumn<QColor>("endColour");
-        QTest::newRow("sign-in reply") << true << kit::theme::kSmsCodeSignInIdle;
-        QTest::newRow("buttonTimer") << false << kit::theme::kSmsCodeActive;
+        QTest::newRow("sign-in reply") << true << kit::theme::kSignInCodeButtonReady;
+        QTest::newRow("buttonTimer") << false << kit::theme::kCodeButtonReady;
     }
     void countdownOnButton()
     {
@@ -134,7 +135,7 @@ private Q_SLOTS:
                                         endColour, &screen, [&ready](bool value) { ready = value; });
         QCOMPARE(title(button), QStringLiteral("59秒"));
         QVERIFY(!button.isEnabled());
-        QCOMPARE(button.backgroundColor(), kit::theme::kSystemLightGrey);
+        QCOMPARE(button.backgroundColor(), kit::theme::kInactive);
         QVERIFY(!ready);
 
         // The field-edit rule leaves a counting button alone, even for a
@@ -168,16 +169,16 @@ private Q_SLOTS:
         FilledButton button;
         bool ready = true;
         sms_code::setWaiting(&button);
-        sms_code::answerCodeRequest(false, QStringLiteral("发送失败"), &button, kit::theme::kSmsCodeSignInIdle,
+        sms_code::answerCodeRequest(false, QStringLiteral("发送失败"), &button, kit::theme::kSignInCodeButtonReady,
                                     &screen, [&ready](bool value) { ready = value; });
         QVERIFY(button.isEnabled());
-        QCOMPARE(button.backgroundColor(), kit::theme::kSmsCodeSignInIdle);
+        QCOMPARE(button.backgroundColor(), kit::theme::kSignInCodeButtonReady);
         QCOMPARE(title(button), QStringLiteral("获取验证码"));
         QVERIFY(ready);
         sms_code::followRule(&button, ready, false);
-        QCOMPARE(button.backgroundColor(), kit::theme::kSystemLightGrey);
+        QCOMPARE(button.backgroundColor(), kit::theme::kInactive);
         sms_code::followRule(&button, ready, true);
-        QCOMPARE(button.backgroundColor(), kit::theme::kSmsCodeActive);
+        QCOMPARE(button.backgroundColor(), kit::theme::kCodeButtonReady);
     }
 
     // A screen deleted in the middle of a countdown is no longer told, and a
@@ -189,7 +190,7 @@ private Q_SLOTS:
         auto *button = new FilledButton;
         int calls = 0;
         QPointer<SmsCodeCountdown> countdown = SmsCodeCountdown::startOnButton(
-            button, SmsCodeCountdown::Form::ReplyDriven, kit::theme::kSmsCodeActive, screen,
+            button, SmsCodeCountdown::Form::ReplyDriven, kit::theme::kCodeButtonReady, screen,
             [&calls](bool) { ++calls; });
         QCOMPARE(calls, 1);
         delete screen;

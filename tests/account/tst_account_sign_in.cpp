@@ -471,18 +471,18 @@ private Q_SLOTS:
         AppFixture phone;
         settings().setObject(QStringLiteral("5"), QStringLiteral("faulse"));
         VLKLoginTableViewController *screen = openSignIn(phone);
-        account::FilledButton *button = screen->identifyCodeButton();
+        forms::FilledButton *button = screen->identifyCodeButton();
         QVERIFY(!button->isEnabled());
-        QCOMPARE(button->backgroundColor(), kit::theme::kSystemLightGrey);
+        QCOMPARE(button->backgroundColor(), kit::theme::kInactive);
         screen->userNameTextField()->setText(QStringLiteral("1380013800"));
         QVERIFY(!button->isEnabled());
         screen->userNameTextField()->setText(kSeedUser);
         QVERIFY(button->isEnabled());
-        QCOMPARE(button->backgroundColor(), kit::theme::kSmsCodeActive);
+        QCOMPARE(button->backgroundColor(), kit::theme::kCodeButtonReady);
 
         screen->identifyCodeButton(button);
         QVERIFY(!button->isEnabled());
-        QCOMPARE(button->backgroundColor(), kit::theme::kSystemLightGrey);
+        QCOMPARE(button->backgroundColor(), kit::theme::kInactive);
         QVERIFY(settle(phone));
         QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("Sso/sendLoginSms")).value(0).param(QStringLiteral("username")),
                  kSeedUser);
@@ -494,7 +494,7 @@ private Q_SLOTS:
         phone.clock().advance(59 * 1000);
         QCOMPARE(kit::buttonTitle(button), QStringLiteral("获取验证码"));
         QVERIFY(button->isEnabled());
-        QCOMPARE(button->backgroundColor(), kit::theme::kSmsCodeSignInIdle);
+        QCOMPARE(button->backgroundColor(), kit::theme::kSignInCodeButtonReady);
         QVERIFY(screen->ButtonClickIsOK());
 
         phone.fx.server().override(QStringLiteral("Sso/sendLoginSms"),
@@ -502,7 +502,7 @@ private Q_SLOTS:
         screen->identifyCodeButton(button);
         QVERIFY(settle(phone));
         QVERIFY(button->isEnabled());
-        QCOMPARE(button->backgroundColor(), kit::theme::kSmsCodeSignInIdle);
+        QCOMPARE(button->backgroundColor(), kit::theme::kSignInCodeButtonReady);
         QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("发送过于频繁")});
     }
 

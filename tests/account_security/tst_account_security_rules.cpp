@@ -12,6 +12,7 @@
 #include <QTest>
 
 using namespace account::security;
+using namespace forms::security;
 
 Q_DECLARE_METATYPE(account::security::PasswordForm)
 Q_DECLARE_METATYPE(account::security::PasswordSubmitCheck)

@@ -35,8 +35,8 @@
 #include <QTest>
 #include <memory>
 
-using account::FilledButton;
-using account::SmsCodeCountdown;
+using forms::FilledButton;
+using forms::SmsCodeCountdown;
 using account::security::PasswordRow;
 using account_test::alertTexts;
 using account_test::requestCount;
@@ -150,10 +150,10 @@ private Q_SLOTS:
         QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("请填写新手机号")});
         screen->fieldAt(1)->setText(QStringLiteral("1390000111"));
         QVERIFY(!button->isEnabled());
-        QCOMPARE(button->backgroundColor(), kit::theme::kSystemLightGrey);
+        QCOMPARE(button->backgroundColor(), kit::theme::kInactive);
         screen->fieldAt(1)->setText(kNewPhone);
         QVERIFY(button->isEnabled());
-        QCOMPARE(button->backgroundColor(), kit::theme::kSmsCodeActive);
+        QCOMPARE(button->backgroundColor(), kit::theme::kCodeButtonReady);
 
         phone.fx.server().override(QStringLiteral("PhoneCheckApi/phoneSendSms"),
                                    test_support::jsonReply("{'status':0,'content':'发送太频繁'}"));
@@ -162,7 +162,7 @@ private Q_SLOTS:
         QVERIFY(!button->isEnabled());
         QVERIFY(settle(phone));
         QVERIFY(button->isEnabled());
-        QCOMPARE(button->backgroundColor(), kit::theme::kSmsCodeActive);
+        QCOMPARE(button->backgroundColor(), kit::theme::kCodeButtonReady);
         QCOMPARE(kit::buttonTitle(button), QStringLiteral("获取验证码"));
         QVERIFY(toastTexts(phone).contains(QStringLiteral("发送太频繁")));
         const devserver::Request sent =
@@ -376,7 +376,7 @@ private Q_SLOTS:
         list->tableView()->tapRowAtIndexPath({section, 0});
         if (gate) {
             QCOMPARE(alertTexts(), QStringList{QStringLiteral("提示|您的信息还未填写完整,现在去填写吧？")});
-            QVERIFY(kit::test::pressAlertButton(account::AccountStepGate::kAlertTag, 1));
+            QVERIFY(kit::test::pressAlertButton(forms::AccountStepGate::kAlertTag, 1));
         }
         QCOMPARE(topClass(phone), opens);
     }
@@ -602,7 +602,7 @@ private Q_SLOTS:
         QVERIFY(!screen->SmsNumButton()->isEnabled());
         QVERIFY(settle(phone));
         QVERIFY(screen->SmsNumButton()->isEnabled());
-        QCOMPARE(screen->SmsNumButton()->backgroundColor(), kit::theme::kSmsCodeActive);
+        QCOMPARE(screen->SmsNumButton()->backgroundColor(), kit::theme::kCodeButtonReady);
         QVERIFY(toastTexts(phone).contains(QStringLiteral("请稍后再试")));
 
         phone.fx.sendSmsCode(devserver::sms::kLoginPassword);

@@ -409,7 +409,7 @@ private slots:
 
         view.recordButtonDragOutside();
         QCOMPARE(label->text(), localizedString("message.toolBar.record.loosenCancel"));
-        QVERIFY(label->styleSheet().contains(QStringLiteral("background: red")));
+        QVERIFY(label->styleSheet().contains(QStringLiteral("background: rgb(255,0,0)")));
         view.recordButtonDragInside();
         QCOMPARE(label->text(), upCancel);
         QVERIFY(label->styleSheet().contains(QStringLiteral("background: transparent")));

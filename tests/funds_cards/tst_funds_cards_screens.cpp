@@ -590,7 +590,7 @@ private Q_SLOTS:
         QCOMPARE(sentParam(phone, "BankInfo/openingBankArea", "pid", 2), QStringLiteral("22"));
         fillFields(form, QStringLiteral("6225880123456789"));
         QVERIFY(form->identifyCodeButton()->isEnabled());
-        QCOMPARE(form->identifyCodeButton()->backgroundColor(), kit::theme::kSmsCodeActive);
+        QCOMPARE(form->identifyCodeButton()->backgroundColor(), kit::theme::kCodeButtonReady);
 
         // The code typed last is still being edited when the button is tapped.
         QVERIFY(form->checkPhoneNumberTextField()->hasFocus());
@@ -812,7 +812,7 @@ private Q_SLOTS:
         auto *form = openForm(phone, QStringLiteral("1"));
         chooseBankAndArea(phone, form);
         fillFields(form, QStringLiteral("6225880123456789"));
-        account::FilledButton *button = form->identifyCodeButton();
+        forms::FilledButton *button = form->identifyCodeButton();
 
         phone.fx.server().override(QStringLiteral("BankCard/sendBankCardSms"),
                                    test_support::jsonReply("{'status':0,'content':'发送太频繁'}"));

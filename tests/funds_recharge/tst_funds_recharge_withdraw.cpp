@@ -112,7 +112,7 @@ private Q_SLOTS:
         phone.fx.server().override(QStringLiteral("Cash/sendCashSms"), devserver::Reply::dropped());
         VLKWithdrawViewController *screen = openWithdraw(phone);
         QVERIFY(screen);
-        account::FilledButton *button = screen->identifyCodeButton();
+        forms::FilledButton *button = screen->identifyCodeButton();
         QLabel *label = screen->scendLabel();
         screen->withdrawCashTextField()->setText(QStringLiteral("100"));
         QVERIFY(label->isHidden());
@@ -166,7 +166,7 @@ private Q_SLOTS:
                                    test_support::jsonReply("{'status':0,'content':'发送失败'}"));
         VLKWithdrawViewController *screen = openWithdraw(phone);
         QVERIFY(screen);
-        account::FilledButton *button = screen->identifyCodeButton();
+        forms::FilledButton *button = screen->identifyCodeButton();
         screen->withdrawCashTextField()->setText(QStringLiteral("100"));
         QVERIFY(kit::test::tap(button));
         QVERIFY(settle(phone));

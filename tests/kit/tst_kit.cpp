@@ -1,5 +1,5 @@
-// The screen layer: lifecycle order, segues, alerts, plain text, taps through
-// overlays and the application lifecycle.
+// The screen layer: lifecycle order, segues, alerts, plain text, style-sheet
+// colours, taps through overlays and the application lifecycle.
 
 #include "platform/core/notification_center.h"
 #include "platform/kit/alert.h"
@@ -10,10 +10,13 @@
 #include "platform/kit/progress_hud.h"
 #include "platform/kit/storyboard.h"
 #include "platform/kit/tab_bar_controller.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -597,6 +600,36 @@ private Q_SLOTS:
         literal.setTextFormat(Qt::PlainText);
         literal.setText(text);
         QCOMPARE(label->sizeHint(), literal.sizeHint());
+    }
+
+    // A palette colour written into a style sheet paints exactly as the
+    // colour painted directly, its alpha included.
+    void styleSheetColoursPaintAsThePalette_data()
+    {
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("opaque") << theme::kAccent;
+        QTest::newRow("translucent") << theme::kBackdrop;
+        QTest::newRow("light translucent") << theme::kOtherPageDot;
+        QTest::newRow("invisible") << theme::kSlipLine;
+    }
+
+    void styleSheetColoursPaintAsThePalette()
+    {
+        QFETCH(QColor, colour);
+        QWidget parent;
+        parent.resize(20, 20);
+        kit::setBackgroundColor(&parent, Qt::white);
+        auto *styled = new QWidget(&parent);
+        styled->setGeometry(parent.rect());
+        styled->setAttribute(Qt::WA_StyledBackground);
+        styled->setStyleSheet(QStringLiteral("background: %1;").arg(css(colour)));
+        QImage painted(parent.size(), QImage::Format_ARGB32_Premultiplied);
+        parent.render(&painted);
+
+        QImage expected(parent.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        QPainter(&expected).fillRect(expected.rect(), colour);
+        QCOMPARE(painted.pixel(10, 10), expected.pixel(10, 10));
     }
 
     void barsFollowTheStack()

@@ -102,15 +102,15 @@ private Q_SLOTS:
         }
         QCOMPARE(tab(root, 1)->topViewController()->objectName(), QStringLiteral("productList"));
         QCOMPARE(tab(root, 2)->topViewController()->title(), QStringLiteral("账户"));
-        QCOMPARE(root->tabBar()->tintColor(), kit::theme::kTabTint);
+        QCOMPARE(root->tabBar()->tintColor(), kit::theme::kTint);
 
         kit::NavigationBar *bar = tab(root, 0)->navigationBar();
-        QCOMPARE(bar->barTintColor(), kit::theme::kPrimary);
+        QCOMPARE(bar->barTintColor(), kit::theme::kAccent);
         QVERIFY(!bar->isTranslucent());
         QCOMPARE(bar->tintColor(), QColor(Qt::white));
         QCOMPARE(bar->titleText(), QStringLiteral("首页"));
         // Bars of screens made later take the same colour.
-        QCOMPARE(kit::NavigationBar().barTintColor(), kit::theme::kPrimary);
+        QCOMPARE(kit::NavigationBar().barTintColor(), kit::theme::kAccent);
     }
 
     void tabSwitchNotificationsSelectTheirTabs_data()

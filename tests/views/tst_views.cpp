@@ -253,7 +253,7 @@ void TstViews::tabStripSpreadsShortTitles()
     QCOMPARE(bar.navTabBar()->geometry(), QRect(0, 0, 320, 44));
     // The underline starts under the first tab, 4 narrower, and is invisible.
     QCOMPARE(bar.line()->geometry(), QRect(int(std::lround(margin)), 41, int(std::lround(w0 - 4)), 3));
-    QVERIFY(bar.line()->styleSheet().contains(QStringLiteral("rgba(23, 94, 150, 0)")));
+    QVERIFY(bar.line()->styleSheet().contains(QStringLiteral("rgba(23,94,150,0)")));
 }
 
 void TstViews::tabStripScrollsLongTitlesIntoView()

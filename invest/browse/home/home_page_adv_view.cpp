@@ -6,6 +6,7 @@
 #include "platform/core/settings_store.h"
 #include "platform/kit/image_named.h"
 #include "platform/kit/navigation_controller.h"
+#include "platform/kit/theme.h"
 #include "platform/ui/image_loader.h"
 #include "platform/ui/image_view.h"
 #include "server/vlk_user.h"
@@ -95,7 +96,7 @@ void HomePageAdvView::resizeEvent(QResizeEvent *event)
 void HomePageAdvView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgbF(0, 0.039f, 0.259f, 0.5f));
+    painter.fillRect(rect(), kit::theme::kBannerShade);
 }
 
 void HomePageAdvView::loadPicture()
@@ -106,7 +107,7 @@ void HomePageAdvView::loadPicture()
     // The view has no size until the picture is in, so the placeholder is
     // the flat colour of the "loading" picture, never its decoded pixels.
     QImage placeholder(1, 1, QImage::Format_RGB32);
-    placeholder.fill(QColor(236, 238, 242));
+    placeholder.fill(kit::theme::kBannerPlaceholder);
     const QJsonValue url = dateDic.value(QLatin1StringView("img_url"));
     if (url.isNull() || url.isUndefined()) {
         advImageView->setImage(placeholder);

@@ -9,10 +9,6 @@
 
 #include <QPointer>
 
-namespace {
-// The colour of the "placeholder" picture behind its text.
-const QColor kPlaceholderColour(225, 228, 235);
-} // namespace
 
 VLKAdvertisementTableViewCell::VLKAdvertisementTableViewCell(QWidget *parent)
     : platform::TableViewCell(Style::Default, {}, parent)
@@ -26,7 +22,7 @@ VLKAdvertisementTableViewCell::VLKAdvertisementTableViewCell(QWidget *parent)
     // platform's name on that colour) is decoded at the size the header
     // shows it once that frame is painted (at once on any later page).
     QImage flat(1, 1, QImage::Format_RGB32);
-    flat.fill(kPlaceholderColour);
+    flat.fill(kit::theme::kPicturePlaceholder);
     scrollView->setPlaceholderImage(flat);
     QPointer<platform::BannerCarousel> carousel(scrollView);
     platform::FirstFrame::whenPainted(scrollView, [carousel] {

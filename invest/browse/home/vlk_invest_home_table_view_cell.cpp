@@ -47,26 +47,26 @@ VLKInvestHomeTableViewCell::VLKInvestHomeTableViewCell(QWidget *parent)
                                        .color = kit::theme::kValueText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     annualYieldTitleLabel = kit::makeLabel({.parent = content, .name = "annualYieldTitleLabel",
                                             .text = QStringLiteral("预期年化收益率(%)"), .size = 12,
-                                            .color = kit::theme::kSlateText,
+                                            .color = kit::theme::kCaptionText,
                                             .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     duringLabel = kit::makeLabel({.parent = content, .name = "duringLabel", .size = layout.termPixels,
                                   .color = kit::theme::kValueText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     duringTitleLabel = kit::makeLabel({.parent = content, .name = "duringTitleLabel",
-                                       .text = QStringLiteral("投资期限(个月)"), .size = 12, .color = kit::theme::kSlateText,
+                                       .text = QStringLiteral("投资期限(个月)"), .size = 12, .color = kit::theme::kCaptionText,
                                        .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     dateLabel = kit::makeLabel({.parent = content, .name = "dateLabel", .text = QStringLiteral("按月付息"), .size = 16,
                                 .color = kit::theme::kValueText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     dateTitleLabel = kit::makeLabel({.parent = content, .name = "dateTitleLabel", .text = QStringLiteral("还款方式"),
-                                     .size = 12, .color = kit::theme::kSlateText,
+                                     .size = 12, .color = kit::theme::kCaptionText,
                                      .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     percentView = new QWidget(content);
     percentView->setObjectName(QStringLiteral("percentView"));
     // The page sizes the ring from this before the card is laid out.
     percentView->resize(layout.ringSide, layout.ringSide);
     percentTitlelabel = kit::makeLabel({.parent = content, .name = "percentTitlelabel", .text = QStringLiteral("募集进度"),
-                                        .size = 12, .color = kit::theme::kSlateText, .alignment = Qt::AlignCenter});
+                                        .size = 12, .color = kit::theme::kCaptionText, .alignment = Qt::AlignCenter});
     startAmountButton = invest::outletButton(content, "startAmountButton", {}, 15);
-    invest::setOutlineButton(startAmountButton, kit::theme::kAmountRed, startAmountRadius());
+    invest::setOutlineButton(startAmountButton, kit::theme::kAmount, startAmountRadius());
     setSelectionStyle(SelectionStyle::None);
 }
 

@@ -30,8 +30,8 @@ VLKMainFunctionTableViewCell::VLKMainFunctionTableViewCell(QWidget *parent)
     const double h = invest::home::functionRowHeight(w);
     resize(w, int(h));
     QWidget *content = contentView();
-    invest::lineView(content, QRect(w / 3, 10, 1, int(h - 20)), kit::theme::kLightGrey);
-    invest::lineView(content, QRect(2 * w / 3, 10, 1, int(h - 20)), kit::theme::kLightGrey);
+    invest::lineView(content, QRect(w / 3, 10, 1, int(h - 20)), kit::theme::kLightSeparator);
+    invest::lineView(content, QRect(2 * w / 3, 10, 1, int(h - 20)), kit::theme::kLightSeparator);
     for (int tag = 0; tag < 3; ++tag) {
         auto *button = new QPushButton(content);
         button->setObjectName(QStringLiteral("functionButton%1").arg(tag));
@@ -44,13 +44,13 @@ VLKMainFunctionTableViewCell::VLKMainFunctionTableViewCell(QWidget *parent)
         icon->setGeometry(int(w / 12 + 10 + inset), int(20 + inset), 40, 40);
         QLabel *label = kit::makeLabel({.parent = button, .name = "title",
                                         .text = QString::fromUtf8(kButtons[tag].title), .size = 13,
-                                        .color = kit::theme::kSlateText, .alignment = Qt::AlignCenter});
+                                        .color = kit::theme::kCaptionText, .alignment = Qt::AlignCenter});
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setGeometry(w / 12, w / 6 + 13, w / 6, 14);
         connect(button, &QPushButton::clicked, this, [this, tag] { upInside(tag); });
         m_buttons.append(button);
     }
-    invest::lineView(content, QRect(0, int(h), w, 1), QColor(225, 225, 225));
+    invest::lineView(content, QRect(0, int(h), w, 1), kit::theme::kFunctionRule);
     setSelectionStyle(SelectionStyle::None);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/values.h"
 #include "platform/kit/image_named.h"
 #include "platform/kit/label.h"
+#include "platform/kit/theme.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/paging_scroll_view.h"
 #include "platform/ui/tap_gesture.h"
@@ -17,8 +18,6 @@
 #include <cmath>
 
 namespace {
-
-const QColor kBlue = QColor::fromRgbF(0, 0.478f, 1);
 
 const char *pageImage(int index)
 {
@@ -53,12 +52,12 @@ void ProductBarProgressView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const double radius = r.height() / 2;
-    painter.setPen(QPen(kBlue, 1));
+    painter.setPen(QPen(kit::theme::kSystemTint, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(r, radius, radius);
     QPainterPath fill;
     fill.addRoundedRect(QRectF(r.left(), r.top(), r.width() * m_progress, r.height()), radius, radius);
-    painter.fillPath(fill, kBlue);
+    painter.fillPath(fill, kit::theme::kSystemTint);
 }
 
 VLKMainPageProductTableViewCell::VLKMainPageProductTableViewCell(QWidget *parent)
@@ -67,7 +66,7 @@ VLKMainPageProductTableViewCell::VLKMainPageProductTableViewCell(QWidget *parent
     const int w = invest::screenSize().width();
     m_scale = invest::home::scaleForWidth(w);
     resize(w, int(160 * m_scale));
-    setBackgroundColor(QColor::fromRgbF(0.89f, 0.89f, 0.9f));
+    setBackgroundColor(kit::theme::kProductStripBackground);
     m_flow = new platform::PagingScrollView(contentView());
     m_flow->setObjectName(QStringLiteral("flowView"));
     m_flow->setGeometry(0, int(13 * m_scale), w, int(134 * m_scale));
@@ -109,7 +108,6 @@ void VLKMainPageProductTableViewCell::buildPages()
         page->setGeometry(i * slot + left, 0, pageWidth, pageHeight);
         new platform::TapGestureRecognizer(page, [this, i](platform::TapGestureRecognizer *) { UesrClicked(i); });
         const QJsonObject product = firstOfGroup(m_itemDic, i);
-        const QColor caption = QColor::fromRgbF(0.18f, 0.27f, 0.46f);
         const int third = pageWidth / 3;
         const char *captions[] = {"预计年化收益率", "投资期限", "起投金额"};
         const QString values[] = {
@@ -119,7 +117,8 @@ void VLKMainPageProductTableViewCell::buildPages()
         };
         for (int c = 0; c < 3; ++c) {
             QLabel *title = kit::makeLabel({.parent = page, .name = "caption", .text = QString::fromUtf8(captions[c]),
-                                            .size = int(11 * s), .color = caption, .alignment = Qt::AlignCenter});
+                                            .size = int(11 * s), .color = kit::theme::kProductCardCaption,
+                                            .alignment = Qt::AlignCenter});
             title->setGeometry(c * third, int(20 * s), third, int(16 * s));
             QLabel *value = kit::makeLabel({.parent = page, .name = "value", .text = values[c], .size = int(12 * s),
                                             .color = Qt::white, .alignment = Qt::AlignCenter});
@@ -137,9 +136,11 @@ void VLKMainPageProductTableViewCell::buildPages()
         bar->setGeometry(int(12 * s), int(100 * s), pageWidth / 2, int(8 * s));
         bar->setProgress(raised);
         QLabel *investLabel = kit::makeLabel({.parent = page, .name = "investLabel", .text = QStringLiteral("我要投资"),
-                                              .size = int(10 * s), .color = kBlue, .alignment = Qt::AlignCenter});
+                                              .size = int(10 * s), .color = kit::theme::kSystemTint,
+                                              .alignment = Qt::AlignCenter});
         investLabel->setGeometry(pageWidth - int(80 * s), int(88 * s), int(64 * s), int(22 * s));
-        investLabel->setStyleSheet(QStringLiteral("QLabel { border: 1px solid rgb(0,122,255); border-radius: 5px; }"));
+        investLabel->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 5px; }")
+                                       .arg(kit::css(kit::theme::kSystemTint)));
         page->show();
         m_pages.append(page);
     }

@@ -89,7 +89,7 @@ void VLKMainPageTableViewController::viewDidLoad()
     advertisementTableViewCell->setObjectName(QStringLiteral("advertisementTableViewCell"));
     advertisementTableViewCell->setDelegate(this);
     table->setTableHeaderView(advertisementTableViewCell);
-    table->setBackgroundColor(kit::theme::kHomeBackground);
+    table->setBackgroundColor(kit::theme::kBackground);
     table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
 
     navigationItem()->setLeftBarButtonItem(kit::BarButtonItem::withImage(
@@ -131,7 +131,7 @@ QWidget *VLKMainPageTableViewController::makeFooter()
     footer->setObjectName(QStringLiteral("footer"));
     footer->resize(w, int(invest::home::footerHeight(w)));
     QLabel *title = kit::makeLabel({.parent = footer, .name = "productsTitle", .text = QStringLiteral("理财产品"),
-                                    .size = 14, .color = kit::theme::kSlateText, .alignment = Qt::AlignCenter});
+                                    .size = 14, .color = kit::theme::kCaptionText, .alignment = Qt::AlignCenter});
     title->setGeometry(w / 2 - 100, 10, 200, 20);
     invest::lineView(footer, QRect(w / 6, 20, w / 5, 1), kit::theme::kSeparator);
     invest::lineView(footer, QRect(5 * w / 6 - w / 5, 20, w / 5, 1), kit::theme::kSeparator);
@@ -264,14 +264,14 @@ QWidget *VLKMainPageTableViewController::cardStack_viewForCardAtIndex(platform::
     kit::setPlainText(card->duringLabel, texts.during);
     kit::setButtonTitle(card->startAmountButton, texts.startAmount);
     const QSize ring = card->percentView->size();
-    auto *timer = new TTProgressTimer(QRect(QPoint(0, 0), ring), kit::theme::kDivider, kit::theme::kAmountRed, 3,
+    auto *timer = new TTProgressTimer(QRect(QPoint(0, 0), ring), kit::theme::kDivider, kit::theme::kAmount, 3,
                                       card->percentView);
     timer->setObjectName(QStringLiteral("progressTimer"));
     timer->upOffset(texts.ringPercent);
     if (!texts.full) {
-        invest::setTextColor(card->annualYieldLabel, kit::theme::kAmountRed);
+        invest::setTextColor(card->annualYieldLabel, kit::theme::kAmount);
     } else {
-        invest::setOutlineButton(card->startAmountButton, kit::theme::kFaintText, VLKInvestHomeTableViewCell::startAmountRadius());
+        invest::setOutlineButton(card->startAmountButton, kit::theme::kTertiaryText, VLKInvestHomeTableViewCell::startAmountRadius());
         for (QWidget *view : {static_cast<QWidget *>(card->productNameLabel.data()),
                               static_cast<QWidget *>(card->duringLabel.data()),
                               static_cast<QWidget *>(card->annualYieldLabel.data()),
@@ -280,7 +280,7 @@ QWidget *VLKMainPageTableViewController::cardStack_viewForCardAtIndex(platform::
                               static_cast<QWidget *>(card->percentTitlelabel.data()),
                               static_cast<QWidget *>(card->dateLabel.data()),
                               static_cast<QWidget *>(card->dateTitleLabel.data())})
-            invest::setTextColor(view, kit::theme::kFaintText);
+            invest::setTextColor(view, kit::theme::kTertiaryText);
     }
     return card;
 }
@@ -437,7 +437,8 @@ void VLKMainPageTableViewController::didKSGuideManager(KSGuideManager *)
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     kit::setButtonTitle(cancelButton, QStringLiteral("进入APP"));
     cancelButton->setStyleSheet(
-        QStringLiteral("QPushButton { background: rgb(66,118,186); color: white; border: none; font-size: 17px; }"));
+        QStringLiteral("QPushButton { background: %1; color: white; border: none; font-size: 17px; }")
+            .arg(kit::css(kit::theme::kAccent)));
     connect(cancelButton, &QPushButton::clicked, this, [this] { cancelPages(); });
     window->addOverlay(cancelButton, false);
     cancelButton->setGeometry(0, screen.height() - 50, screen.width(), 50);

@@ -23,20 +23,20 @@ QWidget *VLKNewProductDetailViewController::loadView()
 {
     auto *page = new QWidget;
     kit::setBackgroundColor(page, Qt::white);
-    const QColor value(51, 51, 51);
     leftButton = invest::outletButton(page, "leftButton", QStringLiteral("‹"), 28);
     rightButton = invest::outletButton(page, "rightButton", QStringLiteral("›"), 28);
-    productNameLabel = kit::makeLabel({.parent = page, .name = "productNameLabel", .size = 17, .color = value,
-                                       .alignment = Qt::AlignCenter});
-    incomeAmount = kit::makeLabel({.parent = page, .name = "incomeAmount", .size = 34, .color = kit::theme::kAmountRed,
+    productNameLabel = kit::makeLabel({.parent = page, .name = "productNameLabel", .size = 17,
+                                       .color = kit::theme::kValueText, .alignment = Qt::AlignCenter});
+    incomeAmount = kit::makeLabel({.parent = page, .name = "incomeAmount", .size = 34, .color = kit::theme::kAmount,
                                    .alignment = Qt::AlignCenter});
     investDateLabel = kit::makeLabel({.parent = page, .name = "investDateLabel", .size = 13,
-                                      .color = kit::theme::kSlateText, .alignment = Qt::AlignCenter});
+                                      .color = kit::theme::kCaptionText, .alignment = Qt::AlignCenter});
     startAmountLabel = kit::makeLabel({.parent = page, .name = "startAmountLabel", .size = 13,
-                                       .color = kit::theme::kSlateText, .alignment = Qt::AlignCenter});
+                                       .color = kit::theme::kCaptionText, .alignment = Qt::AlignCenter});
     startInvestButton = invest::outletButton(page, "startInvestButton", QStringLiteral("立即投资"), 15);
     startInvestButton->setStyleSheet(
-        QStringLiteral("QPushButton { background: rgb(66,118,186); color: white; border-radius: 5px; }"));
+        QStringLiteral("QPushButton { background: %1; color: white; border-radius: 5px; }")
+            .arg(kit::css(kit::theme::kAccent)));
     return page;
 }
 

@@ -31,25 +31,26 @@ VLKInvestTableViewCell::VLKInvestTableViewCell(QWidget *parent)
     annualYieldLabel = kit::makeLabel({.parent = card, .name = "annualYieldLabel", .size = 26,
                                        .color = kit::theme::kValueText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     yearLabel = kit::makeLabel({.parent = card, .name = "yearLabel", .text = QStringLiteral("预期年化收益率(%)"), .size = 12,
-                                .color = kit::theme::kSlateText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+                                .color = kit::theme::kCaptionText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     duringLabel = kit::makeLabel({.parent = card, .name = "duringLabel", .size = 18, .color = kit::theme::kValueText,
                                   .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     duringMothLabel = kit::makeLabel({.parent = card, .name = "duringMothLabel", .text = QStringLiteral("投资期限(个月)"),
-                                      .size = 12, .color = kit::theme::kSlateText,
+                                      .size = 12, .color = kit::theme::kCaptionText,
                                       .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     dateLabel = kit::makeLabel({.parent = card, .name = "dateLabel", .text = QStringLiteral("按月付息"), .size = 15,
                                 .color = kit::theme::kValueText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     dataTitleLabel = kit::makeLabel({.parent = card, .name = "dataTitleLabel", .text = QStringLiteral("还款方式"),
-                                     .size = 12, .color = kit::theme::kSlateText,
+                                     .size = 12, .color = kit::theme::kCaptionText,
                                      .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     percentView = new QWidget(card);
     percentView->setObjectName(QStringLiteral("percentView"));
     percentView->resize(kRingSide, kRingSide);
     percentTitleLabel = kit::makeLabel({.parent = card, .name = "percentTitleLabel", .text = QStringLiteral("募集进度"),
-                                        .size = 11, .color = kit::theme::kSlateText, .alignment = Qt::AlignCenter});
+                                        .size = 11, .color = kit::theme::kCaptionText, .alignment = Qt::AlignCenter});
     startAmountButton = invest::outletButton(card, "startAmountButton", {}, 12);
-    startAmountButton->setStyleSheet(QStringLiteral(
-        "QPushButton { border: 1px solid rgb(230,230,230); border-radius: 10px; background: transparent; }"));
+    startAmountButton->setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 10px; background: transparent; }")
+            .arg(kit::css(kit::theme::kSeparator)));
     setSelectionStyle(SelectionStyle::None);
     resetContent();
 }
@@ -64,7 +65,7 @@ void VLKInvestTableViewCell::resetContent()
     for (QWidget *caption : {static_cast<QWidget *>(yearLabel.data()), static_cast<QWidget *>(duringMothLabel.data()),
                              static_cast<QWidget *>(percentTitleLabel.data()), static_cast<QWidget *>(dataTitleLabel.data()),
                              static_cast<QWidget *>(startAmountButton.data())})
-        invest::setTextColor(caption, kit::theme::kSlateText);
+        invest::setTextColor(caption, kit::theme::kCaptionText);
 }
 
 void VLKInvestTableViewCell::resizeEvent(QResizeEvent *event)

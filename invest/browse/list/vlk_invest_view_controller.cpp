@@ -49,7 +49,7 @@ QWidget *VLKInvestViewController::loadView()
 {
     // The screen's "storyboard" layout: the filter strip over the table.
     auto *root = new QWidget;
-    kit::setBackgroundColor(root, kit::theme::kHomeBackground);
+    kit::setBackgroundColor(root, kit::theme::kBackground);
     auto *strip = new QWidget(root);
     strip->setObjectName(QStringLiteral("filterStrip"));
     kit::setBackgroundColor(strip, Qt::white);
@@ -72,18 +72,18 @@ QWidget *VLKInvestViewController::loadView()
     // Underlines and separators, made once and shown per filter.
     QPointer<QWidget> *lines[] = {&allLine, &zeroToThreeLine, &threeToSixLine, &sixToTwelveLine};
     for (int i = 0; i < 4; ++i) {
-        *lines[i] = invest::lineView(buttons().at(i), QRect(0, 43, quarter + (i == 3 ? 6 : 0), 3), kit::theme::kPrimary);
+        *lines[i] = invest::lineView(buttons().at(i), QRect(0, 43, quarter + (i == 3 ? 6 : 0), 3), kit::theme::kAccent);
         (*lines[i])->setObjectName(QString::fromLatin1(names[i]) + QStringLiteral("Line"));
     }
     QPointer<QWidget> *separators[] = {&line1, &line2, &line3};
     for (int i = 0; i < 3; ++i)
-        *separators[i] = invest::lineView(buttons().at(i), QRect(quarter, 16, 1, 13), kit::theme::kLightGrey);
+        *separators[i] = invest::lineView(buttons().at(i), QRect(quarter, 16, 1, 13), kit::theme::kLightSeparator);
 
     VLKTableView = new platform::TableView(platform::TableView::Style::Plain, root);
     VLKTableView->setObjectName(QStringLiteral("VLKTableView"));
     VLKTableView->setDataSource(this);
     VLKTableView->setDelegate(this);
-    VLKTableView->setBackgroundColor(kit::theme::kHomeBackground);
+    VLKTableView->setBackgroundColor(kit::theme::kBackground);
     auto *layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -123,7 +123,7 @@ void VLKInvestViewController::viewWillAppear(bool)
         lines.at(i)->setVisible(i == 0);
     const QList<QPushButton *> filters = buttons();
     for (int i = 0; i < filters.size(); ++i)
-        invest::setTextColor(filters.at(i), i == 0 ? kit::theme::kPrimary : kit::theme::kSlateText);
+        invest::setTextColor(filters.at(i), i == 0 ? kit::theme::kAccent : kit::theme::kCaptionText);
     selectAll(nullptr);
     // The product page may have left the bar's background transparent.
     if (kit::NavigationController *stack = navigationController()) {
@@ -148,7 +148,7 @@ void VLKInvestViewController::select(Filter filter, QPushButton *button)
         lines.at(i)->setVisible(i == int(filter));
     if (button) {
         for (QPushButton *other : filters)
-            invest::setTextColor(other, other == button ? kit::theme::kPrimary : kit::theme::kSlateText);
+            invest::setTextColor(other, other == button ? kit::theme::kAccent : kit::theme::kCaptionText);
     }
     m_paging.setFilter(filter);
     headerRereshing();
@@ -284,14 +284,14 @@ platform::TableViewCell *VLKInvestViewController::tableView_cellForRowAtIndexPat
     cell->startImageView->setImage(kit::imageNamed(QStringLiteral("icon_lingdang")).toImage());
     kit::setPlainText(cell->annualYieldLabel, invest::yieldText(QJsonValue(model.rate), QJsonValue(model.add_rate)));
     const QSize ringSize = cell->percentView->size();
-    auto *ring = new TTProgressTimer(QRect(QPoint(0, 0), ringSize), kit::theme::kDivider, kit::theme::kAmountRed, 3,
+    auto *ring = new TTProgressTimer(QRect(QPoint(0, 0), ringSize), kit::theme::kDivider, kit::theme::kAmount, 3,
                                      cell->percentView);
     ring->setObjectName(QStringLiteral("progressTimer"));
     ring->show();
     if (model.isRaising()) {
         ring->upOffset(invest::raisedPercent(QJsonValue(model.total_money_yes), QJsonValue(model.total_money)));
-        invest::setTextColor(cell->annualYieldLabel, kit::theme::kAmountRed);
-        invest::setTextColor(cell->duringLabel, kit::theme::kSlateText);
+        invest::setTextColor(cell->annualYieldLabel, kit::theme::kAmount);
+        invest::setTextColor(cell->duringLabel, kit::theme::kCaptionText);
     } else {
         ring->upOffset(100);
         for (QWidget *view : {static_cast<QWidget *>(cell->productNameLabel.data()),
@@ -302,7 +302,7 @@ platform::TableViewCell *VLKInvestViewController::tableView_cellForRowAtIndexPat
                               static_cast<QWidget *>(cell->duringLabel.data()),
                               static_cast<QWidget *>(cell->annualYieldLabel.data()),
                               static_cast<QWidget *>(cell->duringMothLabel.data())})
-            invest::setTextColor(view, kit::theme::kFaintText);
+            invest::setTextColor(view, kit::theme::kTertiaryText);
     }
     return cell;
 }

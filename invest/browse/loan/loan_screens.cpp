@@ -51,7 +51,7 @@ QList<QLabel *> addFields(QWidget *content, std::initializer_list<Field> fields,
         const int y = 8 + (index / columns) * rowHeight;
         QLabel *caption = kit::makeLabel({.parent = content, .name = "caption",
                                           .text = QString::fromUtf8(field.caption), .size = 13,
-                                          .color = kit::theme::kSlateText,
+                                          .color = kit::theme::kCaptionText,
                                           .alignment = Qt::AlignLeft | Qt::AlignVCenter});
         caption->setGeometry(x, y, 78, rowHeight - 8);
         QLabel *value = kit::makeLabel({.parent = content, .name = field.outlet,
@@ -71,7 +71,7 @@ QWidget *sectionHeader(const QString &title, int height)
     header->resize(invest::screenSize().width(), height);
     if (!title.isEmpty()) {
         QLabel *label = kit::makeLabel({.parent = header, .name = "sectionTitle", .text = title, .size = 14,
-                                        .color = kit::theme::kSlateText,
+                                        .color = kit::theme::kCaptionText,
                                         .alignment = Qt::AlignLeft | Qt::AlignVCenter});
         label->setGeometry(15, 0, header->width() - 30, height);
     }
@@ -94,18 +94,18 @@ void boxFrame(QWidget *box, const QRect &frame)
     box->setGeometry(frame);
     box->setObjectName(box->metaObject()->className());
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid rgb(220,220,220); }")
-                           .arg(QString::fromLatin1(box->metaObject()->className())));
+    box->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid %2; }")
+                           .arg(QString::fromLatin1(box->metaObject()->className()), kit::css(kit::theme::kBorder)));
 }
 
 void boxTitle(QWidget *box, const QString &title)
 {
     const int w = invest::screenSize().width();
     QLabel *label = kit::makeLabel({.parent = box, .name = "boxTitle", .text = title, .size = 14,
-                                    .color = kit::theme::kSystemLightGrey,
+                                    .color = kit::theme::kBoxTitleText,
                                     .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     label->setGeometry(20, 20, 80, 20);
-    invest::lineView(box, QRect(10, 60, w - 20, 1), kit::theme::kSystemLightGrey);
+    invest::lineView(box, QRect(10, 60, w - 20, 1), kit::theme::kBoxTitleText);
 }
 
 } // namespace
@@ -118,7 +118,7 @@ LoanRecordTableViewCell::LoanRecordTableViewCell(QWidget *parent)
     tittleLabel = kit::makeLabel({.parent = content, .name = "tittleLabel", .size = 16, .color = kit::theme::kValueText,
                                   .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     tittleLabel->setGeometry(15, 10, w - 30, 24);
-    invest::lineView(content, QRect(15, 42, w - 30, 1), kit::theme::kLightGrey);
+    invest::lineView(content, QRect(15, 42, w - 30, 1), kit::theme::kLightSeparator);
     loanCountLabel = kit::makeLabel({.parent = content, .name = "loanCountLabel", .size = 14,
                                      .color = kit::theme::kValueText, .alignment = Qt::AlignCenter});
     loanTimeLabel = kit::makeLabel({.parent = content, .name = "loanTimeLabel", .size = 14,
@@ -147,7 +147,7 @@ LoanRecordViewController::~LoanRecordViewController()
 QWidget *LoanRecordViewController::loadView()
 {
     auto *root = new QWidget;
-    kit::setBackgroundColor(root, kit::theme::kHomeBackground);
+    kit::setBackgroundColor(root, kit::theme::kBackground);
     auto *tabs = new QWidget(root);
     tabs->setFixedHeight(44);
     kit::setBackgroundColor(tabs, Qt::white);
@@ -156,8 +156,9 @@ QWidget *LoanRecordViewController::loadView()
     finishedButton = invest::outletButton(tabs, "finishedButton", QStringLiteral("已完成"), 15);
     for (QPushButton *button : {unFinishedButton.data(), finishedButton.data()}) {
         button->setCheckable(true);
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; color: rgb(107,114,142); }"
-                                             " QPushButton:checked { color: rgb(66,118,186); }"));
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; }"
+                                             " QPushButton:checked { color: %2; }")
+                                  .arg(kit::css(kit::theme::kCaptionText), kit::css(kit::theme::kAccent)));
         statusButtons.append(button);
     }
     unFinishedButton->setProperty("tag", 0);
@@ -169,7 +170,7 @@ QWidget *LoanRecordViewController::loadView()
     myTableView = new platform::TableView(platform::TableView::Style::Plain, root);
     myTableView->setObjectName(QStringLiteral("myTableView"));
     myTableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
-    myTableView->setBackgroundColor(kit::theme::kHomeBackground);
+    myTableView->setBackgroundColor(kit::theme::kBackground);
     myTableView->setDataSource(this);
     myTableView->setDelegate(this);
     auto *layout = new QVBoxLayout(root);
@@ -400,13 +401,13 @@ void TitleCellView::addSubviews()
     const double w = invest::screenSize().width();
     const int third = int(w / 3 - 20);
     precentLabel = kit::makeLabel({.parent = this, .name = "precentLabel", .text = QStringLiteral("低于12%"), .size = 20,
-                                   .color = Qt::red, .alignment = Qt::AlignCenter,
+                                   .color = kit::theme::kAlert, .alignment = Qt::AlignCenter,
                                    .geometry = centredRect({w / 2, 30}, {80, 40})});
     kit::makeLabel({.parent = this, .name = "caption", .text = QStringLiteral("借款利率"), .size = 14,
                     .color = kit::theme::kValueText, .alignment = Qt::AlignCenter,
                     .geometry = centredRect({w / 2, 60}, {60, 20})});
     moneyLabel = kit::makeLabel({.parent = this, .name = "moneyLabel", .text = QStringLiteral("5-100万"), .size = 18,
-                                 .color = Qt::red, .alignment = Qt::AlignCenter,
+                                 .color = kit::theme::kAlert, .alignment = Qt::AlignCenter,
                                  .geometry = centredRect({10 + third / 2.0, 110}, {third, 30})});
     kit::makeLabel({.parent = this, .name = "caption", .text = QStringLiteral("借款金额"), .size = 12,
                     .color = kit::theme::kValueText, .alignment = Qt::AlignCenter,
@@ -440,9 +441,9 @@ void ProductView::addSubViews()
     const char *const texts[] = {"产品多、不押车", "费率低、可续期", "放款快、额度高"};
     for (int i = 0; i < 3; ++i) {
         const double x = w / 6 * (2 * i + 1);
-        square(this, {x, 105}, 60, Qt::red);
+        square(this, {x, 105}, 60, kit::theme::kLoanPictureStandIn);
         kit::makeLabel({.parent = this, .name = "advantage", .text = QString::fromUtf8(texts[i]), .size = 12,
-                        .color = kit::theme::kSystemLightGrey, .alignment = Qt::AlignCenter,
+                        .color = kit::theme::kBoxTitleText, .alignment = Qt::AlignCenter,
                         .geometry = centredRect({x, 160}, {90, 20})});
     }
 }
@@ -460,11 +461,11 @@ void FlowView::addSubViews()
     const char *const steps[] = {"填写申请", "提交申请", "系统审核", "成功借款"};
     for (int i = 0; i < 4; ++i) {
         const double x = w / 8 * (2 * i + 1);
-        square(this, {x, 105}, 50, Qt::red);
+        square(this, {x, 105}, 50, kit::theme::kLoanPictureStandIn);
         kit::makeLabel({.parent = this, .name = "step", .text = QString::fromUtf8(steps[i]), .size = 12,
-                        .color = kit::theme::kSystemLightGrey, .alignment = Qt::AlignCenter,
+                        .color = kit::theme::kBoxTitleText, .alignment = Qt::AlignCenter,
                         .geometry = centredRect({x, 150}, {60, 20})});
     }
     for (int j = 1; j <= 3; ++j)
-        square(this, {w / 4 * j, 105}, 20, Qt::yellow);
+        square(this, {w / 4 * j, 105}, 20, kit::theme::kLoanArrowStandIn);
 }

@@ -13,7 +13,6 @@
 #include <QPushButton>
 
 namespace {
-const QColor kValue(80, 80, 80);
 constexpr int kAlertTextPixels = 14;
 } // namespace
 
@@ -21,10 +20,10 @@ VLKBorrowDetailCell::VLKBorrowDetailCell(QWidget *parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
 {
     QWidget *content = contentView();
-    firstLabel = kit::makeLabel({.parent = content, .name = "firstLabel", .size = 14, .color = kValue,
-                                 .alignment = Qt::AlignCenter});
-    scendLabel = kit::makeLabel({.parent = content, .name = "scendLabel", .size = 14, .color = kValue,
-                                 .alignment = Qt::AlignCenter});
+    firstLabel = kit::makeLabel({.parent = content, .name = "firstLabel", .size = 14,
+                                 .color = kit::theme::kFigureText, .alignment = Qt::AlignCenter});
+    scendLabel = kit::makeLabel({.parent = content, .name = "scendLabel", .size = 14,
+                                 .color = kit::theme::kFigureText, .alignment = Qt::AlignCenter});
     threeBtn = invest::outletButton(content, "threeBtn", QString::fromUtf8(kButtonTitle), 14);
     connect(threeBtn, &QPushButton::clicked, this, &VLKBorrowDetailCell::ClickView);
     setHeaderRow(false);
@@ -41,7 +40,7 @@ void VLKBorrowDetailCell::setHeaderRow(bool header)
 {
     setBackgroundColor(header ? kit::theme::kGroupedBackground : QColor(Qt::white));
     kit::setButtonTitle(threeBtn, QString::fromUtf8(header ? kHeaderButtonTitle : kButtonTitle));
-    invest::setTextColor(threeBtn, header ? QColor(Qt::darkGray) : kit::theme::kTabTint);
+    invest::setTextColor(threeBtn, header ? kit::theme::kHeaderButtonText : kit::theme::kTint);
     threeBtn->setEnabled(!header);
 }
 
@@ -134,7 +133,7 @@ VLKInverstmentAlertCell::VLKInverstmentAlertCell(QWidget *parent)
     titel = invest::outletButton(content, "titel", {}, 14);
     titel->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; text-align: left; }"));
     invest::setTextColor(titel, kit::theme::kSecondaryText);
-    text = kit::makeLabel({.parent = content, .name = "text", .size = kAlertTextPixels, .color = kit::theme::kGreyText,
+    text = kit::makeLabel({.parent = content, .name = "text", .size = kAlertTextPixels, .color = kit::theme::kHintText,
                            .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);

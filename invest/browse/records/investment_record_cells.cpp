@@ -16,11 +16,11 @@ QLabel *column(QWidget *parent, const char *name, const QString &caption, int in
     const int width = invest::screenSize().width();
     const int columnWidth = (width - 20) / columns;
     QLabel *value = kit::makeLabel({.parent = parent, .name = name, .size = 18,
-                                    .color = red ? kit::theme::kAmountRed : kit::theme::kValueText,
+                                    .color = red ? kit::theme::kAmount : kit::theme::kValueText,
                                     .alignment = Qt::AlignCenter});
     value->setGeometry(10 + index * columnWidth, 50, columnWidth, 28);
     QLabel *title = kit::makeLabel({.parent = parent, .name = "caption", .text = caption, .size = 12,
-                                    .color = kit::theme::kGreyText, .alignment = Qt::AlignCenter});
+                                    .color = kit::theme::kHintText, .alignment = Qt::AlignCenter});
     title->setGeometry(10 + index * columnWidth, 80, columnWidth, 18);
     return value;
 }
@@ -30,7 +30,7 @@ QLabel *nameLabel(QWidget *parent, const char *name)
     QLabel *label = kit::makeLabel({.parent = parent, .name = name, .size = 16, .color = kit::theme::kValueText,
                                     .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     label->setGeometry(15, 10, invest::screenSize().width() - 30, 26);
-    invest::lineView(parent, QRect(15, 40, invest::screenSize().width() - 30, 1), kit::theme::kLightGrey);
+    invest::lineView(parent, QRect(15, 40, invest::screenSize().width() - 30, 1), kit::theme::kLightSeparator);
     return label;
 }
 

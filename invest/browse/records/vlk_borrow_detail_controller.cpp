@@ -6,6 +6,7 @@
 #include "platform/core/values.h"
 #include "platform/kit/image_named.h"
 #include "platform/kit/plain_text.h"
+#include "platform/kit/theme.h"
 #include "platform/ui/image_view.h"
 
 #include <QLabel>
@@ -26,7 +27,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, 77));
+        painter.fillRect(rect(), kit::theme::kLoanBackdrop);
     }
 };
 
@@ -78,7 +79,8 @@ void VLKBorrowDetailController::viewDidLoad()
 
     confirmButton = invest::outletButton(root, "confirmButton", QStringLiteral("确认"), 16);
     confirmButton->setStyleSheet(
-        QStringLiteral("QPushButton { background: rgb(82,148,232); color: white; border-radius: 5px; }"));
+        QStringLiteral("QPushButton { background: %1; color: white; border-radius: 5px; }")
+            .arg(kit::css(kit::theme::kTint)));
     const int buttonWidth = table.width() - 80;
     confirmButton->setGeometry(table.center().x() - 10 - buttonWidth / 2, screen.height() - 60, buttonWidth, 40);
     connect(confirmButton, &QPushButton::clicked, this, &VLKBorrowDetailController::confirm);

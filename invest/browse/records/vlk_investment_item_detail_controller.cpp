@@ -27,7 +27,7 @@ QLabel *headerValue(QWidget *parent, const char *name, const QString &caption, c
     value->setGeometry(frame);
     if (!caption.isEmpty()) {
         QLabel *title = kit::makeLabel({.parent = parent, .name = "caption", .text = caption, .size = 12,
-                                        .color = QColor(220, 230, 245), .alignment = Qt::AlignCenter});
+                                        .color = kit::theme::kTextOnAccent, .alignment = Qt::AlignCenter});
         title->setGeometry(frame.x(), frame.bottom() + 2, frame.width(), 16);
     }
     return value;
@@ -51,7 +51,7 @@ QWidget *VLKInvestmentItemDetailController::loadView()
     const int w = invest::screenSize().width();
     auto *header = new QWidget;
     header->resize(w, kHeaderHeight);
-    kit::setBackgroundColor(header, kit::theme::kPrimary);
+    kit::setBackgroundColor(header, kit::theme::kAccent);
     titel = headerValue(header, "titel", {}, QRect(10, 8, w - 20, 24), 16);
     sumMoney = headerValue(header, "sumMoney", QStringLiteral("投资金额(元)"), QRect(0, 44, w / 2, 34), 24);
     earn_tota = headerValue(header, "earn_tota", QStringLiteral("预期收益(元)"), QRect(w / 2, 44, w / 2, 34), 24);
@@ -158,8 +158,8 @@ platform::TableViewCell *VLKInvestmentItemDetailController::tableView_cellForRow
     invest::setTextColor(cell->textLabel(), kit::theme::kSecondaryText);
     // The right-detail value carries the cell's own style sheet colour,
     // which a palette colour would not override.
-    const QColor valueColor = row.red ? QColor(Qt::red) : kit::theme::kGreyText;
-    cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(valueColor.name()));
+    const QColor valueColor = row.red ? kit::theme::kAlert : kit::theme::kHintText;
+    cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(kit::css(valueColor)));
     invest::setTextColor(cell->detailTextLabel(), valueColor);
     kit::setPlainText(cell->textLabel(), row.title);
     kit::setPlainText(cell->detailTextLabel(), row.value);

@@ -50,7 +50,7 @@ void VLKInvestmentViewController::initTabView()
     auto *layout = new QGridLayout(view());
     layout->setContentsMargins(0, kStripHeight, 0, 0);
     layout->setSpacing(0);
-    kit::setBackgroundColor(view(), kit::theme::kHomeBackground);
+    kit::setBackgroundColor(view(), kit::theme::kBackground);
     didTabview = new platform::TableView(platform::TableView::Style::Grouped, view());
     didTabview->setObjectName(QStringLiteral("didTabview"));
     didTabview->setProperty("tag", kDidTag);
@@ -72,7 +72,7 @@ void VLKInvestmentViewController::initSlipNavBar()
     const int w = invest::screenSize().width();
     slip = new SlipNavBar(QRect(0, 0, w, kStripHeight), nullptr, nullptr, view());
     slip->setObjectName(QStringLiteral("slip"));
-    invest::lineView(slip, QRect(int(w / 2.0 - 0.5), 15, 1, 20), QColor(200, 200, 200));
+    invest::lineView(slip, QRect(int(w / 2.0 - 0.5), 15, 1, 20), kit::theme::kStrongSeparator);
     invest::lineView(slip, QRect(0, kStripHeight, w, 1), kit::theme::kSeparator);
     slip->setItemTitles({QStringLiteral("进行中"), QStringLiteral("已完成")});
     slip->setDelegate(this);

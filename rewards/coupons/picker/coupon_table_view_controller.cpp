@@ -1,6 +1,7 @@
 #include "rewards/coupons/picker/coupon_table_view_controller.h"
 
 #include "app/shell/hud_toast.h"
+#include "platform/kit/label.h"
 #include "rewards/coupons/vouchers/invest_vouchers_table_view_cell.h"
 #include "platform/core/format.h"
 #include "platform/core/notification_center.h"
@@ -106,7 +107,7 @@ void CouponTableViewController::viewDidLoad()
     makeListsWhenUnset();
 
     m_segmentedControl = new SegmentedControl({QString::fromUtf8(rewards::kVoucherSegmentTitle), QString::fromUtf8(rewards::kRedPacketSegmentTitle)});
-    m_segmentedControl->setTintColor(kit::theme::kTabTint);
+    m_segmentedControl->setTintColor(kit::theme::kTint);
     m_segmentedControl->setSelectedSegmentIndex(m_investType == QLatin1String("1") ? kRedPacketSegment : kVoucherSegment);
     connect(m_segmentedControl, &SegmentedControl::valueChanged, this,
             &CouponTableViewController::didClicksegmentedControlAction);
@@ -220,10 +221,10 @@ void CouponTableViewController::showPrompt()
     auto *image = new platform::ImageView(rewardsImage(QStringLiteral("nothing")), prompt);
     image->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     image->setGeometry(w / 2 - 60, h / 2 - 200, 100, 99);
-    QLabel *label = kit::plainLabel(QString::fromUtf8(kPromptText), prompt);
+    QLabel *label = kit::makeLabel({.parent = prompt, .text = QString::fromUtf8(kPromptText)});
     label->setObjectName(QStringLiteral("titleLabel"));
     label->setAlignment(Qt::AlignCenter);
-    kit::setTextColor(label, kit::theme::kFaintText);
+    kit::setTextColor(label, kit::theme::kTertiaryText);
     label->setGeometry(w / 6 - 30, h / 2 - 50, w * 4 / 5, 30);
     host->addOverlay(prompt, false);
     prompt->setGeometry(1, 110, w - 10, h);
@@ -303,8 +304,9 @@ QWidget *CouponTableViewController::tableView_viewForFooterInSection(platform::T
     auto *button = new QPushButton;
     button->setObjectName(QStringLiteral("defineFooterButton"));
     kit::setButtonTitle(button, QStringLiteral("确定"));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: rgb(66,118,186); color: white; border: none;"
-                                         " font-size: 15px; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                         " font-size: 15px; }")
+                              .arg(kit::css(kit::theme::kAccent)));
     button->resize(phoneScreen().width(), 50);
     connect(button, &QPushButton::clicked, this, &CouponTableViewController::define);
     m_footerButton = button;

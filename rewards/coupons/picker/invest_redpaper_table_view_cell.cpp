@@ -18,26 +18,28 @@ InvestRedpaperTableViewCell::InvestRedpaperTableViewCell(QWidget *parent)
     setSelectionStyle(SelectionStyle::None);
     QWidget *content = contentView();
     m_balanceCaption = kit::makeLabel({.parent = content, .text = QStringLiteral("红包余额(元)"), .size = 15,
-                                       .color = kit::theme::kDarkText});
+                                       .color = kit::theme::kText});
     RedEnvelopeMoneyLabel = kit::makeLabel({.parent = content, .name = "RedEnvelopeMoneyLabel", .size = 28,
-                                            .color = kit::theme::kAmountRed});
+                                            .color = kit::theme::kAmount});
     m_amountCaption = kit::makeLabel({.parent = content, .text = QStringLiteral("使用金额"), .size = 15,
-                                      .color = kit::theme::kDarkText});
+                                      .color = kit::theme::kText});
     MoneyTextField = new QLineEdit(content);
     MoneyTextField->setObjectName(QStringLiteral("MoneyTextField"));
     MoneyTextField->setPlaceholderText(QStringLiteral("请输入红包金额"));
     MoneyTextField->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    MoneyTextField->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid rgb(220,220,220); border-radius: 4px;"
-                                                 " padding: 0 8px; font-size: 15px; background: white; }"));
+    MoneyTextField->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 4px;"
+                                                 " padding: 0 8px; font-size: 15px; background: white; }")
+                                      .arg(kit::css(kit::theme::kBorder)));
     defineButton = new QPushButton(content);
     defineButton->setObjectName(QStringLiteral("defineButton"));
     kit::setButtonTitle(defineButton, QStringLiteral("确定"));
-    defineButton->setStyleSheet(QStringLiteral("QPushButton { background: rgb(66,118,186); color: white; border: none;"
-                                               " border-radius: 5px; font-size: 15px; }"));
+    defineButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                               " border-radius: 5px; font-size: 15px; }")
+                                    .arg(kit::css(kit::theme::kAccent)));
     m_rulesCaption = kit::makeLabel({.parent = content, .text = QStringLiteral("红包使用说明:"), .size = 14,
-                                     .color = kit::theme::kGreyText});
+                                     .color = kit::theme::kHintText});
     messageLabel = kit::makeLabel({.parent = content, .name = "messageLabel", .size = 13,
-                                   .color = kit::theme::kGreyText});
+                                   .color = kit::theme::kHintText});
     messageLabel->setWordWrap(true);
     messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

@@ -21,17 +21,17 @@ ExperuenceDetailTableViewControllerCell::ExperuenceDetailTableViewControllerCell
     setSelectionStyle(SelectionStyle::None);
     QWidget *content = contentView();
     grayView = new QWidget(content);
-    kit::setBackgroundColor(grayView, QColor(247, 247, 247));
-    dayLabel = kit::makeLabel({.parent = grayView, .name = "dayLabel", .size = 13, .color = QColor(99, 99, 99),
+    kit::setBackgroundColor(grayView, kit::theme::kHeaderBackground);
+    dayLabel = kit::makeLabel({.parent = grayView, .name = "dayLabel", .size = 13, .color = kit::theme::kLedgerText,
                                .alignment = Qt::AlignCenter});
-    timeLabel = kit::makeLabel({.parent = grayView, .name = "timeLabel", .size = 12, .color = kit::theme::kFaintText,
+    timeLabel = kit::makeLabel({.parent = grayView, .name = "timeLabel", .size = 12, .color = kit::theme::kTertiaryText,
                                 .alignment = Qt::AlignCenter});
     RMBImageView = new platform::ImageView(content);
     RMBImageView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     changeCashCount = kit::makeLabel({.parent = content, .name = "changeCashCount", .size = 17,
-                                      .color = kit::theme::kDarkText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+                                      .color = kit::theme::kText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     useCashDescription = kit::makeLabel({.parent = content, .name = "useCashDescription", .size = 13,
-                                         .color = kAmountColour, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+                                         .color = kit::theme::kLedgerText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
 }
 
 void ExperuenceDetailTableViewControllerCell::resizeEvent(QResizeEvent *event)
@@ -58,7 +58,7 @@ void ExperienceDetailTableViewController::viewDidLoad()
     setTitle(QString::fromUtf8(kTitle));
     platform::TableView *table = tableView();
     table->setSeparatorStyle(platform::TableView::SeparatorStyle::SingleLine);
-    table->setSeparatorColor(QColor(204, 204, 204));
+    table->setSeparatorColor(kit::theme::kLedgerRule);
     table->registerClass_forCellReuseIdentifier([](const QString &) { return new ExperuenceDetailTableViewControllerCell; },
                                                QString::fromLatin1(ExperuenceDetailTableViewControllerCell::kReuseIdentifier));
     if (!m_dataModels)
@@ -78,10 +78,10 @@ void ExperienceDetailTableViewController::viewDidLoad()
             }
             if (self->m_emptyLabel)
                 return;
-            QLabel *empty = kit::plainLabel(QString::fromUtf8(kEmptyText), table);
+            QLabel *empty = kit::makeLabel({.parent = table, .text = QString::fromUtf8(kEmptyText)});
             empty->setObjectName(QStringLiteral("emptyLabel"));
             empty->setAlignment(Qt::AlignCenter);
-            kit::setTextColor(empty, kit::theme::kFaintText);
+            kit::setTextColor(empty, kit::theme::kTertiaryText);
             empty->setGeometry(0, 50, kit::Application::shared().screenSize().width(), 30);
             empty->show();
             self->m_emptyLabel = empty;
@@ -105,17 +105,17 @@ platform::TableViewCell *ExperienceDetailTableViewController::tableView_cellForR
     kit::setPlainText(cell->changeCashCount, row.changeCashCount);
     switch (row.kind) {
     case ExperienceUsedRow::Kind::Received:
-        kit::setTextColor(cell->changeCashCount, QColor(255, 18, 0));
+        kit::setTextColor(cell->changeCashCount, kit::theme::kGained);
         cell->RMBImageView->setImage(rewardsImage(QStringLiteral("getexperience")));
         cell->rmbImageName = QStringLiteral("getexperience");
         break;
     case ExperienceUsedRow::Kind::Used:
-        kit::setTextColor(cell->changeCashCount, QColor(46, 199, 16));
+        kit::setTextColor(cell->changeCashCount, kit::theme::kSpent);
         cell->RMBImageView->setImage(rewardsImage(QStringLiteral("overexperience")));
         cell->rmbImageName = QStringLiteral("overexperience");
         break;
     case ExperienceUsedRow::Kind::Other:
-        kit::setTextColor(cell->changeCashCount, kit::theme::kDarkText);
+        kit::setTextColor(cell->changeCashCount, kit::theme::kText);
         cell->RMBImageView->setImage({});
         cell->rmbImageName.clear();
         break;

@@ -19,7 +19,6 @@ class ExperuenceDetailTableViewControllerCell final : public platform::TableView
     Q_DISABLE_COPY_MOVE(ExperuenceDetailTableViewControllerCell)
 public:
     static inline constexpr char kReuseIdentifier[] = "ExperienceTableViewCellID";
-    static inline const QColor kAmountColour{99, 99, 99};
     explicit ExperuenceDetailTableViewControllerCell(QWidget *parent = nullptr);
 
     QPointer<QWidget> grayView;

@@ -32,6 +32,14 @@ QSize phoneScreen()
     return kit::Application::shared().screenSize();
 }
 
+// A row's button, filled with its state's colour.
+QString commitButtonStyle(const QColor &background)
+{
+    return QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 5px;"
+                          " font-size: 15px; }")
+        .arg(kit::css(background));
+}
+
 // A value as the server sent it ("10%" too), "0" for one no screen shows.
 QString valueText(const QJsonValue &value)
 {
@@ -78,22 +86,21 @@ ExperienceGoldListTableViewCell::ExperienceGoldListTableViewCell(QWidget *parent
     backgroudView->setAttribute(Qt::WA_StyledBackground);
     backgroudView->setStyleSheet(QStringLiteral("#backgroudView { background: white; border-radius: 10px; }"));
     titlLabel = kit::makeLabel({.parent = backgroudView, .name = "titlLabel", .size = 16,
-                                .color = kit::theme::kDarkText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+                                .color = kit::theme::kText, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     dateLabel = kit::makeLabel({.parent = backgroudView, .name = "dateLabel", .size = 14,
-                                .color = kit::theme::kGreyText, .alignment = Qt::AlignRight | Qt::AlignVCenter});
+                                .color = kit::theme::kHintText, .alignment = Qt::AlignRight | Qt::AlignVCenter});
     amountMoney = kit::makeLabel({.parent = backgroudView, .name = "amountMoney", .size = 19,
-                                  .color = kit::theme::kAmountRed, .alignment = Qt::AlignCenter});
+                                  .color = kit::theme::kAmount, .alignment = Qt::AlignCenter});
     annualyield = kit::makeLabel({.parent = backgroudView, .name = "annualyield", .size = 20,
-                                  .color = kit::theme::kSlateText, .alignment = Qt::AlignCenter});
-    profit = kit::makeLabel({.parent = backgroudView, .name = "profit", .size = 19, .color = kit::theme::kAmountRed,
+                                  .color = kit::theme::kCaptionText, .alignment = Qt::AlignCenter});
+    profit = kit::makeLabel({.parent = backgroudView, .name = "profit", .size = 19, .color = kit::theme::kAmount,
                              .alignment = Qt::AlignCenter});
     for (const char *caption : {"体验金(元)", "年化收益", "预期收益(元)"})
         m_captions.append(kit::makeLabel({.parent = backgroudView, .text = QString::fromUtf8(caption), .size = 13,
-                                          .color = kit::theme::kGreyText, .alignment = Qt::AlignCenter}));
+                                          .color = kit::theme::kHintText, .alignment = Qt::AlignCenter}));
     comitButton = new QPushButton(backgroudView);
     comitButton->setObjectName(QStringLiteral("comitButton"));
-    comitButton->setStyleSheet(QStringLiteral("QPushButton { background: rgb(153,153,153); color: white; border: none;"
-                                              " border-radius: 5px; font-size: 15px; }"));
+    comitButton->setStyleSheet(commitButtonStyle(kit::theme::kIdleButton));
 }
 
 void ExperienceGoldListTableViewCell::resizeEvent(QResizeEvent *event)
@@ -127,7 +134,7 @@ void ExperienceGoldTableViewController::viewDidLoad()
     loadData();
     platform::TableView *table = tableView();
     table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
-    table->setBackgroundColor(kit::theme::kLightGrey);
+    table->setBackgroundColor(kit::theme::kExperienceBackground);
     table->setTableFooterView(new QWidget);
     navigationItem()->setRightBarButtonItem(
         kit::BarButtonItem::withTitle(QStringLiteral("使用明细"), [this] { rightButtonItemHit(); }));
@@ -175,18 +182,18 @@ QWidget *ExperienceGoldTableViewController::tableView_viewForHeaderInSection(pla
     auto *header = new QWidget(tableView()->viewport());
     header->setObjectName(QStringLiteral("summaryHeader"));
     tableView()->viewport()->installEventFilter(this);
-    kit::setBackgroundColor(header, kit::theme::kLightGrey);
+    kit::setBackgroundColor(header, kit::theme::kExperienceBackground);
     header->resize(w, 200);
     auto *panel = new QWidget(header);
     kit::setBackgroundColor(panel, Qt::white);
     panel->setGeometry(0, 0, w, 170);
     m_experienceAllMoneyLabel = kit::makeLabel({.parent = panel, .name = "experienceAllMoneyLabel", .size = 20,
-                                                .color = kit::theme::kAmountRed, .alignment = Qt::AlignCenter});
+                                                .color = kit::theme::kAmount, .alignment = Qt::AlignCenter});
     m_experienceAllMoneyLabel->setGeometry(w / 4, 10, w / 2, 40);
     auto *icon = new platform::ImageView(rewardsImage(QStringLiteral("zonge")), panel);
     icon->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     icon->setGeometry(w / 2 - 62, 60, 12, 12);
-    kit::makeLabel({.parent = panel, .text = QStringLiteral("体验金总额(元)"), .size = 14, .color = kit::theme::kDarkText,
+    kit::makeLabel({.parent = panel, .text = QStringLiteral("体验金总额(元)"), .size = 14, .color = kit::theme::kText,
                     .alignment = Qt::AlignCenter})->setGeometry(w / 2 - 50, 60, 100, 12);
     const char *captions[] = {"可用体验金(元)", "已收收益(元)", "待收收益(元)"};
     QPointer<QLabel> *values[] = {&m_nouseExperienceLabel, &m_haveUseExperienceLabel, &m_overridLabel};
@@ -195,22 +202,23 @@ QWidget *ExperienceGoldTableViewController::tableView_viewForHeaderInSection(pla
     for (int i = 0; i < 3; ++i) {
         const int centre = w * (2 * i + 1) / 6;
         kit::makeLabel({.parent = panel, .text = QString::fromUtf8(captions[i]), .size = 14,
-                        .color = kit::theme::kGreyText,
+                        .color = kit::theme::kHintText,
                         .alignment = Qt::AlignCenter})->setGeometry(centre - cw / 2, 140, cw, 14);
-        *values[i] = kit::makeLabel({.parent = panel, .name = names[i], .size = 17, .color = kit::theme::kDarkText,
+        *values[i] = kit::makeLabel({.parent = panel, .name = names[i], .size = 17, .color = kit::theme::kText,
                                      .alignment = Qt::AlignCenter});
         (*values[i])->setGeometry(centre - cw / 2, 110, cw, 20);
     }
     for (int i = 1; i <= 2; ++i) {
         auto *divider = new QWidget(panel);
-        kit::setBackgroundColor(divider, kit::theme::kLightGrey);
+        kit::setBackgroundColor(divider, kit::theme::kLightSeparator);
         divider->setGeometry(w * i / 3, 100, 1, 50);
     }
     auto *link = new QPushButton(header);
     link->setObjectName(QStringLiteral("userDetailButton"));
     kit::setButtonTitle(link, QStringLiteral("体验金获取及使用说明"));
-    link->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: rgb(66,118,186);"
-                                       " font-size: 14px; text-align: right; padding-right: 16px; }"));
+    link->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1;"
+                                       " font-size: 14px; text-align: right; padding-right: 16px; }")
+                            .arg(kit::css(kit::theme::kAccent)));
     link->setGeometry(w - 180, 180, 180, 18);
     connect(link, &QPushButton::clicked, this, &ExperienceGoldTableViewController::userDetailBtnHit);
     m_header = header;
@@ -272,18 +280,18 @@ platform::TableViewCell *ExperienceGoldTableViewController::tableView_cellForRow
         auto *cell = new platform::TableViewCell;
         cell->setObjectName(QStringLiteral("emptyRow"));
         cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
-        cell->setBackgroundColor(kit::theme::kLightGrey);
+        cell->setBackgroundColor(kit::theme::kExperienceBackground);
         auto *image = new platform::ImageView(rewardsImage(QStringLiteral("noexperience")), cell->contentView());
         image->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
         image->setGeometry(w / 2 - 40, 70, 80, 70);
         kit::makeLabel({.parent = cell->contentView(), .text = QStringLiteral("您暂无体验金"), .size = 15,
-                        .color = kit::theme::kFaintText,
+                        .color = kit::theme::kTertiaryText,
                         .alignment = Qt::AlignCenter})->setGeometry(w / 4, 160, w / 2, 20);
         return cell;
     }
     const TasteCashListInformation info = m_dataSourceArray.at(indexPath.row);
     auto *cell = new ExperienceGoldListTableViewCell;
-    cell->setBackgroundColor(kit::theme::kLightGrey);
+    cell->setBackgroundColor(kit::theme::kExperienceBackground);
     kit::setPlainText(cell->titlLabel, info.titleText());
     kit::setPlainText(cell->dateLabel, info.termText());
     kit::setPlainText(cell->amountMoney, info.moneyText());
@@ -293,9 +301,7 @@ platform::TableViewCell *ExperienceGoldTableViewController::tableView_cellForRow
     if (!button.title.isEmpty())
         kit::setButtonTitle(cell->comitButton, button.title);
     if (button.background.isValid()) {
-        cell->comitButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                                        " border-radius: 5px; font-size: 15px; }")
-                                             .arg(button.background.name()));
+        cell->comitButton->setStyleSheet(commitButtonStyle(button.background));
     }
     cell->comitButton->setAttribute(Qt::WA_TransparentForMouseEvents, button.ignoresTouches);
     const int row = indexPath.row;
@@ -463,13 +469,13 @@ void ExperienceGoldTableViewController::userDetailBtnHit()
     const auto heading = [&](const char *text, int gap) {
         y += gap;
         QLabel *l = kit::makeLabel({.parent = page, .text = QString::fromUtf8(text), .size = narrow ? 14 : 15,
-                                    .color = kit::theme::kTabTint, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+                                    .color = kit::theme::kTint, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
         l->setGeometry(0, y, w, 20);
         y += 20;
         return l;
     };
     const auto paragraph = [&](const char *text) {
-        QLabel *l = kit::makeLabel({.parent = page, .size = 14, .color = kit::theme::kFaintText,
+        QLabel *l = kit::makeLabel({.parent = page, .size = 14, .color = kit::theme::kTertiaryText,
                                     .alignment = Qt::AlignLeft | Qt::AlignTop});
         l->setWordWrap(true);
         l->setGeometry(0, y, w, 20);

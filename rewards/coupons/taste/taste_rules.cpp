@@ -42,18 +42,16 @@ QString TasteCashListInformation::moneyText() const
 
 TasteButton TasteButton::forStatus(const QString &tasteStatus)
 {
-    const QColor blue(66, 118, 186);
-    const QColor grey(153, 153, 153);
     using A = Action;
     switch (platform::intValueOfText(tasteStatus)) {
-    case 0: return {QStringLiteral("立即使用"), blue, A::Use, false};
-    case 1: return {QStringLiteral("计息中"), grey, A::None, false};
-    case 2: return {QStringLiteral("领取收益"), kit::theme::kAmountRed, A::Collect, false};
-    case 3: return {QStringLiteral("已领取"), grey, A::None, true};
-    case 4: return {QStringLiteral("已过期"), grey, A::None, false};
+    case 0: return {QStringLiteral("立即使用"), kit::theme::kAccent, A::Use, false};
+    case 1: return {QStringLiteral("计息中"), kit::theme::kIdleButton, A::None, false};
+    case 2: return {QStringLiteral("领取收益"), kit::theme::kAmount, A::Collect, false};
+    case 3: return {QStringLiteral("已领取"), kit::theme::kIdleButton, A::None, true};
+    case 4: return {QStringLiteral("已过期"), kit::theme::kIdleButton, A::None, false};
     case 5: return {QStringLiteral("不存在"), QColor(), A::None, false};
-    case 6: return {QStringLiteral("分享体验金"), blue, A::Share, false};
-    case 7: return {QStringLiteral("立即使用"), blue, A::Locked, false};
+    case 6: return {QStringLiteral("分享体验金"), kit::theme::kAccent, A::Share, false};
+    case 7: return {QStringLiteral("立即使用"), kit::theme::kAccent, A::Locked, false};
     default: return {};
     }
 }

@@ -20,9 +20,8 @@ QImage tick(bool ticked)
     QImage image = canvas(24, 24);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor blue(82, 148, 232);
-    p.setPen(QPen(ticked ? blue : QColor(190, 190, 190), 3));
-    p.setBrush(ticked ? blue : QColor(Qt::white));
+    p.setPen(QPen(ticked ? kit::theme::kTint : kit::theme::kTickIdle, 3));
+    p.setBrush(ticked ? kit::theme::kTint : QColor(Qt::white));
     p.drawEllipse(QRectF(3, 3, 42, 42));
     if (ticked) {
         p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -74,12 +73,12 @@ QImage rewardsImage(const QString &name)
     if (name == QLatin1String("113"))
         return tick(false);
     if (name == QLatin1String("nothing") || name == QLatin1String("noexperience"))
-        return emptyBox(QColor(200, 200, 200));
+        return emptyBox(kit::theme::kEmptyBox);
     if (name == QLatin1String("zonge"))
-        return coin(kit::theme::kAmountRed, QStringLiteral("¥"));
+        return coin(kit::theme::kAmount, QStringLiteral("¥"));
     if (name == QLatin1String("getexperience"))
-        return coin(QColor(255, 18, 0), QStringLiteral("+"));
+        return coin(kit::theme::kGained, QStringLiteral("+"));
     if (name == QLatin1String("overexperience"))
-        return coin(QColor(46, 199, 16), QStringLiteral("-"));
+        return coin(kit::theme::kSpent, QStringLiteral("-"));
     return {};
 }

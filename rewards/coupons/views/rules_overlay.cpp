@@ -2,6 +2,7 @@
 
 #include "app/shell/hud_toast.h"
 #include "platform/kit/application.h"
+#include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 #include "platform/kit/window.h"
@@ -25,22 +26,16 @@ RulesOverlay::RulesOverlay(const QString &title, QWidget *parent) : QWidget(pare
     m_panel->setObjectName(QStringLiteral("rulesPanel"));
     m_panel->setAttribute(Qt::WA_StyledBackground);
     m_panel->setStyleSheet(QStringLiteral("#rulesPanel { background: white; border-radius: 5px; }"));
-    QLabel *label = kit::plainLabel(title, m_panel);
-    label->setObjectName(QStringLiteral("rulesTitle"));
-    label->setAlignment(Qt::AlignCenter);
-    QFont f = label->font();
-    f.setPixelSize(15);
-    label->setFont(f);
-    kit::setTextColor(label, kit::theme::kDarkText);
-    m_titleLabel = label;
+    m_titleLabel = kit::makeLabel({.parent = m_panel, .name = "rulesTitle", .text = title, .size = 15,
+                                   .color = kit::theme::kText, .alignment = Qt::AlignCenter});
     m_line = new QWidget(m_panel);
-    kit::setBackgroundColor(m_line, kit::theme::kGroupedBackground);
+    kit::setBackgroundColor(m_line, kit::theme::kPanelRule);
     m_button = new QPushButton(m_panel);
     m_button->setObjectName(QStringLiteral("iknowButton"));
     kit::setButtonTitle(m_button, QStringLiteral("我知道了"));
-    m_button->setStyleSheet(QStringLiteral("QPushButton { background: rgb(82,148,232); color: white; border: none;"
-                                           " border-radius: 5px; font-size: 15px; }"));
-    Q_UNUSED(kit::theme::kTabTint);
+    m_button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                           " border-radius: 5px; font-size: 15px; }")
+                                .arg(kit::css(kit::theme::kTint)));
     connect(m_button, &QPushButton::clicked, this, [this] {
         Q_EMIT closed();
         hide();
@@ -81,7 +76,7 @@ void RulesOverlay::setContent(QWidget *content)
 void RulesOverlay::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 128));
+    p.fillRect(rect(), kit::theme::kRulesBackdrop);
 }
 
 void RulesOverlay::resizeEvent(QResizeEvent *)

@@ -8,7 +8,6 @@
 #include <QLabel>
 
 namespace {
-const QColor kAmount(245, 66, 88);
 constexpr int kAmountWidth = 110;
 } // namespace
 
@@ -16,16 +15,16 @@ InvestVouchersTableViewCell::InvestVouchersTableViewCell(Style style, const QStr
     : platform::TableViewCell(style, reuseIdentifier, parent)
 {
     QWidget *content = contentView();
-    moneyLabel = kit::makeLabel({.parent = content, .name = "moneyLabel", .size = 30, .bold = false, .color = kAmount,
-                                 .alignment = Qt::AlignRight | Qt::AlignVCenter});
-    yuanLabel = kit::makeLabel(
-        {.parent = content, .name = "yuanLabel", .text = QStringLiteral("元"), .size = 14, .bold = false, .color = kAmount});
+    moneyLabel = kit::makeLabel({.parent = content, .name = "moneyLabel", .size = 30, .bold = false,
+                                 .color = kit::theme::kVoucherAmount, .alignment = Qt::AlignRight | Qt::AlignVCenter});
+    yuanLabel = kit::makeLabel({.parent = content, .name = "yuanLabel", .text = QStringLiteral("元"), .size = 14,
+                                .bold = false, .color = kit::theme::kVoucherAmount});
     useConditionLabel = kit::makeLabel({.parent = content, .name = "useConditionLabel", .size = 14, .bold = false,
                                         .color = kit::theme::kValueText});
     usePlatformsLabel = kit::makeLabel({.parent = content, .name = "usePlatformsLabel", .size = 12, .bold = false,
-                                        .color = kit::theme::kSlateText});
+                                        .color = kit::theme::kCaptionText});
     timeLabel = kit::makeLabel({.parent = content, .name = "timeLabel", .size = 12, .bold = false,
-                                .color = kit::theme::kSlateText});
+                                .color = kit::theme::kCaptionText});
     vouchersImage = new platform::ImageView(content);
     vouchersImage->setObjectName(QStringLiteral("vouchersImage"));
     vouchersImage->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);

@@ -49,16 +49,17 @@ RedPackbage::RedPackbage(QWidget *parent) : QWidget(parent)
     kit::setBackgroundColor(this, kit::theme::kDivider);
     const int w = phoneScreen().width();
     kit::makeLabel({.parent = this, .text = QStringLiteral("红包余额："), .size = 16,
-                    .color = kit::theme::kDarkText})->setGeometry(20, 20, 200, 30);
+                    .color = kit::theme::kText})->setGeometry(20, 20, 200, 30);
     redValueLabel = kit::makeLabel({.parent = this, .text = QStringLiteral("0元"), .size = 20,
-                                    .color = QColor(239, 40, 57)});
+                                    .color = kit::theme::kRedPacketAmount});
     redValueLabel->setObjectName(QStringLiteral("redValueLabel"));
     redValueLabel->setAlignment(Qt::AlignCenter);
-    redValueLabel->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid rgb(220,220,220); }"));
+    redValueLabel->setStyleSheet(
+        QStringLiteral("QLabel { background: white; border: 1px solid %1; }").arg(kit::css(kit::theme::kBorder)));
     redValueLabel->setGeometry(20, 55, w - 40, 80);
     kit::makeLabel({.parent = this, .text = QStringLiteral("红包使用说明:"), .size = 14,
-                    .color = kit::theme::kGreyText})->setGeometry(20, 150, w * 3 / 4, 20);
-    detailTextView = kit::makeLabel({.parent = this, .size = 14, .color = kit::theme::kGreyText});
+                    .color = kit::theme::kHintText})->setGeometry(20, 150, w * 3 / 4, 20);
+    detailTextView = kit::makeLabel({.parent = this, .size = 14, .color = kit::theme::kHintText});
     detailTextView->setObjectName(QStringLiteral("detailTextView"));
     detailTextView->setWordWrap(true);
     detailTextView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -102,7 +103,7 @@ void VouchersViewController::viewDidLoad()
     m_titleControl->setPreferredSize(QSize(160, 29));
     m_titleControl->setTintColor(Qt::white);
     m_titleControl->setBackgroundColor(Qt::transparent);
-    m_titleControl->setSelectedTitleColor(kit::theme::kPrimary);
+    m_titleControl->setSelectedTitleColor(kit::theme::kAccent);
     connect(m_titleControl, &SegmentedControl::valueChanged, this, &VouchersViewController::buttonHit);
     navigationItem()->setTitleView(m_titleControl);
     buildVoucherPage();
@@ -132,7 +133,7 @@ void VouchersViewController::buildVoucherPage()
     m_segView = new SegmentedControl(m_titleArr, base);
     m_segView->setObjectName(QStringLiteral("segView"));
     m_segView->setGeometry(5, 5, w - 10, 35);
-    m_segView->setTintColor(kit::theme::kTabTint);
+    m_segView->setTintColor(kit::theme::kTint);
     connect(m_segView, &SegmentedControl::valueChanged, this, &VouchersViewController::changeList);
 
     if (m_detailTableView) {
@@ -156,7 +157,7 @@ void VouchersViewController::buildVoucherPage()
     auto *image = new platform::ImageView(rewardsImage(QStringLiteral("nothing")), noData);
     image->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     image->setGeometry(w / 2 - 50, vh / 2 - 160, 100, 99);
-    m_titleLabel = kit::makeLabel({.parent = noData, .size = 15, .color = kit::theme::kFaintText});
+    m_titleLabel = kit::makeLabel({.parent = noData, .size = 15, .color = kit::theme::kTertiaryText});
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setGeometry(w / 6, vh / 2 - 30, w * 2 / 3, 30);
@@ -259,7 +260,7 @@ platform::TableViewCell *VouchersViewController::tableView_cellForRowAtIndexPath
     cell->vouchersImage->setProperty("imageName", QString::fromLatin1(kTabs[tab].image));
     if (kTabs[tab].grey) {
         for (QLabel *grey : {cell->moneyLabel.data(), cell->yuanLabel.data(), cell->useConditionLabel.data()})
-            kit::setTextColor(grey, kit::theme::kSystemLightGrey);
+            kit::setTextColor(grey, kit::theme::kInactive);
     }
     cell->setBackgroundColor(Qt::transparent);
     return cell;
