@@ -26,7 +26,6 @@ namespace {
 
 constexpr char kRemoveAllMessagesNotification[] = "RemoveAllMessages";
 constexpr char kEnterBackgroundNotification[] = "applicationDidEnterBackground";
-const QColor kBackground(235, 235, 235);
 
 // The screen's view: where the rows' events end their climb (handed to the
 // screen); it lays the table and the bar out when its size changes.
@@ -96,7 +95,7 @@ QWidget *ChatViewController::loadView()
 void ChatViewController::viewDidLoad()
 {
     registerBecomeActive();
-    kit::setBackgroundColor(view(), kBackground);
+    kit::setBackgroundColor(view(), kit::theme::kChatBackground);
     setExtendsUnderTopBar(false);
 
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
@@ -136,7 +135,7 @@ platform::TableView *ChatViewController::tableView()
     m_tableView = new platform::TableView(platform::TableView::Style::Plain, view());
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
-    m_tableView->setBackgroundColor(kBackground);
+    m_tableView->setBackgroundColor(kit::theme::kChatBackground);
     m_tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     m_tableView->setAllowsSelection(false);
     auto *press = new platform::LongPressGestureRecognizer(m_tableView->viewport(),

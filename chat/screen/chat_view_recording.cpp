@@ -6,6 +6,8 @@
 #include "chat/voice/record_view.h"
 #include "platform/core/scheduler.h"
 #include "platform/kit/application.h"
+#include "platform/kit/label.h"
+#include "platform/kit/theme.h"
 
 #include <QLabel>
 
@@ -50,11 +52,13 @@ void ChatViewController::reloadDataForVoiceRefresh(const platform::Notification 
         dropRecordView();
         if (m_warmingLabel)
             return;
-        auto *label = new QLabel(u"录音时间太短"_s, view());
-        label->setObjectName(u"warmingLabel"_s);
-        label->setGeometry((screen.width() - 150) / 2, screen.height() - 200, 150, 40);
-        label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(u"QLabel { color: white; background: rgb(20, 20, 20); border-radius: 20px; }"_s);
+        QLabel *label = kit::makeLabel({.parent = view(),
+                                        .name = "warmingLabel",
+                                        .text = u"录音时间太短"_s,
+                                        .alignment = Qt::AlignCenter,
+                                        .geometry = QRect((screen.width() - 150) / 2, screen.height() - 200, 150, 40)});
+        label->setStyleSheet(u"QLabel { color: white; background: %1; border-radius: 20px; }"_s.arg(
+            kit::css(kit::theme::kRecordHintBackground)));
         label->show();
         label->raise();
         m_warmingLabel = label;

@@ -194,6 +194,8 @@ inline const QColor kOnCardCaption{230, 236, 245};
 
 // --- Overlays, darkest first ----------------------------------------------------
 
+// The chat's "录音时间太短" hint.
+inline const QColor kRecordHintBackground{20, 20, 20};
 // Behind a picture or a text shown over the whole screen.
 inline const QColor kViewerBackdrop{0, 0, 0, 230};
 // Behind an alert, an enlarged picture, the share code.
