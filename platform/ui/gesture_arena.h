@@ -21,6 +21,7 @@
 // copies of a press passed on to parents keep; a press of time stamp 0 (an
 // event made by hand) is never claimed.
 
+#include <QMouseEvent>
 #include <QtGlobal>
 
 class QWidget;
@@ -38,6 +39,13 @@ void setHandlesOwnClicks(QWidget *widget, bool handles = true);
 [[nodiscard]] QWidget *clickOwnerBelow(QWidget *pressed, const QWidget *view);
 
 enum class Claim { None, LongPress, Drag };
+
+// A press a child ignored comes again to its parents: the same press (its
+// time stamp and place) as the one first seen at `timestamp` and `global`.
+[[nodiscard]] inline bool isSamePress(const QMouseEvent *press, quint64 timestamp, const QPointF &global)
+{
+    return press->timestamp() == timestamp && press->globalPosition() == global;
+}
 
 void claimPress(quint64 pressTimestamp, Claim claim);
 [[nodiscard]] Claim claimOf(quint64 pressTimestamp);

@@ -97,8 +97,8 @@ bool LongPressGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
 
     if (type == QEvent::MouseButtonPress) {
         // A press a child ignored comes again to its parents: the same press.
-        if (m_pressed && mouse->timestamp() == m_pressTimestamp && mouse->button() == Qt::LeftButton
-            && mouse->globalPosition() == m_pressGlobal)
+        if (m_pressed && mouse->button() == Qt::LeftButton
+            && gestures::isSamePress(mouse, m_pressTimestamp, m_pressGlobal))
             return false;
         if (m_pressed) {
             // A second button: the gesture fails.

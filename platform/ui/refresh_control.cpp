@@ -196,7 +196,7 @@ bool RefreshHeader::eventFilter(QObject *watched, QEvent *event)
     auto *mouse = static_cast<QMouseEvent *>(event);
     if (type == QEvent::MouseButtonPress) {
         // A press a child ignored comes again to its parents: the same press.
-        if (m_drag.tracking && mouse->timestamp() == m_drag.timestamp && mouse->globalPosition() == m_drag.pressAt)
+        if (m_drag.tracking && gestures::isSamePress(mouse, m_drag.timestamp, m_drag.pressAt))
             return false;
         m_drag = {};
         auto *widget = qobject_cast<QWidget *>(watched);

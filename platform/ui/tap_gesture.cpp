@@ -44,8 +44,7 @@ bool TapGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::MouseButtonPress) {
         // A press a child ignored comes again to its parents: the same press,
         // whose first receiver was the widget pressed.
-        const bool again = m_pressed && mouse->timestamp() == m_pressTimestamp
-                           && mouse->globalPosition() == m_pressGlobal;
+        const bool again = m_pressed && gestures::isSamePress(mouse, m_pressTimestamp, m_pressGlobal);
         if (!again) {
             m_pressed = true;
             m_pressAt = at;
