@@ -57,6 +57,11 @@ public:
     void getFriendsInvestDetail(const QString &userfriend_id);
     void getInfromationList_and(const QString &page, const QString &limit);
     void getInfromation(const QString &new_id);
+    // The same, telling its caller how this one request ended: `replied`
+    // once its reply has been handled (the store filled and "资讯详情"
+    // posted when the status is non-zero), `failure` after a transport
+    // failure (the client's time-out included), which posts nothing.
+    void getInfromation(const QString &new_id, std::function<void()> replied, std::function<void()> failure);
     void vouchers();
     void tasteCashs();
 

@@ -168,7 +168,13 @@ void VLKUrlRequest::getInfromationList_and(const QString &page, const QString &l
 
 void VLKUrlRequest::getInfromation(const QString &new_id)
 {
-    request(kGetNewsDetail, {{k("new_id"), new_id}});
+    getInfromation(new_id, {}, {});
+}
+
+void VLKUrlRequest::getInfromation(const QString &new_id, std::function<void()> replied,
+                                   std::function<void()> failure)
+{
+    request(kGetNewsDetail, {{k("new_id"), new_id}}, std::move(failure), std::move(replied));
 }
 
 void VLKUrlRequest::vouchers()
