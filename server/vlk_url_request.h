@@ -52,6 +52,11 @@ public:
     void getStaff_staff_id_sender(const QString &user_id, const QString &staff_id, int sender);
     void getEmployeeNumber_number(const QString &userName, const QString &number);
     void introducer(const QString &invite_uid);
+    // The same, telling its caller which reply answers this one request:
+    // `answering` runs when its reply has come, just before the store is
+    // filled and "设置推荐人" posted, so that an observer of that
+    // notification knows the code the reply answers.
+    void introducer(const QString &invite_uid, std::function<void()> answering);
     void getCountData();
     void getInviteFriendsAward();
     void getFriendsInvestDetail(const QString &userfriend_id);

@@ -143,7 +143,17 @@ void VLKUrlRequest::getEmployeeNumber_number(const QString &userName, const QStr
 
 void VLKUrlRequest::introducer(const QString &invite_uid)
 {
-    request(kIntroducer, {{k("invite_uid"), invite_uid}});
+    introducer(invite_uid, {});
+}
+
+void VLKUrlRequest::introducer(const QString &invite_uid, std::function<void()> answering)
+{
+    sendReading(kIntroducer, {{k("invite_uid"), invite_uid}},
+                [answering = std::move(answering)](const ReplyNode &reply) {
+                    if (answering)
+                        answering();
+                    handle(kIntroducer, *kIntroducer.store(), reply);
+                });
 }
 
 void VLKUrlRequest::getCountData()
