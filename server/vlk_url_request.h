@@ -52,11 +52,21 @@ public:
     void getStaff_staff_id_sender(const QString &user_id, const QString &staff_id, int sender);
     void getEmployeeNumber_number(const QString &userName, const QString &number);
     void introducer(const QString &invite_uid);
+    // The same, telling its caller which reply answers this one request:
+    // `answering` runs when its reply has come, just before the store is
+    // filled and "设置推荐人" posted, so that an observer of that
+    // notification knows the code the reply answers.
+    void introducer(const QString &invite_uid, std::function<void()> answering);
     void getCountData();
     void getInviteFriendsAward();
     void getFriendsInvestDetail(const QString &userfriend_id);
     void getInfromationList_and(const QString &page, const QString &limit);
     void getInfromation(const QString &new_id);
+    // The same, telling its caller how this one request ended: `replied`
+    // once its reply has been handled (the store filled and "资讯详情"
+    // posted when the status is non-zero), `failure` after a transport
+    // failure (the client's time-out included), which posts nothing.
+    void getInfromation(const QString &new_id, std::function<void()> replied, std::function<void()> failure);
     void vouchers();
     void tasteCashs();
 

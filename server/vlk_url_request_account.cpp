@@ -143,7 +143,17 @@ void VLKUrlRequest::getEmployeeNumber_number(const QString &userName, const QStr
 
 void VLKUrlRequest::introducer(const QString &invite_uid)
 {
-    request(kIntroducer, {{k("invite_uid"), invite_uid}});
+    introducer(invite_uid, {});
+}
+
+void VLKUrlRequest::introducer(const QString &invite_uid, std::function<void()> answering)
+{
+    sendReading(kIntroducer, {{k("invite_uid"), invite_uid}},
+                [answering = std::move(answering)](const ReplyNode &reply) {
+                    if (answering)
+                        answering();
+                    handle(kIntroducer, *kIntroducer.store(), reply);
+                });
 }
 
 void VLKUrlRequest::getCountData()
@@ -168,7 +178,13 @@ void VLKUrlRequest::getInfromationList_and(const QString &page, const QString &l
 
 void VLKUrlRequest::getInfromation(const QString &new_id)
 {
-    request(kGetNewsDetail, {{k("new_id"), new_id}});
+    getInfromation(new_id, {}, {});
+}
+
+void VLKUrlRequest::getInfromation(const QString &new_id, std::function<void()> replied,
+                                   std::function<void()> failure)
+{
+    request(kGetNewsDetail, {{k("new_id"), new_id}}, std::move(failure), std::move(replied));
 }
 
 void VLKUrlRequest::vouchers()

@@ -248,6 +248,8 @@ void VLKRegistTableViewController::regist()
     }
     // A form sent anew (back from the referrer screen) is a new registration.
     m_registered = false;
+    m_sentUserName = m_userName;
+    m_sentPassword = m_userPassword;
     VLKUrlRequest::sharedManager()->checkRegisterSmsUserName_code(m_userName, m_identifyingCode);
     HudToast::showMessage(QString::fromUtf8(kWaitingText));
 }
@@ -269,7 +271,7 @@ void VLKRegistTableViewController::identifyingCodeIsOk()
     const checkRegisterSmsInformation *store = checkRegisterSmsInformation::sharedManager();
     if (store->status() != 0) {
         // The waiting toast stays up through the registration.
-        VLKUrlRequest::sharedManager()->doRegister_password_invite_uid(m_userName, m_userPassword, std::nullopt);
+        VLKUrlRequest::sharedManager()->doRegister_password_invite_uid(m_sentUserName, m_sentPassword, std::nullopt);
         return;
     }
     HudToast::hideHUD();
@@ -287,7 +289,7 @@ void VLKRegistTableViewController::registIsOK()
         return;
     }
     m_registered = true;
-    const QJsonObject dic = account::registUserDic(m_userName, m_userPassword, store->uid());
+    const QJsonObject dic = account::registUserDic(m_sentUserName, m_sentPassword, store->uid());
     VLKUser::shareUser()->initUserByDic_sender(dic, true);
 
     const QString position = QString::fromLatin1(kTriggerPositionKey);

@@ -84,6 +84,11 @@ private:
     QString m_reconfirmPassword;
     QString m_identifyingCode;
     bool m_ButtonClickIsOK = true;
+    // The name and password the last registration sent: the code check's
+    // answer registers them, and the session and the referrer screen take
+    // them, whatever the fields hold by then.
+    QString m_sentUserName;
+    QString m_sentPassword;
     // The server has registered the form last sent: later answers to it
     // change nothing.
     bool m_registered = false;

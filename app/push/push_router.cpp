@@ -191,7 +191,16 @@ void PushRouter::waitForNews(const QString &newsId)
         this, QString::fromUtf8(kNewsDetailNotification), [this](const platform::Notification &) {
             pushToZiXunVC();
         });
-    VLKUrlRequest::sharedManager()->getInfromation(newsId);
+    // As for a product: its own reply handled, or its failure, ends the
+    // wait, so that a later look-up of the article elsewhere (the news
+    // list) pushes nothing here; an older route's request ends nothing.
+    const platform::LatestRequest::Ticket ticket = m_newsLook.next();
+    QPointer<PushRouter> self(this);
+    const auto ended = [self, ticket] {
+        if (self && self->m_newsLook.isCurrent(ticket))
+            self->stopWaitingForNews();
+    };
+    VLKUrlRequest::sharedManager()->getInfromation(newsId, ended, ended);
 }
 
 void PushRouter::stopWaitingForProduct()

@@ -10,9 +10,9 @@
 // targets, pushes a screen onto the home tab's stack. Product and news routes
 // wait for the detail reply; at most one of each waits at a time (a new one
 // replaces the old), and a reply for another id pushes nothing. A product
-// route waits no longer than its own look-up: when that fails, or its reply
-// does not carry the product (status 0, another pid), nothing is pushed and
-// a later look-up of the product elsewhere opens no page here.
+// or news route waits no longer than its own look-up: when that fails, or its
+// reply does not carry the product or article (status 0, another id), nothing
+// is pushed and a later look-up of it elsewhere opens no page here.
 
 #include "platform/core/latest_request.h"
 #include "platform/kit/alert.h"
@@ -112,6 +112,8 @@ private:
     // The product route's own look-up: only the newest one ends the wait.
     platform::LatestRequest m_productLook;
     std::optional<QString> m_pendingNewsId;
+    // The news route's own look-up: only the newest one ends the wait.
+    platform::LatestRequest m_newsLook;
     quint64 m_productObserver = 0;
     quint64 m_newsObserver = 0;
 };

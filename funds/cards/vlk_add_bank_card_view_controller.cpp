@@ -549,6 +549,7 @@ void VLKAddBankCardViewController::comit()
         return;
     }
     setSubmitting(true);
+    m_sentCardNumber = f.cardNumber;
     QPointer<VLKAddBankCardViewController> screen(this);
     VLKUrlRequest::sharedManager()->addBankCardBankcard_bank_branch_pid_cid_xid_phoneCode(
         f.cardNumber, m_bankId, f.branch, pid, cid, aid, f.code, [screen] {
@@ -614,7 +615,7 @@ void VLKAddBankCardViewController::commitedData()
     // (the form takes no second add meanwhile).
     setSubmitting(true);
     HudToast::showMessage(QStringLiteral("设置成功"));
-    VLKUser::shareUser()->initUserByDic_sender(QJsonObject{{QStringLiteral("bankcard"), m_cardNumberTextField->text()}},
+    VLKUser::shareUser()->initUserByDic_sender(QJsonObject{{QStringLiteral("bankcard"), m_sentCardNumber}},
                                                true);
     QPointer<VLKAddBankCardViewController> screen(this);
     platform::Scheduler::instance().after(kSegueDelayMs, nullptr, [screen] {

@@ -144,6 +144,9 @@ private:
     // stays when the screen leaves the display and comes back.
     QString m_bankId;
     bool m_submitting = false;
+    // The card number the last add sent: what a completion add keeps in
+    // the session once the server takes it, whatever the field holds by then.
+    QString m_sentCardNumber;
     // Names observed so far: each reply is handled once however often the
     // screen appears.
     QStringList m_observed;

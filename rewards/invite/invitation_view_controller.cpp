@@ -16,6 +16,7 @@
 #include "server/vlk_user.h"
 
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace rewards::invite;
 
@@ -135,15 +136,26 @@ void InvitationViewController::send()
     case ReferrerCheck::Send:
         break;
     }
-    VLKUrlRequest::sharedManager()->introducer(typed);
+    // The reply is told apart by its own request: the registration's
+    // referrer screen posts the same notification, and the field may have
+    // been retyped by the time the reply comes.
+    QPointer<InvitationViewController> self(this);
+    VLKUrlRequest::sharedManager()->introducer(typed, [self, typed] {
+        if (self)
+            self->m_answeredCode = typed;
+    });
 }
 
 void InvitationViewController::RegisterIsOk()
 {
+    // Only a reply to this screen's own request, with the code it sent.
+    const std::optional<QString> code = std::exchange(m_answeredCode, std::nullopt);
+    if (!code)
+        return;
     const introducerInformation *store = introducerInformation::sharedManager();
     if (store->status() != 0) {
         HudToast::showSuccess(platform::textValue(store->content()));
-        showReferrer(InvitationTextField->text());
+        showReferrer(*code);
     } else {
         HudToast::showError(platform::textValue(store->content()));
     }

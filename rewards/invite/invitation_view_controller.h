@@ -32,7 +32,8 @@ public:
 
     // Action of the submit button.
     void send();
-    // Observer of "设置推荐人".
+    // Observer of "设置推荐人": acts on a reply to this screen's own request
+    // only, and shows the code that request sent.
     void RegisterIsOk();
 
     QWidget *InvitationView = nullptr;
@@ -50,4 +51,6 @@ private:
 
     std::optional<InviteCheckManager> m_manager;
     InviteCheckInformation m_inviteInfo;
+    // The code sent by the request whose reply is being handled now.
+    std::optional<QString> m_answeredCode;
 };

@@ -13,6 +13,7 @@
 #include "account/regist/vlk_transaction_password_view_controller.h"
 #include "app/forms/filled_button.h"
 #include "app/launch/session_restore.h"
+#include "app/shell/hud_toast.h"
 #include "app/web/vlk_user_agreement_view_controller.h"
 #include "app/shell/vlk_tabbar_view_controller.h"
 #include "devserver/route_support.h"
@@ -315,6 +316,47 @@ private Q_SLOTS:
         for (const QString &alert : alertTexts())
             QVERIFY2(!alert.startsWith(QStringLiteral("错误提示")), qPrintable(alert));
         QVERIFY(VLKUser::shareUser()->isLoad());
+    }
+
+    // The name and password registered, kept in the session and handed to
+    // the referrer screen are the ones sent: fields retyped while the code
+    // check is out (once the waiting toast has gone) change nothing.
+    void registrationKeepsTheFormSent()
+    {
+        AppFixture phone;
+        devserver::Reply late = devserver::Reply::envelope(1, test_support::text("验证成功"));
+        late.delayMs = 400;
+        phone.fx.server().override(QStringLiteral("Sso/checkRegisterSms"), late);
+        phone.fx.server().override(QStringLiteral("Sso/doRegister"), [](const devserver::Request &request,
+                                                                         devserver::DevServer &) {
+            return devserver::Reply::json(QJsonObject{
+                {"status", 1},
+                {"content", QStringLiteral("注册成功")},
+                {"data", QJsonObject{{"uid", "2001"}, {"username", request.param(QStringLiteral("username"))}}}});
+        });
+        VLKRegistTableViewController *screen = openRegistration(phone);
+        fillForm(screen, kNewUser, kNewPassword, kNewPassword, kSmsCode);
+        screen->getIdentifierCode(screen->identifyingCodeButton());
+        QVERIFY(settle(phone));
+        phone.clock().advance(1000);
+        QVERIFY(kit::test::clickThroughWindow(screen->registButton()));
+        phone.clock().advance(HudToast::kWaitingToastMs);
+        for (int row : {0, 1}) {
+            QVERIFY(kit::test::clickThroughWindow(screen->fieldAt(row)));
+            kit::test::keyThroughWindow(Qt::Key_End);
+            kit::test::typeThroughWindow(QStringLiteral("9"));
+        }
+        QCOMPARE(screen->fieldAt(0)->text(), kNewUser + u'9');
+        QVERIFY(settle(phone));
+        const devserver::Request doRegister = phone.fx.server().requestsTo(QStringLiteral("Sso/doRegister")).value(0);
+        QCOMPARE(doRegister.param(QStringLiteral("username")), kNewUser);
+        QCOMPARE(doRegister.param(QStringLiteral("password")), kNewPassword);
+        QCOMPARE(VLKUser::shareUser()->userName(), QJsonValue(kNewUser));
+        QCOMPARE(settings().stringForKey(QStringLiteral("userName")), kNewUser);
+        auto *referrer = topOf<VLKReferrerViewController>(phone, kHomeTab);
+        QVERIFY(referrer);
+        QCOMPARE(referrer->userDic().value(QStringLiteral("userName")).toString(), kNewUser);
+        QCOMPARE(referrer->userDic().value(QStringLiteral("userPassword")).toString(), kNewPassword);
     }
 
     // The agreement link opens the registration agreement over plain http

@@ -2,6 +2,7 @@
 // and the product and news routes that wait for their detail reply.
 
 #include "app/news/vlk_information_details_view_controller.h"
+#include "app/more/vlk_more_table_view_controller.h"
 #include "app/news/vlk_information_table_view_controller.h"
 #include "app/push/push_router.h"
 #include "app/shell/vlk_tabbar_view_controller.h"
@@ -28,6 +29,29 @@ QStringList homeStack(const test_support::AppFixture &phone)
     for (kit::ViewController *screen : phone.tab(0)->viewControllers())
         names.append(screen->objectName().isEmpty() ? screen->className() : screen->objectName());
     return names.mid(1); // below: the home tab's own root
+}
+
+// Clicks the row of a table through the window, as a finger would.
+bool clickRow(platform::TableView *table, int row)
+{
+    const QRect rect = table->rectForRowAtIndexPath({0, row});
+    return kit::test::clickThroughWindow(table->viewport(),
+                                         QPoint(rect.center().x(), rect.center().y() - table->contentOffset()));
+}
+
+// Opens the news list from the More tab and the article of `row` in it
+// (row 1: article "12"), as the person would; true when the article opened
+// on the More tab.
+bool openArticleFromNewsList(test_support::AppFixture &phone, int row)
+{
+    phone.root()->setSelectedIndex(3);
+    auto *more = qobject_cast<VLKMoreTableViewController *>(phone.tab(3)->topViewController());
+    if (!more || !clickRow(more->tableView(), 0))
+        return false;
+    auto *list = qobject_cast<VLKInformationTableViewController *>(phone.tab(3)->topViewController());
+    if (!list || !phone.fx.waitIdle() || !clickRow(list->tableView(), row))
+        return false;
+    return qobject_cast<VLKInformationDetailsViewController *>(phone.tab(3)->topViewController()) && phone.fx.waitIdle();
 }
 } // namespace
 
@@ -268,6 +292,85 @@ private Q_SLOTS:
         VLKUrlRequest::sharedManager()->getInfromation(QStringLiteral("11"));
         QVERIFY(phone.fx.waitIdle());
         QCOMPARE(homeStack(phone).size(), 1);
+    }
+
+    void newsLookupThatFailsEndsTheWait_data()
+    {
+        QTest::addColumn<QByteArray>("reply"); // empty: the connection drops
+        QTest::newRow("transport failure") << QByteArray();
+        QTest::newRow("status 0") << QByteArray("{'status':0,'content':'资讯不存在'}");
+        QTest::newRow("another article") << QByteArray("{'status':1,'content':{'new_id':'99','title':'别的资讯',"
+                                                       "'content':'<p>别的</p>'}}");
+    }
+
+    // The news route's own look-up that brings no article ends the wait:
+    // when the person later opens that article from the news list on the
+    // More tab, no article is pushed onto the home tab.
+    void newsLookupThatFailsEndsTheWait()
+    {
+        QFETCH(QByteArray, reply);
+        test_support::AppFixture phone;
+        phone.showRoot();
+        PushRouter router;
+        router.setWindow(&phone.kit.window());
+        phone.fx.server().override(QStringLiteral("News/getNewsDetail"),
+                                   reply.isEmpty() ? devserver::Reply::dropped() : test_support::jsonReply(reply.constData()));
+        router.routeMessage(payload("{'type':'3','newsid':'12'}"));
+        QCOMPARE(router.pendingNewsId(), std::optional<QString>(QStringLiteral("12")));
+        QVERIFY(phone.fx.waitIdle());
+        QVERIFY(!router.pendingNewsId());
+        QCOMPARE(homeStack(phone), QStringList());
+
+        phone.fx.server().clearOverrides();
+        QVERIFY(openArticleFromNewsList(phone, 1));
+        QCOMPARE(getNewsDetailInformation::sharedManager()->status(), 1);
+        QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("News/getNewsDetail")).last().param(QStringLiteral("new_id")),
+                 QStringLiteral("12"));
+        QCOMPARE(homeStack(phone), QStringList());
+
+        // A new push for it opens its article, once.
+        router.routeMessage(payload("{'type':'3','newsid':'12'}"));
+        QVERIFY(phone.fx.waitIdle());
+        QCOMPARE(homeStack(phone), QStringList{"VLKInformationDetailsViewController"});
+    }
+
+    void olderNewsRouteEndsNoNewerWait_data()
+    {
+        QTest::addColumn<bool>("olderFails");
+        QTest::newRow("older answered") << false;
+        QTest::newRow("older fails") << true;
+    }
+
+    // Two news routes in a row: the older one's look-up ends first, the
+    // newer one's comes late and still opens its article.
+    void olderNewsRouteEndsNoNewerWait()
+    {
+        QFETCH(bool, olderFails);
+        test_support::AppFixture phone;
+        phone.showRoot();
+        PushRouter router;
+        router.setWindow(&phone.kit.window());
+        phone.fx.server().override(QStringLiteral("News/getNewsDetail"),
+                                   [olderFails](const devserver::Request &request, devserver::DevServer &) {
+                                       const QString id = request.param(QStringLiteral("new_id"));
+                                       const bool newer = id == QLatin1String("12");
+                                       if (!newer && olderFails)
+                                           return devserver::Reply::dropped();
+                                       devserver::Reply reply = devserver::Reply::envelope(
+                                           1, QJsonObject{{"new_id", id},
+                                                          {"title", newer ? QStringLiteral("新的") : QStringLiteral("旧的")},
+                                                          {"content", QStringLiteral("<p>正文</p>")}});
+                                       reply.delayMs = newer ? 400 : 0;
+                                       return reply;
+                                   });
+        router.routeMessage(payload("{'type':'3','newsid':'11'}"));
+        router.routeMessage(payload("{'type':'3','newsid':'12'}"));
+        QVERIFY(phone.fx.waitIdle());
+        QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("News/getNewsDetail")).size(), 2);
+        QCOMPARE(homeStack(phone), QStringList{"VLKInformationDetailsViewController"});
+        auto *article = qobject_cast<VLKInformationDetailsViewController *>(phone.tab(0)->topViewController());
+        QCOMPARE(article->newsId(), QStringLiteral("12"));
+        QVERIFY(!router.pendingNewsId());
     }
 
     // An empty "newsid" stops after the tab change on the alert path, and is

@@ -5,6 +5,7 @@
 
 #include "account/account_names.h"
 #include "app/forms/sms_code_countdown.h"
+#include "app/shell/hud_toast.h"
 #include "account/security/vlk_set_trade_password_table_view_controller.h"
 #include "app/shell/vlk_tabbar_view_controller.h"
 #include "devserver/route_support.h"
@@ -947,6 +948,34 @@ private Q_SLOTS:
         QVERIFY(toastTexts(phone).contains(QStringLiteral("该银行卡已绑定")));
         QCOMPARE(topScreen(phone), form);
         QCOMPARE(sentParam(phone, "BankCard/addBankCard", "bank", 1), QStringLiteral("3"));
+    }
+
+    // The number kept in the session is the one the add sent: the field
+    // retyped while the reply is out (once the waiting toast has gone)
+    // changes nothing.
+    void completionKeepsTheNumberSent()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone));
+        VLKUser::shareUser()->setStep(1);
+        devserver::Reply late = devserver::Reply::envelope(1, QStringLiteral("添加成功"));
+        late.delayMs = 500;
+        phone.fx.server().override(QStringLiteral("BankCard/addBankCard"), late);
+        auto *form = openForm(phone, QString());
+        chooseBankAndArea(phone, form);
+        fillFields(form, QStringLiteral("6225880123456789"));
+        QVERIFY(kit::test::clickThroughWindow(form->comitButton()));
+        phone.clock().advance(HudToast::kWaitingToastMs);
+        QVERIFY(kit::test::clickThroughWindow(form->cardNumberTextField()));
+        kit::test::keyThroughWindow(Qt::Key_End);
+        kit::test::typeThroughWindow(QStringLiteral("77"));
+        QCOMPARE(form->cardNumberTextField()->text(), QStringLiteral("622588012345678977"));
+        QVERIFY(test_support::ServerFixture::waitIdle());
+        kit::test::processEvents();
+        QCOMPARE(sentParam(phone, "BankCard/addBankCard", "bankcard"), QStringLiteral("6225880123456789"));
+        QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("设置成功")});
+        QCOMPARE(VLKUser::shareUser()->bankcard().toString(), QStringLiteral("6225880123456789"));
+        QCOMPARE(VLKUser::shareUser()->step(), 2);
     }
 
     // A form shown again (after a screen pushed over it) handles each reply

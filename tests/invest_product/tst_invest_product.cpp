@@ -352,6 +352,36 @@ private Q_SLOTS:
         QCOMPARE(InvestPhone::amountCell(page)->ExpectedRevenueLabel->text(), shown);
     }
 
+    // Two amounts typed in a row: the reply to the first comes after the
+    // reply to the second and leaves the second's estimate shown.
+    void olderEarningsReplyComesLate()
+    {
+        InvestPhone phone;
+        phone.serve(QStringLiteral("1"), {"100000", "95000", "100"});
+        UIInvestProductViewController *page = phone.open(QStringLiteral("1"));
+        phone.phone.fx.server().override(
+            QStringLiteral("product/getEarnByUserInput"), [](const devserver::Request &request, devserver::DevServer &) {
+                const QString amount = request.param(QStringLiteral("original"));
+                const QString earn = QString::number(amount.toDouble() * 0.12 * 3 / 12, 'f', 2);
+                devserver::Reply reply = devserver::Reply::json(
+                    QJsonObject{{"status", 1}, {"content", QStringLiteral("成功")},
+                                {"data", QJsonObject{{"earn", earn}, {"total", earn}}}});
+                reply.delayMs = amount == QLatin1String("300") ? 500 : 0;
+                return reply;
+            });
+        QLineEdit *field = InvestPhone::amountCell(page)->investAmountTextField;
+        for (const QString &amount : {QStringLiteral("300"), QStringLiteral("3000")}) {
+            QVERIFY(kit::test::clickThroughWindow(field));
+            kit::test::keyThroughWindow(Qt::Key_A, Qt::ControlModifier);
+            kit::test::typeThroughWindow(amount);
+            kit::test::keyThroughWindow(Qt::Key_Return);
+        }
+        phone.settle();
+        QCOMPARE(phone.sent(QStringLiteral("product/getEarnByUserInput"), QStringLiteral("original")),
+                 QStringList({"300", "3000"}));
+        QCOMPARE(InvestPhone::amountCell(page)->ExpectedRevenueLabel->text(), QStringLiteral("90.00"));
+    }
+
     // Page A's earnings request is lost in transit; page B above it then
     // gets its own estimate: B shows it, A keeps its earlier one. A's next
     // request shows its own answer again.

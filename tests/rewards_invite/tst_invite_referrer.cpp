@@ -10,6 +10,7 @@
 #include "rewards/invite/invite_views.h"
 #include "rewards/invite/share_view_controller.h"
 #include "rewards/invite/staff_view_controllers.h"
+#include "server/vlk_url_request.h"
 #include "server/vlk_user.h"
 
 #include <QTest>
@@ -143,6 +144,44 @@ private Q_SLOTS:
         QCOMPARE(screen->InvitationLabel->text(), QStringLiteral("1000"));
         QCOMPARE(phone.fx.server().userRecord(QStringLiteral("1001")).value(QStringLiteral("invite_uid")).toString(),
                  QStringLiteral("1000"));
+    }
+
+    // The code shown is the one the answered request sent: the field
+    // retyped while the reply is out changes nothing, and a reply to another
+    // screen's request (the registration's referrer step posts the same
+    // notification) shows nothing here.
+    void showsTheCodeSent()
+    {
+        AppFixture phone;
+        invite_test::signIn(phone);
+        devserver::Reply late = devserver::Reply::envelope(1, QStringLiteral("推荐人设置成功"));
+        late.delayMs = 400;
+        phone.fx.server().override(QStringLiteral("Sso/setRegisterInvite"), late);
+        InvitationViewController *screen = openReferrer(phone);
+        QVERIFY(settle(phone));
+
+        VLKUrlRequest::sharedManager()->introducer(QStringLiteral("1000"));
+        QVERIFY(settle(phone));
+        QVERIFY(toastTexts(phone).isEmpty());
+        QVERIFY(!screen->InvitationView->isVisible());
+        QVERIFY(screen->InvitationTextField->isVisible());
+
+        QVERIFY(kit::test::clickThroughWindow(screen->InvitationTextField));
+        kit::test::typeThroughWindow(QStringLiteral("1000"));
+        QVERIFY(kit::test::clickThroughWindow(screen->submitButton));
+        QVERIFY(kit::test::clickThroughWindow(screen->InvitationTextField));
+        kit::test::keyThroughWindow(Qt::Key_Backspace);
+        kit::test::keyThroughWindow(Qt::Key_Backspace);
+        kit::test::keyThroughWindow(Qt::Key_Backspace);
+        kit::test::typeThroughWindow(QStringLiteral("999"));
+        QCOMPARE(screen->InvitationTextField->text(), QStringLiteral("1999"));
+        QVERIFY(settle(phone));
+        const QList<devserver::Request> sent = phone.fx.server().requestsTo(QStringLiteral("Sso/setRegisterInvite"));
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.last().param(QStringLiteral("invite_uid")), QStringLiteral("1000"));
+        QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("推荐人设置成功")});
+        QVERIFY(screen->InvitationView->isVisible());
+        QCOMPARE(screen->InvitationLabel->text(), QStringLiteral("1000"));
     }
 
     // Registration path: an empty number, an unknown one, then a staff number
