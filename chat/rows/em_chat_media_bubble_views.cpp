@@ -14,6 +14,7 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <cmath>
 
 namespace chat {
 
@@ -23,6 +24,16 @@ namespace {
 
 constexpr double kPictureSide = 120;
 const QString kDownloadFail = QStringLiteral("imageDownloadFail.png");
+
+// Whether a picture of w x h is fitted by its sides: both above 0 and the
+// fitted sides w*120/h and h*120/w finite (a size near the largest double
+// fits to an infinite side, which no widget size holds). Any other size takes
+// the road of a picture without a size, 120 x 120.
+bool fitsBySides(double w, double h)
+{
+    return w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h) && std::isfinite(w * kPictureSide / h)
+        && std::isfinite(h * kPictureSide / w);
+}
 
 QImage named(const QString &name)
 {
@@ -80,7 +91,7 @@ QSizeF EMChatImageBubbleView::sizeThatFits(QSizeF) const
 {
     double w = m_model ? m_model->size.width() : 0;
     double h = m_model ? m_model->size.height() : 0;
-    if (!(w > 0) || !(h > 0))
+    if (!fitsBySides(w, h))
         w = h = kPictureSide;
     if (w > h)
         return {kPictureSide + 5, h * kPictureSide / w};
@@ -91,7 +102,7 @@ double EMChatImageBubbleView::heightForBubbleWithObject(const MessageModel &mode
 {
     const double w = model.size.width();
     const double h = model.size.height();
-    if (w > h && w > 0 && h > 0)
+    if (w > h && fitsBySides(w, h))
         return h * kPictureSide / w;
     return kPictureSide;
 }

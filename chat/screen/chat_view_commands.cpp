@@ -99,7 +99,7 @@ void ChatViewController::commitSatisfactionWithExt_messageModel(const QJsonObjec
 {
     if (!m_client)
         return;
-    // The reply never shows as a row: it leaves the store once sent.
+    // The reply never shows as a row: it is sent unstored.
     QPointer<ChatViewController> self(this);
     chat::sendSatisfactionReply(
         ext, m_conversation.chatter(),

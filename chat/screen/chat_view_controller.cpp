@@ -53,6 +53,8 @@ private:
 ChatViewController::ChatViewController(const QString &chatter, qint64 type)
     : m_client(&platform::ImClient::shared()), m_chatter(chatter), m_saleType(type)
 {
+    // Rating replies that an earlier run left in the store never show.
+    chat::removeStoredSatisfactionReplies(*m_client, chatter);
     m_conversation = m_client->conversationForChatter(chatter);
     m_conversation.markAllMessagesAsRead();
 }

@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <limits>
+
 namespace chat {
 
 namespace {
@@ -242,15 +244,35 @@ platform::ImMessagePtr sendSatisfactionReply(const QJsonObject &reply, const QSt
     message->conversationChatter = chatter;
     message->bodies = {body};
     message->ext = QJsonObject{{QLatin1StringView(ChatMessageExtKeys::kWeichat), reply}};
-    QPointer<platform::ImClient> guard(&im);
-    return im.asyncSendMessage(message, [guard, chatter, completion](const platform::ImMessagePtr &sent,
-                                                                     const platform::ImResult &result) {
-        // Never a row: out of the store whatever the outcome.
-        if (guard)
-            guard->conversationForChatter(chatter).removeMessage(sent);
+    // Never a row: the client does not store it, while it is out or after.
+    message->unstored = true;
+    return im.asyncSendMessage(message, [completion](const platform::ImMessagePtr &, const platform::ImResult &result) {
         if (completion)
             completion(!result.has_value());
     });
+}
+
+void removeStoredSatisfactionReplies(platform::ImClient &client, const QString &chatter)
+{
+    // Once per client (a new one is a new run) and conversation.
+    static QPointer<platform::ImClient> cleanedBy;
+    static QStringList cleaned;
+    if (cleanedBy != &client) {
+        cleanedBy = &client;
+        cleaned.clear();
+    }
+    if (cleaned.contains(chatter))
+        return;
+    cleaned.append(chatter);
+    platform::ImConversation conversation = client.conversationForChatter(chatter);
+    const QList<platform::ImMessagePtr> all =
+        conversation.loadNumbersOfMessages_before(std::numeric_limits<int>::max(), std::numeric_limits<qint64>::max());
+    for (const platform::ImMessagePtr &message : all) {
+        // The visitor's own: anything of the conversation not from its other party.
+        if (message->from != chatter
+            && ChatMessageExtKeys::ctrlType(message->ext) == QLatin1StringView(ChatMessageExtKeys::kEnquiry))
+            conversation.removeMessage(message);
+    }
 }
 
 } // namespace chat

@@ -11,9 +11,10 @@
 // and inserts nothing.
 //
 // sendSatisfactionReply() is what the chat screen does with the reply: a
-// text message with an empty text and the ext {"weichat": reply}, which is
-// removed from the conversation's stored messages once the send ends, so it
-// never becomes a row.
+// text message with an empty text and the ext {"weichat": reply}, sent
+// unstored, so it never becomes a row, neither while its send is out nor
+// after. removeStoredSatisfactionReplies() clears the replies that earlier
+// versions stored (and one cut off by a quit left in the store for good).
 
 #include "chat/model/message_model.h"
 #include "chat/side/weak_delegate.h"
@@ -91,11 +92,17 @@ private:
     QPushButton *m_commitBtn = nullptr;
 };
 
-// Sends the satisfaction reply to `chatter` (the shared client unless given)
-// and removes it from the conversation once the send ends; `completion`
-// (optional) gets whether it was delivered. Returns the message queued.
+// Sends the satisfaction reply to `chatter` (the shared client unless given),
+// never stored; `completion` (optional) gets whether it was delivered.
+// Returns the message queued.
 platform::ImMessagePtr sendSatisfactionReply(const QJsonObject &reply, const QString &chatter,
                                              const std::function<void(bool delivered)> &completion = {},
                                              platform::ImClient *client = nullptr);
+
+// Removes from `client`'s store the visitor's satisfaction replies (ext
+// "weichat" "ctrlType" "enquiry") of the conversation with `chatter`,
+// whatever their delivery state; once per client and chatter, the first time
+// the chat reads that conversation, before anything shows it.
+void removeStoredSatisfactionReplies(platform::ImClient &client, const QString &chatter);
 
 } // namespace chat

@@ -329,6 +329,45 @@ private Q_SLOTS:
         QCOMPARE(again.loginInfo().value(u"username"_s).toString(), u"VISITOR3"_s);
     }
 
+    // A send still out when a run ends stays in state 1 in the store; the
+    // next run's sign-in leaves the store unopened and the record as it is.
+    // The first use of the store fails it (state 3), before anything else is
+    // written; its resend goes out under the same id and ends delivered.
+    void aSendCutOffByTheEndOfARunFailsAtTheNextRunsFirstStoreUse()
+    {
+        ImClient &first = m_chat.makeClient(u"device"_s);
+        QVERIFY(chat_test::ChatFixture::signIn(first, u"VISITOR2"_s, u"pw"_s));
+        m_chat.service().planSends({devserver::ImSendOutcome::silence()});
+        const QString id = sendText(first, agentName(), u"cut off"_s)->messageId;
+        QVERIFY(QTest::qWaitFor([&] { return m_chat.service().ops().count(u"send"_s) == 1; }, 20000));
+        m_chat.dropClient(first);
+
+        const QString storeFile = m_chat.folder(u"device"_s) + u"/im.sqlite"_s;
+        const auto storedState = [&] {
+            const std::unique_ptr<platform::ImStore> peek(platform::imStorePlugin()->openStore(storeFile));
+            return peek ? peek->message(id).value(u"state"_s).toInt() : -1;
+        };
+        QCOMPARE(storedState(), int(platform::kImDelivering));
+        ImClient &again = m_chat.makeClient(u"device"_s);
+        QVERIFY(chat_test::ChatFixture::logIn(again, u"VISITOR2"_s, u"pw"_s));
+        QVERIFY(m_chat.waitIdle(again));
+        QCOMPARE(storedState(), int(platform::kImDelivering));
+
+        const QList<ImMessagePtr> stored =
+            again.conversationForChatter(agentName()).loadNumbersOfMessages_before(20, std::numeric_limits<qint64>::max());
+        QCOMPARE(stored.size(), 1);
+        const ImMessagePtr failed = stored.first();
+        QCOMPARE(failed->deliveryState, int(platform::kImFailed));
+        QCOMPARE(storedState(), int(platform::kImFailed));
+        int resent = 0;
+        again.asyncResendMessage(failed, [&](const ImMessagePtr &, const platform::ImResult &) { ++resent; });
+        QVERIFY(QTest::qWaitFor([&] { return resent == 1; }, 20000));
+        QCOMPARE(failed->messageId, id);
+        QCOMPARE(failed->deliveryState, int(platform::kImDelivered));
+        QCOMPARE(storedState(), int(platform::kImDelivered));
+        QCOMPARE(m_chat.service().messagesTo(agentName()).size(), 1);
+    }
+
     void theStoreKeepsMessagesExtsRemovalsAndTheAccountOverARestart()
     {
         ImClient &agent = m_chat.agent();

@@ -186,6 +186,9 @@ private Q_SLOTS:
         QCOMPARE(m_chat.service().ops(), QStringList{u"login"_s});
         QCOMPARE(ImClient::shared().requestsInFlight(), 0);
         chat::uninstallServices();
+        // Two starts and their sign-ins left the chat's store unopened (its
+        // plugin and SQLite are loaded when the chat first needs them).
+        QVERIFY(!QFileInfo::exists(m_chat.folder(u"visitor"_s) + u"/im.sqlite"_s));
     }
 
     void aReinstallThatKeepsTheIdentifierGets1007AndLogsIn()

@@ -131,6 +131,14 @@ void TestChatRows::heightsAndSizes_data()
     QTest::newRow("picture 300x300") << pictureModel({300, 300}) << QSizeF(125, 120) << 128.0;
     QTest::newRow("picture 0x0") << pictureModel({0, 0}, true) << QSizeF(125, 120) << 128.0;
     QTest::newRow("video 0x0") << pictureModel({0, 0}, false, platform::kImBodyVideo) << QSizeF(125, 120) << 128.0;
+    // Sizes whose fitted side would be infinite take the road of no size.
+    constexpr double kMax = std::numeric_limits<double>::max();
+    for (const auto &[w, h] : {std::pair{1e307, 1e307}, std::pair{kMax, 1e307}, std::pair{1e307, kMax}}) {
+        const QByteArray name = QByteArray::number(w) + 'x' + QByteArray::number(h);
+        QTest::newRow("picture " + name) << pictureModel({w, h}) << QSizeF(125, 120) << 128.0;
+        QTest::newRow("video " + name) << pictureModel({w, h}, true, platform::kImBodyVideo) << QSizeF(125, 120)
+                                       << 128.0;
+    }
     QTest::newRow("bubble 53.9") << pictureModel({1200, 539}) << QSizeF(125, 53.9) << 61.0;
     QTest::newRow("bubble 30") << pictureModel({400, 100}) << QSizeF(125, 30) << 58.0;
     QTest::newRow("place short") << placeModel(u"abc"_s) << QSizeF(116, 111) << 119.0;

@@ -240,6 +240,61 @@ private Q_SLOTS:
         }
     }
 
+    void aSendCutOffByAQuit_data()
+    {
+        QTest::addColumn<bool>("serviceHasIt");
+        QTest::newRow("the service silent") << false;
+        QTest::newRow("the acknowledgement lost") << true;
+    }
+    // A text still out when the application quits: the next run shows it
+    // failed, with the retry button; the retry goes out under the same id,
+    // the row ends delivered and the agents' side holds the text once.
+    void aSendCutOffByAQuit()
+    {
+        QFETCH(bool, serviceHasIt);
+        devserver::ChatService &service = m_chat.service();
+        chat_test::ClientEvents agent(m_chat.agent());
+        QString id;
+        {
+            Phone phone;
+            ChatViewController *screen = phone.open();
+            if (serviceHasIt) {
+                // The service keeps the message; its acknowledgement is lost.
+                service.setFrameFilter([](const QJsonObject &frame, const QString &text) {
+                    return frame.value(u"op"_s) == u"ack"_s && frame.contains(u"message"_s) ? QString() : text;
+                });
+            } else {
+                service.planSends({devserver::ImSendOutcome::silence()});
+            }
+            screen->sendTextMessage(u"hello"_s);
+            QVERIFY(phone.waitFor([&] { return service.ops().count(u"send"_s) == 1; }));
+            QCOMPARE(sentCount(service), serviceHasIt ? 1 : 0);
+            QCOMPARE(lastModel(screen)->status(), platform::kImDelivering);
+            id = lastModel(screen)->messageId();
+        }
+        // The quit, the send still out; then a new run on the same folder.
+        service.setFrameFilter(nullptr);
+        platform::ImClient::resetShared(m_chat.folder(u"visitor"_s));
+        QVERIFY(m_chat.signInVisitor(QString::fromLatin1(kVisitor)));
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        QCOMPARE(rowTexts(screen), QStringList({"T", "hello"}));
+        QCOMPARE(lastModel(screen)->status(), platform::kImFailed);
+        QVERIFY(cellAt(screen, 1)->retryButton->isVisible());
+        QVERIFY(kit::test::clickThroughWindow(cellAt(screen, 1)->retryButton));
+        QVERIFY(phone.waitFor([&] { return lastModel(screen)->status() == platform::kImDelivered; }));
+        QVERIFY(!cellAt(screen, 1)->retryButton->isVisible());
+        QCOMPARE(rowTexts(screen), QStringList({"T", "hello"}));
+        QCOMPARE(service.ops().count(u"send"_s), 2);
+        QCOMPARE(sentCount(service), 1);
+        QCOMPARE(lastSent(service).value(u"msgId"_s).toString(), id);
+        QCOMPARE(lastSent(service).value(u"bodies"_s).toArray().first().toObject().value(u"text"_s).toString(),
+                 u"hello"_s);
+        QTest::qWait(100);
+        QCOMPARE(agent.received.size(), 1);
+        QCOMPARE(agent.received.first()->messageId, id);
+    }
+
     // A picture goes as "image.jpg" and its row shows the local thumbnail.
     void picture()
     {
@@ -624,8 +679,56 @@ private Q_SLOTS:
             QCOMPARE(location->currentLocationCoordinate(), (chat::LocationCoordinate{latitude, longitude}));
     }
 
+    // The rating reply is sent unstored: a pull while its send is out shows
+    // no row of it, and the store never holds it.
+    void aPullWhileTheRatingIsOutShowsNoRow()
+    {
+        const QJsonObject invitation =
+            test_support::json("{'weichat':{'ctrlType':'inviteEnquiry','ctrlArgs':{'inviteId':'7'}}}");
+        store({storedText(u"inv"_s, kNowMs - 100 * kSecond, QString(), true, invitation)});
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        m_chat.service().planSends({devserver::ImSendOutcome::silence()});
+        const QJsonObject reply =
+            test_support::json("{'ctrlArgs':{'inviteId':'7','detail':'ok','summary':'4'},'ctrlType':'enquiry'}");
+        screen->commitSatisfactionWithExt_messageModel(reply, screen->dataSource().at(1).model);
+        QVERIFY(phone.waitFor([&] { return m_chat.service().ops().count(u"send"_s) == 1; }));
+        screen->loadMoreMessages();
+        phone.settle();
+        QCOMPARE(screen->messages().size(), 1);
+        for (const ChatRow &row : screen->dataSource())
+            QVERIFY(row.isTime() || !row.model->isSender);
+        QCOMPARE(storedIds(), QStringList{"inv"});
+    }
+
+    // Rating replies an earlier run left in the store (stored by an earlier
+    // version, one cut off by a quit among them), whatever their state,
+    // leave it before the chat shows anything; the visitor's other messages
+    // and the agents' stay.
+    void ratingRepliesLeftByAnEarlierRunAreRemoved()
+    {
+        const QJsonObject enquiry =
+            test_support::json("{'weichat':{'ctrlType':'enquiry','ctrlArgs':{'inviteId':'7','summary':'4'}}}");
+        QList<platform::ImMessagePtr> left;
+        int second = 100;
+        for (const int state : {platform::kImDelivering, platform::kImDelivered, platform::kImFailed}) {
+            left.append(storedText(u"reply%1"_s.arg(state), kNowMs - second-- * kSecond, QString(), false, enquiry));
+            left.last()->deliveryState = state;
+        }
+        left.append(storedText(u"mine"_s, kNowMs - 90 * kSecond, u"hi"_s, false));
+        left.append(storedText(u"agents"_s, kNowMs - 80 * kSecond, u"enquiry of the agents"_s, true, enquiry));
+        store(left);
+        platform::ImClient::resetShared(m_chat.folder(u"visitor"_s));
+        QVERIFY(m_chat.signInVisitor(QString::fromLatin1(kVisitor)));
+
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        QCOMPARE(rowTexts(screen), QStringList({"T", "hi", "enquiry of the agents"}));
+        QCOMPARE(storedIds(), QStringList({"mine", "agents"}));
+    }
+
     // The rating reply: an empty text whose ext is the rating screen's
-    // reply; it never becomes a row and leaves the store, whatever the
+    // reply; it never becomes a row nor enters the store, whatever the
     // outcome.
     void satisfactionReply_data()
     {

@@ -203,6 +203,9 @@ private slots:
         QTest::addColumn<QByteArray>("number");
         for (const QByteArray &number : hostile::extremeNumbers())
             QTest::newRow(number.left(24).constData()) << number;
+        // Sizes so near the largest double that a fitted side overflows.
+        QTest::newRow("1e307") << QByteArray("1e307");
+        QTest::newRow("the largest double") << QByteArray::number(std::numeric_limits<double>::max(), 'g', 17);
     }
 
     void extremeNumbersInReceivedMessages()

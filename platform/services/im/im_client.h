@@ -3,13 +3,15 @@
 // service over a WebSocket (im_service_address.h), on the main thread.
 // Accounts are registered and logged in under the application's key;
 // messages are queued at once in the client's store (im_store.h, under the
-// client's data folder) and acknowledged by the service. Each event is
-// reported once: received messages, command messages, the outcome of a
-// send, an attachment's new state and the end of the offline messages by a
-// call of each added chat delegate (ImChatDelegate); an ext change and the
-// login state, which no delegate call names, by a signal. Attachments are
-// sent with their message and fetched from the service's own "im/" address
-// only.
+// client's data folder) and acknowledged by the service; a send that a run
+// left unfinished (state 1 when the application quit) is failed (state 3)
+// the first time the next run opens the store, so that it can be resent.
+// Each event is reported once: received messages, command messages, the
+// outcome of a send, an attachment's new state and the end of the offline
+// messages by a call of each added chat delegate (ImChatDelegate); an ext
+// change and the login state, which no delegate call names, by a signal.
+// Attachments are sent with their message and fetched from the service's own
+// "im/" address only.
 //
 // A send that the service does not acknowledge within ackTimeoutMs() fails
 // (state 3); a dropped connection fails whatever is in flight; becoming
@@ -150,8 +152,11 @@ public:
     bool removeConversationByChatter_deleteMessages_append2Chat(const QString &chatter, bool deleteMessages,
                                                                 bool append2Chat);
 
-    // Sending. The message is stored at once (state 1) and returned; its
-    // outcome comes through `completion` (when given) and didSendMessage.
+    // Sending. The message is stored at once (state 1; a command or an
+    // `unstored` message never) and returned; its outcome comes through
+    // `completion` (when given) and didSendMessage. A resend goes out under
+    // the same id, which the service acknowledges once more when it holds it
+    // already.
     ImMessagePtr asyncSendMessage(const ImMessagePtr &message, MessageCompletion completion = {});
     ImMessagePtr asyncResendMessage(const ImMessagePtr &message, MessageCompletion completion = {});
 

@@ -1,7 +1,7 @@
-// ImClient's delivery: a message sent (stored at once, its attachments with
-// it, a picture's thumbnail made here) and its outcome reported once;
-// messages, commands and ext changes received from the service; an ext
-// change sent to it.
+// ImClient's delivery: a message sent (stored at once unless it is a command
+// or unstored, its attachments with it, a picture's thumbnail made here) and
+// its outcome reported once; messages, commands and ext changes received from
+// the service; an ext change sent to it.
 #include "platform/services/im/im_client.h"
 
 #include "platform/core/picture_decode.h"
@@ -44,8 +44,8 @@ ImMessagePtr ImClient::asyncSendMessage(const ImMessagePtr &message, MessageComp
         if (body.type == kImBodyImage && body.thumbnailLocalPath.isEmpty())
             makeThumbnail(body);
     }
-    const bool command = message->isCommand();
-    if (!command) {
+    // Neither a command nor an unstored message shows in a conversation.
+    if (!message->isCommand() && !message->unstored) {
         store().addConversation(message->conversationChatter);
         saveMessage(message);
     }
@@ -118,8 +118,8 @@ void ImClient::makeThumbnail(ImMessageBody &body)
 void ImClient::deliverSent(const ImMessagePtr &message, const ImResult &result, const MessageCompletion &completion)
 {
     message->deliveryState = result ? kImFailed : kImDelivered;
-    // A command is never stored, whatever its outcome.
-    if (!message->isCommand())
+    // A command or an unstored message is never stored, whatever its outcome.
+    if (!message->isCommand() && !message->unstored)
         saveMessage(message);
     if (completion)
         completion(message, result);

@@ -77,6 +77,17 @@ public:
         m_login = info;
         return true;
     }
+    int failUnfinishedSends() override
+    {
+        int changed = 0;
+        for (Entry &entry : m_messages) {
+            if (isUnfinishedSend(entry.record)) {
+                entry.record = failedSend(entry.record);
+                ++changed;
+            }
+        }
+        return changed;
+    }
 
 private:
     struct Entry
@@ -154,6 +165,10 @@ ImStore &ImClient::store()
     }
     if (!m_store)
         m_store = std::make_unique<MemoryImStore>();
+    // Before anything of this run is written: a send still in state 1 was
+    // cut off when an earlier run ended; it fails, and the chat offers to
+    // send it again.
+    m_store->failUnfinishedSends();
     // A sign-in before the store was needed is recorded now.
     if (m_pendingLoginInfo) {
         m_store->setLoginInfo(*m_pendingLoginInfo);

@@ -90,6 +90,10 @@ struct ImMessage
     QList<ImMessageBody> bodies;
     // Absent and empty differ: a voice message without any ext gets one.
     std::optional<QJsonObject> ext;
+    // Sent without being kept: the client never writes it to its store, so
+    // no conversation reads it, during its send or after (not a record
+    // field: it lives only on the object handed to the send).
+    bool unstored = false;
 
     [[nodiscard]] bool isCommand() const { return !bodies.isEmpty() && bodies.first().type == kImBodyCommand; }
     [[nodiscard]] const ImMessageBody *firstBody() const { return bodies.isEmpty() ? nullptr : &bodies.first(); }

@@ -49,6 +49,20 @@ namespace platform {
     return beforeMs - 1;
 }
 
+// Whether a stored record is a send that never ended (delivery state 1, read
+// as messageFromRecord reads it: a number truncated toward zero), and the
+// record with that send failed (state 3) so that it can be sent again.
+[[nodiscard]] inline bool isUnfinishedSend(const QJsonObject &record)
+{
+    const QJsonValue state = record.value(QLatin1String("state"));
+    return state.isDouble() && std::trunc(state.toDouble()) == 1;
+}
+[[nodiscard]] inline QJsonObject failedSend(QJsonObject record)
+{
+    record.insert(QLatin1String("state"), 3);
+    return record;
+}
+
 class ImStore
 {
 public:
@@ -73,6 +87,12 @@ public:
 
     [[nodiscard]] virtual QJsonObject loginInfo() const = 0;
     virtual bool setLoginInfo(const QJsonObject &info) = 0;
+
+    // Every stored send that never ended (isUnfinishedSend) becomes failed
+    // (failedSend); the number changed. The client calls it once, right
+    // after opening the store: what is then in state 1 was left by an
+    // earlier run, whose connection is gone.
+    virtual int failUnfinishedSends() = 0;
 };
 
 // An SQLite file held open; closed when deleted.
@@ -106,5 +126,5 @@ inline constexpr char kImStorePluginVariable[] = "VLK_IMSTORE_PLUGIN";
 
 } // namespace platform
 
-#define VLK_IM_STORE_PLUGIN_IID "vlicai.vlk.ImStorePlugin/1.1"
+#define VLK_IM_STORE_PLUGIN_IID "vlicai.vlk.ImStorePlugin/1.2"
 Q_DECLARE_INTERFACE(platform::ImStorePlugin, VLK_IM_STORE_PLUGIN_IID)

@@ -136,6 +136,35 @@ public:
         return exec("INSERT OR REPLACE INTO info (name, value) VALUES (?, ?)", {QStringLiteral("login"), text(info)});
     }
 
+    int failUnfinishedSends() override
+    {
+        // Records are compact JSON: only those that spell the state 1 can be
+        // one; each is read and checked before it is rewritten, all in one
+        // transaction.
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        QList<std::pair<QString, QJsonObject>> failed;
+        {
+            QSqlQuery query = prepared("SELECT id, record FROM messages WHERE record LIKE ?",
+                                       {QStringLiteral("%\"state\":1%")});
+            while (query.next()) {
+                const QJsonObject record = object(query.value(1));
+                if (platform::isUnfinishedSend(record))
+                    failed.append({query.value(0).toString(), platform::failedSend(record)});
+            }
+        }
+        if (failed.isEmpty())
+            return 0;
+        const bool transaction = db.transaction();
+        int changed = 0;
+        for (const auto &[id, record] : std::as_const(failed)) {
+            if (exec("UPDATE messages SET record = ? WHERE id = ?", {text(record), id}))
+                ++changed;
+        }
+        if (transaction && !db.commit())
+            return 0;
+        return changed;
+    }
+
 private:
     static QString text(const QJsonObject &object)
     {
