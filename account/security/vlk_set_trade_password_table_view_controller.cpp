@@ -123,9 +123,11 @@ void VLKSetTradePasswordTableViewController::confirmButton(QAbstractButton *)
             HudToast::showError(QString::fromUtf8(kRefusedText));
             return;
         }
-        kit::AlertView(QString::fromUtf8(account::kNoticeTitle), QString::fromUtf8(kRechargeOfferText), screen.data(),
-                       QStringLiteral("暂时不充"), {QString::fromUtf8(forms::kConfirmButton)})
-            .show();
+        kit::AlertView offer(QString::fromUtf8(account::kNoticeTitle), QString::fromUtf8(kRechargeOfferText),
+                             screen.data(), QStringLiteral("暂时不充"), {QString::fromUtf8(forms::kConfirmButton)});
+        // "暂时不充" leaves for the first screen: Esc leaves it alone.
+        offer.setCancelButtonActs(true);
+        offer.show();
     });
 }
 

@@ -81,6 +81,8 @@ bool AccountStepGate::check(GateSite site, kit::ViewController *screen, kit::Ale
     kit::AlertView alert(QString::fromUtf8(kAlertTitle), QString::fromUtf8(kAlertMessage), delegate,
                          QString::fromUtf8(views::kCancelButton), {QString::fromUtf8(kConfirmButton)});
     alert.setTag(kAlertTag);
+    // Where "取消" leaves the screen, Esc leaves it alone.
+    alert.setCancelButtonActs(copyAt(site).cancelPopsToRoot);
     alert.show();
     return false;
 }

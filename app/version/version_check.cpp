@@ -52,6 +52,8 @@ int showUpdateAlert(const AppUpdateDetail &detail, bool forced, kit::AlertViewDe
                          {QString::fromUtf8(kUpgradeButton)});
     alert.setTag(forced ? kForcedUpdateAlertTag : kOptionalUpdateAlertTag);
     alert.setMessageAlignment(Qt::AlignLeft);
+    // "退出" quits the program: Esc leaves it alone.
+    alert.setCancelButtonActs(forced);
     return alert.show();
 }
 

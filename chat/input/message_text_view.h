@@ -3,7 +3,8 @@
 // A change is first offered to `shouldChangeText` (the typed or pasted
 // text; return offers exactly "\n"), which may refuse it; focus gained by a
 // click, a tab or the program, and lost, are reported as the start and end
-// of editing (a window losing or regaining activation is neither).
+// of editing (a window losing or regaining activation is neither). Every
+// press of the mouse in it is reported too, also when it had the focus.
 
 #include <QTextEdit>
 #include <functional>
@@ -28,9 +29,11 @@ public:
 Q_SIGNALS:
     void editingBegan();
     void editingEnded();
+    void pressed();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;

@@ -15,6 +15,7 @@
 
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QScopedValueRollback>
 #include <QSysInfo>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
@@ -140,7 +141,14 @@ void DXMessageToolBar::setupSubviews()
         return textView_shouldChangeTextInRange_replacementText(m_inputTextView, text);
     };
     connect(m_inputTextView, &MessageTextView::editingBegan, this, [this] {
-        if (textViewShouldBeginEditing(m_inputTextView))
+        if (!m_focusingQuietly && textViewShouldBeginEditing(m_inputTextView))
+            textViewDidBeginEditing(m_inputTextView);
+    });
+    // A click in the input that already had the keys beside an open panel
+    // brings the keyboard all the same (one that takes the focus has done
+    // so through its focus-in).
+    connect(m_inputTextView, &MessageTextView::pressed, this, [this] {
+        if (m_activityButtomView && textViewShouldBeginEditing(m_inputTextView))
             textViewDidBeginEditing(m_inputTextView);
     });
     connect(m_inputTextView, &MessageTextView::editingEnded, this,
@@ -351,9 +359,8 @@ void DXMessageToolBar::buttonAction(BarButton *button)
             m_moreButton->setSelected(false);
             if (m_questionButton->isSelected())
                 m_questionButton->setSelected(false);
-            else
-                inputResignFirstResponder();
             willShowBottomView(m_faceView);
+            inputKeepsKeys();
         } else if (m_questionButton->isSelected()) {
             willShowBottomView(nullptr);
         } else {
@@ -365,9 +372,8 @@ void DXMessageToolBar::buttonAction(BarButton *button)
             m_faceButton->setSelected(false);
             if (m_questionButton->isSelected())
                 m_questionButton->setSelected(false);
-            else
-                inputResignFirstResponder();
             willShowBottomView(m_moreView);
+            inputKeepsKeys();
         } else {
             m_questionButton->setSelected(false);
             inputBecomeFirstResponder();
@@ -380,16 +386,25 @@ void DXMessageToolBar::buttonAction(BarButton *button)
 
 void DXMessageToolBar::inputBecomeFirstResponder()
 {
-    if (m_inputTextView->isVisible() && m_inputTextView->window()->isVisible()) {
+    if (!m_inputTextView->hasFocus() && m_inputTextView->isVisible() && m_inputTextView->window()->isVisible()) {
         // The focus-in runs the start of editing.
         m_inputTextView->setFocus(Qt::OtherFocusReason);
         if (m_inputTextView->hasFocus())
             return;
     }
-    // No focus to take (hidden input, hidden window): editing starts all
-    // the same, as the keyboard would come up for it.
+    // No focus to take (hidden input, hidden window), or the input kept it
+    // beside a panel: editing starts all the same, as the keyboard would
+    // come up for it.
     if (textViewShouldBeginEditing(m_inputTextView))
         textViewDidBeginEditing(m_inputTextView);
+}
+
+void DXMessageToolBar::inputKeepsKeys()
+{
+    if (m_inputTextView->hasFocus() || !m_inputTextView->isVisible())
+        return;
+    const QScopedValueRollback quiet(m_focusingQuietly, true);
+    m_inputTextView->setFocus(Qt::OtherFocusReason);
 }
 
 void DXMessageToolBar::inputResignFirstResponder()

@@ -21,7 +21,11 @@
 // height, and the text input's focus stands for the keyboard. Where the bar
 // raises the keyboard the input takes focus and an open panel closes as the
 // keyboard's arrival would close it (also in voice mode, with the input
-// hidden); where it dismisses it the input loses focus.
+// hidden). A panel opened from the strip leaves the keys with the input: it
+// keeps (or quietly takes) the focus, which starts no editing, so typing goes
+// on beside the panel, Enter sends and a chosen face joins the end of the
+// text while the panel stays open. A click in the input is the start of
+// editing that closes the panel, also when the input had the focus.
 
 #include "chat/core/em_im_helper.h"
 #include "chat/input/face_view.h"
@@ -171,6 +175,9 @@ private:
     // The input takes focus (as far as it can) and an open panel closes.
     void inputBecomeFirstResponder();
     void inputResignFirstResponder();
+    // The input takes the focus, when it is shown, without starting editing
+    // (the panel just opened stays).
+    void inputKeepsKeys();
     void keyboardArrived(double keyboardHeight);
     void sendInputText();
     void setBarHeight(double height);
@@ -196,6 +203,9 @@ private:
     // The hold now on the hold-to-talk button began without a microphone:
     // it records nothing and posts nothing.
     bool m_holdWithoutMicrophone = false;
+    // Set while inputKeepsKeys() moves the focus: its focus-in is no start
+    // of editing.
+    bool m_focusingQuietly = false;
 };
 
 } // namespace chat

@@ -1,6 +1,7 @@
 #include "chat/screen/chat_media_screens.h"
 
 #include "chat/screen/chat_media_plugin.h"
+#include "chat/side/closes_on_back_keys.h"
 #include "platform/kit/theme.h"
 
 #include <QFileDialog>
@@ -130,6 +131,8 @@ QWidget *MoviePlayerViewController::loadView()
     else
         layout->addStretch(1);
     connect(doneButton, &QPushButton::clicked, this, [this] { done(); });
+    // The back keys close it as "完成" does.
+    closesOnBackKeys(view, [this] { done(); });
     return view;
 }
 

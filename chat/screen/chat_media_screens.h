@@ -61,8 +61,8 @@ private:
     std::function<void()> m_cancelled;
 };
 
-// A video file played full screen, with "完成" to close it; a black screen
-// when the chat media plugin is missing.
+// A video file played full screen, with "完成" to close it (as Esc, Alt+Left
+// and the Back key do); a black screen when the chat media plugin is missing.
 class MoviePlayerViewController final : public kit::ViewController
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "chat/side/photo_browser.h"
 
 #include "chat/model/message_model.h"
+#include "chat/side/closes_on_back_keys.h"
 #include "platform/kit/label.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/theme.h"
@@ -228,6 +229,8 @@ void PhotoBrowser::viewDidLoad()
     navigationItem()->setRightBarButtonItem(kit::BarButtonItem::withTitle(
         QStringLiteral("完成"), [this] { dismissViewControllerAnimated_completion(true); },
         kit::BarButtonItem::Style::Done));
+    // The back keys close it as "完成" does, with its bars hidden too.
+    closesOnBackKeys(root, [this] { dismissViewControllerAnimated_completion(true); });
 
     // Children follow the view's size.
     class Layout final : public QObject

@@ -5,8 +5,9 @@
 // else nothing) and the arrows. The picture starts zoomed to fill when its
 // shape is close to the screen's, else to fit; a double click zooms in 2.5
 // times at the point (and back), the wheel zooms, a drag pans a zoomed
-// picture, a single click shows or hides the bars. Pictures by URL come from
-// a file or through the image loader; until one arrives a spinner shows.
+// picture, a single click shows or hides the bars. Esc, Alt+Left and the
+// Back key close it as "完成" does. Pictures by URL come from a file or
+// through the image loader; until one arrives a spinner shows.
 
 #include "platform/kit/view_controller.h"
 

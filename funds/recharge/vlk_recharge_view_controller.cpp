@@ -562,6 +562,9 @@ void VLKRechargeViewController::paymentEnd_withResult(int resultCode, const QVar
                          succeeded ? QStringLiteral("充值记录") : QString::fromUtf8(kAcknowledgeButton),
                          succeeded ? QStringList{QString::fromUtf8(kConfirmButton)} : QStringList{});
     alert.setTag(kPaymentResultAlertTag);
+    // A success's cancel button opens the recharge records: Esc leaves it
+    // alone.
+    alert.setCancelButtonActs(succeeded);
     alert.show();
 }
 

@@ -343,6 +343,8 @@ void VLKWithdrawViewController::withdrawReply(const QJsonValue &value)
         kit::AlertView done(QString::fromUtf8(kNoticeTitle), QString::fromUtf8(kWithdrawSubmittedText), this,
                             QString::fromUtf8(kWithdrawRecordsFrom), {QString::fromUtf8(kConfirmButton)});
         done.setTag(kWithdrawSubmittedAlertTag);
+        // Its cancel button opens the withdrawal records: Esc leaves it alone.
+        done.setCancelButtonActs(true);
         done.show();
         return;
     }

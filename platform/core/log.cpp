@@ -15,6 +15,8 @@ void applyDebugSetting()
 {
     if (qEnvironmentVariable("VLK_DEBUG") == QLatin1String("1"))
         QLoggingCategory::setFilterRules(QStringLiteral("vlk.debug=true\nvlk.*.debug=true"));
+    else
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\njs.info=false\njs.warning=false"));
 }
 
 } // namespace platform

@@ -41,10 +41,10 @@ public:
         box->setParent(this);
     }
 
-    void answerKeys(std::function<void(int button)> press, int cancelIndex, int defaultIndex)
+    void answerKeys(std::function<void(int button)> press, int escapeIndex, int defaultIndex)
     {
         m_press = std::move(press);
-        m_cancel = cancelIndex;
+        m_escape = escapeIndex;
         m_default = defaultIndex;
     }
 
@@ -59,7 +59,6 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override
     {
-        int button = -1;
         // A button Tab reached answers Enter itself.
         if (QAbstractButton *focused = focusedButton(); focused && isEnterKey(event) && isAncestorOf(focused)) {
             event->accept();
@@ -67,13 +66,17 @@ protected:
                 focused->click();
             return;
         }
-        // A held key answers one alert, not every alert stacked below it.
-        if (!event->isAutoRepeat()) {
-            if (event->key() == Qt::Key_Escape)
-                button = m_cancel;
-            else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-                button = m_default;
+        // A held key answers one alert, not every alert stacked below it. An
+        // Esc that presses nothing (the alert's cancel acts) stays with the
+        // alert all the same.
+        if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            if (!event->isAutoRepeat() && m_escape >= 0 && m_press)
+                m_press(m_escape);
+            return;
         }
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        const int button = enter && !event->isAutoRepeat() ? m_default : -1;
         if (button < 0 || !m_press) {
             QWidget::keyPressEvent(event);
             return;
@@ -116,7 +119,7 @@ private:
     QWidget *m_buttons;
     bool m_actionSheet;
     std::function<void(int)> m_press;
-    int m_cancel = -1;
+    int m_escape = -1;
     int m_default = -1;
 };
 
@@ -163,6 +166,7 @@ int AlertView::show() const
     shown.messageAlignment = m_alignment;
     shown.buttonTitles = buttonTitles();
     shown.cancelIndex = cancelButtonIndex();
+    shown.escapeIndex = m_cancelActs ? -1 : shown.cancelIndex;
     shown.defaultIndex = defaultButton(int(shown.buttonTitles.size()), shown.cancelIndex);
     QList<std::function<void()>> answers;
     const bool weak = !m_delegateObject.isNull();
@@ -208,6 +212,7 @@ int AlertController::present() const
         shown.buttonTitles.append(action.title);
         answers.append(action.handler);
     }
+    shown.escapeIndex = m_cancelActs ? -1 : shown.cancelIndex;
     shown.defaultIndex = defaultButton(int(shown.buttonTitles.size()), shown.cancelIndex, destructive);
     return AlertPresenter::instance().show(shown, answers);
 }
@@ -370,7 +375,7 @@ QWidget *AlertPresenter::makeWidget(const ShownAlert &alert, QWidget *hostWidget
     auto *overlay = new AlertOverlay(box, title, messageArea, buttonRow, alert.actionSheet);
     overlay->setProperty("alertId", alert.id);
     const int id = alert.id;
-    overlay->answerKeys([this, id](int button) { pressButton(id, button); }, alert.cancelIndex, alert.defaultIndex);
+    overlay->answerKeys([this, id](int button) { pressButton(id, button); }, alert.escapeIndex, alert.defaultIndex);
     // Made to cover the window, the overlay lays its box out.
     host->addAlertOverlay(overlay);
     overlay->setFocus();

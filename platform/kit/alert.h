@@ -12,7 +12,11 @@
 // AlertController: no tag; one handler per action, in the order added.
 //
 // As in any desktop dialog, Esc presses the cancel button of the topmost
-// alert and Enter its default button (see ShownAlert).
+// alert and Enter its default button (see ShownAlert). Where the cancel
+// button does more than close the alert (opens a screen, leaves one, quits),
+// the alert says so (setCancelButtonActs / setCancelActionActs): Esc then
+// presses nothing and the alert stays until a button is chosen; Enter is the
+// same either way.
 
 #include <QList>
 #include <QObject>
@@ -49,6 +53,9 @@ public:
     void setMessageAlignment(Qt::Alignment alignment) { m_alignment = alignment; }
     [[nodiscard]] QString cancelButtonTitle() const { return m_cancel; }
     [[nodiscard]] int cancelButtonIndex() const { return m_cancel.isNull() ? -1 : 0; }
+    // The cancel button does something of its own: Esc leaves it alone.
+    void setCancelButtonActs(bool acts) { m_cancelActs = acts; }
+    [[nodiscard]] bool cancelButtonActs() const { return m_cancelActs; }
     [[nodiscard]] QStringList buttonTitles() const;
     [[nodiscard]] int numberOfButtons() const { return int(buttonTitles().size()); }
     [[nodiscard]] QString buttonTitleAtIndex(int index) const;
@@ -65,6 +72,7 @@ private:
     QStringList m_others;
     int m_tag = 0;
     Qt::Alignment m_alignment = Qt::AlignHCenter;
+    bool m_cancelActs = false;
 };
 
 enum class AlertActionStyle { Default, Cancel, Destructive };
@@ -92,6 +100,9 @@ public:
     [[nodiscard]] QString title() const { return m_title; }
     [[nodiscard]] QString message() const { return m_message; }
     [[nodiscard]] Style preferredStyle() const { return m_style; }
+    // The cancel action does something of its own: Esc leaves it alone.
+    void setCancelActionActs(bool acts) { m_cancelActs = acts; }
+    [[nodiscard]] bool cancelActionActs() const { return m_cancelActs; }
 
     // Shows it (over the key window); returns its presenter id.
     int present() const;
@@ -101,6 +112,7 @@ private:
     QString m_message;
     Style m_style = Style::Alert;
     QList<AlertAction> m_actions;
+    bool m_cancelActs = false;
 };
 
 // One alert on screen as the presenter keeps it.
@@ -113,9 +125,12 @@ struct ShownAlert
     Qt::Alignment messageAlignment = Qt::AlignHCenter;
     QStringList buttonTitles;
     bool actionSheet = false;
-    // What Esc and Enter press (-1: nothing): the cancel button, and the
-    // first button that neither cancels nor destroys (else the cancel one).
+    // The cancel button (-1: none).
     int cancelIndex = -1;
+    // What Esc and Enter press (-1: nothing): the cancel button unless the
+    // alert said it acts, and the first button that neither cancels nor
+    // destroys (else the cancel one).
+    int escapeIndex = -1;
     int defaultIndex = -1;
 };
 

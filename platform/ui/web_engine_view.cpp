@@ -4,6 +4,7 @@
 #include "platform/ui/web_engine_plugin.h"
 
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -15,6 +16,42 @@ namespace {
 
 LazyPlugin<WebEnginePlugin> engine({kWebEnginePluginVariable, "vlk_webengine", "web engine plugin",
                                     "Web pages cannot be shown"});
+
+// What Qt WebEngine writes in the default category as it starts, which no
+// logging rule can single out.
+constexpr const char *kEngineStartLines[] = {
+    "Sandboxing disabled by user.",
+    "WebEngineContext used before QtWebEngineCore::initialize()",
+    "No suitable graphics backend found",
+};
+
+QtMessageHandler previousHandler = nullptr;
+
+void dropEngineStartLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if ((type == QtInfoMsg || type == QtWarningMsg) && qstrcmp(context.category, "default") == 0) {
+        for (const char *line : kEngineStartLines) {
+            if (message.startsWith(QLatin1String(line)))
+                return;
+        }
+    }
+    previousHandler(type, context, message);
+}
+
+// Unless $VLK_DEBUG=1, the engine starts quietly: Chromium logs only what
+// ends it (a --log-level of the user's own in $QTWEBENGINE_CHROMIUM_FLAGS
+// stays), and Qt WebEngine's start-up lines are left out. Its report in
+// "qt.webenginecontext" is off by the logging rules (applyDebugSetting).
+void quietEngineStart()
+{
+    static bool done = false;
+    if (std::exchange(done, true) || qEnvironmentVariable("VLK_DEBUG") == QLatin1String("1"))
+        return;
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--log-level"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --log-level=3").trimmed());
+    previousHandler = qInstallMessageHandler(dropEngineStartLines);
+}
 
 } // namespace
 
@@ -32,6 +69,7 @@ WebEngineView::WebEngineView(QWidget *parent) : WebView(parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    quietEngineStart();
     WebEnginePlugin *plugin = webEnginePlugin();
     if (!plugin) {
         m_notice = new QLabel(QString::fromUtf8(kWebEngineUnavailableText), this);

@@ -8,6 +8,10 @@
 //
 // The application calls installWebEngineViews() once after creating its
 // QApplication (which needs Qt::AA_ShareOpenGLContexts set before it is made).
+//
+// The engine starts quietly unless $VLK_DEBUG=1: Chromium's own log is down
+// to fatal errors (unless $QTWEBENGINE_CHROMIUM_FLAGS names a --log-level)
+// and Qt WebEngine's start-up lines are not written.
 
 #include "platform/ui/web_view.h"
 

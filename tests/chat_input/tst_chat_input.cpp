@@ -441,16 +441,19 @@ void TestChatInput::panelsAndHeights()
     QCOMPARE(s.bottom(), bottom);
 }
 
-// A click into the input while a panel is open brings the keyboard, which
-// takes the panel's place.
+// A panel leaves the keys with the input, which starts no editing; a click
+// into the input while a panel is open brings the keyboard, which takes the
+// panel's place.
 void TestChatInput::focusClosesPanel()
 {
     Screen s;
     DXMessageToolBar *bar = s.bar;
+    s.host.calls.clear();
     bar->buttonAction(bar->faceButton());
     QCOMPARE(bar->height(), 246);
-    QVERIFY(!bar->inputTextView()->hasFocus());
-    s.host.calls.clear();
+    QVERIFY(bar->inputTextView()->hasFocus());
+    QVERIFY(s.host.calls.isEmpty());
+    QVERIFY(bar->faceButton()->isSelected());
 
     QTest::mouseClick(bar->inputTextView()->viewport(), Qt::LeftButton);
     QVERIFY(bar->inputTextView()->hasFocus());
@@ -461,13 +464,14 @@ void TestChatInput::focusClosesPanel()
     QCOMPARE(s.host.calls, (QStringList{u"willBeginEditing"_s, u"didBeginEditing"_s}));
     QCOMPARE(s.host.heights.last(), 46.0);
 
-    // The face button again: the keyboard goes, the panel comes; once more
-    // and the keyboard is back.
+    // The face button again: the panel comes, the input keeps the keys;
+    // once more and the keyboard is back in the panel's place.
     bar->buttonAction(bar->faceButton());
-    QVERIFY(!bar->inputTextView()->hasFocus());
+    QVERIFY(bar->inputTextView()->hasFocus());
     QCOMPARE(bar->height(), 246);
     bar->buttonAction(bar->faceButton());
     QVERIFY(bar->inputTextView()->hasFocus());
+    QVERIFY(!bar->faceButton()->isSelected());
     QCOMPARE(bar->height(), 46);
 }
 

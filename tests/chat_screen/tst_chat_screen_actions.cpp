@@ -7,6 +7,7 @@
 #include "chat/screen/chat_media_screens.h"
 #include "chat/model/chat_message_ext_keys.h"
 #include "chat/side/message_read_manager.h"
+#include "chat/side/photo_browser.h"
 #include "chat/side/location_view_controller.h"
 #include "chat/voice/device_manager.h"
 #include "chat/voice/voice_converter.h"
@@ -275,6 +276,64 @@ private Q_SLOTS:
         QVERIFY(!phone.nav->presentedViewController());
         // Coming back leaves the list where it was, once.
         QVERIFY(screen->isScrollToBottom());
+    }
+
+    void viewersCloseOnTheBackKeys_data()
+    {
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("picture, Esc") << false << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("picture, Alt+Left") << false << int(Qt::Key_Left) << int(Qt::AltModifier);
+        QTest::newRow("video, Esc") << true << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("video, Alt+Left") << true << int(Qt::Key_Left) << int(Qt::AltModifier);
+    }
+    // The picture viewer and the movie player close on Esc and Alt+Left as
+    // on their "完成", also with the picture's bars hidden; the chat under
+    // them stays.
+    void viewersCloseOnTheBackKeys()
+    {
+        QFETCH(bool, video);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        FakeChatMedia media;
+        chat::setChatMediaPlugin(&media);
+        chat::MessageReadManager::resetForTests();
+        const auto restore = qScopeGuard([] {
+            chat::setChatMediaPlugin(nullptr);
+            chat::MessageReadManager::resetForTests();
+        });
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        const MessageModelPtr model =
+            video ? receive(phone, screen, platform::kImBodyVideo, "MJPG-AVI", u"v.avi"_s)
+                  : receive(phone, screen, platform::kImBodyImage, pngBytes(), u"p.png"_s);
+        QVERIFY(model);
+        if (video) {
+            screen->chatVideoCellPressed(model);
+        } else {
+            QVERIFY(phone.waitFor([&] { return !model->thumbnailImage().isNull(); }));
+            screen->chatImageCellBubblePressed(model);
+        }
+        QVERIFY(phone.waitIdle());
+        kit::ViewController *viewer = phone.nav->presentedViewController();
+        QVERIFY(viewer);
+        if (video) {
+            QVERIFY(qobject_cast<chat::MoviePlayerViewController *>(viewer));
+        } else {
+            QCOMPARE(viewer, chat::MessageReadManager::defaultManager()->photoNavigationController());
+            // A click on the picture hides the bars; the keys still close it.
+            chat::PhotoBrowser *browser = chat::MessageReadManager::defaultManager()->photoBrowser();
+            QVERIFY(kit::test::clickThroughWindow(browser->imageView()));
+            phone.clock().advance(500);
+            phone.settle();
+            QVERIFY(browser->controlsHidden());
+        }
+
+        kit::test::keyThroughWindow(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        phone.settle();
+        QVERIFY(!phone.nav->presentedViewController());
+        QCOMPARE(phone.nav->topViewController(), screen);
     }
 };
 

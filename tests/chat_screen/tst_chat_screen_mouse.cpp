@@ -15,6 +15,7 @@
 #include "chat/input/face_view.h"
 #include "chat/input/message_text_view.h"
 #include "chat/input/message_tool_bar.h"
+#include "chat/model/emoji.h"
 #include "chat/rows/em_chat_base_bubble_view.h"
 #include "chat/rows/em_chat_view_cell.h"
 #include "chat/screen/chat_media_screens.h"
@@ -129,6 +130,56 @@ private Q_SLOTS:
         QCOMPARE(sentTexts(m_chat.service()).size(), 1);
         QCOMPARE(rowTexts(screen).last(), expected);
         QCOMPARE(bar->activityButtomView(), bar->faceView());
+    }
+
+    // With the face panel open the input keeps the keys: a face joins the
+    // end of the text, typing goes on, Enter sends it all once, and the
+    // panel stays; a click in the input closes it.
+    void typingGoesOnBesideTheFacePanel()
+    {
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        chat::DXMessageToolBar *bar = screen->chatToolBar();
+        chat::MessageTextView *input = bar->inputTextView();
+        QVERIFY(kit::test::clickThroughWindow(input));
+        kit::test::typeThroughWindow(u"a"_s);
+        QVERIFY(kit::test::clickThroughWindow(bar->faceButton()));
+        QCOMPARE(bar->activityButtomView(), bar->faceView());
+        chat::FacialView *grid = bar->faceView()->facialView();
+        QVERIFY(clickCentreOf(grid->faceFrame(3), grid));
+        const QString face = grid->faces().at(3);
+        kit::test::typeThroughWindow(u"ok"_s);
+        QCOMPARE(input->text(), u"a"_s + face + u"ok"_s);
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        QVERIFY(phone.waitIdle());
+        // The face travels as its text code.
+        QCOMPARE(sentTexts(m_chat.service()),
+                 QStringList{ConvertToCommonEmoticonsHelper::convertToCommonEmoticons(u"a"_s + face + u"ok"_s)});
+        QCOMPARE(rowTexts(screen).last(), u"a"_s + face + u"ok"_s);
+        QCOMPARE(input->text(), QString());
+        QCOMPARE(bar->activityButtomView(), bar->faceView());
+        QVERIFY(bar->faceView()->isVisible());
+        QVERIFY(bar->faceButton()->isSelected());
+
+        // Opened from an input that had no focus, the panel gives it the keys.
+        QVERIFY(kit::test::clickThroughWindow(bar->faceButton()));
+        bar->endEditing(true);
+        QVERIFY(!input->hasFocus());
+        QVERIFY(kit::test::clickThroughWindow(bar->faceButton()));
+        QVERIFY(clickCentreOf(grid->faceFrame(0), grid));
+        kit::test::typeThroughWindow(u"ok"_s);
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        QVERIFY(phone.waitIdle());
+        QCOMPARE(rowTexts(screen).last(), grid->faces().at(0) + u"ok"_s);
+        QCOMPARE(sentTexts(m_chat.service()).size(), 2);
+        QCOMPARE(bar->activityButtomView(), bar->faceView());
+
+        // A click in the input that has the keys closes the panel.
+        QVERIFY(kit::test::clickThroughWindow(input));
+        QVERIFY(!bar->activityButtomView());
+        QVERIFY(!bar->faceView()->isVisible());
+        QVERIFY(!bar->faceButton()->isSelected());
+        QVERIFY(input->hasFocus());
     }
 
     void moreEntries_data()

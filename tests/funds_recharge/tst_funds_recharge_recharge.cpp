@@ -346,6 +346,12 @@ private Q_SLOTS:
         QCOMPARE(lastRecharge(phone).value("payment_status").toString(), QStringLiteral("1"));
         QCOMPARE(lastRecharge(phone).value("recharge_money").toString(), QStringLiteral("100.00"));
 
+        // Esc leaves the alert alone: its cancel button opens the records.
+        kit::test::keyThroughWindow(Qt::Key_Escape);
+        QVERIFY(settle(phone));
+        QVERIFY(kit::test::alertWithTag(funds::kPaymentResultAlertTag));
+        QCOMPARE(topOfAccountTab(phone), screen);
+
         // "充值记录" opens the recharge records.
         QVERIFY(kit::test::pressAlertButton(funds::kPaymentResultAlertTag, 0));
         kit::ViewController *records = topOfAccountTab(phone);
@@ -779,6 +785,11 @@ private Q_SLOTS:
         QVERIFY(settle(phone));
         QCOMPARE(alertTexts(), QStringList{QStringLiteral("结果|支付取消")});
         QVERIFY(requests(phone, "paygate/card/pay").isEmpty());
+        // Its one button only closes it: Esc presses it, the screen stays.
+        kit::test::keyThroughWindow(Qt::Key_Escape);
+        QVERIFY(settle(phone));
+        QVERIFY(alertTexts().isEmpty());
+        QCOMPARE(topOfAccountTab(phone), screen);
     }
 };
 

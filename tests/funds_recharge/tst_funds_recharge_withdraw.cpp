@@ -246,6 +246,11 @@ private Q_SLOTS:
         QCOMPARE(alert->title + QLatin1Char('|') + alert->message, QStringLiteral("提示|提现申请已提交成功，是否去投资列表？"));
         QCOMPARE(alert->buttonTitles, (QStringList{QStringLiteral("提现记录"), QStringLiteral("确定")}));
         QVERIFY(screen->comitButton()->isEnabled());
+        // Esc leaves the alert alone: its cancel button opens the records.
+        kit::test::keyThroughWindow(Qt::Key_Escape);
+        QVERIFY(settle(phone));
+        QVERIFY(kit::test::alertWithTag(funds::kWithdrawSubmittedAlertTag));
+        QCOMPARE(topOfAccountTab(phone), screen);
 
         QVERIFY(kit::test::pressAlertButton(funds::kWithdrawSubmittedAlertTag, 0));
         kit::ViewController *records = topOfAccountTab(phone);

@@ -198,6 +198,61 @@ private Q_SLOTS:
         QCOMPARE(stack.top(), QStringLiteral("root"));
     }
 
+    // An alert whose cancel button acts (opens or leaves a screen) says so:
+    // Esc then presses nothing and goes no further, the alert stays; Enter
+    // still presses its default button. Cancel index stays where it is.
+    void escapeLeavesAnAlertWhoseCancelActs()
+    {
+        test::KitFixture fixture;
+        Stack stack(fixture.window());
+        stack.push(QStringLiteral("first"));
+        QStringList ran;
+        struct Delegate final : AlertViewDelegate
+        {
+            QStringList *ran;
+            void alertView_clickedButtonAtIndex(const AlertView &, int buttonIndex) override
+            {
+                ran->append(QString::number(buttonIndex));
+            }
+        } delegate;
+        delegate.ran = &ran;
+        AlertView view(QStringLiteral("结果"), QStringLiteral("成功"), &delegate, QStringLiteral("记录"),
+                       {QStringLiteral("确定")});
+        view.setCancelButtonActs(true);
+        view.show();
+        QCOMPARE(test::topAlert()->cancelIndex, 0);
+        QCOMPARE(test::topAlert()->escapeIndex, -1);
+        test::keyThroughWindow(Qt::Key_Escape);
+        QVERIFY(ran.isEmpty());
+        QCOMPARE(test::alerts().size(), 1);
+        QCOMPARE(stack.top(), QStringLiteral("first"));
+        test::keyThroughWindow(Qt::Key_Return);
+        QCOMPARE(ran, QStringList{"1"});
+
+        auto controller = AlertController::alertControllerWithTitle_message_preferredStyle(QStringLiteral("提示"),
+                                                                                           QString());
+        controller.addAction(AlertAction::actionWithTitle_style_handler(QStringLiteral("查看"), AlertActionStyle::Cancel,
+                                                                       [&] { ran << "look"; }));
+        controller.addAction(AlertAction::actionWithTitle_style_handler(QStringLiteral("确定"), AlertActionStyle::Default,
+                                                                       [&] { ran << "ok"; }));
+        controller.setCancelActionActs(true);
+        controller.present();
+        test::keyThroughWindow(Qt::Key_Escape);
+        QCOMPARE(test::alerts().size(), 1);
+        QCOMPARE(stack.top(), QStringLiteral("first"));
+        test::keyThroughWindow(Qt::Key_Return);
+        QCOMPARE(ran, QStringList({"1", "ok"}));
+
+        // Unmarked, the same alert's Esc presses its cancel button.
+        view.setCancelButtonActs(false);
+        view.show();
+        QCOMPARE(test::topAlert()->escapeIndex, 0);
+        test::keyThroughWindow(Qt::Key_Escape);
+        QCOMPARE(ran, QStringList({"1", "ok", "0"}));
+        QVERIFY(test::alerts().isEmpty());
+        QCOMPARE(stack.top(), QStringLiteral("first"));
+    }
+
     // Enter in a field presses the default button once per press, only
     // where a click could reach it; a focused push button answers Enter
     // itself.
