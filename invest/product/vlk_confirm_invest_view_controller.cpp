@@ -1,6 +1,7 @@
 #include "invest/product/vlk_confirm_invest_view_controller.h"
 
 #include "app/shell/hud_toast.h"
+#include "app/shell/shell_names.h"
 #include "app/views/table_view_controller.h"
 #include "invest/product/achieve_view_controller.h"
 #include "invest/product/detail_get_pay_view_controller.h"
@@ -309,4 +310,11 @@ void VLKConfirmInvestViewController::confirm()
 {
     if (alertBackgroundButton)
         alertBackgroundButton->deleteLater();
+}
+
+void VLKConfirmInvestViewController::backItemHit()
+{
+    if (kit::NavigationController *navigation = navigationController())
+        navigation->popToRootViewControllerAnimated(false);
+    platform::NotificationCenter::defaultCenter().post(QString::fromUtf8(shell::kGoProductListNotification));
 }

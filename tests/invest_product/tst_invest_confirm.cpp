@@ -439,6 +439,22 @@ private Q_SLOTS:
         QCOMPARE(phone.toasts(), QStringList{"产品已满标"});
     }
 
+    // The back operation, which nothing on the screen calls: the home stack
+    // back at its root, without animation, and the product list tab shown.
+    void backItemHitGoesToTheProductList()
+    {
+        InvestPhone phone;
+        VLKConfirmInvestViewController *confirmation = openConfirmation(phone, QStringLiteral("300"));
+        QVERIFY(confirmation && phone.top() == confirmation);
+        QVERIFY(phone.home()->viewControllers().size() > 1);
+        phone.phone.fx.clearPosted();
+        confirmation->backItemHit();
+        QCOMPARE(phone.home()->viewControllers().size(), 1);
+        QCOMPARE(phone.phone.root()->selectedIndex(), 1);
+        QCOMPARE(phone.phone.fx.postedCount(QStringLiteral("先去逛逛")), 1);
+        phone.settle();
+    }
+
     // The result page: the dates as given, the advert at a third of its
     // picture's height, "确定" back to the root of the same tab, the bar's
     // back area to the product list tab, a fresh advert at each appearance.
