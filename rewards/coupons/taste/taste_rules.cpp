@@ -10,14 +10,16 @@
 #include <QTimeZone>
 #include <cmath>
 
-TasteHeaderInformation TasteHeaderInformation::fromJson(const QJsonObject &content)
+std::span<const ReplyField<TasteHeaderInformation>> TasteHeaderInformation::fields()
 {
-    TasteHeaderInformation header;
-    header.total = content.value(QLatin1StringView("total"));
-    header.avaliable_money = content.value(QLatin1StringView("avaliable_money"));
-    header.getted_interest = content.value(QLatin1StringView("getted_interest"));
-    header.will_interest = content.value(QLatin1StringView("will_interest"));
-    return header;
+    using H = TasteHeaderInformation;
+    static constexpr ReplyField<H> kFields[] = {
+        {"total", &H::total},
+        {"avaliable_money", &H::avaliable_money},
+        {"getted_interest", &H::getted_interest},
+        {"will_interest", &H::will_interest},
+    };
+    return kFields;
 }
 
 std::span<const ReplyField<TasteCashListInformation>> TasteCashListInformation::fields()
