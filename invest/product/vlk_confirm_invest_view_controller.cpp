@@ -11,6 +11,7 @@
 #include "platform/core/format.h"
 #include "platform/core/log.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/sent_text.h"
 #include "platform/core/settings_store.h"
 #include "platform/core/values.h"
 #include "platform/kit/alert.h"
@@ -163,7 +164,7 @@ platform::TableViewCell *VLKConfirmInvestViewController::tableView_cellForRowAtI
         break;
     case 1:
         title = QStringLiteral("红包/代金券");
-        value = platform::amountText(QStringLiteral("%@元"), moneys0);
+        value = platform::format(QStringLiteral("%@元"), platform::asSentText(moneys0, QStringLiteral("0")));
         break;
     case 2:
         title = QStringLiteral("投资总额");
@@ -171,11 +172,11 @@ platform::TableViewCell *VLKConfirmInvestViewController::tableView_cellForRowAtI
         break;
     case 10:
         title = QStringLiteral("起息日期");
-        value = platform::textValue(store.first_day());
+        value = platform::asSentText(store.first_day(), QString());
         break;
     case 11:
         title = QStringLiteral("结息日期");
-        value = platform::textValue(store.last_day());
+        value = platform::asSentText(store.last_day(), QString());
         break;
     case 12:
         title = QStringLiteral("可获收益");
