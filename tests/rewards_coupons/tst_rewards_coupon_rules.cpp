@@ -2,8 +2,8 @@
 // selection and its choice, the red-packet amount, the item buttons, the
 // header's scrolling and the usage rows.
 
-#include "rewards/coupons/picker/coupon_rules.h"
 #include "platform/core/values.h"
+#include "rewards/coupons/picker/coupon_rules.h"
 #include "rewards/coupons/taste/taste_rules.h"
 #include "tests/support/voucher_cap_cases.h"
 
@@ -306,6 +306,35 @@ private Q_SLOTS:
         QCOMPARE(summaryFields(TasteHeaderInformation::fromJson(dic)), newSummary);
         QCOMPARE(itemFields(TasteCashListInformation::newsWithDictionary(dic)), newItem);
         QCOMPARE(itemFields(TasteCashListInformation::fromJson(dic)), newItem);
+    }
+
+    void usageAmountAndDayAsSent_data()
+    {
+        QTest::addColumn<QJsonValue>("sent");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("grouped digits") << QJsonValue(QStringLiteral("+1,000.00")) << "+1,000.00";
+        QTest::newRow("a day") << QJsonValue(QStringLiteral("03-09")) << "03-09";
+        QTest::newRow("a number") << QJsonValue(3000) << "3000";
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << "";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "";
+        QTest::newRow("nan") << QJsonValue(QStringLiteral("nan")) << "";
+        QTest::newRow("(null)") << QJsonValue(QStringLiteral("(null)")) << "";
+    }
+
+    // A movement's amount and day shown as sent; nothing for one no screen
+    // may show.
+    void usageAmountAndDayAsSent()
+    {
+        QFETCH(QJsonValue, sent);
+        QFETCH(QString, shown);
+        QJsonObject element{{"title", "注册体验金"}, {"img_url", "1"}, {"time", "1457488800"}};
+        if (!sent.isUndefined()) {
+            element.insert(QStringLiteral("amount"), sent);
+            element.insert(QStringLiteral("date"), sent);
+        }
+        const ExperienceUsedRow row = ExperienceUsedRow::of(ExperienceCashUsedInfoModel::fromJson(element));
+        QCOMPARE(row.changeCashCount, shown);
+        QCOMPARE(row.dayLabel, shown);
     }
 
     // 02:00 UTC on 9 March 2016 is 10:00 in UTC+8 whatever the device's
