@@ -278,6 +278,27 @@ private Q_SLOTS:
         QTest::newRow("pressed") << 0;
         QTest::newRow("held down") << 8;
     }
+    // The password and code fields' edit actions write the text back into
+    // their own field: typing in the middle keeps its place, and the field
+    // holds what the action was given.
+    void passwordAndCodeEditsStayAsTyped()
+    {
+        AppFixture phone;
+        VLKLoginTableViewController *screen = openSignIn(phone);
+        QVERIFY(screen);
+        QVERIFY(kit::test::clickThroughWindow(screen->userPasswordTextField()));
+        kit::test::typeThroughWindow(QStringLiteral("abc123"));
+        kit::test::keyThroughWindow(Qt::Key_Left);
+        kit::test::keyThroughWindow(Qt::Key_Left);
+        kit::test::typeThroughWindow(QStringLiteral("X"));
+        QCOMPARE(screen->userPasswordTextField()->text(), QStringLiteral("abc1X23"));
+        screen->userPasswordTextView(QStringLiteral("other"));
+        QCOMPARE(screen->userPasswordTextField()->text(), QStringLiteral("other"));
+        screen->identifyCodeTextField(QStringLiteral("123456"));
+        QCOMPARE(screen->identifyCodeTextField()->text(), QStringLiteral("123456"));
+        QVERIFY(phone.fx.server().requestsTo(QStringLiteral("Sso/doLogin")).isEmpty());
+    }
+
     void enterSignsInOnce()
     {
         QFETCH(int, repeats);
