@@ -77,6 +77,9 @@ public:
     // opened (made when new) in the shared messaging client and marked read.
     ChatViewController(const QString &chatter, qint64 type);
     [[nodiscard]] static ChatViewController *initWithChatter_type(const QString &chatter, qint64 type);
+    // The same screen marked as a group's (or not), in queue 0; no screen
+    // opens one.
+    [[nodiscard]] static ChatViewController *initWithChatter_isGroup(const QString &chatter, bool isGroup);
     ~ChatViewController() override;
 
     [[nodiscard]] QString className() const override { return QStringLiteral("ChatViewController"); }
