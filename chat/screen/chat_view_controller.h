@@ -184,6 +184,11 @@ public:
     // location screen.
     void moreViewPhotoAction(chat::DXChatBarMoreView *moreView) override;
     void moreViewTakePicAction(chat::DXChatBarMoreView *moreView) override;
+    // The picker's answers: a picked picture (its file, or the picture the
+    // picker decoded) goes out at full size, one that does not decode shows
+    // "message.imageFail"; a cancel sends nothing. The picker closes itself.
+    void imagePickerController_didFinishPickingMediaWithInfo(const QString &path, const QImage &image);
+    void imagePickerControllerDidCancel();
     void moreViewLocationAction(chat::DXChatBarMoreView *moreView) override;
 
     // platform::TableViewDataSource / TableViewDelegate (chat_view_rows.cpp)
