@@ -801,6 +801,19 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QStringLiteral("62220212345 6").remove(u' '));
         field->insert(QStringLiteral("78-90"));
         QCOMPARE(field->text(), QStringLiteral("622202123456"));
+
+        // The delegate's answers: 12 + 8 fits, 12 + 9 does not unless it
+        // replaces one; deleting always; the other fields take anything;
+        // Return is always taken.
+        QVERIFY(form->textField_shouldChangeCharactersInRange_replacementString(field, 12, 0, QString(8, u'1')));
+        QVERIFY(!form->textField_shouldChangeCharactersInRange_replacementString(field, 12, 0, QString(9, u'1')));
+        QVERIFY(form->textField_shouldChangeCharactersInRange_replacementString(field, 11, 1, QString(9, u'1')));
+        field->setText(QString(20, u'6'));
+        QVERIFY(form->textField_shouldChangeCharactersInRange_replacementString(field, 0, 20, QString()));
+        QVERIFY(form->textField_shouldChangeCharactersInRange_replacementString(form->subBankTextField(), 0, 0,
+                                                                                  QString(40, u'x')));
+        for (QLineEdit *each : {field, form->subBankTextField(), form->checkPhoneNumberTextField()})
+            QVERIFY(form->textFieldShouldReturn(each));
     }
 
     // The code request: a refusal makes the button usable at once, an
