@@ -801,7 +801,8 @@ private Q_SLOTS:
     }
 
     // WeChat for 0, QQ for 1, nothing else; the start button's sender goes;
-    // the advert's copy of the first tab's first screen is a new home page.
+    // the advert's copy of the first tab's first screen is a new home page;
+    // the deck's swipe acts together with any other recogniser.
     void leftOverOperations()
     {
         AppFixture phone;
@@ -822,6 +823,8 @@ private Q_SLOTS:
         kit::ViewController *first = advert.getViewController();
         QVERIFY(qobject_cast<VLKMainPageTableViewController *>(first));
         QVERIFY(first != shown);
+        QVERIFY(shown->gestureRecognizer_shouldRecognizeSimultaneouslyWithGestureRecognizer(shown->container,
+                                                                                           shown->tableView()));
     }
 
     void termsAsSent_data()
