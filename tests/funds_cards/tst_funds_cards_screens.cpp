@@ -231,6 +231,7 @@ private Q_SLOTS:
         QVERIFY(recordRow(screen, 0).value(2).contains(QStringLiteral("\n   ")));
         const double rowHeight = screen->tableView()->rectForRowAtIndexPath({0, 0}).height();
         QVERIFY(qAbs(rowHeight - screen->tableView()->height() / 8.0) <= 1);
+        QCOMPARE(screen->tableView_estimatedHeightForRowAtIndexPath(screen->tableView(), {0, 0}), 44.0);
         QCOMPARE(screen->tableView()->loadMoreFooter()->state(), platform::LoadMoreFooter::State::Idle);
 
         screen->tableView()->loadMoreFooter()->beginRefreshing();
