@@ -279,9 +279,11 @@ void VLKConfirmInvestViewController::doTradeIsOK()
     }
     VLK_DLOG(platform::describe(store->content()));
     const ConfirmTradeInformation &confirmed = preview();
+    // The two days as the preview sent them (nothing for one no screen shows).
+    const QString start = platform::asSentText(confirmed.first_day(), QString());
+    const QString end = platform::asSentText(confirmed.last_day(), QString());
     performSegueWithIdentifier_sender(QString::fromLatin1(invest::kAchieveSegue),
-                                      QVariantMap{{QStringLiteral("start"), platform::textValue(confirmed.first_day())},
-                                                  {QStringLiteral("end"), platform::textValue(confirmed.last_day())}});
+                                      QVariantMap{{QStringLiteral("start"), start}, {QStringLiteral("end"), end}});
     VLKUrlRequest::sharedManager()->GetUserAccountIndex();
 }
 

@@ -454,9 +454,9 @@ private Q_SLOTS:
     }
 
     // The preview's red packet or vouchers and its two days as the server
-    // sent them, on the screen and on its schedule overlay; a value no
-    // screen may show leaves the amount at "0" and a day empty. (A preview
-    // whose own amount cannot be shown is refused.)
+    // sent them, on the screen, on its schedule overlay and on the result
+    // page; a value no screen may show leaves the amount at "0" and a day
+    // empty. (A preview whose own amount cannot be shown is refused.)
     void previewValuesAsSent()
     {
         QFETCH(QJsonValue, sent);
@@ -483,6 +483,16 @@ private Q_SLOTS:
         QVERIFY(confirmation->detailVC);
         QCOMPARE(confirmation->detailVC->dateOfValueLabel->text(), day);
         QCOMPARE(confirmation->detailVC->dateOfInteresLabel->text(), day);
+        QVERIFY(kit::test::tap(confirmation->detailVC->ConfirmButton));
+        kit::test::processEvents();
+
+        // The placed order's result page gets the same days.
+        confirmWith(confirmation, kTradePassword);
+        phone.settle();
+        auto *result = qobject_cast<AchieveViewController *>(phone.top());
+        QVERIFY(result);
+        QCOMPARE(result->startTime(), day);
+        QCOMPARE(result->endTime(), day);
     }
 
     // The back operation, which nothing on the screen calls: the home stack
