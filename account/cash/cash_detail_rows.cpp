@@ -1,6 +1,7 @@
 #include "account/cash/cash_detail_rows.h"
 
 #include "platform/core/format.h"
+#include "platform/core/sent_text.h"
 #include "platform/core/values.h"
 
 namespace account {
@@ -8,10 +9,10 @@ namespace account {
 namespace {
 
 enum class ValueRule {
-    Amount,        // "%@元" of the value, "0" in place of none
+    Amount,        // "%@元" of the value as sent, "0" in place of none
     IntegerAmount, // "%d元" of its integer value
-    NullAsZeroes,  // "%@元", "0.00" in place of null (or none)
-    MissingAsZero, // "%@元", "0" in place of a missing key
+    NullAsZeroes,  // "%@元" as sent, "0.00" in place of null (or none)
+    MissingAsZero, // "%@元" as sent, "0" in place of a missing key
     VoucherCount,  // "%@张" of the count taken at load
 };
 
@@ -40,9 +41,10 @@ constexpr RowLayout kIncome[] = {
     {false, "体验金收益总计", "taste_earning", ValueRule::MissingAsZero},
 };
 
-// A value the reply (or the session) does not have as an amount (absent,
-// null, a list or object, not finite, too long to show) reads as `none`
-// rather than as "<null>", "(null)" or raw JSON.
+// A count the session does not have as an amount (absent, null, a list or
+// object, not finite, too long to show) reads as `none` rather than as
+// "<null>", "(null)" or raw JSON. The reply's amounts show as sent instead
+// (platform::asSentText), with the same empty forms.
 QJsonValue orNone(const QJsonValue &value, const char *none)
 {
     return platform::amountValue(value) ? value : QJsonValue(QString::fromLatin1(none));
@@ -58,13 +60,13 @@ QString valueText(const RowLayout &layout, const QJsonObject &content, const QJs
     case ValueRule::IntegerAmount:
         return platform::format(QStringLiteral("%d元"), platform::intValue(value));
     case ValueRule::NullAsZeroes:
-        return platform::format(yuan, orNone(value, "0.00"));
+        return platform::format(yuan, platform::asSentText(value, QStringLiteral("0.00")));
     case ValueRule::MissingAsZero:
     case ValueRule::Amount:
     case ValueRule::VoucherCount:
         break;
     }
-    return platform::format(yuan, orNone(value, "0"));
+    return platform::format(yuan, platform::asSentText(value, QStringLiteral("0")));
 }
 
 } // namespace

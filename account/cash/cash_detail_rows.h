@@ -1,10 +1,10 @@
 #pragma once
 // The fund overview's two blocks as data: which rows there are and what each
 // shows, from the reply's "content" and the voucher count taken when the
-// screen opened. Amounts show as received followed by "元", except the red
-// packets ("%d元" of their integer value, 12.50 shows 12元); a null
-// "total_invest" shows 0.00, a missing "earned", "earning" or
-// "taste_earning" shows 0.
+// screen opened. Amounts show as the reply gives them ("1,000.00") followed
+// by "元", except the red packets ("%d元" of their integer value, 12.50 shows
+// 12元); a null or unusable "total_invest" shows 0.00, any other amount that
+// no screen may show (missing, null, "nan", "(null)") 0.
 
 #include <QJsonObject>
 #include <QJsonValue>

@@ -12,7 +12,7 @@
 #include "app/shell/shell_names.h"
 #include "app/views/table_view_controller.h"
 #include "platform/core/notification_center.h"
-#include "platform/core/values.h"
+#include "platform/core/sent_text.h"
 #include "platform/kit/application.h"
 #include "platform/kit/image_named.h"
 #include "platform/kit/label.h"
@@ -128,8 +128,13 @@ void VLKCashDetailViewController::viewDidLoad()
             return;
         HudToast::hideHUD();
         self->m_dataDic = content.toObject();
-        kit::setPlainText(self->m_incomeUnreceive, platform::textValue(self->m_dataDic.value(QLatin1StringView("earning"))));
-        kit::setPlainText(self->m_incomeReceived, platform::textValue(self->m_dataDic.value(QLatin1StringView("earned"))));
+        // The two incomes as the reply gives them; nothing for a value no
+        // screen may show.
+        const QString none;
+        kit::setPlainText(self->m_incomeUnreceive,
+                          platform::asSentText(self->m_dataDic.value(QLatin1StringView("earning")), none));
+        kit::setPlainText(self->m_incomeReceived,
+                          platform::asSentText(self->m_dataDic.value(QLatin1StringView("earned")), none));
         self->m_table->reloadData();
     });
     views::setBackTitle(this);

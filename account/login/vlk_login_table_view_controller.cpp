@@ -85,6 +85,10 @@ void VLKLoginTableViewController::buildRows()
     codeButton->setObjectName(QStringLiteral("identifyCodeButton"));
     connect(codeButton, &QPushButton::clicked, this, [this, codeButton] { identifyCodeButton(codeButton); });
     connect(userNameTextField(), &QLineEdit::textChanged, this, [this](const QString &text) { userNumberTextView(text); });
+    connect(userPasswordTextField(), &QLineEdit::textChanged, this,
+            [this](const QString &text) { userPasswordTextView(text); });
+    connect(identifyCodeTextField(), &QLineEdit::textChanged, this,
+            [this](const QString &text) { identifyCodeTextField(text); });
 
     table->setTableFooterView(makeFooter());
     kit::setDefaultButton(table, m_loginButton);
@@ -249,6 +253,28 @@ void VLKLoginTableViewController::userInfoIsOK()
 void VLKLoginTableViewController::userNumberTextView(const QString &text)
 {
     forms::sms_code::followRule(identifyCodeButton(), m_ButtonClickIsOK, Regular().isValidatePhone(text));
+}
+
+namespace {
+
+// A field takes the text only when it holds another, so that the write-back
+// of its own edit leaves the cursor where the typing left it.
+void writeBack(QLineEdit *field, const QString &text)
+{
+    if (field && field->text() != text)
+        field->setText(text);
+}
+
+} // namespace
+
+void VLKLoginTableViewController::userPasswordTextView(const QString &text)
+{
+    writeBack(userPasswordTextField(), text);
+}
+
+void VLKLoginTableViewController::identifyCodeTextField(const QString &text)
+{
+    writeBack(identifyCodeTextField(), text);
 }
 
 void VLKLoginTableViewController::identifyCodeButton(forms::FilledButton *sender)

@@ -54,6 +54,10 @@ public:
     void loginNow(QAbstractButton *sender);
     void identifyCodeButton(forms::FilledButton *sender);
     void userNumberTextView(const QString &text);
+    // The password and code fields at every edit: the text goes back into
+    // its own field, which then holds what was typed; nothing else.
+    void userPasswordTextView(const QString &text);
+    void identifyCodeTextField(const QString &text);
     void registNow();
     void registButton();
     void fogotPasswordButton();

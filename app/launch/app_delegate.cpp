@@ -5,6 +5,7 @@
 #include "app/shell/hud_toast.h"
 #include "app/version/app_version.h"
 #include "app/version/version_check.h"
+#include "app/version/version_compare.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
 #include "platform/core/scheduler.h"
@@ -160,6 +161,11 @@ void AppDelegate::forceUpdate()
     });
 }
 
+qint64 AppDelegate::getversion(const QString &version)
+{
+    return version::getversion(version);
+}
+
 void AppDelegate::handleVersionReply(bool ok, const QJsonValue &reply, const QString &ownVersion)
 {
     if (!ok)
@@ -299,6 +305,10 @@ void AppDelegate::application_didRegisterForRemoteNotificationsWithDeviceToken(c
 void AppDelegate::application_didFailToRegisterForRemoteNotificationsWithError(const QString &error)
 {
     VLK_DLOG(platform::format(QStringLiteral("Error: %@"), error));
+}
+
+void AppDelegate::application_didRegisterUserNotificationSettings(const QVariantMap &)
+{
 }
 
 void AppDelegate::application_didReceiveRemoteNotification_fetchCompletionHandler(

@@ -98,6 +98,8 @@ public:
         const QString &identifier, const QVariantMap &payload, const std::function<void()> &completionHandler);
     void application_didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &deviceToken);
     void application_didFailToRegisterForRemoteNotificationsWithError(const QString &error);
+    // The person's notification settings once registered: nothing to do.
+    void application_didRegisterUserNotificationSettings(const QVariantMap &notificationSettings);
     void application_didReceiveRemoteNotification_fetchCompletionHandler(
         kit::Application &application, const QVariantMap &payload,
         const std::function<void(launch::BackgroundFetchResult)> &completionHandler);
@@ -116,6 +118,8 @@ public:
     // One version check: the request starts off the main thread; an update
     // above the own version is offered in an alert.
     void forceUpdate();
+    // The version number of a dotted version (version::getversion).
+    [[nodiscard]] static qint64 getversion(const QString &version);
     void restoreSession();
 
     // The persistence stack, each part made on first use; the first use is

@@ -78,6 +78,11 @@ void VLKMoreTableViewController::checkVersion()
         });
 }
 
+qint64 VLKMoreTableViewController::getversion(const QString &version)
+{
+    return version::getversion(version);
+}
+
 bool VLKMoreTableViewController::hasNewerVersion() const
 {
     return version::isNewerVersion(m_baseVersion, m_model.version);

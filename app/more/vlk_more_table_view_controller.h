@@ -21,6 +21,8 @@ public:
     // The running application's version, read at each appearance (compared
     // with the reply's by version::isNewerVersion).
     [[nodiscard]] QString baseVersion() const { return m_baseVersion; }
+    // The version number of a dotted version (version::getversion).
+    [[nodiscard]] static qint64 getversion(const QString &version);
     // "status" of the last version reply, 0 before any.
     [[nodiscard]] int status() const { return m_status; }
     [[nodiscard]] const AppUpdateDetail &model() const { return m_model; }

@@ -1,6 +1,9 @@
 #include "app/version/version_compare.h"
 
+#include "platform/core/values.h"
+
 #include <QList>
+#include <QStringList>
 #include <limits>
 
 namespace version {
@@ -39,6 +42,14 @@ int compareVersions(QStringView a, QStringView b)
             return l < r ? -1 : 1;
     }
     return 0;
+}
+
+qint64 getversion(const QString &version)
+{
+    const QStringList components = version.split(u'.');
+    const QString joined = components.size() == 2 ? components.join(QString())
+                                                  : components.mid(0, 3).join(QString());
+    return platform::integerValueOfText(joined);
 }
 
 bool isNewerVersion(const QString &own, const QString &server)

@@ -5,16 +5,19 @@
 
 #include <QApplication>
 
+void tapAnywhereToDismissKeyboard(QWidget *view)
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (view && focused && platform::gestures::isTextInput(focused) && view->isAncestorOf(focused))
+        focused->clearFocus();
+}
+
 void setupForDismissKeyboard(QWidget *view)
 {
     if (!view)
         return;
-    new platform::TapGestureRecognizer(view, [](platform::TapGestureRecognizer *tap) {
-        // A click on a text input (this one or another) or a button is the
-        // control's, never a tap (platform/ui/gesture_arena.h).
-        QWidget *root = tap->view();
-        QWidget *focused = QApplication::focusWidget();
-        if (root && focused && platform::gestures::isTextInput(focused) && root->isAncestorOf(focused))
-            focused->clearFocus();
-    });
+    // A click on a text input (this one or another) or a button is the
+    // control's, never a tap (platform/ui/gesture_arena.h).
+    new platform::TapGestureRecognizer(
+        view, [](platform::TapGestureRecognizer *tap) { tapAnywhereToDismissKeyboard(tap->view()); });
 }

@@ -6,3 +6,6 @@
 class QWidget;
 
 void setupForDismissKeyboard(QWidget *view);
+// The tap's action: the text input inside `view` that has the keyboard focus
+// loses it (the keyboard goes down); anything else stays as it is.
+void tapAnywhereToDismissKeyboard(QWidget *view);

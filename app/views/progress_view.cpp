@@ -43,41 +43,54 @@ double ProgressView::sectorSweepDegrees() const
     return std::max(-360.0, double(m_percent) * 360.0);
 }
 
-void ProgressView::paintEvent(QPaintEvent *)
+namespace {
+
+QColor pick(const QColor &colour, const QColor &fallback)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    return colour.isValid() ? colour : fallback;
+}
+
+} // namespace
+
+void ProgressView::addArcBackColor(QPainter &painter) const
+{
+    const double r = width() / 2.0;
     painter.setPen(Qt::NoPen);
+    painter.setBrush(pick(arcBackColor, kit::theme::kRingTrack));
+    painter.drawEllipse(QPointF(width() / 2.0, height() / 2.0), r, r);
+}
+
+void ProgressView::drawArc(QPainter &painter) const
+{
     const QPointF centre(width() / 2.0, height() / 2.0);
     const double r = width() / 2.0;
-    const auto pick = [](const QColor &colour, const QColor &fallback) {
-        return colour.isValid() ? colour : fallback;
-    };
-    const QColor finish = pick(arcFinishColor, kit::theme::kRingFinished);
-    const QColor unfinish = pick(arcUnfinishColor, kit::theme::kRingUnfinished);
-
-    painter.setBrush(pick(arcBackColor, kit::theme::kRingTrack));
-    painter.drawEllipse(centre, r, r);
-
     const double sweep = sectorSweepDegrees();
+    painter.setPen(Qt::NoPen);
     if (m_percent == 1.0f) {
-        painter.setBrush(finish);
+        painter.setBrush(pick(arcFinishColor, kit::theme::kRingFinished));
         painter.drawEllipse(centre, r, r);
     } else if (sweep != 0) {
         QPainterPath sector;
         sector.moveTo(centre);
         sector.arcTo(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), 0, -sweep);
         sector.closeSubpath();
-        painter.setBrush(unfinish);
+        painter.setBrush(pick(arcUnfinishColor, kit::theme::kRingUnfinished));
         painter.drawPath(sector);
     }
+}
 
-    const double inner = r - (m_width == 0 ? 5.0 : double(m_width));
-    if (inner > 0) {
-        painter.setBrush(pick(centerColor, Qt::white));
-        painter.drawEllipse(centre, inner, inner);
-    }
+void ProgressView::addCenterBack(QPainter &painter) const
+{
+    const double inner = width() / 2.0 - (m_width == 0 ? 5.0 : double(m_width));
+    if (inner <= 0)
+        return;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(pick(centerColor, Qt::white));
+    painter.drawEllipse(QPointF(width() / 2.0, height() / 2.0), inner, inner);
+}
 
+void ProgressView::addCenterLabel(QPainter &painter) const
+{
     const bool finished = m_percent == 1.0f;
     const bool partial = m_percent >= 0 && m_percent < 1;
     const int fontSize = partial ? 13 : 14;
@@ -85,7 +98,18 @@ void ProgressView::paintEvent(QPaintEvent *)
     font.setBold(true);
     font.setPixelSize(fontSize);
     painter.setFont(font);
-    painter.setPen(finished ? finish : unfinish);
+    painter.setPen(finished ? pick(arcFinishColor, kit::theme::kRingFinished)
+                            : pick(arcUnfinishColor, kit::theme::kRingUnfinished));
     painter.drawText(QRectF(5, (height() - fontSize) / 2.0, width() - 10, fontSize),
                      Qt::AlignHCenter | Qt::AlignVCenter, centerText());
+}
+
+void ProgressView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    addArcBackColor(painter);
+    drawArc(painter);
+    addCenterBack(painter);
+    addCenterLabel(painter);
 }

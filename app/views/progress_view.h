@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QWidget>
 
+class QPainter;
+
 class ProgressView final : public QWidget
 {
     Q_OBJECT
@@ -27,6 +29,14 @@ public:
     // The filled sector's sweep in degrees, clockwise from three o'clock; 0
     // when no sector is drawn, 360 for the finished disc.
     [[nodiscard]] double sectorSweepDegrees() const;
+
+    // The drawing steps, in the order a paint runs them: the back disc, the
+    // filled sector (or the whole disc when finished), the centre disc and
+    // the percent text.
+    void addArcBackColor(QPainter &painter) const;
+    void drawArc(QPainter &painter) const;
+    void addCenterBack(QPainter &painter) const;
+    void addCenterLabel(QPainter &painter) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

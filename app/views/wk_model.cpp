@@ -26,15 +26,32 @@ QObject *modelFromDictionary(const QMetaObject &type, const QVariantMap &diction
     return model;
 }
 
+QHash<QString, const QMetaObject *> dictionaryOfobjectProperties(const QObject *model)
+{
+    const auto *delegate = dynamic_cast<const WKModelDelegate *>(model);
+    return delegate ? delegate->objectProperties() : QHash<QString, const QMetaObject *>();
+}
+
+QHash<QString, const QMetaObject *> dictionaryOfArrayProperties(const QObject *model)
+{
+    const auto *delegate = dynamic_cast<const WKModelDelegate *>(model);
+    return delegate ? delegate->arrayProperties() : QHash<QString, const QMetaObject *>();
+}
+
+QHash<QString, QString> dictionaryOfRenamedProperties(const QObject *model)
+{
+    const auto *delegate = dynamic_cast<const WKModelDelegate *>(model);
+    return delegate ? delegate->renamedProperties() : QHash<QString, QString>();
+}
+
 void configurePropertyWithDictionary(QObject *model, const QVariantMap &dictionary)
 {
     if (!model)
         return;
     const QStringList names = properties(model);
-    const auto *delegate = dynamic_cast<const WKModelDelegate *>(model);
-    const auto renamed = delegate ? delegate->renamedProperties() : QHash<QString, QString>();
-    const auto objects = delegate ? delegate->objectProperties() : QHash<QString, const QMetaObject *>();
-    const auto arrays = delegate ? delegate->arrayProperties() : QHash<QString, const QMetaObject *>();
+    const auto renamed = dictionaryOfRenamedProperties(model);
+    const auto objects = dictionaryOfobjectProperties(model);
+    const auto arrays = dictionaryOfArrayProperties(model);
 
     for (auto it = dictionary.cbegin(); it != dictionary.cend(); ++it) {
         const QString name = renamed.value(it.key(), it.key());

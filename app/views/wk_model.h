@@ -27,6 +27,11 @@ namespace WKModel {
 
 // The properties declared by the model's own class.
 [[nodiscard]] QStringList properties(const QObject *model);
+// The steps of the filling, from the model's WKModelDelegate (empty for a
+// model without one): nested object types, list element types, renamed keys.
+[[nodiscard]] QHash<QString, const QMetaObject *> dictionaryOfobjectProperties(const QObject *model);
+[[nodiscard]] QHash<QString, const QMetaObject *> dictionaryOfArrayProperties(const QObject *model);
+[[nodiscard]] QHash<QString, QString> dictionaryOfRenamedProperties(const QObject *model);
 void configurePropertyWithDictionary(QObject *model, const QVariantMap &dictionary);
 // The parsed JSON text; an invalid QVariant for text that is not JSON.
 [[nodiscard]] QVariant dictionaryFromJSONString(const QString &json);

@@ -68,24 +68,69 @@ void AppDelegateParleo::unRegisterParleoNotification()
 
 void AppDelegateParleo::setupNotifiers()
 {
-    using Forward = void (platform::ImClient::*)();
-    const std::pair<const char *, Forward> events[] = {
-        {kit::kDidEnterBackgroundNotification, &platform::ImClient::applicationDidEnterBackground},
-        {kit::kWillEnterForegroundNotification, &platform::ImClient::applicationWillEnterForeground},
-        {kit::kDidFinishLaunchingNotification, &platform::ImClient::applicationDidFinishLaunching},
-        {kit::kDidBecomeActiveNotification, &platform::ImClient::applicationDidBecomeActive},
-        {kit::kWillResignActiveNotification, &platform::ImClient::applicationWillResignActive},
-        {kit::kDidReceiveMemoryWarningNotification, &platform::ImClient::applicationDidReceiveMemoryWarning},
-        {kit::kWillTerminateNotification, &platform::ImClient::applicationWillTerminate},
-        {kit::kProtectedDataWillBecomeUnavailable, &platform::ImClient::applicationProtectedDataWillBecomeUnavailable},
-        {kit::kProtectedDataDidBecomeAvailable, &platform::ImClient::applicationProtectedDataDidBecomeAvailable},
+    using Handler = void (AppDelegateParleo::*)(const platform::Notification &);
+    const std::pair<const char *, Handler> events[] = {
+        {kit::kDidEnterBackgroundNotification, &AppDelegateParleo::appDidEnterBackgroundNotif},
+        {kit::kWillEnterForegroundNotification, &AppDelegateParleo::appWillEnterForeground},
+        {kit::kDidFinishLaunchingNotification, &AppDelegateParleo::appDidFinishLaunching},
+        {kit::kDidBecomeActiveNotification, &AppDelegateParleo::appDidBecomeActiveNotif},
+        {kit::kWillResignActiveNotification, &AppDelegateParleo::appWillResignActiveNotif},
+        {kit::kDidReceiveMemoryWarningNotification, &AppDelegateParleo::appDidReceiveMemoryWarning},
+        {kit::kWillTerminateNotification, &AppDelegateParleo::appWillTerminateNotif},
+        {kit::kProtectedDataWillBecomeUnavailable, &AppDelegateParleo::appProtectedDataWillBecomeUnavailableNotif},
+        {kit::kProtectedDataDidBecomeAvailable, &AppDelegateParleo::appProtectedDataDidBecomeAvailableNotif},
     };
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
     // Observed once however often the set-up runs.
     center.removeObserver(this);
-    for (const auto &[name, forward] : events) {
-        center.addObserver(this, QString::fromLatin1(name), [forward](const platform::Notification &) {
-            (platform::ImClient::shared().*forward)();
+    for (const auto &[name, handler] : events) {
+        center.addObserver(this, QString::fromLatin1(name), [this, handler](const platform::Notification &notification) {
+            (this->*handler)(notification);
         });
     }
+}
+
+void AppDelegateParleo::appDidEnterBackgroundNotif(const platform::Notification &)
+{
+    platform::ImClient::shared().applicationDidEnterBackground();
+}
+
+void AppDelegateParleo::appWillEnterForeground(const platform::Notification &)
+{
+    platform::ImClient::shared().applicationWillEnterForeground();
+}
+
+void AppDelegateParleo::appDidFinishLaunching(const platform::Notification &)
+{
+    platform::ImClient::shared().applicationDidFinishLaunching();
+}
+
+void AppDelegateParleo::appDidBecomeActiveNotif(const platform::Notification &)
+{
+    platform::ImClient::shared().applicationDidBecomeActive();
+}
+
+void AppDelegateParleo::appWillResignActiveNotif(const platform::Notification &)
+{
+    platform::ImClient::shared().applicationWillResignActive();
+}
+
+void AppDelegateParleo::appDidReceiveMemoryWarning(const platform::Notification &)
+{
+    platform::ImClient::shared().applicationDidReceiveMemoryWarning();
+}
+
+void AppDelegateParleo::appWillTerminateNotif(const platform::Notification &)
+{
+    platform::ImClient::shared().applicationWillTerminate();
+}
+
+void AppDelegateParleo::appProtectedDataWillBecomeUnavailableNotif(const platform::Notification &)
+{
+    platform::ImClient::shared().applicationProtectedDataWillBecomeUnavailable();
+}
+
+void AppDelegateParleo::appProtectedDataDidBecomeAvailableNotif(const platform::Notification &)
+{
+    platform::ImClient::shared().applicationProtectedDataDidBecomeAvailable();
 }

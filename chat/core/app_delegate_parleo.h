@@ -6,6 +6,7 @@
 // visitor in once the first frame is painted (the connection waits for it).
 // It reports no failure to its caller.
 
+#include "platform/core/notification_center.h"
 #include "platform/services/chat_setup.h"
 #include "platform/services/im/im_client.h"
 
@@ -27,4 +28,16 @@ public:
     void unRegisterParleoNotification();
     // Observes the nine application events, forwarding each to the client.
     void setupNotifiers();
+
+    // The nine observers: each hands its event to the client's handler of
+    // the same event, and nothing else.
+    void appDidEnterBackgroundNotif(const platform::Notification &notification);
+    void appWillEnterForeground(const platform::Notification &notification);
+    void appDidFinishLaunching(const platform::Notification &notification);
+    void appDidBecomeActiveNotif(const platform::Notification &notification);
+    void appWillResignActiveNotif(const platform::Notification &notification);
+    void appDidReceiveMemoryWarning(const platform::Notification &notification);
+    void appWillTerminateNotif(const platform::Notification &notification);
+    void appProtectedDataWillBecomeUnavailableNotif(const platform::Notification &notification);
+    void appProtectedDataDidBecomeAvailableNotif(const platform::Notification &notification);
 };

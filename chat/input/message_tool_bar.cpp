@@ -302,6 +302,11 @@ void DXMessageToolBar::willShowKeyboardFromFrame_toFrame(const QRectF &beginFram
     willShowBottomHeight(toFrame.y() == screenHeight ? 0 : toFrame.height());
 }
 
+void DXMessageToolBar::keyboardWillChangeFrame(const QRectF &beginFrame, const QRectF &endFrame, double screenHeight)
+{
+    willShowKeyboardFromFrame_toFrame(beginFrame, endFrame, screenHeight);
+}
+
 void DXMessageToolBar::keyboardArrived(double keyboardHeight)
 {
     willShowBottomHeight(keyboardHeight);

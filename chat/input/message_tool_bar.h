@@ -135,6 +135,10 @@ public:
     // A keyboard moving from `beginFrame` to `endFrame` on a screen
     // `screenHeight` high (the desktop has none; kept for hosts that do).
     void willShowKeyboardFromFrame_toFrame(const QRectF &beginFrame, const QRectF &toFrame, double screenHeight);
+    // The keyboard-will-change-frame observer: the change's begin and end
+    // frames go to willShowKeyboardFromFrame_toFrame (at once: the desktop
+    // animates no keyboard and posts no such change).
+    void keyboardWillChangeFrame(const QRectF &beginFrame, const QRectF &endFrame, double screenHeight);
     void willShowInputTextViewToHeight(double toHeight);
     [[nodiscard]] double getTextViewContentH(const MessageTextView *textView) const;
 

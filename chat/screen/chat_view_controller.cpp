@@ -64,6 +64,13 @@ ChatViewController *ChatViewController::initWithChatter_type(const QString &chat
     return new ChatViewController(chatter, type);
 }
 
+ChatViewController *ChatViewController::initWithChatter_isGroup(const QString &chatter, bool isGroup)
+{
+    auto *screen = new ChatViewController(chatter, 0);
+    screen->m_isChatGroup = isGroup;
+    return screen;
+}
+
 ChatViewController::~ChatViewController()
 {
     if (m_tableView) {

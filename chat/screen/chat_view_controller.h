@@ -77,6 +77,9 @@ public:
     // opened (made when new) in the shared messaging client and marked read.
     ChatViewController(const QString &chatter, qint64 type);
     [[nodiscard]] static ChatViewController *initWithChatter_type(const QString &chatter, qint64 type);
+    // The same screen marked as a group's (or not), in queue 0; no screen
+    // opens one.
+    [[nodiscard]] static ChatViewController *initWithChatter_isGroup(const QString &chatter, bool isGroup);
     ~ChatViewController() override;
 
     [[nodiscard]] QString className() const override { return QStringLiteral("ChatViewController"); }
@@ -181,6 +184,11 @@ public:
     // location screen.
     void moreViewPhotoAction(chat::DXChatBarMoreView *moreView) override;
     void moreViewTakePicAction(chat::DXChatBarMoreView *moreView) override;
+    // The picker's answers: a picked picture (its file, or the picture the
+    // picker decoded) goes out at full size, one that does not decode shows
+    // "message.imageFail"; a cancel sends nothing. The picker closes itself.
+    void imagePickerController_didFinishPickingMediaWithInfo(const QString &path, const QImage &image);
+    void imagePickerControllerDidCancel();
     void moreViewLocationAction(chat::DXChatBarMoreView *moreView) override;
 
     // platform::TableViewDataSource / TableViewDelegate (chat_view_rows.cpp)

@@ -120,15 +120,26 @@ void ChatViewController::pickImage(int source)
     chat::ImagePickerController::instance().present(
         this, chat::ImagePickerController::SourceType(source),
         [self](const QString &path, const QImage &image) {
-            if (!self)
-                return;
-            const QImage picture = image.isNull() ? readPictureFile(path) : image;
-            if (picture.isNull())
-                self->showHint(chat::localizedString("message.imageFail"));
-            else
-                self->sendImageMessage(picture);
+            if (self)
+                self->imagePickerController_didFinishPickingMediaWithInfo(path, image);
         },
-        [] {});
+        [self] {
+            if (self)
+                self->imagePickerControllerDidCancel();
+        });
+}
+
+void ChatViewController::imagePickerController_didFinishPickingMediaWithInfo(const QString &path, const QImage &image)
+{
+    const QImage picture = image.isNull() ? readPictureFile(path) : image;
+    if (picture.isNull())
+        showHint(chat::localizedString("message.imageFail"));
+    else
+        sendImageMessage(picture);
+}
+
+void ChatViewController::imagePickerControllerDidCancel()
+{
 }
 
 // --- sending again --------------------------------------------------------------

@@ -218,15 +218,23 @@ void SatisfactionViewController::keyboardWillChangeFrame(const QRect &begin, con
     bgView()->setGeometry(frame);
 }
 
+bool SatisfactionViewController::textView_shouldChangeTextInRange_replacementText(QPlainTextEdit *textView,
+                                                                                 const QString &text)
+{
+    if (text != QLatin1String("\n"))
+        return true;
+    // Done: editing ends, no line break.
+    if (textView)
+        textView->clearFocus();
+    return false;
+}
+
 bool SatisfactionViewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_textView && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            // Done: editing ends, no line break.
-            m_textView->clearFocus();
-            return true;
-        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            return !textView_shouldChangeTextInRange_replacementText(m_textView, QStringLiteral("\n"));
     }
     return kit::ViewController::eventFilter(watched, event);
 }

@@ -72,6 +72,10 @@ public:
     // coordinates: arriving lifts the controls by 190, leaving puts them
     // back. The desktop posts no such change.
     void keyboardWillChangeFrame(const QRect &begin, const QRect &end);
+    // The comment's edit of `text` in place of what it replaces: exactly a
+    // line break ends editing (the keyboard goes) and is refused; anything
+    // else is taken. Return in the comment asks it.
+    bool textView_shouldChangeTextInRange_replacementText(QPlainTextEdit *textView, const QString &text);
 
     // The reply the screen builds from its invitation, stars and comment;
     // empty when the invitation has no "weichat" "ctrlArgs".

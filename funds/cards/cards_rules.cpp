@@ -1,5 +1,7 @@
 #include "funds/cards/cards_rules.h"
 
+#include "platform/core/sent_text.h"
+
 #include <QDateTime>
 #include <QTimeZone>
 #include <algorithm>
@@ -102,14 +104,17 @@ QStringList recordColumnTitles(RecordList list)
 
 QStringList recordRowTexts(RecordList list, const VLKRecordMode &record)
 {
+    // The reply's texts as received; nothing for one no screen may show.
+    const auto sent = [](const QString &text) { return platform::asSentText(QJsonValue(text), QString()); };
     switch (list) {
     case RecordList::Recharge:
-        return {record.remark(), record.recharge_money(), stringWithDateString(record.addtime()),
+        return {sent(record.remark()), sent(record.recharge_money()), stringWithDateString(record.addtime()),
                 record.payment_status()};
     case RecordList::Withdrawal:
-        return {record.bankname(), record.total(), stringWithDateString(record.addtime()), record.status()};
+        return {sent(record.bankname()), sent(record.total()), stringWithDateString(record.addtime()),
+                record.status()};
     case RecordList::FundDetails:
-        return {record.typeName(), record.money(), record.created_time(), record.remark()};
+        return {sent(record.typeName()), sent(record.money()), sent(record.created_time()), sent(record.remark())};
     case RecordList::Unknown:
         break;
     }

@@ -478,6 +478,20 @@ void VLKAddBankCardViewController::isOk()
     forms::sms_code::followRule(m_identifyCodeButton, m_buttonClickIsOK, codeButtonEnabled(form()), true);
 }
 
+bool VLKAddBankCardViewController::textFieldShouldReturn(QLineEdit *) const
+{
+    return true;
+}
+
+bool VLKAddBankCardViewController::textField_shouldChangeCharactersInRange_replacementString(QLineEdit *textField,
+                                                                                           int, int length,
+                                                                                           const QString &string) const
+{
+    if (!textField || textField != m_cardNumberTextField || string.isEmpty())
+        return true;
+    return cardFieldAccepts(int(textField->text().size()), length, int(string.size()));
+}
+
 void VLKAddBankCardViewController::cancelTextFeildInput()
 {
     for (QLineEdit *edit : {m_cardNumberTextField.data(), m_subBankTextField.data(),

@@ -93,6 +93,16 @@ public:
     void getPickerViewData();
     void cancelTextFeildInput();
 
+    // Text-field delegate of the card, branch and code fields: Return is
+    // always taken and does nothing more; only the card field limits an
+    // edit (replacing `length` characters at `location` by `string`) to 20
+    // characters in all, a deletion always allowed. The card field's own
+    // rule (cardFieldEdit) applies the same limit as the person types.
+    [[nodiscard]] bool textFieldShouldReturn(QLineEdit *textField) const;
+    [[nodiscard]] bool textField_shouldChangeCharactersInRange_replacementString(QLineEdit *textField, int location,
+                                                                               int length,
+                                                                               const QString &string) const;
+
     // Notification handlers.
     void updateInfomation();
     void updateBankCardInfo();

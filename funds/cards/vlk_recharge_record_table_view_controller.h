@@ -78,6 +78,11 @@ public:
     int tableView_numberOfRowsInSection(platform::TableView *, int) override { return int(m_dataArray.size()); }
     double tableView_heightForRowAtIndexPath(platform::TableView *tableView,
                                              const platform::IndexPath &indexPath) override;
+    // The estimate before a row is laid out; the rows' own height rules.
+    double tableView_estimatedHeightForRowAtIndexPath(platform::TableView *, const platform::IndexPath &) const
+    {
+        return 44;
+    }
     platform::TableViewCell *tableView_cellForRowAtIndexPath(platform::TableView *tableView,
                                                             const platform::IndexPath &indexPath) override;
 

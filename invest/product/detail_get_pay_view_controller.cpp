@@ -6,6 +6,7 @@
 #include "invest/product/product_style.h"
 #include "platform/core/format.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/sent_text.h"
 #include "platform/core/settings_store.h"
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
@@ -151,8 +152,8 @@ void DetailGetPayViewController::viewDidLoad()
                                                                                       : QStringLiteral("voucher");
     kit::setPlainText(voucherLabel, platform::format(QStringLiteral("%@元"), voucherdic.value(couponKey)));
     kit::setPlainText(incomeLabel, platform::format(QStringLiteral("%.2f元"), store.totalEarn()));
-    kit::setPlainText(dateOfValueLabel, platform::textValue(store.first_day()));
-    kit::setPlainText(dateOfInteresLabel, platform::textValue(store.last_day()));
+    kit::setPlainText(dateOfValueLabel, platform::asSentText(store.first_day(), QString()));
+    kit::setPlainText(dateOfInteresLabel, platform::asSentText(store.last_day(), QString()));
     kit::setPlainText(repayMentWayLabel, QStringLiteral("按月付息,到期还本"));
     vlkDetailTableView->reloadData();
     platform::NotificationCenter::defaultCenter().addObserver(

@@ -100,7 +100,7 @@ ProductDisplay displayOf(const ProductFacts &facts)
     const double total = platform::doubleValue(facts.total_money);
     const double percent = total == 0 ? 0 : std::floor(platform::doubleValue(facts.total_money_yes) * 100 / total);
     display.percentText = platform::format(QStringLiteral("%.f%%"), std::isfinite(percent) ? percent : 0.0);
-    display.totalMoneyText = platform::textValue(facts.total_money);
+    display.totalMoneyText = platform::asSentText(facts.total_money, QString());
     display.addTimeText = platform::textValue(facts.add_date).left(10);
     if (surplus <= facts.minimum())
         display.tailAmount = platform::format(QStringLiteral("%.f"), double(surplus));

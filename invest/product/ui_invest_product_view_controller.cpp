@@ -17,6 +17,7 @@
 #include "platform/core/log.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/scheduler.h"
+#include "platform/core/sent_text.h"
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
 #include "platform/kit/image_named.h"
@@ -469,7 +470,8 @@ void UIInvestProductViewController::configureAmountCell(InvestHelperTableViewCel
     if (signedIn()) {
         kit::setPlainText(cell->other1Label, QStringLiteral("账户可用余额为"));
         kit::setPlainText(cell->unLoadShowLabel, QStringLiteral("元"));
-        kit::setPlainText(cell->availableBalanceLabel, platform::textValue(VLKUser::shareUser()->ableCount()));
+        kit::setPlainText(cell->availableBalanceLabel,
+                          platform::asSentText(VLKUser::shareUser()->ableCount(), QString()));
         cell->other1Label->show();
         cell->availableBalanceLabel->show();
     } else {

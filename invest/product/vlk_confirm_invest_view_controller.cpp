@@ -1,6 +1,7 @@
 #include "invest/product/vlk_confirm_invest_view_controller.h"
 
 #include "app/shell/hud_toast.h"
+#include "app/shell/shell_names.h"
 #include "app/views/table_view_controller.h"
 #include "invest/product/achieve_view_controller.h"
 #include "invest/product/detail_get_pay_view_controller.h"
@@ -10,6 +11,7 @@
 #include "platform/core/format.h"
 #include "platform/core/log.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/sent_text.h"
 #include "platform/core/settings_store.h"
 #include "platform/core/values.h"
 #include "platform/kit/alert.h"
@@ -162,7 +164,7 @@ platform::TableViewCell *VLKConfirmInvestViewController::tableView_cellForRowAtI
         break;
     case 1:
         title = QStringLiteral("红包/代金券");
-        value = platform::amountText(QStringLiteral("%@元"), moneys0);
+        value = platform::format(QStringLiteral("%@元"), platform::asSentText(moneys0, QStringLiteral("0")));
         break;
     case 2:
         title = QStringLiteral("投资总额");
@@ -170,11 +172,11 @@ platform::TableViewCell *VLKConfirmInvestViewController::tableView_cellForRowAtI
         break;
     case 10:
         title = QStringLiteral("起息日期");
-        value = platform::textValue(store.first_day());
+        value = platform::asSentText(store.first_day(), QString());
         break;
     case 11:
         title = QStringLiteral("结息日期");
-        value = platform::textValue(store.last_day());
+        value = platform::asSentText(store.last_day(), QString());
         break;
     case 12:
         title = QStringLiteral("可获收益");
@@ -277,9 +279,11 @@ void VLKConfirmInvestViewController::doTradeIsOK()
     }
     VLK_DLOG(platform::describe(store->content()));
     const ConfirmTradeInformation &confirmed = preview();
+    // The two days as the preview sent them (nothing for one no screen shows).
+    const QString start = platform::asSentText(confirmed.first_day(), QString());
+    const QString end = platform::asSentText(confirmed.last_day(), QString());
     performSegueWithIdentifier_sender(QString::fromLatin1(invest::kAchieveSegue),
-                                      QVariantMap{{QStringLiteral("start"), platform::textValue(confirmed.first_day())},
-                                                  {QStringLiteral("end"), platform::textValue(confirmed.last_day())}});
+                                      QVariantMap{{QStringLiteral("start"), start}, {QStringLiteral("end"), end}});
     VLKUrlRequest::sharedManager()->GetUserAccountIndex();
 }
 
@@ -309,4 +313,11 @@ void VLKConfirmInvestViewController::confirm()
 {
     if (alertBackgroundButton)
         alertBackgroundButton->deleteLater();
+}
+
+void VLKConfirmInvestViewController::backItemHit()
+{
+    if (kit::NavigationController *navigation = navigationController())
+        navigation->popToRootViewControllerAnimated(false);
+    platform::NotificationCenter::defaultCenter().post(QString::fromUtf8(shell::kGoProductListNotification));
 }

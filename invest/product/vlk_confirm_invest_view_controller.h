@@ -61,6 +61,9 @@ public:
     void clickDetermein();
     void clickChack();
     void confirm();
+    // Back to the root of this stack without animation, then to the product
+    // list tab ("先去逛逛"). Nothing on the screen is wired to it.
+    void backItemHit();
 
     int numberOfSectionsInTableView(platform::TableView *) override { return 3; }
     int tableView_numberOfRowsInSection(platform::TableView *tableView, int section) override;

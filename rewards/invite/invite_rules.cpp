@@ -1,5 +1,6 @@
 #include "rewards/invite/invite_rules.h"
 
+#include "platform/core/sent_text.h"
 #include "platform/core/values.h"
 #include "platform/services/web_site.h"
 #include "server/reply_stores_account.h"
@@ -48,8 +49,9 @@ FriendCounters friendCounters(const getCountDataInformation &store, int friendsL
     if (friendsListed == 0)
         return {QStringLiteral("好友:0人"), QStringLiteral("代金券:0张"), QStringLiteral("现金:0元")};
     const QJsonValue count = store.count();
-    const QString friends = count.isUndefined() || count.isNull() ? QString::number(friendsListed)
-                                                                  : platform::textValue(count);
+    // The server's count as received; the friends listed in place of one
+    // no screen may show.
+    const QString friends = platform::asSentText(count, QString::number(friendsListed));
     return {QStringLiteral("好友:%1人").arg(friends),
             QStringLiteral("代金券:%1张").arg(platform::intValue(store.vouchers())),
             QStringLiteral("现金:%1元").arg(platform::intValue(store.invest_award()))};

@@ -3,6 +3,7 @@
 #include "app/shell/hud_toast.h"
 #include "app/views/table_view_controller.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/sent_text.h"
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
 #include "platform/kit/label.h"
@@ -315,7 +316,7 @@ platform::TableViewCell *ShareViewController::tableView_cellForRowAtIndexPath(pl
             cell = new InvitListTableViewCell(w);
         const GetInviteFriendInviteList record = m_friends.at(indexPath.row);
         kit::setPlainText(cell->userfriend_nameLabel, platform::textValue(record.userfriend_name));
-        kit::setPlainText(cell->addtimeLable, platform::textValue(record.addtime));
+        kit::setPlainText(cell->addtimeLable, platform::asSentText(record.addtime, QString()));
         kit::setPlainText(cell->register_awardLabel, wholeNumber(record.vouchers));
         kit::setPlainText(cell->invest_awardLabel, wholeNumber(record.invest_award));
         return cell;
@@ -325,9 +326,10 @@ platform::TableViewCell *ShareViewController::tableView_cellForRowAtIndexPath(pl
     if (!cell)
         cell = new FriendBorrowDetialListTableViewCell(w);
     const GetInviteFriendDetail record = m_borrows.at(indexPath.row);
-    kit::setPlainText(cell->borrowTitleLabel, platform::textValue(record.product_name));
-    kit::setPlainText(cell->borrowTimeLabel, platform::textValue(record.add_time));
-    kit::setPlainText(cell->borrowMoneyLabel, platform::textValue(record.total_money));
+    // The investment as received; nothing for a value no screen may show.
+    kit::setPlainText(cell->borrowTitleLabel, platform::asSentText(record.product_name, QString()));
+    kit::setPlainText(cell->borrowTimeLabel, platform::asSentText(record.add_time, QString()));
+    kit::setPlainText(cell->borrowMoneyLabel, platform::asSentText(record.total_money, QString()));
     return cell;
 }
 

@@ -25,6 +25,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -276,6 +278,27 @@ private Q_SLOTS:
         QTest::newRow("pressed") << 0;
         QTest::newRow("held down") << 8;
     }
+    // The password and code fields' edit actions write the text back into
+    // their own field: typing in the middle keeps its place, and the field
+    // holds what the action was given.
+    void passwordAndCodeEditsStayAsTyped()
+    {
+        AppFixture phone;
+        VLKLoginTableViewController *screen = openSignIn(phone);
+        QVERIFY(screen);
+        QVERIFY(kit::test::clickThroughWindow(screen->userPasswordTextField()));
+        kit::test::typeThroughWindow(QStringLiteral("abc123"));
+        kit::test::keyThroughWindow(Qt::Key_Left);
+        kit::test::keyThroughWindow(Qt::Key_Left);
+        kit::test::typeThroughWindow(QStringLiteral("X"));
+        QCOMPARE(screen->userPasswordTextField()->text(), QStringLiteral("abc1X23"));
+        screen->userPasswordTextView(QStringLiteral("other"));
+        QCOMPARE(screen->userPasswordTextField()->text(), QStringLiteral("other"));
+        screen->identifyCodeTextField(QStringLiteral("123456"));
+        QCOMPARE(screen->identifyCodeTextField()->text(), QStringLiteral("123456"));
+        QVERIFY(phone.fx.server().requestsTo(QStringLiteral("Sso/doLogin")).isEmpty());
+    }
+
     void enterSignsInOnce()
     {
         QFETCH(int, repeats);
@@ -826,6 +849,73 @@ private Q_SLOTS:
             kit::test::processEvents();
             QVERIFY(settle(phone));
         }
+    }
+
+    void fundOverviewAmountsAsSent_data()
+    {
+        QTest::addColumn<QString>("sent"); // JSON of every amount; "absent" for none
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("invested");
+        QTest::addColumn<QString>("redPackets");
+        QTest::addColumn<QString>("income");
+        QTest::newRow("grouped digits") << R"("1,000.00")" << "1,000.00元" << "1,000.00元" << "1元" << "1,000.00";
+        QTest::newRow("a range") << R"("1-3")" << "1-3元" << "1-3元" << "1元" << "1-3";
+        QTest::newRow("a plain decimal") << R"("1000.50")" << "1000.50元" << "1000.50元" << "1000元" << "1000.50";
+        QTest::newRow("a number") << "12.5" << "12.5元" << "12.5元" << "12元" << "12.5";
+        QTest::newRow("absent") << "absent" << "0元" << "0.00元" << "0元" << "";
+        QTest::newRow("null") << "null" << "0元" << "0.00元" << "0元" << "";
+        QTest::newRow("nan") << R"("nan")" << "0元" << "0.00元" << "0元" << "";
+        QTest::newRow("(null)") << "\"(null)\"" << "0元" << "0.00元" << "0元" << "";
+        QTest::newRow("a list") << "[1]" << "0元" << "0.00元" << "0元" << "";
+    }
+
+    // The fund overview shows the amounts and the two incomes of its header
+    // as the reply gives them; a value no screen may show leaves an amount
+    // at "0" ("0.00" for the total invested) and a header label empty. The
+    // red packets keep their integer value, the vouchers the count at load.
+    void fundOverviewAmountsAsSent()
+    {
+        QFETCH(QString, sent);
+        QFETCH(QString, amount);
+        QFETCH(QString, invested);
+        QFETCH(QString, redPackets);
+        QFETCH(QString, income);
+        QJsonObject content;
+        if (sent != u"absent") {
+            const QJsonValue value = QJsonDocument::fromJson("[" + sent.toUtf8() + "]").array().at(0);
+            for (const char *key : {"total", "use_money", "no_use_money", "red_package", "total_invest", "earned",
+                                    "earning", "taste_earning"})
+                content.insert(QLatin1StringView(key), value);
+        } else {
+            content.insert(QStringLiteral("vouchers"), QStringLiteral("8"));
+        }
+        AppFixture phone;
+        signInLocally(phone);
+        phone.fx.server().override(QStringLiteral("MoneyDetailApi/showMoneyDetail"),
+                                   devserver::Reply::json(QJsonObject{{"status", 1}, {"content", content}}));
+        VLKPersonalInformationTableViewController *tab = showAccountTab(phone);
+        QVERIFY(settle(phone));
+        tab->functionCell()->investmentRecordButton->click();
+        auto *screen = topOf<VLKCashDetailViewController>(phone, kAccountTab);
+        QVERIFY(screen);
+        QVERIFY(settle(phone));
+        const auto rowText = [screen](int section, int row) {
+            screen->VLKTableView()->scrollToRowAtIndexPath({section, row});
+            auto *cell = qobject_cast<VLKAccountDetailTableViewCell *>(
+                screen->VLKTableView()->cellForRowAtIndexPath({section, row}));
+            return cell ? cell->vlkDetailTittleLabel->text() : QStringLiteral("(no cell)");
+        };
+        QCOMPARE(rowText(0, 1), amount);     // 账户总资产
+        QCOMPARE(rowText(0, 2), amount);     // 可用现金
+        QCOMPARE(rowText(0, 3), amount);     // 在投金额
+        QCOMPARE(rowText(0, 4), redPackets); // 红包
+        QCOMPARE(rowText(0, 5), QStringLiteral("3张"));
+        QCOMPARE(rowText(1, 1), invested);   // 累计投资总计
+        QCOMPARE(rowText(1, 2), amount);     // 已收收益总计
+        QCOMPARE(rowText(1, 3), amount);     // 待收收益总计
+        QCOMPARE(rowText(1, 4), amount);     // 体验金收益总计
+        QCOMPARE(screen->incomeUnreceiveLabel()->text(), income);
+        QCOMPARE(screen->incomeReceivedLabel()->text(), income);
     }
 
     // The fund overview: no rows before the reply, its rows after it, the

@@ -3,6 +3,7 @@
 // URL hand-offs of the application delegate.
 
 #include "app/launch/app_delegate.h"
+#include "app/more/vlk_more_table_view_controller.h"
 #include "app/launch/application_names.h"
 #include "app/launch/push_delivery.h"
 #include "app/launch/push_inbox.h"
@@ -879,6 +880,13 @@ private Q_SLOTS:
         QCOMPARE(local.first().key, QStringLiteral("clockID"));
         QCOMPARE(local.first().value, QStringLiteral("myid"));
 
+        // The settings once registered change nothing.
+        const auto registrationsBefore = f.services.push.registrations().size();
+        f.delegate->application_didRegisterUserNotificationSettings({{QStringLiteral("types"), 7}});
+        QCOMPARE(f.services.push.localNotifications().size(), 1);
+        QCOMPARE(f.services.push.registrations().size(), registrationsBefore);
+        QVERIFY(f.services.push.accounts().isEmpty());
+
         int completions = 0;
         for (const QString &identifier : {QStringLiteral("ACCEPT_IDENTIFIER"), QStringLiteral("OTHER")})
             f.delegate->application_handleActionWithIdentifier_forRemoteNotification_completionHandler(
@@ -1164,6 +1172,31 @@ private Q_SLOTS:
         QCOMPARE((compared > 0) - (compared < 0), order);
         QCOMPARE(version::compareVersions(server, own), -compared);
         QCOMPARE(version::isNewerVersion(own, server), newer);
+    }
+
+    void versionNumber_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<qint64>("number");
+        QTest::newRow("three components") << "1.2.3" << qint64(123);
+        QTest::newRow("two components") << "1.2" << qint64(12);
+        QTest::newRow("a two-digit component") << "1.10.0" << qint64(1100);
+        QTest::newRow("2.0") << "2.0" << qint64(20);
+        QTest::newRow("a fourth component ignored") << "1.2.3.4" << qint64(123);
+        QTest::newRow("one component") << "7" << qint64(7);
+        QTest::newRow("trailing text") << "1.2.3beta" << qint64(123);
+        QTest::newRow("no digits") << "v1.2" << qint64(0);
+        QTest::newRow("no version") << QString() << qint64(0);
+    }
+
+    // The version number of a dotted version, the same on the application
+    // delegate and the More tab.
+    void versionNumber()
+    {
+        QFETCH(QString, version);
+        QFETCH(qint64, number);
+        QCOMPARE(AppDelegate::getversion(version), number);
+        QCOMPARE(VLKMoreTableViewController::getversion(version), number);
     }
 
     void versionReplyForms()

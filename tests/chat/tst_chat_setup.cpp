@@ -152,6 +152,24 @@ private Q_SLOTS:
                               u"didFinishLaunching"_s, u"willResignActive"_s, u"didReceiveMemoryWarning"_s,
                               u"willTerminate"_s, u"protectedDataWillBecomeUnavailable"_s,
                               u"protectedDataDidBecomeAvailable"_s, u"didBecomeActive"_s}));
+
+        // The observers by themselves: one client handler each.
+        const QStringList before = ImClient::shared().lifecycleCalls();
+        const platform::Notification event{u"any"_s, {}, {}};
+        m_parleo->appDidEnterBackgroundNotif(event);
+        m_parleo->appWillEnterForeground(event);
+        m_parleo->appDidFinishLaunching(event);
+        m_parleo->appDidBecomeActiveNotif(event);
+        m_parleo->appWillResignActiveNotif(event);
+        m_parleo->appDidReceiveMemoryWarning(event);
+        m_parleo->appWillTerminateNotif(event);
+        m_parleo->appProtectedDataWillBecomeUnavailableNotif(event);
+        m_parleo->appProtectedDataDidBecomeAvailableNotif(event);
+        QCOMPARE(ImClient::shared().lifecycleCalls().mid(before.size()),
+                 (QStringList{u"didEnterBackground"_s, u"willEnterForeground"_s, u"didFinishLaunching"_s,
+                              u"didBecomeActive"_s, u"willResignActive"_s, u"didReceiveMemoryWarning"_s,
+                              u"willTerminate"_s, u"protectedDataWillBecomeUnavailable"_s,
+                              u"protectedDataDidBecomeAvailable"_s}));
     }
 
     void theBecomeActiveEndingTheLaunchStartsNoSecondLogin()

@@ -125,6 +125,7 @@ private Q_SLOTS:
     void facesInAndOut();
     void panelsAndHeights();
     void focusClosesPanel();
+    void keyboardFramesMoveTheBar();
     void panelsAt320();
     void screenshot();
 };
@@ -477,6 +478,20 @@ void TestChatInput::focusClosesPanel()
 
 // At 320 points wide: the face grid's cells and send key, the more panel's
 // entries; taps land on the key under them.
+// A keyboard's frames, as a host with one would post them: arriving raises
+// the bar by its height, leaving lowers it again.
+void TestChatInput::keyboardFramesMoveTheBar()
+{
+    Screen s;
+    const double screen = 667;
+    s.bar->keyboardWillChangeFrame(QRectF(0, screen, 375, 216), QRectF(0, screen - 216, 375, 216), screen);
+    QCOMPARE(s.bar->height(), 46 + 216);
+    QCOMPARE(s.host.heights.last(), 46.0 + 216);
+    s.bar->keyboardWillChangeFrame(QRectF(0, screen - 216, 375, 216), QRectF(0, screen, 375, 216), screen);
+    QCOMPARE(s.bar->height(), 46);
+    QCOMPARE(s.host.heights.last(), 46.0);
+}
+
 void TestChatInput::panelsAt320()
 {
     Screen s(QSize(320, 568));

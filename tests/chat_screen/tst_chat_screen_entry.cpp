@@ -49,6 +49,23 @@ private Q_SLOTS:
         }, 20000));
         QVERIFY(m_chat.service().loggedInConnections(platform::ImClient::shared().loginInfo().value(u"username"_s).toString()) > 0);
     }
+
+    // The group-flag creation: the chatter's conversation, queue 0 and the
+    // flag as given (the type creation leaves it off).
+    void groupFlagCreation()
+    {
+        const QString agent = QString::fromLatin1(chat_test::kAgent);
+        for (const bool isGroup : {true, false}) {
+            std::unique_ptr<ChatViewController> screen(ChatViewController::initWithChatter_isGroup(agent, isGroup));
+            QCOMPARE(screen->chatter(), agent);
+            QCOMPARE(screen->isChatGroup(), isGroup);
+            QCOMPARE(screen->saleType(), 0);
+            QCOMPARE(screen->conversation().chatter(), agent);
+        }
+        std::unique_ptr<ChatViewController> typed(ChatViewController::initWithChatter_type(agent, 1));
+        QVERIFY(!typed->isChatGroup());
+        QCOMPARE(typed->saleType(), 1);
+    }
 };
 
 QTEST_MAIN(TestChatScreenEntry)

@@ -409,6 +409,18 @@ private Q_SLOTS:
         QCOMPARE(screen->messages().size(), 2);
         QVERIFY(phone.waitIdle());
         QCOMPARE(sentCount(m_chat.service()), 2);
+
+        // The picker's answers by themselves: a picked file goes out, a
+        // cancel sends nothing.
+        screen->imagePickerController_didFinishPickingMediaWithInfo(png, QImage());
+        phone.settle();
+        QCOMPARE(screen->messages().size(), 3);
+        QCOMPARE(lastModel(screen)->type, platform::kImBodyImage);
+        screen->imagePickerControllerDidCancel();
+        phone.settle();
+        QCOMPARE(screen->messages().size(), 3);
+        QVERIFY(phone.waitIdle());
+        QCOMPARE(sentCount(m_chat.service()), 3);
     }
 
     // A robot-menu item, its event sent from the menu's bubble in the table,

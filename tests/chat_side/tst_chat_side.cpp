@@ -498,6 +498,14 @@ private Q_SLOTS:
         QTest::keyClick(comment, Qt::Key_Return);
         QCOMPARE(comment->toPlainText(), u"ab"_s);
         QVERIFY(!comment->hasFocus());
+        // The edit rule by itself: a line break ends editing and is refused,
+        // any other text is taken.
+        comment->setFocus();
+        QTRY_VERIFY(comment->hasFocus());
+        QVERIFY(rating->textView_shouldChangeTextInRange_replacementText(comment, u"c\n"_s));
+        QVERIFY(comment->hasFocus());
+        QVERIFY(!rating->textView_shouldChangeTextInRange_replacementText(comment, u"\n"_s));
+        QVERIFY(!comment->hasFocus());
 
         // The keyboard's arrival lifts the controls, its leaving puts them back.
         const int height = rating->view()->height();

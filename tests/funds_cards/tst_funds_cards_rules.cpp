@@ -66,6 +66,38 @@ private Q_SLOTS:
         QVERIFY(recordColumnTitles(recordListFor(QStringLiteral("其他"))).isEmpty());
     }
 
+    void recordTextsAsSent_data()
+    {
+        QTest::addColumn<QJsonValue>("sent");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("grouped digits") << QJsonValue(QStringLiteral("1,000.00")) << "1,000.00";
+        QTest::newRow("a number") << QJsonValue(500.5) << "500.5";
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << "";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "";
+        QTest::newRow("nan") << QJsonValue(QStringLiteral("nan")) << "";
+        QTest::newRow("(null)") << QJsonValue(QStringLiteral("(null)")) << "";
+    }
+
+    // The texts each list shows as received (amounts, names, remarks and
+    // the fund details' time); nothing for one no screen may show.
+    void recordTextsAsSent()
+    {
+        QFETCH(QJsonValue, sent);
+        QFETCH(QString, shown);
+        QJsonObject element{{"addtime", "0"}, {"payment_status", "1"}, {"status", "0"}};
+        if (!sent.isUndefined()) {
+            for (const char *key : {"remark", "recharge_money", "bankname", "total", "typename", "money",
+                                    "created_time"})
+                element.insert(QLatin1StringView(key), sent);
+        }
+        const VLKRecordMode record = VLKRecordMode::fromJson(element);
+        const QStringList recharge = recordRowTexts(RecordList::Recharge, record);
+        QCOMPARE(recharge.mid(0, 2), (QStringList{shown, shown}));
+        const QStringList withdrawal = recordRowTexts(RecordList::Withdrawal, record);
+        QCOMPARE(withdrawal.mid(0, 2), (QStringList{shown, shown}));
+        QCOMPARE(recordRowTexts(RecordList::FundDetails, record), (QStringList{shown, shown, shown, shown}));
+    }
+
     void recordTimes()
     {
         const QTimeZone utc = QTimeZone::utc();

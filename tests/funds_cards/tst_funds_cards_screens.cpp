@@ -232,6 +232,7 @@ private Q_SLOTS:
         QVERIFY(recordRow(screen, 0).value(2).contains(QStringLiteral("\n   ")));
         const double rowHeight = screen->tableView()->rectForRowAtIndexPath({0, 0}).height();
         QVERIFY(qAbs(rowHeight - screen->tableView()->height() / 8.0) <= 1);
+        QCOMPARE(screen->tableView_estimatedHeightForRowAtIndexPath(screen->tableView(), {0, 0}), 44.0);
         QCOMPARE(screen->tableView()->loadMoreFooter()->state(), platform::LoadMoreFooter::State::Idle);
 
         screen->tableView()->loadMoreFooter()->beginRefreshing();
@@ -802,6 +803,19 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QStringLiteral("62220212345 6").remove(u' '));
         field->insert(QStringLiteral("78-90"));
         QCOMPARE(field->text(), QStringLiteral("622202123456"));
+
+        // The delegate's answers: 12 + 8 fits, 12 + 9 does not unless it
+        // replaces one; deleting always; the other fields take anything;
+        // Return is always taken.
+        QVERIFY(form->textField_shouldChangeCharactersInRange_replacementString(field, 12, 0, QString(8, u'1')));
+        QVERIFY(!form->textField_shouldChangeCharactersInRange_replacementString(field, 12, 0, QString(9, u'1')));
+        QVERIFY(form->textField_shouldChangeCharactersInRange_replacementString(field, 11, 1, QString(9, u'1')));
+        field->setText(QString(20, u'6'));
+        QVERIFY(form->textField_shouldChangeCharactersInRange_replacementString(field, 0, 20, QString()));
+        QVERIFY(form->textField_shouldChangeCharactersInRange_replacementString(form->subBankTextField(), 0, 0,
+                                                                                  QString(40, u'x')));
+        for (QLineEdit *each : {field, form->subBankTextField(), form->checkPhoneNumberTextField()})
+            QVERIFY(form->textFieldShouldReturn(each));
     }
 
     // The code request: a refusal makes the button usable at once, an

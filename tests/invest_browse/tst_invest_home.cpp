@@ -33,6 +33,8 @@
 #include <QBuffer>
 #include <QPaintEngine>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -250,6 +252,52 @@ private Q_SLOTS:
         VLKMainPageTableViewController *home = openHome(phone);
         QVERIFY(browse_test::idle());
         QCOMPARE(cardNames(home), QStringList{QStringLiteral("C")});
+    }
+
+    void cardAmountAsSent_data()
+    {
+        QTest::addColumn<QString>("sent"); // JSON of "min_money" and "limit_time"; "absent" for none
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("during");
+        QTest::newRow("grouped digits") << R"("1,000.00")" << " 1,000.00元起投 " << "1,000.00";
+        QTest::newRow("a range") << R"("1-3")" << " 1-3元起投 " << "1-3";
+        QTest::newRow("a plain decimal") << R"("100.50")" << " 100.50元起投 " << "100.50";
+        QTest::newRow("a number") << "100" << " 100元起投 " << "100";
+        QTest::newRow("absent") << "absent" << " 0元起投 " << "0";
+        QTest::newRow("null") << "null" << " 0元起投 " << "0";
+        QTest::newRow("nan") << R"("nan")" << " 0元起投 " << "0";
+        QTest::newRow("(null)") << "\"(null)\"" << " 0元起投 " << "0";
+    }
+
+    // A card's minimum amount and term as the server sent them; one no
+    // screen may show reads "0".
+    void cardAmountAsSent()
+    {
+        QFETCH(QString, sent);
+        QFETCH(QString, start);
+        QFETCH(QString, during);
+        QJsonObject product{{"rate", "0.12"}, {"add_rate", "0"}, {"full_status", "0"}, {"total_money", "1000"},
+                            {"total_money_yes", "10"}, {"product_name", "P"}};
+        if (sent != u"absent") {
+            const QJsonValue value = QJsonDocument::fromJson("[" + sent.toUtf8() + "]").array().at(0);
+            product.insert(QStringLiteral("min_money"), value);
+            product.insert(QStringLiteral("limit_time"), value);
+        }
+        const QJsonObject reply{{"status", 1},
+                                {"data", QJsonObject{{"product", QJsonObject{{"type_1", QJsonArray{product}}}}}}};
+        AppFixture phone;
+        phone.fx.server().override(QStringLiteral("Index/indexData"), devserver::Reply::json(reply));
+        VLKMainPageTableViewController *home = openHome(phone);
+        QVERIFY(browse_test::idle());
+        auto *card = qobject_cast<VLKInvestHomeTableViewCell *>(home->container->topCard());
+        QVERIFY(card);
+        QCOMPARE(kit::buttonTitle(card->startAmountButton), start);
+        QCOMPARE(card->duringLabel->text(), during);
+        // The paged three-product cell reads the same product alike.
+        VLKNewProductTableViewCell cell;
+        cell.didGetIndexDataInfo();
+        QCOMPARE(cell.product1->startAmountLabel->text(), start.trimmed());
+        QCOMPARE(cell.product1->investDateLabel->text(), QStringLiteral("期限%1个月").arg(during));
     }
 
     void cardTexts_data()
@@ -753,7 +801,8 @@ private Q_SLOTS:
     }
 
     // WeChat for 0, QQ for 1, nothing else; the start button's sender goes;
-    // the advert's copy of the first tab's first screen is a new home page.
+    // the advert's copy of the first tab's first screen is a new home page;
+    // the deck's swipe acts together with any other recogniser.
     void leftOverOperations()
     {
         AppFixture phone;
@@ -774,6 +823,8 @@ private Q_SLOTS:
         kit::ViewController *first = advert.getViewController();
         QVERIFY(qobject_cast<VLKMainPageTableViewController *>(first));
         QVERIFY(first != shown);
+        QVERIFY(shown->gestureRecognizer_shouldRecognizeSimultaneouslyWithGestureRecognizer(shown->container,
+                                                                                           shown->tableView()));
     }
 
     void termsAsSent_data()

@@ -19,6 +19,8 @@
 #include "server/vlk_user.h"
 
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <ctime>
@@ -244,6 +246,51 @@ private Q_SLOTS:
         // Without "0" the allocation section goes, whatever follows.
         QCOMPARE(invest::records::allocations(test_support::json("{'1':{'borrow_id':'1'}}")).size(), 0);
         QCOMPARE(invest::records::sectionCount(true, 0), 2);
+    }
+
+    void detailValuesAsSent_data()
+    {
+        QTest::addColumn<QString>("sent"); // JSON of each value; "absent" for none
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("term");
+        QTest::newRow("grouped digits") << R"("1,000.00")" << "1,000.00元" << "1,000.00%" << "1,000.00个月";
+        QTest::newRow("a range") << R"("1-3")" << "1-3元" << "1-3%" << "1-3个月";
+        QTest::newRow("a plain decimal") << R"("1000.50")" << "1000.50元" << "1000.50%" << "1000.50个月";
+        QTest::newRow("a number") << "12.5" << "12.5元" << "12.5%" << "12.5个月";
+        QTest::newRow("absent") << "absent" << "0元" << "%" << "0个月";
+        QTest::newRow("null") << "null" << "0元" << "%" << "0个月";
+        QTest::newRow("empty") << R"("")" << "0元" << "%" << "0个月";
+        QTest::newRow("nan") << R"("nan")" << "0元" << "%" << "0个月";
+        QTest::newRow("(null)") << "\"(null)\"" << "0元" << "%" << "0个月";
+        QTest::newRow("an object") << R"({"a":1})" << "0元" << "%" << "0个月";
+    }
+
+    // The project's and the investment's amounts, the rate and the term
+    // show the server's text as sent; a value no screen may show leaves an
+    // amount or a term in its empty form and the rate its bare sign.
+    void detailValuesAsSent()
+    {
+        QFETCH(QString, sent);
+        QFETCH(QString, amount);
+        QFETCH(QString, rate);
+        QFETCH(QString, term);
+        QJsonObject content{{"product_name", "车辆"}, {"total_money", "10000"}, {"compact_status", "0"}};
+        if (sent != u"absent") {
+            const QJsonValue value = QJsonDocument::fromJson("[" + sent.toUtf8() + "]").array().at(0);
+            for (const char *key : {"product_total_money", "rate", "limit_time", "min_money", "hongbao", "earned"})
+                content.insert(QLatin1StringView(key), value);
+        }
+        const QByteArray json = QJsonDocument(content).toJson(QJsonDocument::Compact);
+        AppFixture phone;
+        VLKInvestmentItemDetailController *detail = openDetail(phone, json.constData());
+        QVERIFY(browse_test::idle());
+        QCOMPARE(rowValue(detail, 0, 1), amount); // 项目总金额
+        QCOMPARE(rowValue(detail, 0, 2), rate);   // 年化收益率
+        QCOMPARE(rowValue(detail, 0, 3), term);   // 项目期限
+        QCOMPARE(rowValue(detail, 0, 4), amount); // 起投金额
+        QCOMPARE(rowValue(detail, 1, 1), amount); // 红包/代金券金额
+        QCOMPARE(rowValue(detail, 1, 4), amount); // 已收收益
     }
 
     void contractRow_data()

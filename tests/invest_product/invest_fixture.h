@@ -23,6 +23,7 @@
 #include <QJsonArray>
 #include <QMap>
 #include <QTest>
+#include <optional>
 
 struct ProductFigures
 {
@@ -30,6 +31,9 @@ struct ProductFigures
     const char *raised = "25000";
     const char *minimum = "100";
     QJsonValue limitTime = QStringLiteral("3");
+    // "total_money" as sent in place of `total` (absent: no such key); the
+    // figures still reckon with `total`.
+    std::optional<QJsonValue> totalSent;
 };
 
 class InvestPhone final
@@ -54,6 +58,11 @@ public:
                          {"product_description", QStringLiteral("产品%1的描述").arg(pid)},
                          {"product_safe", QStringLiteral("产品%1的保障").arg(pid)},
                          {"full_status", "0"}};
+        if (figures.totalSent) {
+            info.remove(QStringLiteral("total_money"));
+            if (!figures.totalSent->isUndefined())
+                info.insert(QStringLiteral("total_money"), *figures.totalSent);
+        }
         m_products.insert(pid, QJsonObject{{"info", info}, {"logs", logs}});
         const QMap<QString, QJsonObject> products = m_products;
         phone.fx.server().override(QStringLiteral("product/productLook"),

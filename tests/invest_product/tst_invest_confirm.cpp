@@ -439,6 +439,78 @@ private Q_SLOTS:
         QCOMPARE(phone.toasts(), QStringList{"产品已满标"});
     }
 
+    void previewValuesAsSent_data()
+    {
+        QTest::addColumn<QJsonValue>("sent");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("day");
+        QTest::newRow("grouped digits") << QJsonValue(QStringLiteral("1,000.00")) << "1,000.00元" << "1,000.00";
+        QTest::newRow("a plain decimal") << QJsonValue(QStringLiteral("300.00")) << "300.00元" << "300.00";
+        QTest::newRow("a number") << QJsonValue(300) << "300元" << "300";
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << "0元" << "";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "0元" << "";
+        QTest::newRow("nan") << QJsonValue(QStringLiteral("nan")) << "0元" << "";
+        QTest::newRow("(null)") << QJsonValue(QStringLiteral("(null)")) << "0元" << "";
+    }
+
+    // The preview's red packet or vouchers and its two days as the server
+    // sent them, on the screen, on its schedule overlay and on the result
+    // page; a value no screen may show leaves the amount at "0" and a day
+    // empty. (A preview whose own amount cannot be shown is refused.)
+    void previewValuesAsSent()
+    {
+        QFETCH(QJsonValue, sent);
+        QFETCH(QString, amount);
+        QFETCH(QString, day);
+        InvestPhone phone;
+        QJsonObject data{{"money", "300.00"}, {"totalEarn", 30}, {"earnResult", QJsonArray{}}};
+        QJsonObject extra;
+        if (!sent.isUndefined()) {
+            for (const char *key : {"first_day", "last_day"})
+                data.insert(QLatin1StringView(key), sent);
+            extra.insert(QStringLiteral("moneys_0"), sent);
+        }
+        data.insert(QStringLiteral("virtualData"), extra);
+        phone.phone.fx.server().override(
+            kConfirmTrade, devserver::Reply::json(QJsonObject{{"status", 1}, {"content", "成功"}, {"data", data}}));
+        VLKConfirmInvestViewController *confirmation = openConfirmation(phone, QStringLiteral("300"));
+        QVERIFY(confirmation);
+        QCOMPARE(rowValue(confirmation, 0, 0), QStringLiteral("300.00元"));
+        QCOMPARE(rowValue(confirmation, 0, 1), amount); // 红包/代金券
+        QCOMPARE(rowValue(confirmation, 1, 0), day);    // 起息日期
+        QCOMPARE(rowValue(confirmation, 1, 1), day);    // 结息日期
+        confirmation->clickChack();
+        QVERIFY(confirmation->detailVC);
+        QCOMPARE(confirmation->detailVC->dateOfValueLabel->text(), day);
+        QCOMPARE(confirmation->detailVC->dateOfInteresLabel->text(), day);
+        QVERIFY(kit::test::tap(confirmation->detailVC->ConfirmButton));
+        kit::test::processEvents();
+
+        // The placed order's result page gets the same days.
+        confirmWith(confirmation, kTradePassword);
+        phone.settle();
+        auto *result = qobject_cast<AchieveViewController *>(phone.top());
+        QVERIFY(result);
+        QCOMPARE(result->startTime(), day);
+        QCOMPARE(result->endTime(), day);
+    }
+
+    // The back operation, which nothing on the screen calls: the home stack
+    // back at its root, without animation, and the product list tab shown.
+    void backItemHitGoesToTheProductList()
+    {
+        InvestPhone phone;
+        VLKConfirmInvestViewController *confirmation = openConfirmation(phone, QStringLiteral("300"));
+        QVERIFY(confirmation && phone.top() == confirmation);
+        QVERIFY(phone.home()->viewControllers().size() > 1);
+        phone.phone.fx.clearPosted();
+        confirmation->backItemHit();
+        QCOMPARE(phone.home()->viewControllers().size(), 1);
+        QCOMPARE(phone.phone.root()->selectedIndex(), 1);
+        QCOMPARE(phone.phone.fx.postedCount(QStringLiteral("先去逛逛")), 1);
+        phone.settle();
+    }
+
     // The result page: the dates as given, the advert at a third of its
     // picture's height, "确定" back to the root of the same tab, the bar's
     // back area to the product list tab, a fresh advert at each appearance.

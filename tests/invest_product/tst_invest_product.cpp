@@ -94,6 +94,45 @@ private Q_SLOTS:
         QCOMPARE(page->investDateLabel->text(), shown);
     }
 
+    void totalAndBalanceAsSent_data()
+    {
+        QTest::addColumn<QJsonValue>("sent");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("balance");
+        QTest::newRow("grouped digits") << QJsonValue(QStringLiteral("1,000.00")) << "1,000.00" << "1,000.00";
+        QTest::newRow("a plain decimal") << QJsonValue(QStringLiteral("12580.50")) << "12580.50" << "12580.50";
+        QTest::newRow("a number") << QJsonValue(1368.2) << "1368.2" << "1368.2";
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << "" << "";
+        // The session keeps a null balance as "0" (changeString).
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "" << "0";
+        QTest::newRow("nan") << QJsonValue(QStringLiteral("nan")) << "" << "";
+        QTest::newRow("(null)") << QJsonValue(QStringLiteral("(null)")) << "" << "";
+    }
+
+    // The product's total and the signed-in user's available balance as
+    // the server sent them; nothing for one no screen may show.
+    void totalAndBalanceAsSent()
+    {
+        QFETCH(QJsonValue, sent);
+        QFETCH(QString, total);
+        QFETCH(QString, balance);
+        InvestPhone phone;
+        phone.signIn();
+        QJsonObject summary{{"total", "1"}, {"vouchers", "3"}};
+        if (!sent.isUndefined())
+            summary.insert(QStringLiteral("use_money"), sent);
+        phone.phone.fx.server().override(QStringLiteral("MyAccountApi/showMyAccount"),
+                                         devserver::Reply::envelope(1, summary));
+        ProductFigures figures;
+        figures.totalSent = sent;
+        phone.serve(QStringLiteral("1"), figures);
+        UIInvestProductViewController *page = phone.open(QStringLiteral("1"));
+        QCOMPARE(page->productTotalMoneyLabel->text(), total);
+        const auto *cell = InvestPhone::amountCell(page);
+        QVERIFY(!cell->availableBalanceLabel->isHidden());
+        QCOMPARE(cell->availableBalanceLabel->text(), balance);
+    }
+
     void tailLook_data()
     {
         QTest::addColumn<QString>("raised");

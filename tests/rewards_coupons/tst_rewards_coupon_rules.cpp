@@ -2,6 +2,7 @@
 // selection and its choice, the red-packet amount, the item buttons, the
 // header's scrolling and the usage rows.
 
+#include "platform/core/values.h"
 #include "rewards/coupons/picker/coupon_rules.h"
 #include "rewards/coupons/taste/taste_rules.h"
 #include "tests/support/voucher_cap_cases.h"
@@ -13,6 +14,19 @@
 #include <ctime>
 
 namespace {
+
+// The four summary fields as "%@" prints them ("(null)" absent, "<null>"
+// null) and the item's seven texts, each joined by "|".
+QString summaryFields(const TasteHeaderInformation &h)
+{
+    return QStringList{platform::describe(h.total), platform::describe(h.avaliable_money),
+                       platform::describe(h.getted_interest), platform::describe(h.will_interest)}
+        .join(u'|');
+}
+QString itemFields(const TasteCashListInformation &i)
+{
+    return QStringList{i.taste_id, i.title, i.time_limit, i.money, i.rate, i.interest, i.taste_status}.join(u'|');
+}
 
 InvestCouponInformation voucher(const char *id, const char *value)
 {
@@ -235,6 +249,92 @@ private Q_SLOTS:
         QCOMPARE(contentObject(QStringLiteral("{\"taste_status\":1}")).value(QStringLiteral("taste_status")).toInt(), 1);
         QCOMPARE(contentObject(QJsonObject{{"invest_status", 0}}).value(QStringLiteral("invest_status")).toInt(), 0);
         QVERIFY(contentObject(QStringLiteral("成功")).isEmpty());
+    }
+
+    // The experience-gold records filled from a dictionary: initWithDictionary
+    // sets the fields whose keys it has and keeps the others (here a record
+    // holding total "9" and title "旧"); newsWithDictionary and fromJson give
+    // a new record filled alike; other keys change nothing.
+    void tasteRecordsFromDictionary_data()
+    {
+        QTest::addColumn<QByteArray>("dictionary");
+        QTest::addColumn<QString>("summaryAfterInit");
+        QTest::addColumn<QString>("itemAfterInit");
+        QTest::addColumn<QString>("newSummary");
+        QTest::addColumn<QString>("newItem");
+        QTest::newRow("every key")
+            << QByteArray(R"({"total":"3000","avaliable_money":1000,"getted_interest":"1,000.50","will_interest":2.5,)"
+                          R"("taste_id":7,"title":"注册体验金","time_limit":"3","money":"3000","rate":"8%",)"
+                          R"("interest":"2","taste_status":1})")
+            << "3000|1000|1,000.50|2.5" << "7|注册体验金|3|3000|8%|2|1"
+            << "3000|1000|1,000.50|2.5" << "7|注册体验金|3|3000|8%|2|1";
+        QTest::newRow("some keys, the others kept")
+            << QByteArray(R"({"avaliable_money":"1000","money":"50"})")
+            << "9|1000|(null)|(null)" << "|旧||50|||"
+            << "(null)|1000|(null)|(null)" << "|||50|||";
+        QTest::newRow("other keys ignored")
+            << QByteArray(R"({"Total":"1","name":"x","status":1,"data":{"total":"2"}})")
+            << "9|(null)|(null)|(null)" << "|旧|||||"
+            << "(null)|(null)|(null)|(null)" << "||||||";
+        QTest::newRow("null values")
+            << QByteArray(R"({"total":null,"title":null})")
+            << "<null>|(null)|(null)|(null)" << "||||||"
+            << "<null>|(null)|(null)|(null)" << "||||||";
+        QTest::newRow("empty") << QByteArray("{}") << "9|(null)|(null)|(null)" << "|旧|||||"
+                               << "(null)|(null)|(null)|(null)" << "||||||";
+    }
+    void tasteRecordsFromDictionary()
+    {
+        QFETCH(QByteArray, dictionary);
+        QFETCH(QString, summaryAfterInit);
+        QFETCH(QString, itemAfterInit);
+        QFETCH(QString, newSummary);
+        QFETCH(QString, newItem);
+        const QJsonObject dic = QJsonDocument::fromJson(dictionary).object();
+        QVERIFY(!dic.isEmpty() || dictionary == "{}");
+
+        TasteHeaderInformation header;
+        header.total = QStringLiteral("9");
+        header.initWithDictionary(dic);
+        QCOMPARE(summaryFields(header), summaryAfterInit);
+        TasteCashListInformation item;
+        item.title = QStringLiteral("旧");
+        item.initWithDictionary(dic);
+        QCOMPARE(itemFields(item), itemAfterInit);
+
+        QCOMPARE(summaryFields(TasteHeaderInformation::newsWithDictionary(dic)), newSummary);
+        QCOMPARE(summaryFields(TasteHeaderInformation::fromJson(dic)), newSummary);
+        QCOMPARE(itemFields(TasteCashListInformation::newsWithDictionary(dic)), newItem);
+        QCOMPARE(itemFields(TasteCashListInformation::fromJson(dic)), newItem);
+    }
+
+    void usageAmountAndDayAsSent_data()
+    {
+        QTest::addColumn<QJsonValue>("sent");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("grouped digits") << QJsonValue(QStringLiteral("+1,000.00")) << "+1,000.00";
+        QTest::newRow("a day") << QJsonValue(QStringLiteral("03-09")) << "03-09";
+        QTest::newRow("a number") << QJsonValue(3000) << "3000";
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << "";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "";
+        QTest::newRow("nan") << QJsonValue(QStringLiteral("nan")) << "";
+        QTest::newRow("(null)") << QJsonValue(QStringLiteral("(null)")) << "";
+    }
+
+    // A movement's amount and day shown as sent; nothing for one no screen
+    // may show.
+    void usageAmountAndDayAsSent()
+    {
+        QFETCH(QJsonValue, sent);
+        QFETCH(QString, shown);
+        QJsonObject element{{"title", "注册体验金"}, {"img_url", "1"}, {"time", "1457488800"}};
+        if (!sent.isUndefined()) {
+            element.insert(QStringLiteral("amount"), sent);
+            element.insert(QStringLiteral("date"), sent);
+        }
+        const ExperienceUsedRow row = ExperienceUsedRow::of(ExperienceCashUsedInfoModel::fromJson(element));
+        QCOMPARE(row.changeCashCount, shown);
+        QCOMPARE(row.dayLabel, shown);
     }
 
     // 02:00 UTC on 9 March 2016 is 10:00 in UTC+8 whatever the device's

@@ -114,6 +114,17 @@ private Q_SLOTS:
         store->setCount(QStringLiteral("3"));
         QCOMPARE(friendCounters(*store, 3), (FriendCounters{"好友:3人", "代金券:2张", "现金:15元"}));
         QCOMPARE(friendCounters(*store, 0), (FriendCounters{"好友:0人", "代金券:0张", "现金:0元"}));
+        // The count as received ("1,024"); one no screen may show reads as
+        // the friends listed.
+        for (const auto &[sent, shown] : {std::pair{QJsonValue(QStringLiteral("1,024")), "好友:1,024人"},
+                                          {QJsonValue(12), "好友:12人"},
+                                          {QJsonValue(QStringLiteral("nan")), "好友:3人"},
+                                          {QJsonValue(QStringLiteral("(null)")), "好友:3人"},
+                                          {QJsonValue(QString()), "好友:3人"}}) {
+            store->setCount(sent);
+            QCOMPARE(friendCounters(*store, 3).friends, QString::fromUtf8(shown));
+        }
+        store->setCount(QStringLiteral("3"));
         store->setVouchers(QJsonValue::Null);
         QCOMPARE(friendCounters(*store, 3).vouchers, QStringLiteral("代金券:0张"));
         QCOMPARE(wholeNumber(QStringLiteral("12.5")), QStringLiteral("12"));

@@ -241,6 +241,53 @@ private Q_SLOTS:
         QCOMPARE(screen->inviteListTitleView()->investAwardNumberLabel->text(), QStringLiteral("现金:0元"));
     }
 
+    void rowsAsReceived_data()
+    {
+        QTest::addColumn<QJsonValue>("sent");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("grouped digits") << QJsonValue(QStringLiteral("1,000.00")) << "1,000.00";
+        QTest::newRow("a text") << QJsonValue(QStringLiteral("2016-06-01")) << "2016-06-01";
+        QTest::newRow("a number") << QJsonValue(40000) << "40000";
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << "";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "";
+        QTest::newRow("nan") << QJsonValue(QStringLiteral("nan")) << "";
+        QTest::newRow("(null)") << QJsonValue(QStringLiteral("(null)")) << "";
+    }
+
+    // A friend's time and a friend's investment (name, time, amount) as
+    // received; nothing for a value no screen may show.
+    void rowsAsReceived()
+    {
+        QFETCH(QJsonValue, sent);
+        QFETCH(QString, shown);
+        QJsonObject friendRecord{{"userfriend_name", "139****1234"}, {"userfriend_id", "1002"}, {"vouchers", "1"},
+                                 {"invest_award", "20"}};
+        QJsonObject investment{{"user_id", "1002"}};
+        if (!sent.isUndefined()) {
+            friendRecord.insert(QStringLiteral("addtime"), sent);
+            for (const char *key : {"product_name", "add_time", "total_money"})
+                investment.insert(QLatin1StringView(key), sent);
+        }
+        AppFixture phone;
+        invite_test::signIn(phone);
+        phone.fx.server().override(QStringLiteral("InviteFriendsInfoApi/getInviteFriendsAward"),
+                                   devserver::Reply::envelope(1, QJsonArray{friendRecord}));
+        phone.fx.server().override(QStringLiteral("FriendsInvestDetailApi/getFriendsInvestDetail"),
+                                   devserver::Reply::envelope(1, QJsonArray{investment}));
+        ShareViewController *screen = openInvite(phone);
+        screen->pressButton(screen->tabButton(2001));
+        QVERIFY(settle(phone));
+        QCOMPARE(friendRow(screen, 0).value(0).second, shown);
+        screen->inviteListTableView()->tapRowAtIndexPath({0, 0});
+        QVERIFY(settle(phone));
+        auto *cell = qobject_cast<FriendBorrowDetialListTableViewCell *>(
+            screen->borrowListTableView()->cellForRowAtIndexPath({0, 0}));
+        QVERIFY(cell);
+        QCOMPARE(cell->borrowTitleLabel->text(), shown);
+        QCOMPARE(cell->borrowTimeLabel->text(), shown);
+        QCOMPARE(cell->borrowMoneyLabel->text(), shown);
+    }
+
     void friendInvestments_data()
     {
         QTest::addColumn<int>("row");

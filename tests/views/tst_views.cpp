@@ -19,6 +19,8 @@
 #include "platform/ui/refresh_control.h"
 #include "platform/ui/table_view.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QPixmapCache>
 #include <QLabel>
 #include <QLineEdit>
@@ -398,6 +400,30 @@ void TstViews::smallViews()
         QCOMPARE(pie.sectorSweepDegrees(), sweep);
         QVERIFY(!pie.grab().isNull());
     }
+    // Its four drawing steps, run in order on a picture, paint what the view
+    // paints (the finished disc, a sector, a thick ring with its colours).
+    pie.arcUnfinishColor = QColor(20, 120, 220);
+    for (const auto &[percent, width] : {std::pair{1.0f, 0.0f}, {0.3f, 0.0f}, {0.7f, 20.0f}}) {
+        pie.setPercent(percent);
+        pie.setWidth(width);
+        QImage steps(pie.size(), QImage::Format_ARGB32_Premultiplied);
+        steps.fill(Qt::transparent);
+        {
+            QPainter painter(&steps);
+            painter.setRenderHint(QPainter::Antialiasing);
+            pie.addArcBackColor(painter);
+            pie.drawArc(painter);
+            pie.addCenterBack(painter);
+            pie.addCenterLabel(painter);
+        }
+        QImage shown(pie.size(), QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::transparent);
+        pie.render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+        QCOMPARE(steps, shown);
+        // The ring at five o'clock (a sixth of the way round): the sector's
+        // colour once the sector reaches it, unless the disc is finished.
+        QCOMPARE(steps.pixelColor(40 + 37 * 0.5, 40 + 37 * 0.866) == pie.arcUnfinishColor, percent < 1.0f);
+    }
 
     QScopedPointer<CustomAlertView> titleOnly(
         CustomAlertView::configureAlertViewWithFrame_titleImageView_titleLabel_contentLabel_centerLabel_leftBtn_rightBtn(
@@ -449,6 +475,15 @@ void TstViews::modelMapperFillsOwnPropertiesOnly()
     QCOMPARE(model->items.size(), 2);
     QCOMPARE(qobject_cast<Child *>(model->items[1])->name, QStringLiteral("b"));
     QCOMPARE(WKModel::properties(model.data()), (QStringList{"name", "title", "owner", "items"}));
+    QCOMPARE(WKModel::dictionaryOfRenamedProperties(model.data()).value(QStringLiteral("tittle")),
+             QStringLiteral("title"));
+    QCOMPARE(WKModel::dictionaryOfobjectProperties(model.data()).value(QStringLiteral("owner")), &Child::staticMetaObject);
+    QCOMPARE(WKModel::dictionaryOfArrayProperties(model.data()).value(QStringLiteral("items")), &Child::staticMetaObject);
+    // A model without the delegate has no steps of its own.
+    const Child plain;
+    QVERIFY(WKModel::dictionaryOfobjectProperties(&plain).isEmpty());
+    QVERIFY(WKModel::dictionaryOfArrayProperties(&plain).isEmpty());
+    QVERIFY(WKModel::dictionaryOfRenamedProperties(&plain).isEmpty());
     QVERIFY(!WKModel::dictionaryFromJSONString(QStringLiteral("not json")).isValid());
     QScopedPointer<Model> empty(WKModel::wk_modelFromJSONString<Model>(QStringLiteral("{")));
     QCOMPARE(empty->name, QString());
@@ -473,6 +508,18 @@ void TstViews::tapOutsideEndsEditing()
     QVERIFY(field->hasFocus());
     QTest::mouseClick(label, Qt::LeftButton);
     QVERIFY(!field->hasFocus());
+
+    // The tap's action by itself: the focused input inside the screen
+    // loses the focus; one outside it keeps it.
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    tapAnywhereToDismissKeyboard(&screen);
+    QVERIFY(!field->hasFocus());
+    QWidget other;
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    tapAnywhereToDismissKeyboard(&other);
+    QVERIFY(field->hasFocus());
 }
 
 void TstViews::baseScreenStartsBelowTranslucentBar()

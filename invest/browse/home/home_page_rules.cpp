@@ -50,7 +50,8 @@ CardTexts cardTexts(const QJsonObject &product)
     texts.name = platform::textValue(product.value(QStringLiteral("product_name")));
     texts.yield = yieldText(product.value(QStringLiteral("rate")), product.value(QStringLiteral("add_rate")));
     texts.during = platform::asSentText(product.value(QStringLiteral("limit_time")), QStringLiteral("0"));
-    texts.startAmount = platform::amountText(QStringLiteral(" %@元起投 "), product.value(QStringLiteral("min_money")));
+    texts.startAmount = platform::format(
+        QStringLiteral(" %@元起投 "), platform::asSentText(product.value(QStringLiteral("min_money")), QStringLiteral("0")));
     texts.full = field(product, "full_status") != QLatin1String("0");
     texts.ringPercent = texts.full ? 100.0 : raisedPercent(product.value(QStringLiteral("total_money_yes")),
                                                            product.value(QStringLiteral("total_money")));

@@ -161,6 +161,12 @@ void VLKMainPageTableViewController::askForAdvertAndServiceNumber()
     });
 }
 
+bool VLKMainPageTableViewController::gestureRecognizer_shouldRecognizeSimultaneouslyWithGestureRecognizer(QObject *,
+                                                                                                        QObject *) const
+{
+    return true;
+}
+
 void VLKMainPageTableViewController::setNavigationBarAlpha()
 {
     setExtendsUnderTopBar(true);

@@ -54,6 +54,10 @@ public:
 
     void addLeadingPage();
     void setNavigationBarAlpha();
+    // Asked by the platform whether the deck's swipe-down may act together
+    // with another recogniser: always.
+    [[nodiscard]] bool gestureRecognizer_shouldRecognizeSimultaneouslyWithGestureRecognizer(QObject *gestureRecognizer,
+                                                                                           QObject *other) const;
     void pushConsulting();
     void didGetIndexDataInfo();
     void loadData();

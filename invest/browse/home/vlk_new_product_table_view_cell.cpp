@@ -137,7 +137,10 @@ void VLKNewProductTableViewCell::didGetIndexDataInfo()
         kit::setPlainText(detail->investDateLabel,
                           QStringLiteral("期限%1个月")
                               .arg(platform::asSentText(product.value(QStringLiteral("limit_time")), QStringLiteral("0"))));
-        kit::setPlainText(detail->startAmountLabel, platform::amountText(QStringLiteral("%@元起投"), product.value(QStringLiteral("min_money"))));
+        kit::setPlainText(detail->startAmountLabel,
+                          platform::format(QStringLiteral("%@元起投"),
+                                           platform::asSentText(product.value(QStringLiteral("min_money")),
+                                                                QStringLiteral("0"))));
         detail->startInvestButton->setProperty("tag", k + 1);
         detail->startInvestButton->disconnect(this);
         connect(detail->startInvestButton, &QPushButton::pressed, this, [this, k] { startInvest(k + 1); });

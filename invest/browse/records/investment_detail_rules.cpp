@@ -1,6 +1,7 @@
 #include "invest/browse/records/investment_detail_rules.h"
 
 #include "platform/core/format.h"
+#include "platform/core/sent_text.h"
 #include "platform/core/values.h"
 
 #include <QDateTime>
@@ -85,13 +86,19 @@ DetailRow detailRow(const QJsonObject &dictionary, int section, int row, const Q
     const RowDefinition &definition = kRows[section][row];
     DetailRow result{QString::fromUtf8(definition.title), {}, false};
     if (definition.format) {
-        // Amounts and terms show their empty form ("0元") for a value they
-        // cannot show; names and rates show nothing in its place.
+        // Amounts, rates and terms show the server's text as sent ("1,000.00",
+        // "8-10", "1-3"); amounts and terms show their empty form ("0元",
+        // "0个月") for a value no screen may show, a rate nothing before its
+        // sign. Names show their text.
         const QString format = QString::fromUtf8(definition.format);
         const QJsonValue value = valueOf(dictionary, definition.key);
-        result.value = format.endsWith(u'元') || format.endsWith(QStringView(u"个月"))
-            ? platform::amountText(format, value)
-            : platform::format(format, platform::textValue(value));
+        if (format == QLatin1String("%@")) {
+            result.value = platform::format(format, platform::textValue(value));
+        } else {
+            const bool amountOrTerm = format.endsWith(u'元') || format.endsWith(QStringView(u"个月"));
+            const QString emptyForm = amountOrTerm ? QStringLiteral("0") : QString();
+            result.value = platform::format(format, platform::asSentText(value, emptyForm));
+        }
     } else if (row == 0) {
         const double total = platform::amountValue(valueOf(dictionary, "total_money")).value_or(0);
         const double packet = platform::amountValue(valueOf(dictionary, "hongbao")).value_or(0);

@@ -1,6 +1,7 @@
 #include "rewards/coupons/taste/taste_rules.h"
 
 #include "platform/core/format.h"
+#include "platform/core/sent_text.h"
 #include "platform/core/values.h"
 #include "platform/kit/theme.h"
 
@@ -10,14 +11,16 @@
 #include <QTimeZone>
 #include <cmath>
 
-TasteHeaderInformation TasteHeaderInformation::fromJson(const QJsonObject &content)
+std::span<const ReplyField<TasteHeaderInformation>> TasteHeaderInformation::fields()
 {
-    TasteHeaderInformation header;
-    header.total = content.value(QLatin1StringView("total"));
-    header.avaliable_money = content.value(QLatin1StringView("avaliable_money"));
-    header.getted_interest = content.value(QLatin1StringView("getted_interest"));
-    header.will_interest = content.value(QLatin1StringView("will_interest"));
-    return header;
+    using H = TasteHeaderInformation;
+    static constexpr ReplyField<H> kFields[] = {
+        {"total", &H::total},
+        {"avaliable_money", &H::avaliable_money},
+        {"getted_interest", &H::getted_interest},
+        {"will_interest", &H::will_interest},
+    };
+    return kFields;
 }
 
 std::span<const ReplyField<TasteCashListInformation>> TasteCashListInformation::fields()
@@ -91,10 +94,10 @@ ExperienceUsedRow ExperienceUsedRow::of(const ExperienceCashUsedInfoModel &model
     const QDateTime moment = QDateTime::fromSecsSinceEpoch(platform::truncateToInt64(seconds), QTimeZone(8 * 3600));
     const QStringList parts = moment.toString(QStringLiteral("yyyy-MM-dd/HH:mm")).split(QLatin1Char('/'));
     ExperienceUsedRow row;
-    row.dayLabel = model.date;
+    row.dayLabel = platform::asSentText(model.date, QString());
     row.timeLabel = parts.value(1);
     row.useCashDescription = parts.value(0) + model.title;
-    row.changeCashCount = model.amount;
+    row.changeCashCount = platform::asSentText(model.amount, QString());
     switch (platform::intValueOfText(model.img_url)) {
     case 1: row.kind = Kind::Received; break;
     case 0: row.kind = Kind::Used; break;

@@ -13,15 +13,19 @@
 #include <QString>
 #include <optional>
 
-// The summary; values as the reply gives them.
-struct TasteHeaderInformation
+// The summary; values as the reply gives them, each from the key of its name
+// (ReplyRecord: fromJson / initWithDictionary set the fields whose keys the
+// content has, the others stay absent).
+struct TasteHeaderInformation : ReplyRecord<TasteHeaderInformation>
 {
     QJsonValue total{QJsonValue::Undefined};
     QJsonValue avaliable_money{QJsonValue::Undefined};
     QJsonValue getted_interest{QJsonValue::Undefined};
     QJsonValue will_interest{QJsonValue::Undefined};
 
-    [[nodiscard]] static TasteHeaderInformation fromJson(const QJsonObject &content);
+    void initWithDictionary(const QJsonObject &dic) { takeFields(dic); }
+    [[nodiscard]] static TasteHeaderInformation newsWithDictionary(const QJsonObject &dic) { return fromJson(dic); }
+    [[nodiscard]] static std::span<const ReplyField<TasteHeaderInformation>> fields();
 };
 
 // One item of the list; each field from the key of its name (ReplyRecord,
@@ -36,6 +40,8 @@ struct TasteCashListInformation : ReplyRecord<TasteCashListInformation>
     QString interest;
     QString taste_status;
 
+    void initWithDictionary(const QJsonObject &dic) { takeFields(dic); }
+    [[nodiscard]] static TasteCashListInformation newsWithDictionary(const QJsonObject &dic) { return fromJson(dic); }
     [[nodiscard]] static std::span<const ReplyField<TasteCashListInformation>> fields();
 
     [[nodiscard]] QString titleText() const { return title; }
