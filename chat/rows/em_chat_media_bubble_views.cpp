@@ -22,7 +22,7 @@ using namespace ChatMessageExtKeys;
 namespace {
 
 constexpr double kPictureSide = 120;
-const QString kDownloadFail = QStringLiteral("imageDownloadFail.png");
+constexpr QLatin1StringView kDownloadFail{"imageDownloadFail.png"};
 
 QImage named(const QString &name)
 {
