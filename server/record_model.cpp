@@ -18,7 +18,7 @@ struct Field
     void (Model::*setter)(const QString &);
 };
 
-const Field<VLKRecordMode> kRecordFields[] = {
+constexpr Field<VLKRecordMode> kRecordFields[] = {
     {"remark", &VLKRecordMode::setRemark},
     {"addtime", &VLKRecordMode::setAddtime},
     {"payment_status", &VLKRecordMode::setPayment_status},
@@ -32,7 +32,7 @@ const Field<VLKRecordMode> kRecordFields[] = {
     {"status", &VLKRecordMode::setStatus},
 };
 
-const Field<VLKRechargeCardMode> kCardFields[] = {
+constexpr Field<VLKRechargeCardMode> kCardFields[] = {
     {"ID", &VLKRechargeCardMode::setID},
     {"user_id", &VLKRechargeCardMode::setUser_id},
     {"bankcard", &VLKRechargeCardMode::setBankcard},

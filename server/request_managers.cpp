@@ -8,7 +8,7 @@ using namespace request_managers;
 
 namespace {
 
-const QString kContent = QStringLiteral("content");
+constexpr QLatin1StringView kContent{"content"};
 // Records per page of the fund-record lists.
 constexpr int kRecordsPerPage = 8;
 

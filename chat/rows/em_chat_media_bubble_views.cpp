@@ -23,7 +23,7 @@ using namespace ChatMessageExtKeys;
 namespace {
 
 constexpr double kPictureSide = 120;
-const QString kDownloadFail = QStringLiteral("imageDownloadFail.png");
+constexpr QLatin1StringView kDownloadFail{"imageDownloadFail.png"};
 
 // Whether a picture of w x h is fitted by its sides: both above 0 and the
 // fitted sides w*120/h and h*120/w finite (a size near the largest double

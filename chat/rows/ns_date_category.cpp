@@ -9,7 +9,13 @@ namespace chat {
 
 namespace {
 
-std::optional<QTimeZone> g_zone;
+// The zone a test puts in place of the device's, made on first use (at
+// namespace scope its destructor would be registered before main).
+std::optional<QTimeZone> &zoneForTests()
+{
+    static std::optional<QTimeZone> zone;
+    return zone;
+}
 
 // The pattern's letters outside quoted text.
 QString unquoted(const QString &pattern)
@@ -57,12 +63,13 @@ QString DateFormatter::stringFromDate(const QDateTime &date) const
 
 QTimeZone deviceTimeZone()
 {
-    return g_zone ? *g_zone : QTimeZone::systemTimeZone();
+    const std::optional<QTimeZone> &zone = zoneForTests();
+    return zone ? *zone : QTimeZone::systemTimeZone();
 }
 
 void setDeviceTimeZoneForTests(const std::optional<QTimeZone> &zone)
 {
-    g_zone = zone;
+    zoneForTests() = zone;
 }
 
 namespace NSDateCategory {

@@ -8,13 +8,13 @@ namespace invest {
 
 namespace {
 
-const QString kStartAmountKey = QStringLiteral("startAmount");
-const QString kTypeKey = QStringLiteral("type");
-const QString kCouponIDKey = QStringLiteral("couponID");
-const QString kZorquanKey = QStringLiteral("zorquanORcoupon");
-const QString kSelFlagsKey = QStringLiteral("selFlags");
-const QString kUploadDataArrKey = QStringLiteral("uploadDataArr");
-const QString kUserCouponKey = QStringLiteral("userCoupon");
+constexpr QLatin1StringView kStartAmountKey{"startAmount"};
+constexpr QLatin1StringView kTypeKey{"type"};
+constexpr QLatin1StringView kCouponIDKey{"couponID"};
+constexpr QLatin1StringView kZorquanKey{"zorquanORcoupon"};
+constexpr QLatin1StringView kSelFlagsKey{"selFlags"};
+constexpr QLatin1StringView kUploadDataArrKey{"uploadDataArr"};
+constexpr QLatin1StringView kUserCouponKey{"userCoupon"};
 
 float floatOfText(const QString &text)
 {

@@ -11,8 +11,19 @@ namespace platform {
 
 namespace {
 
-QReadWriteLock g_lock;
-std::optional<QString> g_override;
+// The URL installed over the built-in one and its lock, made on first use
+// (a lock and a text at namespace scope would be made before main).
+struct Override
+{
+    QReadWriteLock lock;
+    std::optional<QString> url;
+};
+
+Override &installed()
+{
+    static Override state;
+    return state;
+}
 
 // An IPv4 address in any form inet_aton takes (as Qt does): one to four
 // parts, each decimal, octal ("0177") or hexadecimal ("0x7f"), the last one
@@ -200,25 +211,28 @@ std::optional<QString> baseUrlOverride(const QCommandLineParser &parser)
 void setBaseUrlOverride(const QString &url)
 {
     const BaseUrlCheck check = checkBaseUrl(url);
-    QWriteLocker locker(&g_lock);
+    Override &state = installed();
+    QWriteLocker locker(&state.lock);
     // A refused URL leaves the installed one as it was, so that a mistake
     // never sends requests to the built-in server instead.
     if (check.ok)
-        g_override = check.url;
+        state.url = check.url;
     else
         qWarning("%s", qPrintable(check.error));
 }
 
 void clearBaseUrlOverride()
 {
-    QWriteLocker locker(&g_lock);
-    g_override.reset();
+    Override &state = installed();
+    QWriteLocker locker(&state.lock);
+    state.url.reset();
 }
 
 std::optional<QString> installedBaseUrlOverride()
 {
-    QReadLocker locker(&g_lock);
-    return g_override;
+    Override &state = installed();
+    QReadLocker locker(&state.lock);
+    return state.url;
 }
 
 } // namespace platform

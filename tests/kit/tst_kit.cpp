@@ -632,6 +632,38 @@ private Q_SLOTS:
         QCOMPARE(painted.pixel(10, 10), expected.pixel(10, 10));
     }
 
+    // The palette's colours of 16-bit components are the colours they were
+    // first written as, fractions of full intensity: the same components, so
+    // the same 8-bit values and the same pixels, blended or not.
+    void sixteenBitColoursAreTheirFractions_data()
+    {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QColor>("fractions");
+        QTest::newRow("product strip") << theme::kProductStripBackground << QColor::fromRgbF(0.89f, 0.89f, 0.9f);
+        QTest::newRow("product card caption") << theme::kProductCardCaption << QColor::fromRgbF(0.18f, 0.27f, 0.46f);
+        QTest::newRow("choice section") << theme::kChoiceSectionBackground << QColor::fromRgbF(0.88f, 0.88f, 0.88f);
+        QTest::newRow("banner shade") << theme::kBannerShade << QColor::fromRgbF(0, 0.039f, 0.259f, 0.5f);
+        QTest::newRow("remark background") << theme::kRemarkBackground << QColor::fromRgbF(0.3f, 0.3f, 0.3f, 0.5f);
+    }
+
+    void sixteenBitColoursAreTheirFractions()
+    {
+        QFETCH(QColor, colour);
+        QFETCH(QColor, fractions);
+        QCOMPARE(colour.spec(), QColor::Rgb);
+        QCOMPARE(colour.rgba64(), fractions.rgba64());
+        QCOMPARE(colour.rgba(), fractions.rgba());
+        QCOMPARE(css(colour), css(fractions));
+        for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+            QImage painted(4, 4, format);
+            painted.fill(QColor(200, 120, 40));
+            QImage expected = painted.copy();
+            QPainter(&painted).fillRect(painted.rect(), colour);
+            QPainter(&expected).fillRect(expected.rect(), fractions);
+            QCOMPARE(painted.pixel(1, 1), expected.pixel(1, 1));
+        }
+    }
+
     void barsFollowTheStack()
     {
         test::KitFixture fixture;
