@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cmath>
@@ -347,6 +349,38 @@ private slots:
                                      : QJsonDocument::fromJson("[" + sent.toUtf8() + "]").array().at(0);
         QCOMPARE(platform::asSentText(value, u"-"_s), shown);
         QCOMPARE(platform::isGarbageText(shown), false);
+    }
+
+    // The rule of what no screen may show, against the pattern it was
+    // first written as: the texts of a table, then random texts made of the
+    // characters the rule looks at.
+    void garbageTextKeepsItsRule()
+    {
+        const QRegularExpression pattern(
+            QStringLiteral("\\(null\\)|<null>|(?<![A-Za-z])-?(nan|inf)(?![A-Za-z])|\\d{21}|[\\[{]\\s*[\"\\d\\[{]|"
+                           "[\\[{]\\s*(null|true|false)(?![A-Za-z])|\"\\s*:"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QStringList table{
+            u""_s, u"(null)"_s, u"(NULL)"_s, u"(null\t"_s, u"<Null>"_s, u"<null"_s, u"nan"_s, u"-nan"_s,
+            u"Nan%"_s, u"banana"_s, u"nana"_s, u"1nan"_s, u"naN1"_s, u"inf"_s, u"INFINITY"_s, u"-inf元"_s,
+            u"info"_s, u"\u212Anan"_s, u"\u017Finf"_s, u"12345678901234567890"_s, u"123456789012345678901"_s,
+            u"1,234,567,890,123,456,789,012"_s, u"[1]"_s, u"[ \t\n\"a\"]"_s, u"{ {"_s, u"[null]"_s, u"[ NULL,"_s,
+            u"[nullx]"_s, u"[true"_s, u"{false}"_s, u"[fal\u017Fe]"_s, u"[ ]"_s, u"[a]"_s, u"\"a\" :"_s,
+            u"\":"_s, u"\" x:"_s, u"1-3"_s, u"10%"_s, u"约3个月"_s, u"1e400"_s, u"\x0B[\x0B1"_s,
+        };
+        for (const QString &text : table)
+            QCOMPARE(platform::isGarbageText(text), pattern.match(text).hasMatch());
+
+        const QString alphabet = u"0123456789nNaAiIfFuUlLtTrReEsS\u017F\u212Ak()<>[]{}\": \t\n\x0B-x元"_s;
+        QRandomGenerator random(20261215);
+        for (int round = 0; round < 20000; ++round) {
+            QString text;
+            const int length = random.bounded(1, 26);
+            for (int i = 0; i < length; ++i)
+                text += alphabet.at(random.bounded(alphabet.size()));
+            if (platform::isGarbageText(text) != pattern.match(text).hasMatch())
+                QFAIL(qPrintable(u"differs from the pattern: "_s + text));
+        }
     }
 
     // JSON text with a key order: the listed keys first, in their order, at
