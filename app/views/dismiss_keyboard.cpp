@@ -9,7 +9,7 @@ void setupForDismissKeyboard(QWidget *view)
 {
     if (!view)
         return;
-    new platform::TapGestureRecognizer(view, [](platform::TapGestureRecognizer *tap) {
+    auto *tap = new platform::TapGestureRecognizer(view, [](platform::TapGestureRecognizer *tap) {
         // A click on a text input (this one or another) or a button is the
         // control's, never a tap (platform/ui/gesture_arena.h).
         QWidget *root = tap->view();
@@ -17,4 +17,6 @@ void setupForDismissKeyboard(QWidget *view)
         if (root && focused && platform::gestures::isTextInput(focused) && root->isAncestorOf(focused))
             focused->clearFocus();
     });
+    // A background, no control: Tab passes it by.
+    tap->setReachedByKeys(false);
 }
