@@ -177,17 +177,21 @@ bool isReachable(const QWidget *widget)
     if (!widget || !widget->isVisible() || !widget->isEnabled())
         return false;
     const QWidget *window = widget->window();
-    // What shows of the widget itself, a panel laid over that part covering
-    // it even where it leaves the rest of the widget's parents free; once
-    // scrolled out of sight, what shows of the parent walked.
+    // Up to what a scroll area scrolls, what shows of the widget itself: a
+    // view laid over that part covers it even where it leaves the rest of
+    // the widget's parents free. Beyond, where it shows depends on the
+    // scrolling: what shows of the parent walked.
     QRect shown = widget->rect();
+    bool own = false;
     for (const QWidget *w = widget; w != window; w = w->parentWidget()) {
-        const QRect own = w->geometry() & w->parentWidget()->rect();
-        shown = shown.translated(w->pos()) & w->parentWidget()->rect();
-        if (coveredWithinParent(w, shown.isEmpty() ? own : shown))
+        const QRect part = w->geometry() & w->parentWidget()->rect();
+        if (!own) {
+            shown = shown.translated(w->pos()) & w->parentWidget()->rect();
+            own = shown.isEmpty();
+        }
+        if (coveredWithinParent(w, own ? part : shown))
             return false;
-        if (shown.isEmpty())
-            shown = own;
+        own = own || isScrollContent(w);
     }
     return true;
 }
