@@ -19,6 +19,7 @@
 #include "platform/kit/alert.h"
 #include "platform/kit/key_navigation.h"
 #include "platform/kit/keyboard_stops.h"
+#include "platform/kit/plain_text.h"
 #include "platform/kit/tab_bar_controller.h"
 #include "platform/ui/gesture_arena.h"
 #include "platform/ui/table_view.h"
@@ -346,6 +347,75 @@ class TestWalkTab final : public QObject
     }
 
 private slots:
+    // Space on "获取验证码" reached by Tab sends the code request, and as the
+    // countdown switches the button off the keys go to the form's code
+    // field, on every form of the walk that has the button; a focus moved on
+    // from there stays where it is while the countdown runs.
+    void codeButtonHandsKeysToItsField()
+    {
+        AppFixture phone(QSize(375, 667));
+        phone.showRoot(true);
+        AppDelegate delegate(&phone.kit.window());
+        const launch::WalkContext walk(delegate);
+        QWidget *window = &phone.kit.window();
+        QStringList found;
+        QStringList forms;
+        for (const launch::WalkStep &step : allWalkSteps(walk)) {
+            const bool shown = step.action();
+            QVERIFY2(test_support::settle(phone), qPrintable(step.name));
+            if (!shown || !step.screenshot)
+                continue;
+            QAbstractButton *button = nullptr;
+            for (QAbstractButton *candidate : window->findChildren<QAbstractButton *>()) {
+                if (kit::buttonTitle(candidate) == QStringLiteral("获取验证码") && candidate->isVisible())
+                    button = candidate;
+            }
+            if (!button)
+                continue;
+            // A form that waits for a phone number gets one.
+            if (!button->isEnabled()) {
+                for (QLineEdit *phoneField : window->findChildren<QLineEdit *>()) {
+                    if (phoneField->placeholderText().contains(QStringLiteral("手机号")) && kit::isReachable(phoneField)
+                        && phoneField->text().isEmpty() && kit::test::clickThroughWindow(phoneField)) {
+                        kit::test::typeThroughWindow(QStringLiteral("13812345678"));
+                        break;
+                    }
+                }
+            }
+            if (!kit::isReachable(button))
+                continue;
+            window->setFocus(Qt::OtherFocusReason);
+            for (int i = 0; i < kMostStops && QApplication::focusWidget() != button; ++i)
+                kit::test::keyThroughWindow(Qt::Key_Tab);
+            if (QApplication::focusWidget() != button) {
+                found.append(step.name + QStringLiteral(": Tab never reached 获取验证码"));
+                continue;
+            }
+            forms.append(step.name);
+            kit::test::keyThroughWindow(Qt::Key_Space);
+            QVERIFY2(test_support::settle(phone), qPrintable(step.name));
+            auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            if (!field || !field->placeholderText().contains(QStringLiteral("验证码"))) {
+                found.append(step.name + QStringLiteral(": the keys went to %1").arg(describe(QApplication::focusWidget())));
+            } else {
+                kit::test::keyThroughWindow(Qt::Key_Tab, Qt::ShiftModifier);
+                QWidget *moved = QApplication::focusWidget();
+                kit::test::advance(3000);
+                QVERIFY2(test_support::settle(phone), qPrintable(step.name));
+                if (QApplication::focusWidget() != moved)
+                    found.append(step.name + QStringLiteral(": a tick took the keys to %1")
+                                                 .arg(describe(QApplication::focusWidget())));
+            }
+            kit::AlertPresenter::instance().dismissAll();
+            window->setFocus(Qt::OtherFocusReason);
+        }
+        qInfo("pressed on: %s", qPrintable(forms.join(QStringLiteral(", "))));
+        for (const QString &line : std::as_const(found))
+            qWarning("%s", qPrintable(line));
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 faults (listed above)").arg(found.size())));
+        QVERIFY(forms.size() >= 4);
+    }
+
     void part0() { walkPart(0); }
     void part1() { walkPart(1); }
     void part2() { walkPart(2); }
