@@ -3,8 +3,11 @@
 #include "app/forms/form_names.h"
 #include "app/shell/hud_toast.h"
 #include "platform/core/format.h"
+#include "platform/kit/key_navigation.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
+
+#include <QLineEdit>
 
 namespace forms {
 
@@ -80,10 +83,24 @@ void setReady(FilledButton *button, const QColor &colour)
     button->setBackgroundColor(colour);
 }
 
+void handKeysToCodeField(QWidget *button)
+{
+    if (!button || !button->hasFocus())
+        return;
+    const QList<QWidget *> order = kit::readingOrder(button->window());
+    for (qsizetype i = order.indexOf(button) - 1; i >= 0; --i) {
+        if (qobject_cast<QLineEdit *>(order.at(i))) {
+            order.at(i)->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
 void setWaiting(FilledButton *button)
 {
     if (!button)
         return;
+    handKeysToCodeField(button);
     button->setEnabled(false);
     button->setBackgroundColor(kit::theme::kInactive);
 }

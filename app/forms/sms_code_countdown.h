@@ -74,8 +74,14 @@ namespace sms_code {
 // "获取验证码", enabled, `colour` (the theme's active red, or the sign-in
 // screen's idle red).
 void setReady(FilledButton *button, const QColor &colour);
-// Disabled and light grey; the title stays.
+// Disabled and light grey; the title stays. Keys the button had go to its
+// form's code field (handKeysToCodeField).
 void setWaiting(FilledButton *button);
+// Call as the code button is about to be switched off: when it has the keys
+// (the person pressed it from the keyboard), they go to the form's code
+// field, the field Tab reaches just before the button, rather than back to
+// the window; a focus moved elsewhere meanwhile stays where it is.
+void handKeysToCodeField(QWidget *button);
 // A field edit: only while no countdown runs (`buttonClickIsOK`), a valid
 // form enables the button in the active red (with the ready title when
 // `setsTitle`), anything else disables and greys it.

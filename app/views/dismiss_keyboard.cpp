@@ -18,6 +18,8 @@ void setupForDismissKeyboard(QWidget *view)
         return;
     // A click on a text input (this one or another) or a button is the
     // control's, never a tap (platform/ui/gesture_arena.h).
-    new platform::TapGestureRecognizer(
+    auto *tap = new platform::TapGestureRecognizer(
         view, [](platform::TapGestureRecognizer *tap) { tapAnywhereToDismissKeyboard(tap->view()); });
+    // A background, no control: Tab passes it by.
+    tap->setReachedByKeys(false);
 }

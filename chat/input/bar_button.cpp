@@ -1,6 +1,7 @@
 #include "chat/input/bar_button.h"
 
 #include "platform/kit/image_named.h"
+#include "platform/kit/keyboard_stops.h"
 #include "platform/ui/gesture_arena.h"
 
 #include <QMouseEvent>
@@ -20,9 +21,13 @@ int index(BarButton::State state)
 
 BarButton::BarButton(QWidget *parent) : QWidget(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
     platform::gestures::setHandlesOwnClicks(this);
+    // Space or Enter is a touch down and up inside.
+    kit::setClickableByKeys(this, [this] {
+        Q_EMIT touchDown();
+        Q_EMIT touchUpInside();
+    });
 }
 
 void BarButton::setImageName(State state, const QString &name)

@@ -3,6 +3,7 @@
 #include "chat/core/chat_strings.h"
 #include "chat/rows/router.h"
 #include "chat/rows/text_measurer.h"
+#include "platform/kit/keyboard_stops.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 
@@ -183,6 +184,7 @@ void EMChatTextBubbleView::setShownText(const QString &text)
 {
     kit::setPlainText(textLabel, text);
     highlightLinksWithIndex(kNoIndex);
+    placeLinkStops();
 }
 
 QSizeF EMChatTextBubbleView::measure(const QString &text)
@@ -206,6 +208,37 @@ void EMChatTextBubbleView::layoutSubviews()
     EMChatBaseBubbleView::layoutSubviews();
     kit::setTextColor(textLabel, isSender() ? QColor(Qt::white) : QColor(Qt::black));
     textLabel->setGeometry(isSender() ? 8 : 13, 8, width() - 21, height() - 16);
+    placeLinkStops();
+}
+
+void EMChatTextBubbleView::placeLinkStops()
+{
+    // Tab reaches each link and menu item as a click does: a stop over its
+    // characters that lets the clicks through to the bubble, whose Space or
+    // Enter taps that link or item.
+    QList<QWidget *> stops = findChildren<QWidget *>(QStringLiteral("chatLinkStop"), Qt::FindDirectChildrenOnly);
+    for (qsizetype i = 0; i < _urlMatches.size(); ++i) {
+        const TextCheckingResult &result = _urlMatches.at(i);
+        QRectF place;
+        for (qsizetype c = result.location; c < result.location + result.length; ++c)
+            place |= rectForCharacter(c);
+        QWidget *stop = i < stops.size() ? stops.at(i) : nullptr;
+        if (!stop) {
+            stop = new QWidget(this);
+            stop->setObjectName(QStringLiteral("chatLinkStop"));
+            stop->setAttribute(Qt::WA_TransparentForMouseEvents);
+            kit::setFocusMarkRadius(stop, 2);
+            stops.append(stop);
+        }
+        kit::setClickableByKeys(stop, [this, i] {
+            if (i < _urlMatches.size())
+                openMatch(_urlMatches.at(i));
+        });
+        stop->setGeometry(place.toAlignedRect());
+        stop->setVisible(!place.isEmpty());
+    }
+    for (qsizetype i = _urlMatches.size(); i < stops.size(); ++i)
+        stops.at(i)->hide();
 }
 
 void EMChatTextBubbleView::highlightLinksWithIndex(qint64 index)
@@ -249,15 +282,20 @@ void EMChatTextBubbleView::bubbleViewPressed(QPoint location)
     for (const TextCheckingResult &result : std::as_const(_urlMatches)) {
         if (!isIndex_inRange(index, result))
             continue;
-        QVariantMap info = routerUserInfo(m_model);
-        if (result.resultType == TextCheckingResult::Type::Link) {
-            info.insert(QString::fromLatin1(kURLKey), result.URL);
-            routerEventWithName_userInfo(this, kRouterEventTextURLTapEventName, info);
-        } else {
-            info.insert(QString::fromLatin1(kTextKey), result.replacementString);
-            routerEventWithName_userInfo(this, kRouterEventMenuTapEventName, info);
-        }
+        openMatch(result);
         return;
+    }
+}
+
+void EMChatTextBubbleView::openMatch(const TextCheckingResult &result)
+{
+    QVariantMap info = routerUserInfo(m_model);
+    if (result.resultType == TextCheckingResult::Type::Link) {
+        info.insert(QString::fromLatin1(kURLKey), result.URL);
+        routerEventWithName_userInfo(this, kRouterEventTextURLTapEventName, info);
+    } else {
+        info.insert(QString::fromLatin1(kTextKey), result.replacementString);
+        routerEventWithName_userInfo(this, kRouterEventMenuTapEventName, info);
     }
 }
 

@@ -111,6 +111,11 @@ protected:
     void layoutSubviews() override;
     // Shows `text` with the paragraph style and the current ranges.
     void setShownText(const QString &text);
+
+private:
+    // What a tap on a link or item does: the router's event for it.
+    void openMatch(const TextCheckingResult &result);
+    void placeLinkStops();
 };
 
 class EMChatTextMenuBubbleView final : public EMChatTextBubbleView

@@ -130,7 +130,9 @@ void ChatViewController::viewDidLoad()
     if (chat::DXChatBarMoreView *more = chatToolBar()->moreView())
         more->setDelegate(this);
     // A tap anywhere ends editing in the bar; the tap still reaches its target.
-    new platform::TapGestureRecognizer(view(), [this](platform::TapGestureRecognizer *) { keyBoardHidden(); });
+    auto *backgroundTap =
+        new platform::TapGestureRecognizer(view(), [this](platform::TapGestureRecognizer *) { keyBoardHidden(); });
+    backgroundTap->setReachedByKeys(false);
     layoutViews();
     loadMoreMessages();
     if (m_commodityInfo)

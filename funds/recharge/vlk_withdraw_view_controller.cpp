@@ -3,6 +3,7 @@
 #include "app/forms/account_step_gate.h"
 #include "app/forms/field_row.h"
 #include "app/forms/filled_button.h"
+#include "app/forms/sms_code_countdown.h"
 #include "app/shell/hud_toast.h"
 #include "app/shell/screen_inputs.h"
 #include "app/shell/shell_names.h"
@@ -206,6 +207,7 @@ void VLKWithdrawViewController::getIdentifyCode(QAbstractButton *)
 {
     if (m_timer)
         return;
+    forms::sms_code::handKeysToCodeField(m_identifyCodeButton);
     m_identifyCodeButton->setEnabled(false);
     m_timer = platform::Scheduler::instance().every(kTickMs, this, [this] { didRequestPhoneCode(); });
     const platform::Scheduler::TimerId countdown = m_timer;

@@ -129,8 +129,6 @@ void AchieveViewController::viewWillAppear(bool)
         leftButton->setObjectName(QStringLiteral("leftButton"));
         leftButton->setFlat(true);
         leftButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;}"));
-        // An invisible area: no focus frame over the bar.
-        leftButton->setFocusPolicy(Qt::NoFocus);
         // At least the bar's left end, and all of its back button wherever
         // that button reaches further: no tap goes back to the confirmation.
         int width = 50;

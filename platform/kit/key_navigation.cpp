@@ -1,5 +1,7 @@
 #include "platform/kit/key_navigation.h"
 
+#include "platform/kit/keyboard_stops.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHash>
@@ -22,12 +24,11 @@ bool takesTouches(const QWidget *widget)
            && !widget->testAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-// Whether a sibling stacked above `child` covers all of `child` that its
-// parent shows.
-bool coveredWithinParent(const QWidget *child)
+// Whether a sibling stacked above `child` covers all of `shown`, a part of
+// `child` in its parent's coordinates.
+bool coveredWithinParent(const QWidget *child, const QRect &shown)
 {
     const QWidget *parent = child->parentWidget();
-    const QRect shown = child->geometry() & parent->rect();
     if (shown.isEmpty())
         return false;
     const QObjectList &siblings = parent->children();
@@ -46,6 +47,14 @@ bool isScrollViewport(const QWidget *widget)
     return area && area->viewport() == widget;
 }
 
+// The widget a scroll area scrolls.
+bool isScrollContent(const QWidget *widget)
+{
+    const QWidget *parent = widget->parentWidget();
+    const auto *area = parent ? qobject_cast<const QScrollArea *>(parent->parentWidget()) : nullptr;
+    return area && area->viewport() == parent && area->widget() == widget;
+}
+
 // Where `widget` shows in `window`, cut by its parents (within a scroll
 // area, the area's viewport); empty when nothing of it can be brought into
 // view.
@@ -57,8 +66,9 @@ QRect placeInWindow(const QWidget *widget, const QWidget *window)
         if (!parent)
             return {};
         place.translate(w->pos());
-        // What a scroll area holds can be scrolled into its viewport.
-        place = isScrollViewport(parent) ? parent->rect() : place & parent->rect();
+        // What a scroll area holds can be scrolled into its viewport; a view
+        // laid straight on the viewport cannot.
+        place = isScrollContent(w) ? parent->rect() : place & parent->rect();
         if (place.isEmpty())
             return {};
     }
@@ -147,7 +157,7 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (!isEnterKey(key) || focusedButton())
+        if (!isEnterKey(key) || focusedButton() || isClickableByKeys(QApplication::focusWidget()))
             return false;
         if (!key->isAutoRepeat() && m_button)
             pressIfReachable(m_button);
@@ -167,9 +177,21 @@ bool isReachable(const QWidget *widget)
     if (!widget || !widget->isVisible() || !widget->isEnabled())
         return false;
     const QWidget *window = widget->window();
+    // Up to what a scroll area scrolls, what shows of the widget itself: a
+    // view laid over that part covers it even where it leaves the rest of
+    // the widget's parents free. Beyond, where it shows depends on the
+    // scrolling: what shows of the parent walked.
+    QRect shown = widget->rect();
+    bool own = false;
     for (const QWidget *w = widget; w != window; w = w->parentWidget()) {
-        if (coveredWithinParent(w))
+        const QRect part = w->geometry() & w->parentWidget()->rect();
+        if (!own) {
+            shown = shown.translated(w->pos()) & w->parentWidget()->rect();
+            own = shown.isEmpty();
+        }
+        if (coveredWithinParent(w, own ? part : shown))
             return false;
+        own = own || isScrollContent(w);
     }
     return true;
 }
@@ -248,7 +270,8 @@ void paintFocusRing(QPainter &painter, const QRectF &rect, qreal radius, const Q
 void paintKeyboardFocus(QPainter &painter, const QWidget *widget, const QRectF &rect, qreal radius,
                         const QColor &colour, qreal inset)
 {
-    if (widget && widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange))
+    setPaintsOwnFocusMark(widget);
+    if (showsFocusMark(widget))
         paintFocusRing(painter, rect, radius, colour, inset);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/kit/phone_style.h"
 
 #include "platform/kit/key_navigation.h"
+#include "platform/kit/window.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -36,9 +37,10 @@ public:
                        const QWidget *widget) const override
     {
         // The focus mark, where the keyboard put the focus only: a ring in
-        // the control's text colour, plain on any background.
+        // the control's text colour, plain on any background. A window of
+        // ours draws it over every stop itself (keyboard_stops.h).
         if (element == PE_FrameFocusRect) {
-            if (option->state & State_KeyboardFocusChange) {
+            if ((option->state & State_KeyboardFocusChange) && !Window::of(widget)) {
                 const QPalette::ColorRole text =
                     qobject_cast<const QAbstractButton *>(widget) ? QPalette::ButtonText : QPalette::Text;
                 paintFocusRing(*painter, QRectF(option->rect), 3, option->palette.color(text), 1);

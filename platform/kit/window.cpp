@@ -3,6 +3,7 @@
 #include "platform/kit/alert.h"
 #include "platform/kit/application.h"
 #include "platform/kit/key_navigation.h"
+#include "platform/kit/keyboard_stops.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/theme.h"
 #include "platform/kit/view_controller.h"
@@ -70,6 +71,7 @@ Window::Window(QWidget *parent) : QWidget(parent)
                 goBack();
         });
     }
+    installFocusMark(this);
 }
 
 Window::~Window()
@@ -229,6 +231,16 @@ void Window::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
+    // Space or Enter on a stop that is no button (a row, a view with a tap
+    // action, a control that paints itself) clicks it.
+    if (isEnterKey(event) || (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier)) {
+        if (QWidget *focus = QApplication::focusWidget(); isClickableByKeys(focus) && isAncestorOf(focus)) {
+            if (!event->isAutoRepeat())
+                clickByKeys(focus);
+            event->accept();
+            return;
+        }
+    }
     QWidget::keyPressEvent(event);
 }
 
@@ -259,6 +271,7 @@ bool Window::focusNextPrevChild(bool next)
     if (index < 0)
         index = next ? -1 : count;
     QWidget *target = order.at((index + (next ? 1 : -1) + count) % count);
+    target = stopEnteringScrolledContent(focus, target, next, [this] { return readingOrder(this); });
     target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     for (QWidget *w = target->parentWidget(); w && w != this; w = w->parentWidget()) {
         if (auto *area = qobject_cast<QScrollArea *>(w))

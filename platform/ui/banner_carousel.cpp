@@ -1,6 +1,8 @@
 #include "platform/ui/banner_carousel.h"
 
 #include "platform/core/scheduler.h"
+#include "platform/kit/keyboard_stops.h"
+#include "platform/ui/gesture_arena.h"
 #include "platform/ui/image_loader.h"
 
 #include <QMouseEvent>
@@ -20,6 +22,9 @@ constexpr int kDotMargin = 10;
 BannerCarousel::BannerCarousel(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    gestures::setHandlesOwnClicks(this);
+    // Space or Enter taps the page shown.
+    kit::setClickableByKeys(this);
 }
 
 BannerCarousel::~BannerCarousel()

@@ -1,11 +1,22 @@
 #include "platform/ui/card_stack_view.h"
 
+#include "platform/kit/keyboard_stops.h"
+#include "platform/ui/gesture_arena.h"
+
 #include <QMouseEvent>
 #include <QPointer>
 
 namespace platform {
 
-CardStackView::CardStackView(QWidget *parent) : QWidget(parent) {}
+CardStackView::CardStackView(QWidget *parent) : QWidget(parent)
+{
+    gestures::setHandlesOwnClicks(this);
+    // Space or Enter taps the top card.
+    kit::setClickableByKeys(this, [this] {
+        if (m_delegate && !m_cards.isEmpty())
+            m_delegate->cardStack_didTapCardAtIndex(this, m_cards.first().index);
+    });
+}
 
 CardStackView::~CardStackView() = default;
 

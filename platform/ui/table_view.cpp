@@ -1,17 +1,50 @@
 #include "platform/ui/table_view.h"
 
+#include "platform/kit/keyboard_stops.h"
 #include "platform/kit/theme.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/refresh_control.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QtMath>
 #include <algorithm>
 
 namespace platform {
+
+namespace {
+
+// Keeps the keys on a widget of the table that is out of sight only while
+// the rows are laid out again (its cell retired and handed back for its row,
+// as when Tab scrolls the table), unless something else took them meanwhile.
+class KeepFocus final
+{
+public:
+    explicit KeepFocus(const QWidget *content)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && content->isAncestorOf(focus))
+            m_focus = focus;
+    }
+    ~KeepFocus()
+    {
+        if (!m_focus || m_focus->hasFocus())
+            return;
+        QWidget *now = QApplication::focusWidget();
+        if ((!now || now == m_focus->window()) && m_focus->isVisible() && m_focus->isEnabled())
+            m_focus->setFocus(Qt::OtherFocusReason);
+    }
+    Q_DISABLE_COPY_MOVE(KeepFocus)
+
+private:
+    QPointer<QWidget> m_focus;
+};
+
+} // namespace
 
 namespace {
 
@@ -389,6 +422,20 @@ void TableView::tapRowAtIndexPath(const IndexPath &indexPath)
         m_delegate->tableView_didSelectRowAtIndexPath(this, indexPath);
 }
 
+void TableView::offerToKeys(TableViewCell *cell)
+{
+    // A row that acts on a tap is a Tab stop, and Space or Enter taps it.
+    if (m_allowsSelection && m_delegate && cell->selectionStyle() != TableViewCell::SelectionStyle::None) {
+        QPointer<TableViewCell> row(cell);
+        kit::setClickableByKeys(cell, [row] {
+            if (row && row->m_table)
+                row->m_table->cellTapped(row);
+        });
+    } else if (kit::isClickableByKeys(cell)) {
+        kit::clearClickableByKeys(cell);
+    }
+}
+
 void TableView::cellTapped(TableViewCell *cell)
 {
     IndexPath indexPath;
@@ -499,6 +546,7 @@ void TableView::reloadData()
     // Every visible cell becomes reusable before the data source is asked
     // again, and the selection goes with the old rows, as on the platform.
     m_hasSelection = false;
+    const KeepFocus keep(m_content);
     const auto visible = m_visible;
     m_visible.clear();
     for (auto *cell : visible)
@@ -665,6 +713,7 @@ void TableView::layoutVisibleRows()
         disposeOrphans();
         return;
     }
+    const KeepFocus keep(m_content);
     m_inLayout = true;
     const int w = viewport()->width();
     const int top = contentOffset() - kOverscan;
@@ -712,6 +761,7 @@ void TableView::layoutVisibleRows()
             cell->setSelected_animated(m_hasSelection && m_selected == ip, false);
             if (m_delegate)
                 m_delegate->tableView_willDisplayCell_forRowAtIndexPath(this, cell, ip);
+            offerToKeys(cell);
         }
         const Section &section = m_sections[ip.section];
         cell->setGeometry(0, section.rowY[ip.row], w, section.rowHeight[ip.row]);

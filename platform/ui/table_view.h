@@ -245,6 +245,7 @@ private:
     void disposeOrphans();
     void forgetCell(TableViewCell *cell);
     void cellTapped(TableViewCell *cell);
+    void offerToKeys(TableViewCell *cell);
     void adoptSectionView(QPointer<QWidget> &slot, QWidget *view);
     int refreshHeaderHeight() const;
 

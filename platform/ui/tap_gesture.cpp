@@ -1,5 +1,6 @@
 #include "platform/ui/tap_gesture.h"
 
+#include "platform/kit/keyboard_stops.h"
 #include "platform/ui/gesture_arena.h"
 
 #include <QApplication>
@@ -19,6 +20,33 @@ TapGestureRecognizer::TapGestureRecognizer(QWidget *view, Action action)
     // An application-wide filter sees the click even when a child widget
     // accepts it, as the platform's recogniser sees touches on subviews.
     qApp->installEventFilter(this);
+    // Tab reaches what a tap uses; Space or Enter taps its middle.
+    if (view)
+        kit::setClickableByKeys(view, [this] { tapByKeys(); });
+}
+
+void TapGestureRecognizer::setReachedByKeys(bool reached)
+{
+    m_reachedByKeys = reached;
+    if (!m_view)
+        return;
+    if (reached)
+        kit::setClickableByKeys(m_view, [this] { tapByKeys(); });
+    else
+        kit::clearClickableByKeys(m_view);
+}
+
+void TapGestureRecognizer::tapByKeys()
+{
+    if (!m_enabled || !m_view)
+        return;
+    m_location = m_view->rect().center();
+    const QPoint at = m_location;
+    QPointer<TapGestureRecognizer> guard(this);
+    if (m_action)
+        m_action(this);
+    if (guard)
+        Q_EMIT tapped(at);
 }
 
 TapGestureRecognizer::~TapGestureRecognizer()

@@ -35,6 +35,11 @@ public:
     // Lets the view's children still get the click (true, as on the platform
     // when touches are not cancelled); false swallows it.
     void setPassesTouchesThrough(bool passes) { m_passThrough = passes; }
+    // Tab reaches the view and Space or Enter on it taps its middle (true);
+    // false for a background whose tap only dismisses or closes something,
+    // which Esc does.
+    void setReachedByKeys(bool reached);
+    [[nodiscard]] bool isReachedByKeys() const { return m_reachedByKeys; }
 
 Q_SIGNALS:
     void tapped(QPoint location);
@@ -43,6 +48,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void tapByKeys();
+
     QPointer<QWidget> m_view;
     Action m_action;
     QPoint m_pressAt;
@@ -54,6 +61,7 @@ private:
     bool m_pressed = false;
     bool m_enabled = true;
     bool m_passThrough = true;
+    bool m_reachedByKeys = true;
 };
 
 } // namespace platform

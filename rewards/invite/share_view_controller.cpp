@@ -521,7 +521,8 @@ void ShareViewController::pressBarcode()
         overlay->hide();
         overlay->deleteLater();
     };
-    new platform::TapGestureRecognizer(overlay, [close](platform::TapGestureRecognizer *) { close(); });
+    auto *tap = new platform::TapGestureRecognizer(overlay, [close](platform::TapGestureRecognizer *) { close(); });
+    tap->setReachedByKeys(false);
     kit::closesOnEscape(overlay, close);
     window->addOverlay(overlay, true);
 }

@@ -357,7 +357,12 @@ private Q_SLOTS:
         QWidget *link = kit::test::findByObjectName(QStringLiteral("fogotPasswordButton"));
         QVERIFY(link);
         const QImage unmarked = screen->loginButton()->grab().toImage();
-        const QImage linkUnmarked = link->grab().toImage();
+        // The window draws the mark over a link.
+        QWidget *window = &phone.kit.window();
+        const auto linkShown = [window, link] {
+            return window->grab(QRect(link->mapTo(window, QPoint()), link->size())).toImage();
+        };
+        const QImage linkUnmarked = linkShown();
         const QStringList expected{"navigationLeftButton", "navigationRightButton", "userNameTextField",
                                    "userPasswordTextField", "loginButton", "fogotPasswordButton",
                                    "registNow", "navigationLeftButton"};
@@ -371,14 +376,14 @@ private Q_SLOTS:
             if (focus == screen->loginButton())
                 marked = screen->loginButton()->grab().toImage();
             if (focus == link)
-                linkMarked = link->grab().toImage();
+                linkMarked = linkShown();
         }
         QCOMPARE(walked, expected);
         QVERIFY(!marked.isNull() && marked != unmarked);
         QVERIFY(!linkMarked.isNull() && linkMarked != linkUnmarked);
         QVERIFY(kit::test::clickThroughWindow(screen->userNameTextField()));
         QCOMPARE(screen->loginButton()->grab().toImage(), unmarked);
-        QCOMPARE(link->grab().toImage(), linkUnmarked);
+        QCOMPARE(linkShown(), linkUnmarked);
 
         // Shift+Tab from the name, past the bar's buttons, round to the
         // link, whose Enter opens recovery.

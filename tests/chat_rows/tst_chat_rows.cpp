@@ -11,6 +11,8 @@
 #include "chat/rows/em_chat_view_cell.h"
 #include "chat/rows/ns_date_category.h"
 #include "chat/rows/uiimage_utils.h"
+#include "platform/kit/keyboard_stops.h"
+#include "platform/kit/window.h"
 #include "platform/kit/image_named.h"
 #include "platform/kit/kit_test_support.h"
 #include "platform/kit/plain_text.h"
@@ -78,6 +80,7 @@ private Q_SLOTS:
     void kindsAndIdentifiers();
     void menuAndLinkTaps_data();
     void menuAndLinkTaps();
+    void menuAndLinksByKeys();
     void linksOfText();
     void bubbleButtonsAndTaps();
     void cardPictures();
@@ -345,6 +348,47 @@ void TestChatRows::menuAndLinkTaps()
         QCOMPARE(sent.userInfo.value(u"text"_s).toString(), value);
     else
         QCOMPARE(sent.userInfo.value(u"url"_s).toUrl(), QUrl(value));
+}
+
+// Tab reaches every item of a menu and every link of a text, each a stop
+// of its own with the focus mark, and Enter on it taps it as a click on it
+// does.
+void TestChatRows::menuAndLinksByKeys()
+{
+    kit::test::KitFixture phone;
+    RecordingRouterView end(&phone.window());
+    end.setGeometry(0, 0, 375, 600);
+    double top = 8;
+    for (const MessageModelPtr &made :
+         {textModel(u""_s, false, json(kMenu)), textModel(u"see http://a.example/x?q=1."_s)}) {
+        EMChatBaseBubbleView *bubble = EMChatViewCell::bubbleViewForMessageModel(*made);
+        bubble->setParent(&end);
+        bubble->setModel(made);
+        bubble->sizeToFit();
+        bubble->setFrame(QRectF(QPointF(50, top), bubble->fittedSize()));
+        top += bubble->fittedSize().height() + 20;
+    }
+    end.show();
+    kit::test::processEvents();
+    phone.window().setFocus(Qt::OtherFocusReason);
+    QStringList tapped;
+    QWidget *first = nullptr;
+    for (int i = 0; i < 12; ++i) {
+        kit::test::keyThroughWindow(Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        if (focus == first)
+            break;
+        if (!first)
+            first = focus;
+        if (!focus || focus->objectName() != u"chatLinkStop"_s)
+            continue;
+        QVERIFY(kit::showsFocusMark(focus));
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        for (const Event &sent : std::as_const(end.events))
+            tapped << sent.userInfo.value(u"text"_s).toString() + sent.userInfo.value(u"url"_s).toString();
+        end.events.clear();
+    }
+    QCOMPARE(tapped, (QStringList{u"A1"_s, u"B2"_s, u"http://a.example/x?q=1"_s}));
 }
 
 // Links the text bubble finds, their ranges, and the colour and underline

@@ -135,6 +135,11 @@ bool DesktopSession::startApp(const QString &program, const QString &apiBase, QS
     env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     env.remove(u"VLK_SERVICE_KEYS"_s);
     env.remove(u"VLK_API_BASE"_s);
+    // Whole stacks for what the leak check reports, so that a leak inside a
+    // system library that has unloaded its driver (the GL driver of the
+    // display) still shows the library that the suppressions name.
+    if (env.contains(u"ASAN_OPTIONS"_s))
+        env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":fast_unwind_on_malloc=0"_s);
 
     m_app = std::make_unique<QProcess>();
     m_app->setProcessEnvironment(env);

@@ -7,8 +7,9 @@
 // in desktop-shots/ of the build folder.
 //
 // The cases run in order on one application run, as one person's visit:
-// sign in, invest, chat, go back. (The keys alone, Tab through a form and
-// the guide's arrows, are tested in-process through the window: kit, forms
+// sign in, invest, chat, go back; then a second run from a fresh start, the
+// keyboard alone: sign in and order. (Tab over every screen and the guide's
+// arrows are tested in-process through the window: walk_keys, kit, forms
 // and guide tests.)
 
 #include "app/guide/ks_guide_manager.h"
@@ -20,6 +21,7 @@
 #include "tests/desktop/desktop_session.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -262,6 +264,77 @@ private Q_SLOTS:
         QVERIFY(m_desk.key(u"Escape"_s));
         QVERIFY2(waitFor([this, before] { return count("appVersion/appVersion") > before; }, 15000),
                  "Esc did not leave the chat");
+    }
+
+    // The keyboard alone, from a fresh start signed out: Tab and Shift+Tab
+    // to the account tab, "登录 / 注册", the name and password, Enter; back
+    // to the home tab and its top card, Enter; the amount, Tab on to
+    // "立即投资", Enter; the trade password, Enter. The server books that
+    // amount once. (The counts of Tab follow the screens' reading order.)
+    void orderByKeysAlone()
+    {
+        QCOMPARE(m_desk.closeApp(), 0);
+        QFile::remove(m_desk.settingsPath());
+        prepareSettings();
+        const int homeAsked = count("Index/indexData");
+        QString why;
+        QVERIFY2(m_desk.startApp(QStringLiteral(VLK_APP_PATH), m_server.baseUrl(), &why), qPrintable(why));
+        QVERIFY(waitFor([this, homeAsked] { return count("Index/indexData") > homeAsked; }, 60000));
+        pause(1500);
+        const auto keys = [this](const QString &key, int times) {
+            for (int i = 0; i < times; ++i) {
+                if (!m_desk.key(key))
+                    return false;
+                pause(300);
+            }
+            pause();
+            return true;
+        };
+
+        // The tab bar closes the ring: "更多", then "账户".
+        QVERIFY(keys(u"shift+Tab"_s, 2));
+        QVERIFY(keys(u"Return"_s, 1));
+        // From "账户" past "更多" round to "登录 / 注册".
+        QVERIFY(keys(u"Tab"_s, 2));
+        QVERIFY(keys(u"Return"_s, 1));
+        pause(1000);
+        // The bar's "返回" and "注册", then the name.
+        QVERIFY(keys(u"Tab"_s, 3));
+        QVERIFY(m_desk.type(QString::fromLatin1(kUser)));
+        QVERIFY(keys(u"Tab"_s, 1));
+        QVERIFY(m_desk.type(QString::fromLatin1(kPassword)));
+        const int signIns = count("Sso/doLogin");
+        QVERIFY(keys(u"Return"_s, 1));
+        QVERIFY2(waitFor([this, signIns] { return count("Sso/doLogin") == signIns + 1; }), "the keys did not sign in");
+        pause(2500);
+
+        const double before = useMoney();
+        const int orders = count("product/doTrade");
+        // Back from the end of the ring to "首页".
+        QVERIFY(keys(u"shift+Tab"_s, 4));
+        QVERIFY(keys(u"Return"_s, 1));
+        // From "首页" past the other tabs round to the banner, the three
+        // function buttons and the card deck; Enter opens its top card.
+        QVERIFY(keys(u"Tab"_s, 8));
+        QVERIFY(keys(u"Return"_s, 1));
+        pause(1500);
+        // The amount first, then on past the coupon button, the page's
+        // buttons and links and the bar's "返回" to "立即投资".
+        QVERIFY(keys(u"Tab"_s, 1));
+        QVERIFY(m_desk.type(u"300"_s));
+        QVERIFY(keys(u"Tab"_s, 10));
+        QVERIFY(keys(u"Return"_s, 1));
+        pause(1500);
+        // "返回", the agreement's box, then the trade password.
+        QVERIFY(keys(u"Tab"_s, 3));
+        QVERIFY(m_desk.type(QString::fromLatin1(kTradePassword)));
+        QVERIFY(keys(u"Return"_s, 1));
+
+        QVERIFY2(waitFor([this, orders] { return count("product/doTrade") == orders + 1; }), "the keys did not order");
+        QCOMPARE(m_server.requestsTo(u"product/doTrade"_s).last().param(u"money"_s), u"300"_s);
+        pause(2000);
+        QCOMPARE(count("product/doTrade"), orders + 1);
+        QCOMPARE(useMoney(), before - 300);
     }
 
     void cleanupTestCase()

@@ -21,6 +21,7 @@
 #include "platform/core/first_frame.h"
 #include "platform/core/settings_store.h"
 #include "platform/kit/alert.h"
+#include "platform/kit/keyboard_stops.h"
 #include "platform/kit/plain_text.h"
 #include "platform/ui/banner_carousel.h"
 #include "platform/ui/paging_scroll_view.h"
@@ -778,8 +779,8 @@ private Q_SLOTS:
     }
 
     // Esc closes the advert as its close button does, flag stored; with an
-    // alert up, Esc is the alert's. Its round close button and its picture
-    // take no focus, so no square focus frame is drawn over them.
+    // alert up, Esc is the alert's. Tab reaches its picture and its round
+    // close button, whose focus mark is round.
     void escapeClosesTheAdvert()
     {
         AppFixture phone;
@@ -787,8 +788,14 @@ private Q_SLOTS:
         VLKMainPageTableViewController *home = openHome(phone);
         QVERIFY(browse_test::idle());
         QVERIFY(advertShown(home));
-        QCOMPARE(home->homePageAdvView->advCancelButton->focusPolicy(), Qt::NoFocus);
-        QCOMPARE(home->homePageAdvView->advButton->focusPolicy(), Qt::NoFocus);
+        for (QWidget *stop : {static_cast<QWidget *>(home->homePageAdvView->advButton),
+                              static_cast<QWidget *>(home->homePageAdvView->advCancelButton)}) {
+            for (int i = 0; i < 10 && !stop->hasFocus(); ++i)
+                kit::test::keyThroughWindow(Qt::Key_Tab);
+            QVERIFY(kit::showsFocusMark(stop));
+        }
+        QWidget *close = home->homePageAdvView->advCancelButton;
+        QCOMPARE(kit::focusMarkRadius(close), close->width() / 2.0);
         kit::AlertView(QStringLiteral("提示"), QStringLiteral("m"), nullptr, QStringLiteral("确定")).show();
         QTest::keyClick(&phone.kit.window(), Qt::Key_Escape);
         QVERIFY(advertShown(home));

@@ -13,6 +13,7 @@
 #include "invest/product/detail_get_pay_view_controller.h"
 #include "invest/product/vlk_confirm_invest_view_controller.h"
 #include "platform/core/settings_store.h"
+#include "platform/kit/keyboard_stops.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/tab_bar_controller.h"
 #include "platform/ui/image_view.h"
@@ -550,8 +551,10 @@ private Q_SLOTS:
         const QRect back = bar->leftButton()->geometry();
         QVERIFY(back.width() > 0);
         QCOMPARE(bar->childAt(QPoint(back.right() - 1, back.center().y())), result->leftButton.data());
-        // An invisible area: no focus frame over the bar.
-        QCOMPARE(result->leftButton->focusPolicy(), Qt::NoFocus);
+        // Tab reaches it, and it shows the focus mark.
+        for (int i = 0; i < 20 && !result->leftButton->hasFocus(); ++i)
+            kit::test::keyThroughWindow(Qt::Key_Tab);
+        QVERIFY(kit::showsFocusMark(result->leftButton));
         QVERIFY(kit::test::tap(result->leftButton));
         QCOMPARE(phone.home()->viewControllers().size(), 1);
         QCOMPARE(phone.phone.root()->selectedIndex(), 1);

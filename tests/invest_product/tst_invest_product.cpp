@@ -11,6 +11,7 @@
 #include "invest/product/photo_detail_view_controller.h"
 #include "invest/product/product_progress_view.h"
 #include "invest/product/vlk_confirm_invest_view_controller.h"
+#include "platform/kit/keyboard_stops.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/tab_bar_controller.h"
 #include "platform/ui/image_view.h"
@@ -590,12 +591,27 @@ private Q_SLOTS:
         QCOMPARE(phone.toasts().value(0), QStringLiteral("请输入投资金额"));
         kit::test::advance(1000);
 
-        kit::test::typeText(field, QStringLiteral("300"));
-        for (int i = 0; i < 20 && QApplication::focusWidget() != page->confirmButton; ++i)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        // Tab from the amount walks on past the coupon button, the scroll it
+        // causes keeping the keys, to the links and "立即投资"; Shift+Tab
+        // walks the same ring back.
+        kit::test::typeThroughWindow(QStringLiteral("300"));
+        QList<QWidget *> ring{field};
+        for (int i = 0; i < 20 && QApplication::focusWidget() != page->confirmButton; ++i) {
+            kit::test::keyThroughWindow(Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != &phone.phone.kit.window());
+            ring.append(QApplication::focusWidget());
+        }
+        QCOMPARE(QApplication::focusWidget(), page->confirmButton.data());
+        QVERIFY(kit::showsFocusMark(page->confirmButton));
+        for (qsizetype i = ring.size() - 2; i >= 0; --i) {
+            kit::test::keyThroughWindow(Qt::Key_Tab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), ring.at(i));
+        }
+        for (qsizetype i = 1; i < ring.size(); ++i)
+            kit::test::keyThroughWindow(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), page->confirmButton.data());
         phone.settle();
-        QTest::keyClick(page->confirmButton, Qt::Key_Space);
+        kit::test::keyThroughWindow(Qt::Key_Space);
         auto *confirmation = qobject_cast<VLKConfirmInvestViewController *>(phone.top());
         QVERIFY(confirmation);
         QCOMPARE(confirmation->voucherdic().value(QStringLiteral("startAmount")).toString(), QStringLiteral("300"));

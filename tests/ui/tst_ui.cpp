@@ -2,6 +2,9 @@
 // web view fake.
 
 #include "platform/core/scheduler.h"
+#include "platform/kit/keyboard_stops.h"
+#include "platform/kit/kit_test_support.h"
+#include "platform/kit/window.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/fake_web_view.h"
 #include "platform/ui/gesture_arena.h"
@@ -13,6 +16,7 @@
 #include "platform/ui/tap_gesture.h"
 #include "platform/ui/web_view.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
@@ -130,6 +134,7 @@ private slots:
     void refreshHeaderFollowsTheWheel();
     void loadMoreFooterTexts();
     void tapGestureSeesTapsNotDrags();
+    void keysReachRowsAndTapViews();
     void longPressBeginsAfterHalfASecond();
     void clickBelongsToItsInnermostOwner_data();
     void clickBelongsToItsInnermostOwner();
@@ -489,6 +494,54 @@ void TstUi::tapGestureSeesTapsNotDrags()
 
 // Held 0.5 s without moving: Began then Ended, and the release is no tap; a
 // shorter press is a tap; a press that moves fails quietly.
+// Tab reaches the rows that act on a tap and a view with a tap recogniser,
+// each with the focus mark, but not a background whose tap only dismisses;
+// Space or Enter on a row taps it, on the view runs its tap.
+void TstUi::keysReachRowsAndTapViews()
+{
+    kit::test::KitFixture phone;
+    Screen screen;
+    screen.rows = {2};
+    auto *table = new TableView(TableView::Style::Plain, &phone.window());
+    table->setGeometry(0, 0, 320, 200);
+    table->setDataSource(&screen);
+    table->setDelegate(&screen);
+    table->reloadData();
+    int taps = 0;
+    auto *view = new QWidget(&phone.window());
+    view->setGeometry(0, 300, 100, 40);
+    new TapGestureRecognizer(view, [&taps](TapGestureRecognizer *) { ++taps; });
+    int dismissed = 0;
+    auto *background = new QWidget(&phone.window());
+    background->setGeometry(0, 400, 100, 40);
+    (new TapGestureRecognizer(background, [&dismissed](TapGestureRecognizer *) { ++dismissed; }))
+        ->setReachedByKeys(false);
+    for (QWidget *w : {static_cast<QWidget *>(table), view, background})
+        w->show();
+    kit::test::processEvents();
+    phone.window().setFocus(Qt::OtherFocusReason);
+
+    QList<QWidget *> reached;
+    for (int i = 0; i < 10; ++i) {
+        kit::test::keyThroughWindow(Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        if (reached.contains(focus))
+            break;
+        reached.append(focus);
+        QVERIFY(kit::showsFocusMark(focus));
+        QVERIFY(focus != background);
+        if (qobject_cast<TableViewCell *>(focus))
+            kit::test::keyThroughWindow(reached.size() == 1 ? Qt::Key_Space : Qt::Key_Return);
+        else if (focus == view)
+            kit::test::keyThroughWindow(Qt::Key_Space);
+    }
+    // Each row, then its button, then the view.
+    QCOMPARE(reached.size(), 5);
+    QCOMPARE(screen.selected, (QList<IndexPath>{{0, 0}, {0, 1}}));
+    QCOMPARE(taps, 1);
+    QCOMPARE(dismissed, 0);
+}
+
 void TstUi::longPressBeginsAfterHalfASecond()
 {
     QWidget view;

@@ -5,6 +5,7 @@
 #include "invest/browse/home/home_page_rules.h"
 #include "platform/core/settings_store.h"
 #include "platform/kit/image_named.h"
+#include "platform/kit/keyboard_stops.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/theme.h"
 #include "platform/ui/image_loader.h"
@@ -34,10 +35,8 @@ HomePageAdvView::HomePageAdvView(QWidget *parent) : QWidget(parent)
     advButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     advCancelButton = new QPushButton(QStringLiteral("×"), this);
     advCancelButton->setObjectName(QStringLiteral("advCancelButton"));
-    // Round or invisible: a square focus frame would only spoil them (Esc
-    // closes the advert from the keyboard).
-    advButton->setFocusPolicy(Qt::NoFocus);
-    advCancelButton->setFocusPolicy(Qt::NoFocus);
+    // The round close button has a round focus mark.
+    kit::setRoundFocusMark(advCancelButton);
     advCancelButton->setStyleSheet(QStringLiteral(
         "QPushButton { color: white; font-size: 24px; border: 2px solid white; border-radius: 17px;"
         " background: transparent; }"));

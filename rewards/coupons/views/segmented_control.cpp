@@ -1,5 +1,8 @@
 #include "rewards/coupons/views/segmented_control.h"
 
+#include "platform/kit/keyboard_stops.h"
+#include "platform/ui/gesture_arena.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,6 +11,12 @@ SegmentedControl::SegmentedControl(const QStringList &items, QWidget *parent) : 
 {
     setObjectName(QStringLiteral("segmentedControl"));
     setMinimumHeight(29);
+    platform::gestures::setHandlesOwnClicks(this);
+    // Space or Enter taps the segment after the selected one.
+    kit::setClickableByKeys(this, [this] {
+        if (!m_items.isEmpty())
+            tapSegment((m_selected + 1) % int(m_items.size()));
+    });
 }
 
 void SegmentedControl::setSelectedSegmentIndex(int index)

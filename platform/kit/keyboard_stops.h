@@ -1,0 +1,63 @@
+#pragma once
+// What Tab reaches beyond buttons and fields, and the focus mark.
+//
+// Tab stops at every control a click can use. Buttons and fields take the
+// focus from Tab by themselves; a control of our own that a click uses (a
+// row with a tap action, a view with a tap recogniser, a button that paints
+// itself) says so with setClickableByKeys: it takes the focus from Tab only,
+// and Space or Enter on it acts as a click on it would (kit::Window).
+//
+// The focus mark: every kit::Window draws one ring over its focused stop
+// while the keyboard put the focus there (showsFocusMark), above whatever
+// the stop holds; a widget that paints its own mark (paintKeyboardFocus) is
+// left to it. The style draws no mark of its own inside a kit::Window.
+
+#include <QList>
+#include <QtGlobal>
+#include <functional>
+
+class QWidget;
+
+namespace kit {
+
+// Makes `widget` a Tab stop whose Space or Enter runs `click`, or, when
+// `click` is empty, a press and release of the left button at its middle.
+// A later call replaces the action; the choice lives as long as `widget`.
+void setClickableByKeys(QWidget *widget, std::function<void()> click = {});
+// Takes `widget` out of the Tab walk again (a view whose clicks are only a
+// background's: dismissing the keyboard, closing a panel).
+void clearClickableByKeys(QWidget *widget);
+[[nodiscard]] bool isClickableByKeys(const QWidget *widget);
+// What Space or Enter does on a stop made by setClickableByKeys: its click,
+// when a click could reach it (isReachable); true when it ran.
+bool clickByKeys(QWidget *widget);
+
+// The focus mark of `widget` is round (a round button), or has corners of
+// `radius`.
+void setRoundFocusMark(QWidget *widget);
+void setFocusMarkRadius(QWidget *widget, qreal radius);
+// The corner radius of the mark the window draws over `widget`.
+[[nodiscard]] qreal focusMarkRadius(const QWidget *widget);
+
+// Whether `widget` shows the focus mark now: it has the focus, the keyboard
+// put it there, and it is a stop Tab walks to. The window's mark and
+// paintKeyboardFocus draw it exactly then.
+[[nodiscard]] bool showsFocusMark(const QWidget *widget);
+// Whether `widget` paints its mark itself (paintKeyboardFocus says so the
+// first time it paints).
+[[nodiscard]] bool paintsOwnFocusMark(const QWidget *widget);
+void setPaintsOwnFocusMark(const QWidget *widget);
+
+// Where Tab or Shift+Tab (`next`) going from `from` to `target` lands when
+// `target` lies in what a scroll area scrolls and `from` lies outside the
+// area: the
+// area is scrolled to its start (to its end for Shift+Tab) and the first
+// (last) stop in it of `order`, asked again, is taken, so that rows a
+// table makes only in sight are walked from the first. Otherwise `target`.
+[[nodiscard]] QWidget *stopEnteringScrolledContent(const QWidget *from, QWidget *target, bool next,
+                                                   const std::function<QList<QWidget *>()> &order);
+
+// Lays the focus mark over `window` (kit::Window does it once).
+void installFocusMark(QWidget *window);
+
+} // namespace kit
