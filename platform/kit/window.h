@@ -5,9 +5,9 @@
 // always stay above the rest.
 //
 // The keyboard (see key_navigation.h): Tab walks what lies on top in reading
-// order; Esc closes the topmost overlay that closes on it, else goes back
+// order; Esc closes the newest open panel (closesOnEscape), else goes back
 // from a pushed screen, as Alt+Left and the Back key do; Enter presses a
-// focused button. No widget has the keys when the window first shows:
+// focused button; the arrows never walk the window from a button. No widget has the keys when the window first shows:
 // the window holds them, and takes them back when the widget holding them
 // is hidden or switched off (a screen that appears starts with no button
 // focused) or covered by an overlay laid over the whole window. Closing
@@ -57,9 +57,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    // Esc closes the topmost overlay that closes on it (see closesOnEscape),
-    // unless an alert is up (the alert answers Esc itself); with none, it
-    // goes back. Enter presses the button that has the focus.
+    // Esc closes the newest open panel (see closesOnEscape), unless an
+    // alert is up (the alert answers Esc itself); with none, it goes back.
+    // Enter presses the button that has the focus.
     void keyPressEvent(QKeyEvent *event) override;
     // Tab and Shift+Tab in reading order; Qt's own moves away from a hidden
     // or switched-off widget leave the keys with the window.
@@ -67,6 +67,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Keys and clicks anywhere in the window, seen before their widget.
+    bool filterInput(QObject *watched, QEvent *event);
+
     void fillAll();
     void showRoot();
     void returnKeyboardWhenGone(QWidget *overlay, QWidget *field);
@@ -87,9 +90,27 @@ private:
     bool m_rootAppeared = false;
 };
 
-// An overlay that a tap outside its content closes also closes with Esc,
-// the desktop's way out: `close` runs as that tap would. Lives as long as
-// `overlay`.
-void closesOnEscape(QWidget *overlay, std::function<void()> close);
+// How an open panel treats the keys.
+enum class PanelKeys {
+    // The panel has them while open: the focus moves into it when it opens
+    // (to its first field or wheel, else to the panel itself), Tab, Shift+Tab and
+    // Enter stay within it, and when it closes they go back to what had
+    // them (a field, or a button the keyboard had reached).
+    Own,
+    // They stay where they are (a panel beside a field that keeps typing).
+    Leave,
+};
+
+// A panel (a picker, a wheel, a drop-down, a sheet, an overlay) that a tap
+// outside its content closes also closes with Esc, the desktop's way out:
+// `close` runs as that tap would. The panel may sit anywhere in its
+// window; it is open while it is shown and lies within the window (a panel
+// moved out of view is closed). Esc closes the open panels newest first,
+// and only then goes back. Lives as long as `panel`.
+void closesOnEscape(QWidget *panel, std::function<void()> close, PanelKeys keys = PanelKeys::Own);
+
+// The newest open panel under `window` that has the keys (PanelKeys::Own),
+// or nullptr.
+[[nodiscard]] QWidget *keyPanel(const QWidget *window);
 
 } // namespace kit
