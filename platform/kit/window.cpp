@@ -86,6 +86,19 @@ public:
         m_keys = keys;
     }
 
+    // The window goes, and its panels with it: nothing to follow or give
+    // back any more.
+    static void windowGoes(const QWidget *window)
+    {
+        for (QObject *object : window->findChildren<QObject *>(QString::fromLatin1(kName))) {
+            if (auto *watch = dynamic_cast<PanelWatch *>(object)) {
+                watch->m_panel->removeEventFilter(watch);
+                watch->m_open = false;
+                watch->m_window = nullptr;
+            }
+        }
+    }
+
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
@@ -114,7 +127,7 @@ private:
         if (open) {
             static quint64 opened = 0;
             m_openedAt = ++opened;
-            m_window = Window::of(m_panel);
+            m_window = static_cast<QWidget *>(Window::of(m_panel));
             if (m_keys == PanelKeys::Own)
                 takeKeys();
         } else {
@@ -167,7 +180,7 @@ private:
 
     // The keys go back to `returnTo` when nothing else has taken them since
     // (they are with the window, in the closed panel or nowhere).
-    static void giveBack(const QPointer<Window> &window, const QWidget *panel, const QPointer<QWidget> &returnTo)
+    static void giveBack(const QPointer<QWidget> &window, const QWidget *panel, const QPointer<QWidget> &returnTo)
     {
         if (!window)
             return;
@@ -189,7 +202,7 @@ private:
     PanelKeys m_keys;
     bool m_open = false;
     quint64 m_openedAt = 0;
-    QPointer<Window> m_window;
+    QPointer<QWidget> m_window;
     QPointer<QWidget> m_returnTo;
 };
 
@@ -257,6 +270,7 @@ Window::Window(QWidget *parent) : QWidget(parent)
 Window::~Window()
 {
     QCoreApplication::instance()->removeEventFilter(this);
+    PanelWatch::windowGoes(this);
     for (const KeyboardReturn &entry : std::as_const(m_returns)) {
         disconnect(entry.gone);
         if (entry.overlay)
@@ -429,6 +443,10 @@ bool Window::focusNextPrevChild(bool next)
         setFocus(Qt::OtherFocusReason);
         return true;
     }
+    if (m_buttonArrow && m_buttonArrow == focus) {
+        m_buttonArrow = nullptr;
+        return true;
+    }
     const QList<QWidget *> order = readingOrder(this);
     if (order.isEmpty())
         return false;
@@ -506,12 +524,11 @@ bool Window::filterInput(QObject *watched, QEvent *event)
         }
         return false;
     }
-    // The arrows on a button do nothing, rather than walk the window.
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (!(key->modifiers() & Qt::AltModifier) && walksFromButton(watched, key)) {
-        event->accept();
-        return true;
-    }
+    // An arrow on a button reaches the button (and what filters its keys),
+    // but the walk through the window it asks for does not happen
+    // (focusNextPrevChild).
+    const auto *key = static_cast<QKeyEvent *>(event);
+    m_buttonArrow = walksFromButton(watched, key) ? static_cast<QWidget *>(widget) : nullptr;
     return false;
 }
 

@@ -88,6 +88,9 @@ private:
     QList<QPointer<QWidget>> m_alerts;
     QList<KeyboardReturn> m_returns;
     bool m_rootAppeared = false;
+    // The button an arrow key was last pressed on, while that key is
+    // handled.
+    QPointer<QWidget> m_buttonArrow;
 };
 
 // How an open panel treats the keys.
