@@ -10,8 +10,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QScrollArea>
 #include <QPointer>
+#include <QScrollArea>
 #include <QShortcut>
 #include <algorithm>
 
@@ -493,8 +493,7 @@ void Window::returnKeyboard()
 
 bool Window::eventFilter(QObject *watched, QEvent *event)
 {
-    if (filterInput(watched, event))
-        return true;
+    noteInput(watched, event);
     if (event->type() == QEvent::Hide && watched->isWidgetType()) {
         for (const KeyboardReturn &entry : std::as_const(m_returns)) {
             if (entry.overlay == watched) {
@@ -506,14 +505,14 @@ bool Window::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool Window::filterInput(QObject *watched, QEvent *event)
+void Window::noteInput(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress)
-        return false;
+        return;
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || (widget != this && !isAncestorOf(widget)))
-        return false;
+        return;
     if (type == QEvent::MouseButtonPress) {
         // A click ends the keyboard's walk: the focus mark shows again only
         // once the keyboard moves the focus.
@@ -522,14 +521,13 @@ bool Window::filterInput(QObject *watched, QEvent *event)
             if (QWidget *focus = focusWidget())
                 focus->update();
         }
-        return false;
+        return;
     }
     // An arrow on a button reaches the button (and what filters its keys),
     // but the walk through the window it asks for does not happen
     // (focusNextPrevChild).
     const auto *key = static_cast<QKeyEvent *>(event);
-    m_buttonArrow = walksFromButton(watched, key) ? static_cast<QWidget *>(widget) : nullptr;
-    return false;
+    m_buttonArrow = walksFromButton(watched, key) ? widget : nullptr;
 }
 
 void Window::fillAll()

@@ -67,8 +67,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Keys and clicks anywhere in the window, seen before their widget.
-    bool filterInput(QObject *watched, QEvent *event);
+    // Keys and clicks anywhere in the window, seen before their widget: a
+    // click ends the keyboard's focus mark, an arrow on a button is noted.
+    void noteInput(QObject *watched, QEvent *event);
 
     void fillAll();
     void showRoot();

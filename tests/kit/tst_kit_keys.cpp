@@ -416,6 +416,18 @@ private Q_SLOTS:
         QCOMPARE(focusName(), QStringLiteral("field"));
         test::typeThroughWindow(QStringLiteral("3"));
         QCOMPARE(field->text(), QStringLiteral("123"));
+
+        // A panel with no button of its own for Enter: Enter in it presses
+        // nothing of the form under it.
+        setDefaultButton(panel, nullptr);
+        QVERIFY(test::clickThroughWindow(choose));
+        QCOMPARE(focusName(), QStringLiteral("wheel"));
+        test::keyThroughWindow(Qt::Key_Return);
+        QCOMPARE(submits.size(), 0);
+        test::keyThroughWindow(Qt::Key_Escape);
+        QVERIFY(!panel->isVisible());
+        test::keyThroughWindow(Qt::Key_Return);
+        QCOMPARE(submits.size(), 1);
         test::keyThroughWindow(Qt::Key_Escape);
         QCOMPARE(stack.top(), QStringLiteral("root"));
     }
