@@ -689,8 +689,8 @@ private Q_SLOTS:
         QVERIFY(settle(phone));
         QVERIFY(form->isPickerShown());
         kit::test::keyThroughWindow(Qt::Key_Escape);
-        QVERIFY(!form->isPickerShown());
         QCOMPARE(topScreen(phone), form);
+        QVERIFY(!form->isPickerShown());
         QCOMPARE(form->cardNumberTextField()->text(), number);
         QCOMPARE(kit::buttonTitle(form->bankButton()), second);
         QCOMPARE(QApplication::focusWidget(), form->bankButton());

@@ -399,8 +399,8 @@ private Q_SLOTS:
         test::keyThroughWindow(Qt::Key_Return);
         QCOMPARE(focusName(), QStringLiteral("wheel"));
         test::keyThroughWindow(Qt::Key_Escape);
-        QVERIFY(!panel->isVisible());
         QCOMPARE(stack.top(), QStringLiteral("form"));
+        QVERIFY(!panel->isVisible());
         QCOMPARE(focusName(), QStringLiteral("choose"));
         test::keyThroughWindow(Qt::Key_Down);
         test::keyThroughWindow(Qt::Key_Up);
