@@ -192,7 +192,7 @@ private Q_SLOTS:
         QWidget *panel = faces ? static_cast<QWidget *>(bar->faceView()) : bar->moreView();
         QCOMPARE(bar->activityButtomView(), panel);
         kit::test::keyThroughWindow(Qt::Key_Escape);
-        QCOMPARE(phone.nav->topViewController(), screen);
+        QVERIFY(phone.nav->topViewController() == screen);
         QVERIFY(!bar->activityButtomView());
         QVERIFY(!panel->isVisible());
         QVERIFY(!bar->faceButton()->isSelected());

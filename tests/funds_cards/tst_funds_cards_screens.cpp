@@ -689,7 +689,7 @@ private Q_SLOTS:
         QVERIFY(settle(phone));
         QVERIFY(form->isPickerShown());
         kit::test::keyThroughWindow(Qt::Key_Escape);
-        QCOMPARE(topScreen(phone), form);
+        QVERIFY(topScreen(phone) == form);
         QVERIFY(!form->isPickerShown());
         QCOMPARE(form->cardNumberTextField()->text(), number);
         QCOMPARE(kit::buttonTitle(form->bankButton()), second);

@@ -223,7 +223,7 @@ private Q_SLOTS:
         const int up = screen->view()->height() - phone.kit.window().height() / 2;
         QCOMPARE(picker->y(), up);
         kit::test::keyThroughWindow(Qt::Key_Escape);
-        QCOMPARE(topOfAccountTab(phone), screen);
+        QVERIFY(topOfAccountTab(phone) == screen);
         QCOMPARE(picker->y(), screen->view()->height());
         QCOMPARE(screen->rechargeMoneyLabel()->text(), QStringLiteral("100"));
 
