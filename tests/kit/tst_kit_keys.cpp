@@ -417,15 +417,25 @@ private Q_SLOTS:
         test::typeThroughWindow(QStringLiteral("3"));
         QCOMPARE(field->text(), QStringLiteral("123"));
 
-        // A panel with no button of its own for Enter: Enter in it presses
-        // nothing of the form under it.
-        setDefaultButton(panel, nullptr);
-        QVERIFY(test::clickThroughWindow(choose));
-        QCOMPARE(focusName(), QStringLiteral("wheel"));
+        // A drop-down at the foot of the form with no button of its own for
+        // Enter: Enter in it presses nothing of the form, not even what it
+        // leaves uncovered.
+        auto *dropDown = form->add<QWidget>(QStringLiteral("dropDown"), QRect(0, 420, 375, 200));
+        dropDown->hide();
+        auto *rows = new QListWidget(dropDown);
+        rows->setObjectName(QStringLiteral("rows"));
+        rows->addItems({QStringLiteral("a"), QStringLiteral("b")});
+        rows->setCurrentRow(0);
+        rows->setGeometry(dropDown->rect());
+        closesOnEscape(dropDown, [dropDown] { dropDown->hide(); });
+        dropDown->show();
+        test::processEvents();
+        QCOMPARE(focusName(), QStringLiteral("rows"));
         test::keyThroughWindow(Qt::Key_Return);
         QCOMPARE(submits.size(), 0);
         test::keyThroughWindow(Qt::Key_Escape);
-        QVERIFY(!panel->isVisible());
+        QVERIFY(!dropDown->isVisible());
+        QCOMPARE(focusName(), QStringLiteral("field"));
         test::keyThroughWindow(Qt::Key_Return);
         QCOMPARE(submits.size(), 1);
         test::keyThroughWindow(Qt::Key_Escape);
