@@ -208,7 +208,8 @@ private Q_SLOTS:
 
     // The card drop-down has the keys while it is up: Esc puts it away
     // below the screen (the screen and the typed amount stay), Down and
-    // Enter choose a card without paying; then Esc leaves the screen.
+    // Enter choose a card without paying; then Esc leaves the screen. With
+    // the channel list opened over it, Esc closes the channel list first.
     void dropDownHasTheKeys()
     {
         AppFixture phone;
@@ -226,6 +227,16 @@ private Q_SLOTS:
         QVERIFY(topOfAccountTab(phone) == screen);
         QCOMPARE(picker->y(), screen->view()->height());
         QCOMPARE(screen->rechargeMoneyLabel()->text(), QStringLiteral("100"));
+
+        QVERIFY(kit::test::clickThroughWindow(screen->cardNumberLabel()));
+        QVERIFY(kit::test::clickThroughWindow(screen->payMethodLabel()));
+        QVERIFY(screen->payMethodView()->isVisible());
+        kit::test::keyThroughWindow(Qt::Key_Escape);
+        QVERIFY(topOfAccountTab(phone) == screen);
+        QVERIFY(screen->payMethodView()->isHidden());
+        QCOMPARE(picker->y(), up);
+        kit::test::keyThroughWindow(Qt::Key_Escape);
+        QCOMPARE(picker->y(), screen->view()->height());
 
         QVERIFY(kit::test::clickThroughWindow(screen->cardNumberLabel()));
         QCOMPARE(picker->y(), up);
