@@ -7,7 +7,8 @@
 // The keyboard (see key_navigation.h): Tab walks what lies on top in reading
 // order; Esc closes the newest open panel (closesOnEscape), else goes back
 // from a pushed screen, as Alt+Left and the Back key do; Enter presses a
-// focused button; the arrows never walk the window from a button. No widget has the keys when the window first shows:
+// focused button; the arrows never walk the window from a button. No
+// widget has the keys when the window first shows:
 // the window holds them, and takes them back when the widget holding them
 // is hidden or switched off (a screen that appears starts with no button
 // focused) or covered by an overlay laid over the whole window. Closing
@@ -97,7 +98,8 @@ private:
 // How an open panel treats the keys.
 enum class PanelKeys {
     // The panel has them while open: the focus moves into it when it opens
-    // (to its first field or wheel, else to the panel itself), Tab, Shift+Tab and
+    // (to its first field or wheel, else to the panel itself; to the window
+    // when the panel is a button, a dimmed background), Tab, Shift+Tab and
     // Enter stay within it, and when it closes they go back to what had
     // them (a field, or a button the keyboard had reached).
     Own,
