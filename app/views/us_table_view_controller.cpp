@@ -2,6 +2,7 @@
 
 #include "platform/kit/image_named.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/window.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/paging_scroll_view.h"
 
@@ -45,6 +46,7 @@ void USTableViewController::addPlayer()
     backgroundButton->setStyleSheet(
         QStringLiteral("background-color: %1; border: none;").arg(kit::css(kit::theme::kViewerBackdrop)));
     connect(backgroundButton, &QPushButton::pressed, this, [this] { closeView(backgroundButton); });
+    kit::closesOnEscape(backgroundButton, [this] { closeView(backgroundButton); });
 
     // Paged like the certificate viewer: a drag settles on a picture.
     picScroller = new platform::PagingScrollView(backgroundButton);

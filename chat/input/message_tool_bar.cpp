@@ -11,6 +11,7 @@
 #include "platform/core/scheduler.h"
 #include "platform/kit/image_named.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/window.h"
 #include "platform/ui/gesture_arena.h"
 
 #include <QPointer>
@@ -183,6 +184,19 @@ void DXMessageToolBar::setupSubviews()
     m_questionView = new DXQuestionView(QRectF(0, defaultHeight(), w, kQuestionPanelHeight), this);
     m_questionView->setDelegate(this);
     m_questionView->hide();
+    // Esc closes an open panel (not the chat); the keys stay where they are.
+    for (QWidget *panel : {static_cast<QWidget *>(m_faceView), static_cast<QWidget *>(m_moreView),
+                           static_cast<QWidget *>(m_questionView)}) {
+        kit::closesOnEscape(
+            panel,
+            [this] {
+                m_faceButton->setSelected(false);
+                m_questionButton->setSelected(false);
+                m_moreButton->setSelected(false);
+                willShowBottomView(nullptr);
+            },
+            kit::PanelKeys::Leave);
+    }
 
     // Measured at the input's width.
     m_inputTextView->setGeometry(50, 5, int(w - 148), int(kMinInputHeight));

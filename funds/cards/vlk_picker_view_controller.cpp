@@ -3,6 +3,7 @@
 #include "platform/kit/key_navigation.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/window.h"
 #include "server/reply_stores_bank.h"
 
 #include <QEvent>
@@ -30,6 +31,10 @@ QWidget *VLKPickerViewController::loadView()
     m_backgroundButton->setObjectName(QStringLiteral("backgroundButton"));
     m_backgroundButton->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; border: none; }").arg(kit::css(kit::theme::kPickerBackdrop)));
+    // Esc closes the wheel as that tap does; the background is no stop
+    // for Tab.
+    m_backgroundButton->setFocusPolicy(Qt::NoFocus);
+    kit::closesOnEscape(page, [this] { m_backgroundButton->click(); });
 
     auto *panel = new QWidget(page);
     panel->setObjectName(QStringLiteral("pickerPanel"));
@@ -63,6 +68,7 @@ QWidget *VLKPickerViewController::loadView()
                                           " QListWidget::item:selected { background: %1;"
                                           " color: %2; }")
                                .arg(kit::css(kit::theme::kPickedBackground), kit::css(kit::theme::kPickedText)));
+    kit::marksKeyboardFocusOnly(m_wheel);
     layout->addWidget(m_wheel, 1);
     // Enter on the wheel takes the row it shows.
     kit::setDefaultButton(page, m_confirmButton);

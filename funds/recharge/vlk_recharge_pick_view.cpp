@@ -1,9 +1,12 @@
 #include "funds/recharge/vlk_recharge_pick_view.h"
 
 #include "platform/kit/application.h"
+#include "platform/kit/key_navigation.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
 
@@ -40,6 +43,7 @@ VLKRechargePickView::VLKRechargePickView(const QRect &frame, QWidget *parent)
     m_picker->setObjectName(QStringLiteral("picker"));
     m_picker->setGeometry(0, kButtonSide, frame.width(), frame.height() - kButtonSide);
     m_picker->setFrameShape(QFrame::NoFrame);
+    kit::marksKeyboardFocusOnly(m_picker);
     m_picker->setStyleSheet(QStringLiteral("QListWidget{background:transparent}"
                                            "QListWidget::item:selected{background:%1;color:black}")
                                 .arg(kit::css(kit::theme::kChosenRowShade)));
@@ -52,6 +56,10 @@ VLKRechargePickView::VLKRechargePickView(const QRect &frame, QWidget *parent)
         if (m_delegate)
             m_delegate->didConfirm(this);
     });
+    // Enter on the wheel is "完成", Esc "取消"; below the screen the panel
+    // is closed.
+    kit::setDefaultButton(this, m_confirm);
+    kit::closesOnEscape(this, [this] { m_cancel->click(); });
     connect(m_picker, &QListWidget::currentRowChanged, this, [this](int row) {
         if (m_delegate && !m_reloading && row >= 0)
             m_delegate->pickerView_didSelectRow_inComponent(m_picker, row, 0);
@@ -103,7 +111,10 @@ void showPickView(QPointer<VLKRechargePickView> &pickView, QWidget *screenView, 
         pickView = new VLKRechargePickView(QRect(0, screenView->height(), screenView->width(), half), screenView);
         pickView->setDelegate(delegate);
     }
-    if (QWidget *focus = QApplication::focusWidget(); focus && screenView->isAncestorOf(focus))
+    // Editing ends; a button the keyboard reached keeps the keys, to have
+    // them again once the panel goes.
+    if (QWidget *focus = QApplication::focusWidget();
+        focus && screenView->isAncestorOf(focus) && !qobject_cast<QAbstractButton *>(focus))
         focus->clearFocus();
     pickView->reloadAllComponents();
     pickView->move(0, screenView->height() - half);

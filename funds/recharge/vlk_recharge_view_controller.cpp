@@ -22,6 +22,7 @@
 #include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/window.h"
 #include "server/api_base_url.h"
 #include "server/net_work_afn_request.h"
 #include "server/vlk_user.h"
@@ -313,6 +314,7 @@ void VLKRechargeViewController::creatPayMetodoView()
         row->setGeometry(0, kChannelRowHeight * i, width, kChannelRowHeight);
         connect(row, &QPushButton::clicked, this, [this, tag = kChannelButtonTagBase + i] { choosePayMethodNameAction(tag); });
     }
+    kit::closesOnEscape(m_payMethodView, [this] { m_payMethodView->hide(); });
 }
 
 void VLKRechargeViewController::choosePayMethodAction(QAbstractButton *)

@@ -10,6 +10,7 @@
 #include "platform/core/settings_store.h"
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
+#include "platform/kit/key_navigation.h"
 #include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
@@ -137,6 +138,12 @@ QPushButton *DetailGetPayViewController::showOverWindow(kit::Window *window, QOb
     panel->setGeometry(10, 50, screen.width() - 20, screen.height() - 100);
     panel->show();
     QObject::connect(controller->ConfirmButton, &QPushButton::clicked, owner, confirm);
+    // Enter and Esc are its "确认".
+    kit::setDefaultButton(panel, controller->ConfirmButton);
+    kit::closesOnEscape(panel, [button = QPointer<QPushButton>(controller->ConfirmButton)] {
+        if (button)
+            button->click();
+    });
     window->addOverlay(backdrop, true);
     return backdrop;
 }

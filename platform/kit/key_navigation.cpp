@@ -1,8 +1,10 @@
 #include "platform/kit/key_navigation.h"
 
 #include "platform/kit/keyboard_stops.h"
+#include "platform/kit/window.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
@@ -10,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <algorithm>
 
@@ -135,6 +138,41 @@ QList<QWidget *> inReadingOrder(const QWidget *scope, const QList<QWidget *> &wi
     return order;
 }
 
+// Of `candidates`, those in the newest open panel that has the keys (when
+// it shows any: an alert over it has them instead).
+QList<QWidget *> withinKeyPanel(const QWidget *window, const QList<QWidget *> &candidates)
+{
+    const QWidget *panel = keyPanel(window);
+    if (!panel)
+        return candidates;
+    QList<QWidget *> inside;
+    for (QWidget *widget : candidates) {
+        if (panel == widget || panel->isAncestorOf(widget))
+            inside.append(widget);
+    }
+    return inside.isEmpty() ? candidates : inside;
+}
+
+// Paints a view's rows without the style's focus frame, and the focus mark
+// on the current row where the keyboard put the focus.
+class KeyboardFocusDelegate final : public QStyledItemDelegate
+{
+public:
+    explicit KeyboardFocusDelegate(QAbstractItemView *view) : QStyledItemDelegate(view), m_view(view) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, plain, index);
+        if (option.state & QStyle::State_HasFocus)
+            paintKeyboardFocus(*painter, m_view, QRectF(option.rect), 3, option.palette.color(QPalette::Text), 1);
+    }
+
+private:
+    const QAbstractItemView *m_view;
+};
+
 // Presses the default button for Enter typed inside its form.
 class DefaultButton final : public QObject
 {
@@ -159,6 +197,10 @@ protected:
         const auto *key = static_cast<QKeyEvent *>(event);
         if (!isEnterKey(key) || focusedButton() || isClickableByKeys(QApplication::focusWidget()))
             return false;
+        // While a panel has the keys, Enter is the panel's own.
+        if (const QWidget *panel = keyPanel(m_button ? m_button->window() : nullptr);
+            panel && !panel->isAncestorOf(m_button))
+            return true;
         if (!key->isAutoRepeat() && m_button)
             pressIfReachable(m_button);
         return true;
@@ -253,7 +295,7 @@ QList<QWidget *> readingOrder(const QWidget *window)
                 candidates.append(widget);
         }
     }
-    return inReadingOrder(window, candidates);
+    return inReadingOrder(window, withinKeyPanel(window, candidates));
 }
 
 void paintFocusRing(QPainter &painter, const QRectF &rect, qreal radius, const QColor &colour, qreal inset)
@@ -273,6 +315,12 @@ void paintKeyboardFocus(QPainter &painter, const QWidget *widget, const QRectF &
     setPaintsOwnFocusMark(widget);
     if (showsFocusMark(widget))
         paintFocusRing(painter, rect, radius, colour, inset);
+}
+
+void marksKeyboardFocusOnly(QAbstractItemView *view)
+{
+    if (view)
+        view->setItemDelegate(new KeyboardFocusDelegate(view));
 }
 
 } // namespace kit

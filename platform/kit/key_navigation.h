@@ -8,7 +8,9 @@
 //   in reading order, line by line from the top, left to right in a line
 //   (readingOrder, walked by kit::Window).
 // - Esc, Alt+Left and the Back key run the left bar button of a pushed
-//   screen (kit::Window).
+//   screen (kit::Window); Esc first closes the open panels, newest first.
+// - While a panel has the keys (kit::closesOnEscape), Tab, Shift+Tab and
+//   Enter stay within it. The arrows on a button do nothing.
 // A key presses a button only where a click could: the button is shown,
 // enabled and not covered by anything laid over it that takes the touches
 // (a waiting toast, an alert, a panel over the window) (isReachable).
@@ -21,6 +23,7 @@
 #include <QRectF>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QKeyEvent;
 class QPainter;
 class QWidget;
@@ -50,7 +53,8 @@ void setDefaultButton(QWidget *form, QAbstractButton *button);
 // What Tab walks in `window`: every reachable widget that takes the focus
 // from Tab (scroll areas themselves excepted) on the topmost layer that
 // covers the window and takes the touches, and on the layers above it, in
-// reading order. A widget cut off by its parents counts only when a scroll
+// reading order; only those in the newest open panel that has the keys
+// (kit::keyPanel), when it shows any. A widget cut off by its parents counts only when a scroll
 // area can bring it into view.
 [[nodiscard]] QList<QWidget *> readingOrder(const QWidget *window);
 
@@ -62,5 +66,9 @@ void paintFocusRing(QPainter &painter, const QRectF &rect, qreal radius, const Q
 // the controls it paints).
 void paintKeyboardFocus(QPainter &painter, const QWidget *widget, const QRectF &rect, qreal radius,
                         const QColor &colour, qreal inset = 3);
+// The rows of `view` (a wheel, a list) show the focus mark on the current
+// row only where the keyboard put the focus (paintKeyboardFocus), not after
+// a click; a style sheet on the rows would draw it either way.
+void marksKeyboardFocusOnly(QAbstractItemView *view);
 
 } // namespace kit

@@ -11,48 +11,242 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScrollArea>
 #include <QShortcut>
+#include <algorithm>
 
 namespace kit {
 
 namespace {
 
-// What Esc does to the overlay it is a child of.
-class EscapeAction final : public QObject
+// The panels that close on Esc, each followed by a watcher of its own (a
+// child of the panel): whether it is open, since when, and what had the
+// keys before it took them.
+class PanelWatch final : public QObject
 {
 public:
-    EscapeAction(QWidget *overlay, std::function<void()> close) : QObject(overlay), m_close(std::move(close))
+    PanelWatch(QWidget *panel, std::function<void()> close, PanelKeys keys)
+        : QObject(panel), m_panel(panel), m_close(std::move(close)), m_keys(keys)
     {
         setObjectName(QString::fromLatin1(kName));
+        panel->installEventFilter(this);
+        follow();
     }
-    void run() const
+    ~PanelWatch() override
+    {
+        // A panel deleted while open gives the keys back once it is gone.
+        if (m_open && m_keys == PanelKeys::Own && m_window) {
+            QMetaObject::invokeMethod(
+                m_window.data(), [window = m_window, returnTo = m_returnTo] { giveBack(window, nullptr, returnTo); },
+                Qt::QueuedConnection);
+        }
+    }
+
+    static PanelWatch *of(const QObject *panel)
+    {
+        return dynamic_cast<PanelWatch *>(
+            panel->findChild<QObject *>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly));
+    }
+    // The open panels under `window`, the newest last.
+    static QList<PanelWatch *> openIn(const QWidget *window)
+    {
+        QList<PanelWatch *> open;
+        for (QObject *object : window->findChildren<QObject *>(QString::fromLatin1(kName))) {
+            auto *watch = dynamic_cast<PanelWatch *>(object);
+            if (watch && watch->isOpen())
+                open.append(watch);
+        }
+        std::stable_sort(open.begin(), open.end(),
+                         [](const PanelWatch *a, const PanelWatch *b) { return a->m_openedAt < b->m_openedAt; });
+        return open;
+    }
+
+    [[nodiscard]] QWidget *panel() const { return m_panel; }
+    [[nodiscard]] PanelKeys keys() const { return m_keys; }
+    void close() const
     {
         if (m_close)
             m_close();
     }
-    // The overlay's action, if it has one.
-    static EscapeAction *of(const QObject *overlay)
+    // Shown, and within the window that holds it.
+    [[nodiscard]] bool isOpen() const
     {
-        return dynamic_cast<EscapeAction *>(
-            overlay->findChild<QObject *>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly));
+        if (!m_panel->isVisible())
+            return false;
+        const QWidget *window = Window::of(m_panel);
+        if (!window)
+            return false;
+        const QRect place(m_panel->mapTo(window, QPoint()), m_panel->size());
+        return place.intersects(window->rect());
+    }
+
+    void setClose(std::function<void()> close, PanelKeys keys)
+    {
+        m_close = std::move(close);
+        m_keys = keys;
+    }
+
+    // The window goes, and its panels with it: nothing to follow or give
+    // back any more.
+    static void windowGoes(const QWidget *window)
+    {
+        for (QObject *object : window->findChildren<QObject *>(QString::fromLatin1(kName))) {
+            if (auto *watch = dynamic_cast<PanelWatch *>(object)) {
+                watch->m_panel->removeEventFilter(watch);
+                watch->m_open = false;
+                watch->m_window = nullptr;
+            }
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ParentChange:
+            follow();
+            break;
+        default:
+            break;
+        }
+        return false;
     }
 
 private:
-    static inline constexpr char kName[] = "vlk-escape-action";
+    // Notes the panel opening or closing, and moves the keys with it.
+    void follow()
+    {
+        const bool open = isOpen();
+        if (open == m_open)
+            return;
+        m_open = open;
+        if (open) {
+            static quint64 opened = 0;
+            m_openedAt = ++opened;
+            m_window = static_cast<QWidget *>(Window::of(m_panel));
+            if (m_keys == PanelKeys::Own)
+                takeKeys();
+        } else {
+            if (m_keys == PanelKeys::Own)
+                giveBack(m_window, m_panel, m_returnTo);
+            m_returnTo = nullptr;
+        }
+    }
 
-private:
+    // Notes what has the keys, and moves them into the panel once the code
+    // that opened it has set it up (a wheel scrolled to its row).
+    void takeKeys()
+    {
+        QWidget *focus = QApplication::focusWidget();
+        if (!m_window || holds(m_panel, focus))
+            return;
+        const bool inWindow = focus && focus != m_window && m_window->isAncestorOf(focus);
+        m_returnTo = inWindow ? focus : nullptr;
+        QMetaObject::invokeMethod(this, [this] { moveKeysIn(); }, Qt::QueuedConnection);
+    }
+
+    void moveKeysIn()
+    {
+        if (!m_open || !m_window || holds(m_panel, QApplication::focusWidget()))
+            return;
+        // A panel that is a button itself (a dimmed background) is no place
+        // for them: the window keeps them.
+        QWidget *target = firstTypingStop();
+        if (!target)
+            target = qobject_cast<QAbstractButton *>(m_panel) ? static_cast<QWidget *>(m_window.data()) : m_panel;
+        target->setFocus(Qt::OtherFocusReason);
+    }
+
+    static bool holds(const QWidget *panel, const QWidget *focus)
+    {
+        return panel && focus && (panel == focus || panel->isAncestorOf(focus));
+    }
+
+    // The panel's first field or wheel: what takes typed keys itself.
+    QWidget *firstTypingStop() const
+    {
+        for (QWidget *widget : m_panel->findChildren<QWidget *>()) {
+            if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !qobject_cast<QAbstractButton *>(widget)
+                && !qobject_cast<QScrollArea *>(widget) && !widget->focusProxy() && widget->isVisible()
+                && widget->isEnabled())
+                return widget;
+        }
+        return nullptr;
+    }
+
+    // The keys go back to `returnTo` when nothing else has taken them since
+    // (they are with the window, in the closed panel or nowhere).
+    static void giveBack(const QPointer<QWidget> &window, const QWidget *panel, const QPointer<QWidget> &returnTo)
+    {
+        if (!window)
+            return;
+        QWidget *focus = QApplication::focusWidget();
+        const bool inPanel = holds(panel, focus);
+        const bool free = !focus || focus == window || inPanel || !window->isAncestorOf(focus) || !focus->isVisible();
+        if (!free)
+            return;
+        if (returnTo && isReachable(returnTo))
+            returnTo->setFocus(Qt::OtherFocusReason);
+        else if (inPanel)
+            window->setFocus(Qt::OtherFocusReason);
+    }
+
+    static inline constexpr char kName[] = "vlk-panel";
+
+    QWidget *m_panel;
     std::function<void()> m_close;
+    PanelKeys m_keys;
+    bool m_open = false;
+    quint64 m_openedAt = 0;
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_returnTo;
 };
+
+// An arrow key on a button that would move the focus through the window
+// (QAbstractButton's own handling); buttons of an exclusive group keep
+// their arrows within the group.
+bool walksFromButton(QObject *watched, const QKeyEvent *key)
+{
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        break;
+    default:
+        return false;
+    }
+    const auto *button = qobject_cast<const QAbstractButton *>(watched);
+    return button && !button->autoExclusive() && !button->group();
+}
 
 } // namespace
 
-void closesOnEscape(QWidget *overlay, std::function<void()> close)
+void closesOnEscape(QWidget *panel, std::function<void()> close, PanelKeys keys)
 {
-    if (!overlay)
+    if (!panel)
         return;
-    delete EscapeAction::of(overlay);
-    new EscapeAction(overlay, std::move(close));
+    if (PanelWatch *watch = PanelWatch::of(panel))
+        watch->setClose(std::move(close), keys);
+    else
+        new PanelWatch(panel, std::move(close), keys);
+}
+
+QWidget *keyPanel(const QWidget *window)
+{
+    if (!window)
+        return nullptr;
+    const QList<PanelWatch *> open = PanelWatch::openIn(window);
+    for (auto it = open.crbegin(); it != open.crend(); ++it) {
+        if ((*it)->keys() == PanelKeys::Own)
+            return (*it)->panel();
+    }
+    return nullptr;
 }
 
 Window::Window(QWidget *parent) : QWidget(parent)
@@ -72,10 +266,13 @@ Window::Window(QWidget *parent) : QWidget(parent)
         });
     }
     installFocusMark(this);
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 Window::~Window()
 {
+    QCoreApplication::instance()->removeEventFilter(this);
+    PanelWatch::windowGoes(this);
     for (const KeyboardReturn &entry : std::as_const(m_returns)) {
         disconnect(entry.gone);
         if (entry.overlay)
@@ -205,17 +402,12 @@ void Window::resizeEvent(QResizeEvent *event)
 void Window::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && AlertPresenter::instance().alerts().isEmpty()) {
-        // Children are kept bottom to top: the last open overlay goes first.
-        const QObjectList stack = children();
-        for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
-            auto *overlay = qobject_cast<QWidget *>(*it);
-            if (!overlay || !overlay->isVisible())
-                continue;
-            if (const EscapeAction *action = EscapeAction::of(overlay)) {
-                action->run();
-                event->accept();
-                return;
-            }
+        // The newest open panel goes first.
+        if (const QList<PanelWatch *> open = PanelWatch::openIn(this); !open.isEmpty()) {
+            if (!event->isAutoRepeat())
+                open.last()->close();
+            event->accept();
+            return;
         }
         // A held Esc goes back one screen, not all the way to the root.
         if (!event->isAutoRepeat())
@@ -261,6 +453,10 @@ bool Window::focusNextPrevChild(bool next)
         // Qt moves the keys on from a widget that goes; they stay with the
         // window instead, so that no button takes them unasked.
         setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (m_buttonArrow && m_buttonArrow == focus) {
+        m_buttonArrow = nullptr;
         return true;
     }
     const QList<QWidget *> order = readingOrder(this);
@@ -310,6 +506,7 @@ void Window::returnKeyboard()
 
 bool Window::eventFilter(QObject *watched, QEvent *event)
 {
+    noteInput(watched, event);
     if (event->type() == QEvent::Hide && watched->isWidgetType()) {
         for (const KeyboardReturn &entry : std::as_const(m_returns)) {
             if (entry.overlay == watched) {
@@ -319,6 +516,31 @@ bool Window::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Window::noteInput(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress)
+        return;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || (widget != this && !isAncestorOf(widget)))
+        return;
+    if (type == QEvent::MouseButtonPress) {
+        // A click ends the keyboard's walk: the focus mark shows again only
+        // once the keyboard moves the focus.
+        if (testAttribute(Qt::WA_KeyboardFocusChange)) {
+            setAttribute(Qt::WA_KeyboardFocusChange, false);
+            if (QWidget *focus = focusWidget())
+                focus->update();
+        }
+        return;
+    }
+    // An arrow on a button reaches the button (and what filters its keys),
+    // but the walk through the window it asks for does not happen
+    // (focusNextPrevChild).
+    const auto *key = static_cast<QKeyEvent *>(event);
+    m_buttonArrow = walksFromButton(watched, key) ? widget : nullptr;
 }
 
 void Window::fillAll()

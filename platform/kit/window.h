@@ -5,9 +5,10 @@
 // always stay above the rest.
 //
 // The keyboard (see key_navigation.h): Tab walks what lies on top in reading
-// order; Esc closes the topmost overlay that closes on it, else goes back
+// order; Esc closes the newest open panel (closesOnEscape), else goes back
 // from a pushed screen, as Alt+Left and the Back key do; Enter presses a
-// focused button. No widget has the keys when the window first shows:
+// focused button; the arrows never walk the window from a button. No
+// widget has the keys when the window first shows:
 // the window holds them, and takes them back when the widget holding them
 // is hidden or switched off (a screen that appears starts with no button
 // focused) or covered by an overlay laid over the whole window. Closing
@@ -57,9 +58,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    // Esc closes the topmost overlay that closes on it (see closesOnEscape),
-    // unless an alert is up (the alert answers Esc itself); with none, it
-    // goes back. Enter presses the button that has the focus.
+    // Esc closes the newest open panel (see closesOnEscape), unless an
+    // alert is up (the alert answers Esc itself); with none, it goes back.
+    // Enter presses the button that has the focus.
     void keyPressEvent(QKeyEvent *event) override;
     // Tab and Shift+Tab in reading order; Qt's own moves away from a hidden
     // or switched-off widget leave the keys with the window.
@@ -67,6 +68,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Keys and clicks anywhere in the window, seen before their widget: a
+    // click ends the keyboard's focus mark, an arrow on a button is noted.
+    void noteInput(QObject *watched, QEvent *event);
+
     void fillAll();
     void showRoot();
     void returnKeyboardWhenGone(QWidget *overlay, QWidget *field);
@@ -85,11 +90,33 @@ private:
     QList<QPointer<QWidget>> m_alerts;
     QList<KeyboardReturn> m_returns;
     bool m_rootAppeared = false;
+    // The button an arrow key was last pressed on, while that key is
+    // handled.
+    QPointer<QWidget> m_buttonArrow;
 };
 
-// An overlay that a tap outside its content closes also closes with Esc,
-// the desktop's way out: `close` runs as that tap would. Lives as long as
-// `overlay`.
-void closesOnEscape(QWidget *overlay, std::function<void()> close);
+// How an open panel treats the keys.
+enum class PanelKeys {
+    // The panel has them while open: the focus moves into it when it opens
+    // (to its first field or wheel, else to the panel itself; to the window
+    // when the panel is a button, a dimmed background), Tab, Shift+Tab and
+    // Enter stay within it, and when it closes they go back to what had
+    // them (a field, or a button the keyboard had reached).
+    Own,
+    // They stay where they are (a panel beside a field that keeps typing).
+    Leave,
+};
+
+// A panel (a picker, a wheel, a drop-down, a sheet, an overlay) that a tap
+// outside its content closes also closes with Esc, the desktop's way out:
+// `close` runs as that tap would. The panel may sit anywhere in its
+// window; it is open while it is shown and lies within the window (a panel
+// moved out of view is closed). Esc closes the open panels newest first,
+// and only then goes back. Lives as long as `panel`.
+void closesOnEscape(QWidget *panel, std::function<void()> close, PanelKeys keys = PanelKeys::Own);
+
+// The newest open panel under `window` that has the keys (PanelKeys::Own),
+// or nullptr.
+[[nodiscard]] QWidget *keyPanel(const QWidget *window);
 
 } // namespace kit

@@ -6,6 +6,7 @@
 #include "platform/core/sent_text.h"
 #include "platform/core/values.h"
 #include "platform/kit/application.h"
+#include "platform/kit/key_navigation.h"
 #include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
@@ -79,6 +80,9 @@ void ShareViewController::viewDidLoad()
     m_inviteFriendAlertView = new InviteFriendAlertView(screen, view());
     m_inviteFriendAlertView->hide();
     connect(m_inviteFriendAlertView->enterButton, &QPushButton::clicked, this, [this] { buttonPress(); });
+    // Enter and Esc are its "确定".
+    kit::setDefaultButton(m_inviteFriendAlertView, m_inviteFriendAlertView->enterButton);
+    kit::closesOnEscape(m_inviteFriendAlertView, [this] { m_inviteFriendAlertView->enterButton->click(); });
     m_testLabel = kit::makeLabel({.parent = m_inviteFriendAlertView->backView});
     m_testLabel->setObjectName(QStringLiteral("testLabel"));
     m_testLabel->resize(m_inviteFriendAlertView->titleView->width(), m_inviteFriendAlertView->backView->height() - 120);

@@ -225,6 +225,33 @@ private Q_SLOTS:
             QVERIFY(kit::test::visibleTexts().contains(hint));
     }
 
+    void escapeClosesThePanel_data()
+    {
+        QTest::addColumn<bool>("faces");
+        QTest::newRow("faces") << true;
+        QTest::newRow("more") << false;
+    }
+    // Esc with the face or the more panel open closes the panel, not the
+    // chat; the next Esc leaves the chat.
+    void escapeClosesThePanel()
+    {
+        QFETCH(bool, faces);
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        chat::DXMessageToolBar *bar = screen->chatToolBar();
+        QVERIFY(kit::test::clickThroughWindow(faces ? bar->faceButton() : bar->moreButton()));
+        QWidget *panel = faces ? static_cast<QWidget *>(bar->faceView()) : bar->moreView();
+        QCOMPARE(bar->activityButtomView(), panel);
+        kit::test::keyThroughWindow(Qt::Key_Escape);
+        QVERIFY(phone.nav->topViewController() == screen);
+        QVERIFY(!bar->activityButtomView());
+        QVERIFY(!panel->isVisible());
+        QVERIFY(!bar->faceButton()->isSelected());
+        QVERIFY(!bar->moreButton()->isSelected());
+        kit::test::keyThroughWindow(Qt::Key_Escape);
+        QVERIFY(phone.nav->topViewController() != screen);
+    }
+
     // One click on the toggle goes to voice mode, one more comes back to the
     // keyboard with the input focused.
     void voiceToggleGoesBackWithOneClick()

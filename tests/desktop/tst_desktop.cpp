@@ -7,9 +7,10 @@
 // in desktop-shots/ of the build folder.
 //
 // The cases run in order on one application run, as one person's visit:
-// sign in, invest, chat, go back; then a second run from a fresh start, the
-// keyboard alone: sign in and order. (Tab over every screen and the guide's
-// arrows are tested in-process through the window: walk_keys, kit, forms
+// sign in, invest, chat, go back, add a card with the form's pickers by
+// keys; then a second run from a fresh start, the keyboard alone: sign in
+// and order. (Tab over every screen and the guide's arrows are tested
+// in-process through the window: walk_keys, kit, forms
 // and guide tests.)
 
 #include "app/guide/ks_guide_manager.h"
@@ -62,6 +63,12 @@ constexpr QPoint moreChatRow{100, 340};
 constexpr QPoint chatInput{163, 644};
 constexpr QPoint chatMoreButton{349, 645};
 constexpr QPoint chatPhotoItem{230, 608};
+// The account tab's "银行卡", the card list's "+  添加银行卡" under the seed
+// user's card, and the add-card form's card number and code fields.
+constexpr QPoint accountCards{312, 353};
+constexpr QPoint addCardButton{187, 218};
+constexpr QPoint cardNumberField{228, 98};
+constexpr QPoint cardCodeField{173, 298};
 } // namespace at
 
 } // namespace
@@ -264,6 +271,60 @@ private Q_SLOTS:
         QVERIFY(m_desk.key(u"Escape"_s));
         QVERIFY2(waitFor([this, before] { return count("appVersion/appVersion") > before; }, 15000),
                  "Esc did not leave the chat");
+    }
+
+    // The add-card form's pickers by keys alone: the number typed, Tab to
+    // "请选择开户银行", Enter opens the bank picker, Down and Enter take the
+    // second bank; each area the same way (Enter takes the first row); the
+    // branch and the code typed. The card the server adds is the number
+    // typed at the bank chosen: the number was not lost and the form stayed.
+    void cardFormPickersByKeys()
+    {
+        const QString number = u"6225880123456789"_s;
+        QVERIFY(m_desk.click(at::accountTab));
+        pause(1500);
+        QVERIFY(m_desk.click(at::accountCards));
+        pause(1500);
+        QVERIFY(m_desk.click(at::addCardButton));
+        pause(1500);
+        QVERIFY(m_desk.click(at::cardNumberField));
+        QVERIFY(m_desk.type(number));
+        const int banksAsked = count("BankInfo/openingBank");
+        QVERIFY(m_desk.key(u"Tab"_s));
+        QVERIFY(m_desk.key(u"Return"_s));
+        QVERIFY2(waitFor([&] { return count("BankInfo/openingBank") > banksAsked; }), "Enter did not open the banks");
+        pause();
+        QVERIFY(m_desk.key(u"Down"_s));
+        QVERIFY(m_desk.key(u"Return"_s));
+        pause();
+        for (int level = 0; level < 3; ++level) {
+            const int asked = count("BankInfo/openingBankArea");
+            QVERIFY(m_desk.key(u"Tab"_s));
+            QVERIFY(m_desk.key(u"Return"_s));
+            QVERIFY2(waitFor([&] { return count("BankInfo/openingBankArea") > asked; }), "Enter did not open the areas");
+            pause();
+            QVERIFY(m_desk.key(u"Return"_s));
+            pause();
+        }
+        QVERIFY(m_desk.key(u"Tab"_s));
+        QVERIFY(m_desk.type(u"Tianhe"_s));
+        QVERIFY(m_desk.key(u"Tab"_s));
+        QVERIFY(m_desk.type(u"123456"_s));
+        QVERIFY(m_desk.key(u"Tab"_s));
+        QVERIFY(m_desk.key(u"Return"_s));
+        QVERIFY2(waitFor([this] { return count("BankCard/sendBankCardSms") == 1; }), "no code was asked for");
+        pause(1500);
+        QVERIFY(m_desk.click(at::cardCodeField));
+        QVERIFY(m_desk.key(u"Return"_s));
+
+        QVERIFY2(waitFor([this] { return count("BankCard/addBankCard") == 1; }), "Enter did not add the card");
+        const devserver::Request added = m_server.requestsTo(u"BankCard/addBankCard"_s).first();
+        const QJsonArray banks = m_server.state().value(u"opening_banks"_s).toArray();
+        QCOMPARE(added.param(u"bankcard"_s), number);
+        QCOMPARE(added.param(u"bank"_s), banks.at(1).toObject().value(u"id"_s).toVariant().toString());
+        QCOMPARE(added.param(u"branch"_s), u"Tianhe"_s);
+        pause(1500);
+        QCOMPARE(count("BankCard/addBankCard"), 1);
     }
 
     // The keyboard alone, from a fresh start signed out: Tab and Shift+Tab

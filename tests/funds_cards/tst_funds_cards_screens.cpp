@@ -22,8 +22,10 @@
 #include "server/vlk_url_request.h"
 #include "server/vlk_user.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <memory>
 
@@ -170,6 +172,30 @@ VLKAddBankCardViewController *openForm(AppFixture &phone, const QString &fromPus
     form->setFromPush(fromPush);
     form->setFrom(from);
     return open(phone, form);
+}
+
+// The add-card form from the card list, or registration's card step.
+VLKAddBankCardViewController *openCardForm(AppFixture &phone, bool fromList)
+{
+    if (!fromList) {
+        VLKUser::shareUser()->setStep(1);
+        return openForm(phone, QString());
+    }
+    open(phone, new VLKBankCardTableViewController)->addBankCard();
+    settle(phone);
+    return qobject_cast<VLKAddBankCardViewController *>(topScreen(phone));
+}
+
+// Types `number` into the form's card field and tabs on to the bank
+// button, all through the window.
+bool typeAndTabToBank(VLKAddBankCardViewController *form, const QString &number)
+{
+    if (!kit::test::clickThroughWindow(form->cardNumberTextField()))
+        return false;
+    kit::test::typeThroughWindow(number);
+    for (int i = 0; i < 10 && QApplication::focusWidget() != form->bankButton(); ++i)
+        kit::test::keyThroughWindow(Qt::Key_Tab);
+    return QApplication::focusWidget() == form->bankButton();
 }
 
 } // namespace
@@ -613,6 +639,92 @@ private Q_SLOTS:
         QCOMPARE(list->tableView()->numberOfSections(), 2);
         QCOMPARE(cardCell(list, 1)->tittleNameLabel->text(), QStringLiteral("招商银行"));
         QCOMPARE(cardCell(list, 1)->backGroundImageViewStr(), QStringLiteral("zhaoshangbg"));
+    }
+
+    void bankPickerByKeys_data()
+    {
+        QTest::addColumn<bool>("fromList");
+        QTest::newRow("from the card list") << true;
+        QTest::newRow("registration's card step") << false;
+    }
+    // The bank by keys alone: a number typed, Tab to "请选择开户银行", Enter
+    // opens the picker with the keys on its wheel (Tab goes round the
+    // picker only), Down turns it, Enter picks: the number and the form
+    // stay, the keys are back on the bank button. Esc with the picker open
+    // closes the picker only.
+    void bankPickerByKeys()
+    {
+        QFETCH(bool, fromList);
+        AppFixture phone;
+        QVERIFY(signIn(phone));
+        VLKAddBankCardViewController *form = openCardForm(phone, fromList);
+        QVERIFY(form);
+        const QString number = QStringLiteral("6225880123456789");
+        QVERIFY(typeAndTabToBank(form, number));
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        QVERIFY(settle(phone));
+        QVERIFY(form->isPickerShown());
+        QWidget *picker = form->picker()->view();
+        QListWidget *wheel = form->picker()->VLKPickerView();
+        QCOMPARE(QApplication::focusWidget(), wheel);
+        QList<QWidget *> ring;
+        for (int i = 0; i < 3; ++i) {
+            kit::test::keyThroughWindow(Qt::Key_Tab);
+            ring.append(QApplication::focusWidget());
+        }
+        QCOMPARE(ring, (QList<QWidget *>{form->picker()->confirmButton(), wheel, form->picker()->confirmButton()}));
+        kit::test::keyThroughWindow(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), wheel);
+        QVERIFY(picker->isAncestorOf(wheel));
+
+        const QString second = wheel->item(1)->text();
+        kit::test::keyThroughWindow(Qt::Key_Down);
+        QCOMPARE(wheel->currentRow(), 1);
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        QVERIFY(!form->isPickerShown());
+        QCOMPARE(kit::buttonTitle(form->bankButton()), second);
+        QCOMPARE(form->cardNumberTextField()->text(), number);
+        QCOMPARE(topScreen(phone), form);
+        QCOMPARE(QApplication::focusWidget(), form->bankButton());
+
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        QVERIFY(settle(phone));
+        QVERIFY(form->isPickerShown());
+        kit::test::keyThroughWindow(Qt::Key_Escape);
+        QVERIFY(topScreen(phone) == form);
+        QVERIFY(!form->isPickerShown());
+        QCOMPARE(form->cardNumberTextField()->text(), number);
+        QCOMPARE(kit::buttonTitle(form->bankButton()), second);
+        QCOMPARE(QApplication::focusWidget(), form->bankButton());
+    }
+
+    // The wheel shows the focus mark when the keyboard gave it the keys,
+    // not after a click on it.
+    void wheelMarksKeyboardFocusOnly()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone));
+        VLKAddBankCardViewController *form = openCardForm(phone, true);
+        QVERIFY(form);
+        QVERIFY(typeAndTabToBank(form, QStringLiteral("6225880123456789")));
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        QVERIFY(settle(phone));
+        QListWidget *wheel = form->picker()->VLKPickerView();
+        QCOMPARE(QApplication::focusWidget(), wheel);
+        const QImage keyed = wheel->grab().toImage();
+        kit::test::keyThroughWindow(Qt::Key_Tab);
+        QVERIFY(!wheel->hasFocus());
+        const QImage unfocused = wheel->grab().toImage();
+        QVERIFY(keyed != unfocused);
+        kit::test::keyThroughWindow(Qt::Key_Tab);
+        QVERIFY(wheel->hasFocus());
+        QCOMPARE(wheel->grab().toImage(), keyed);
+
+        kit::test::keyThroughWindow(Qt::Key_Tab);
+        QVERIFY(kit::test::clickThroughWindow(wheel->viewport(), wheel->visualItemRect(wheel->item(0)).center()));
+        QVERIFY(wheel->hasFocus());
+        QCOMPARE(wheel->currentRow(), 0);
+        QCOMPARE(wheel->grab().toImage(), unfocused);
     }
 
     // Refusals from the list: the server's message in an alert, the form

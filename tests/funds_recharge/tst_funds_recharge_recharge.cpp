@@ -18,6 +18,7 @@
 #include "platform/services/web_cashier_view_controller.h"
 #include "server/api_base_url.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -203,6 +204,51 @@ private Q_SLOTS:
         QVERIFY(picker);
         QCOMPARE(picker->y(), screen->view()->height() - phone.kit.window().height() / 2);
         QVERIFY(!card->hasFocus());
+    }
+
+    // The card drop-down has the keys while it is up: Esc puts it away
+    // below the screen (the screen and the typed amount stay), Down and
+    // Enter choose a card without paying; then Esc leaves the screen. With
+    // the channel list opened over it, Esc closes the channel list first.
+    void dropDownHasTheKeys()
+    {
+        AppFixture phone;
+        phone.fx.server().override(QStringLiteral("UserBank/bankList"), threeCards("1"));
+        VLKRechargeViewController *screen = openRecharge(phone);
+        QVERIFY(screen);
+        QVERIFY(kit::test::clickThroughWindow(screen->rechargeMoneyLabel()));
+        kit::test::typeThroughWindow(QStringLiteral("100"));
+        QVERIFY(kit::test::clickThroughWindow(screen->cardNumberLabel()));
+        VLKRechargePickView *picker = screen->pickView();
+        QVERIFY(picker);
+        const int up = screen->view()->height() - phone.kit.window().height() / 2;
+        QCOMPARE(picker->y(), up);
+        kit::test::keyThroughWindow(Qt::Key_Escape);
+        QVERIFY(topOfAccountTab(phone) == screen);
+        QCOMPARE(picker->y(), screen->view()->height());
+        QCOMPARE(screen->rechargeMoneyLabel()->text(), QStringLiteral("100"));
+
+        QVERIFY(kit::test::clickThroughWindow(screen->cardNumberLabel()));
+        QVERIFY(kit::test::clickThroughWindow(screen->payMethodLabel()));
+        QVERIFY(screen->payMethodView()->isVisible());
+        kit::test::keyThroughWindow(Qt::Key_Escape);
+        QVERIFY(topOfAccountTab(phone) == screen);
+        QVERIFY(screen->payMethodView()->isHidden());
+        QCOMPARE(picker->y(), up);
+        kit::test::keyThroughWindow(Qt::Key_Escape);
+        QCOMPARE(picker->y(), screen->view()->height());
+
+        QVERIFY(kit::test::clickThroughWindow(screen->cardNumberLabel()));
+        QCOMPARE(picker->y(), up);
+        QCOMPARE(QApplication::focusWidget(), picker->picker());
+        kit::test::keyThroughWindow(Qt::Key_Down);
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        QCOMPARE(picker->y(), screen->view()->height());
+        QCOMPARE(screen->cardNumber(), QStringLiteral("6228000011112222444"));
+        QVERIFY(requests(phone, "Recharge/onlinePay").isEmpty());
+        QCOMPARE(topOfAccountTab(phone), screen);
+        kit::test::keyThroughWindow(Qt::Key_Escape);
+        QVERIFY(topOfAccountTab(phone) != screen);
     }
 
     // Typed without ending the edit, the amount goes out as shown.

@@ -2,7 +2,8 @@
 // person's does: Esc, Alt+Left and the Back key go back from a pushed screen
 // through its own left button; Enter presses a form's default button once,
 // and only where a click could; Tab walks the screen in reading order; no
-// button takes the keys by itself.
+// button takes the keys by itself; an open panel has the keys, and Esc
+// closes the open panels newest first.
 
 #include "platform/kit/alert.h"
 #include "platform/kit/application.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -380,6 +382,171 @@ private Q_SLOTS:
         test::keyThroughWindow(Qt::Key_Return);
         QCOMPARE(ran, QStringList{QStringLiteral("cancel")});
         QVERIFY(test::alerts().isEmpty());
+    }
+
+    // A panel has the keys while it is open: they move into it (to its
+    // wheel), Tab and Shift+Tab go round within it (the bar's back button
+    // and its dimmed background left out), the arrows turn the wheel and
+    // move nothing from a button, Enter confirms, Esc closes it; then they
+    // go back to the button the keyboard had reached, or to the field.
+    void panelsHaveTheKeysWhileOpen()
+    {
+        test::KitFixture fixture;
+        Stack stack(fixture.window());
+        Page *form = stack.push(QStringLiteral("form"));
+        QLineEdit *field = form->field(QStringLiteral("field"), QRect(20, 100, 200, 30));
+        QPushButton *choose = form->button(QStringLiteral("choose"), QRect(20, 150, 200, 40));
+        QPushButton *submit = form->button(QStringLiteral("submit"), QRect(20, 200, 200, 40));
+        setDefaultButton(form->view(), submit);
+        QSignalSpy submits(submit, &QPushButton::clicked);
+
+        auto *panel = form->add<QWidget>(QStringLiteral("panel"), form->view()->rect());
+        panel->hide();
+        auto *background = new QPushButton(panel);
+        background->setObjectName(QStringLiteral("background"));
+        background->setGeometry(panel->rect());
+        background->setFocusPolicy(Qt::NoFocus);
+        auto *confirm = new QPushButton(QStringLiteral("确定"), panel);
+        confirm->setObjectName(QStringLiteral("confirm"));
+        confirm->setGeometry(280, 380, 80, 40);
+        auto *wheel = new QListWidget(panel);
+        wheel->setObjectName(QStringLiteral("wheel"));
+        wheel->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+        wheel->setCurrentRow(0);
+        wheel->setGeometry(0, 420, 375, 150);
+        setDefaultButton(panel, confirm);
+        QStringList picked;
+        connect(confirm, &QPushButton::clicked, panel, [&] {
+            picked << wheel->currentItem()->text();
+            panel->hide();
+        });
+        connect(background, &QPushButton::clicked, panel, &QWidget::hide);
+        closesOnEscape(panel, [background] { background->click(); });
+        connect(choose, &QPushButton::clicked, panel, [panel] {
+            panel->show();
+            panel->raise();
+        });
+
+        QVERIFY(test::clickThroughWindow(field));
+        test::typeThroughWindow(QStringLiteral("12"));
+        QCOMPARE(tabWalk(1), QStringList{QStringLiteral("choose")});
+        test::keyThroughWindow(Qt::Key_Return);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(focusName(), QStringLiteral("wheel"));
+        test::keyThroughWindow(Qt::Key_Down);
+        QCOMPARE(wheel->currentRow(), 1);
+        QCOMPARE(tabWalk(4), QStringList({"confirm", "wheel", "confirm", "wheel"}));
+        QCOMPARE(tabWalk(3, Qt::ShiftModifier), QStringList({"confirm", "wheel", "confirm"}));
+        for (Qt::Key arrow : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Left, Qt::Key_Right}) {
+            test::keyThroughWindow(arrow);
+            QCOMPARE(focusName(), QStringLiteral("confirm"));
+        }
+        QCOMPARE(tabWalk(1), QStringList{QStringLiteral("wheel")});
+        test::keyThroughWindow(Qt::Key_Return);
+        QCOMPARE(picked, QStringList{QStringLiteral("b")});
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(focusName(), QStringLiteral("choose"));
+        QCOMPARE(submits.size(), 0);
+        QCOMPARE(field->text(), QStringLiteral("12"));
+        QCOMPARE(stack.top(), QStringLiteral("form"));
+
+        // Esc closes the panel only; the arrows on the button move nothing.
+        test::keyThroughWindow(Qt::Key_Return);
+        QCOMPARE(focusName(), QStringLiteral("wheel"));
+        test::keyThroughWindow(Qt::Key_Escape);
+        QCOMPARE(stack.top(), QStringLiteral("form"));
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(focusName(), QStringLiteral("choose"));
+        test::keyThroughWindow(Qt::Key_Down);
+        test::keyThroughWindow(Qt::Key_Up);
+        QCOMPARE(focusName(), QStringLiteral("choose"));
+
+        // Opened by a click with the field being edited: the field has the
+        // keys again once the panel goes.
+        QVERIFY(test::clickThroughWindow(field));
+        QVERIFY(test::clickThroughWindow(choose));
+        QCOMPARE(focusName(), QStringLiteral("wheel"));
+        test::typeThroughWindow(QStringLiteral("x"));
+        test::keyThroughWindow(Qt::Key_Escape);
+        QCOMPARE(focusName(), QStringLiteral("field"));
+        test::typeThroughWindow(QStringLiteral("3"));
+        QCOMPARE(field->text(), QStringLiteral("123"));
+
+        // A drop-down at the foot of the form with no button of its own for
+        // Enter: Enter in it presses nothing of the form, not even what it
+        // leaves uncovered.
+        auto *dropDown = form->add<QWidget>(QStringLiteral("dropDown"), QRect(0, 420, 375, 200));
+        dropDown->hide();
+        auto *rows = new QListWidget(dropDown);
+        rows->setObjectName(QStringLiteral("rows"));
+        rows->addItems({QStringLiteral("a"), QStringLiteral("b")});
+        rows->setCurrentRow(0);
+        rows->setGeometry(dropDown->rect());
+        closesOnEscape(dropDown, [dropDown] { dropDown->hide(); });
+        dropDown->show();
+        test::processEvents();
+        QCOMPARE(focusName(), QStringLiteral("rows"));
+        test::keyThroughWindow(Qt::Key_Return);
+        QCOMPARE(submits.size(), 0);
+        test::keyThroughWindow(Qt::Key_Escape);
+        QVERIFY(!dropDown->isVisible());
+        QCOMPARE(focusName(), QStringLiteral("field"));
+        test::keyThroughWindow(Qt::Key_Return);
+        QCOMPARE(submits.size(), 1);
+        test::keyThroughWindow(Qt::Key_Escape);
+        QCOMPARE(stack.top(), QStringLiteral("root"));
+    }
+
+    // Esc closes the open panels newest first, wherever they sit (deep in a
+    // screen, over the window), and only then goes back; a panel moved out
+    // of the window (a drop-down put away below it) is closed.
+    void escapeClosesPanelsNewestFirst()
+    {
+        test::KitFixture fixture;
+        Stack stack(fixture.window());
+        Page *form = stack.push(QStringLiteral("form"));
+        const int below = fixture.window().height();
+        auto *box = form->add<QWidget>(QStringLiteral("box"), QRect(0, 200, 375, 300));
+        auto *deep = new QWidget(box);
+        deep->setGeometry(0, 100, 375, 200);
+        deep->hide();
+        auto *drop = form->add<QWidget>(QStringLiteral("drop"), QRect(0, below, 375, 200));
+        auto *over = new QWidget;
+        QStringList closed;
+        closesOnEscape(deep, [&] {
+            closed << QStringLiteral("deep");
+            deep->hide();
+        });
+        closesOnEscape(drop, [&] {
+            closed << QStringLiteral("drop");
+            drop->move(0, below);
+        });
+        closesOnEscape(over, [&] {
+            closed << QStringLiteral("over");
+            over->hide();
+        });
+        const auto escape = [&] {
+            test::keyThroughWindow(Qt::Key_Escape);
+            return closed.join(QLatin1Char(' '));
+        };
+
+        drop->move(0, 200);
+        deep->show();
+        fixture.window().addOverlay(over);
+        QCOMPARE(escape(), QStringLiteral("over"));
+        QCOMPARE(escape(), QStringLiteral("over deep"));
+        QCOMPARE(escape(), QStringLiteral("over deep drop"));
+        QCOMPARE(stack.top(), QStringLiteral("form"));
+
+        closed.clear();
+        deep->show();
+        drop->move(0, 200);
+        QCOMPARE(escape(), QStringLiteral("drop"));
+        QCOMPARE(escape(), QStringLiteral("drop deep"));
+        QCOMPARE(stack.top(), QStringLiteral("form"));
+        QCOMPARE(escape(), QStringLiteral("drop deep"));
+        QCOMPARE(stack.top(), QStringLiteral("root"));
+        delete over;
     }
 
     // Buttons take the keys from Tab only: a click leaves them in the field.
