@@ -7,8 +7,9 @@
 // reached. What a click can use: a button, a field that takes the focus on a
 // click, a widget that handles its own clicks, a view with a tap recogniser,
 // a row that acts on a tap (platform/ui/gesture_arena.h). Left out: what is
-// covered (a panel or an alert over it), what is switched off or read-only,
-// a background whose tap only dismisses or closes (Esc does that), the
+// covered (a panel or an alert over it, or anything outside the panel that has
+// the keys, and that panel's dimmed background), what is switched off or
+// read-only, a background whose tap only dismisses or closes (Esc does that), the
 // inside of web pages, the root tab bar, a field's own clear button and a
 // bar whose clicks are its own only so that they go nowhere else. The walk
 // runs in parts, each checking every few steps, side by side under ctest.
@@ -21,6 +22,7 @@
 #include "platform/kit/keyboard_stops.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/tab_bar_controller.h"
+#include "platform/kit/window.h"
 #include "platform/ui/gesture_arena.h"
 #include "platform/ui/table_view.h"
 #include "platform/ui/tap_gesture.h"
@@ -162,12 +164,27 @@ bool canBeSeen(const QWidget *widget, const QWidget *window)
     return true;
 }
 
+// While a panel has the keys, what lies outside it waits for it to close
+// (Esc closes it first), and its dimmed background, a button that takes no
+// focus and covers the whole panel, closes it on a click as Esc does.
+bool isOutsideKeyPanel(const QWidget *widget, const QWidget *window)
+{
+    const QWidget *panel = kit::keyPanel(window);
+    if (!panel)
+        return false;
+    if (widget != panel && !panel->isAncestorOf(widget))
+        return true;
+    const auto *button = qobject_cast<const QAbstractButton *>(widget);
+    return button && button->focusPolicy() == Qt::NoFocus && button->parentWidget() == panel
+           && button->geometry().contains(panel->rect());
+}
+
 // The controls a click can use on the screen now.
 QList<QWidget *> clickable(QWidget *window)
 {
     QList<QWidget *> found;
     for (QWidget *widget : window->findChildren<QWidget *>()) {
-        if (!widget->isVisible() || !widget->isEnabled())
+        if (!widget->isVisible() || !widget->isEnabled() || isOutsideKeyPanel(widget, window))
             continue;
         if (!platform::gestures::handlesOwnClicks(widget) && !isRowWithTap(widget))
             continue;
