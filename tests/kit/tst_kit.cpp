@@ -650,7 +650,7 @@ private Q_SLOTS:
     {
         QFETCH(QColor, colour);
         QFETCH(QColor, fractions);
-        QCOMPARE(colour.spec(), QColor::Rgb);
+        QCOMPARE(colour, fractions);
         QCOMPARE(colour.rgba64(), fractions.rgba64());
         QCOMPARE(colour.rgba(), fractions.rgba());
         QCOMPARE(css(colour), css(fractions));
