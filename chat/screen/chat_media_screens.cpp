@@ -1,8 +1,8 @@
 #include "chat/screen/chat_media_screens.h"
 
 #include "chat/screen/chat_media_plugin.h"
-#include "chat/side/closes_on_back_keys.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/window.h"
 
 #include <QFileDialog>
 #include <QPointer>
@@ -132,7 +132,7 @@ QWidget *MoviePlayerViewController::loadView()
         layout->addStretch(1);
     connect(doneButton, &QPushButton::clicked, this, [this] { done(); });
     // The back keys close it as "完成" does.
-    closesOnBackKeys(view, [this] { done(); });
+    kit::closesOnEscape(view, [this] { done(); }, kit::PanelKeys::Leave);
     return view;
 }
 

@@ -1,10 +1,10 @@
 #include "chat/side/photo_browser.h"
 
 #include "chat/model/message_model.h"
-#include "chat/side/closes_on_back_keys.h"
 #include "platform/kit/label.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/window.h"
 #include "platform/services/pasteboard.h"
 #include "platform/ui/image_loader.h"
 
@@ -230,7 +230,7 @@ void PhotoBrowser::viewDidLoad()
         QStringLiteral("完成"), [this] { dismissViewControllerAnimated_completion(true); },
         kit::BarButtonItem::Style::Done));
     // The back keys close it as "完成" does, with its bars hidden too.
-    closesOnBackKeys(root, [this] { dismissViewControllerAnimated_completion(true); });
+    kit::closesOnEscape(root, [this] { dismissViewControllerAnimated_completion(true); }, kit::PanelKeys::Leave);
 
     // Children follow the view's size.
     class Layout final : public QObject

@@ -262,7 +262,7 @@ Window::Window(QWidget *parent) : QWidget(parent)
         shortcut->setAutoRepeat(false);
         connect(shortcut, &QShortcut::activated, this, [this] {
             if (AlertPresenter::instance().alerts().isEmpty())
-                goBack();
+                backKey();
         });
     }
     installFocusMark(this);
@@ -402,16 +402,10 @@ void Window::resizeEvent(QResizeEvent *event)
 void Window::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && AlertPresenter::instance().alerts().isEmpty()) {
-        // The newest open panel goes first.
-        if (const QList<PanelWatch *> open = PanelWatch::openIn(this); !open.isEmpty()) {
-            if (!event->isAutoRepeat())
-                open.last()->close();
-            event->accept();
-            return;
-        }
-        // A held Esc goes back one screen, not all the way to the root.
+        // A held Esc closes one panel or goes back one screen, not all the
+        // way to the root.
         if (!event->isAutoRepeat())
-            goBack();
+            backKey();
         event->accept();
         return;
     }
@@ -434,6 +428,16 @@ void Window::keyPressEvent(QKeyEvent *event)
         }
     }
     QWidget::keyPressEvent(event);
+}
+
+void Window::backKey()
+{
+    // The newest open panel goes first: what is typed on the screen under it
+    // stays.
+    if (const QList<PanelWatch *> open = PanelWatch::openIn(this); !open.isEmpty())
+        open.last()->close();
+    else
+        goBack();
 }
 
 bool Window::goBack()

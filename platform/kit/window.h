@@ -5,8 +5,8 @@
 // always stay above the rest.
 //
 // The keyboard (see key_navigation.h): Tab walks what lies on top in reading
-// order; Esc closes the newest open panel (closesOnEscape), else goes back
-// from a pushed screen, as Alt+Left and the Back key do; Enter presses a
+// order; Esc, Alt+Left and the Back key close the newest open panel
+// (closesOnEscape), else go back from a pushed screen; Enter presses a
 // focused button; the arrows never walk the window from a button. No
 // widget has the keys when the window first shows:
 // the window holds them, and takes them back when the widget holding them
@@ -59,8 +59,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     // Esc closes the newest open panel (see closesOnEscape), unless an
-    // alert is up (the alert answers Esc itself); with none, it goes back.
-    // Enter presses the button that has the focus.
+    // alert is up (the alert answers Esc itself); with none, it goes back
+    // (backKey). Enter presses the button that has the focus.
     void keyPressEvent(QKeyEvent *event) override;
     // Tab and Shift+Tab in reading order; Qt's own moves away from a hidden
     // or switched-off widget leave the keys with the window.
@@ -68,6 +68,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Esc, Alt+Left and the Back key with no alert up: the newest open panel
+    // closes, else the window goes back.
+    void backKey();
     // Keys and clicks anywhere in the window, seen before their widget: a
     // click ends the keyboard's focus mark, an arrow on a button is noted.
     void noteInput(QObject *watched, QEvent *event);
@@ -111,8 +114,8 @@ enum class PanelKeys {
 // outside its content closes also closes with Esc, the desktop's way out:
 // `close` runs as that tap would. The panel may sit anywhere in its
 // window; it is open while it is shown and lies within the window (a panel
-// moved out of view is closed). Esc closes the open panels newest first,
-// and only then goes back. Lives as long as `panel`.
+// moved out of view is closed). Esc, Alt+Left and the Back key close the
+// open panels newest first, and only then go back. Lives as long as `panel`.
 void closesOnEscape(QWidget *panel, std::function<void()> close, PanelKeys keys = PanelKeys::Own);
 
 // The newest open panel under `window` that has the keys (PanelKeys::Own),

@@ -497,11 +497,15 @@ private Q_SLOTS:
         QCOMPARE(stack.top(), QStringLiteral("root"));
     }
 
-    // Esc closes the open panels newest first, wherever they sit (deep in a
-    // screen, over the window), and only then goes back; a panel moved out
-    // of the window (a drop-down put away below it) is closed.
-    void escapeClosesPanelsNewestFirst()
+    // Esc, Alt+Left and the Back key close the open panels newest first,
+    // wherever they sit (deep in a screen, over the window), and only then go
+    // back; a panel moved out of the window (a drop-down put away below it)
+    // is closed.
+    void backKeysClosePanelsNewestFirst_data() { backKeysLeaveAPushedScreen_data(); }
+    void backKeysClosePanelsNewestFirst()
     {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
         test::KitFixture fixture;
         Stack stack(fixture.window());
         Page *form = stack.push(QStringLiteral("form"));
@@ -526,7 +530,7 @@ private Q_SLOTS:
             over->hide();
         });
         const auto escape = [&] {
-            test::keyThroughWindow(Qt::Key_Escape);
+            test::keyThroughWindow(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
             return closed.join(QLatin1Char(' '));
         };
 
