@@ -45,7 +45,7 @@ ImMessagePtr ImClient::asyncSendMessage(const ImMessagePtr &message, MessageComp
             makeThumbnail(body);
     }
     // Neither a command nor an unstored message shows in a conversation.
-    if (!message->isCommand() && !message->unstored) {
+    if (message->isKept()) {
         store().addConversation(message->conversationChatter);
         saveMessage(message);
     }
@@ -119,7 +119,7 @@ void ImClient::deliverSent(const ImMessagePtr &message, const ImResult &result, 
 {
     message->deliveryState = result ? kImFailed : kImDelivered;
     // A command or an unstored message is never stored, whatever its outcome.
-    if (!message->isCommand() && !message->unstored)
+    if (message->isKept())
         saveMessage(message);
     if (completion)
         completion(message, result);

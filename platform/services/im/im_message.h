@@ -96,6 +96,8 @@ struct ImMessage
     bool unstored = false;
 
     [[nodiscard]] bool isCommand() const { return !bodies.isEmpty() && bodies.first().type == kImBodyCommand; }
+    // Written to the store when sent: neither a command nor unstored.
+    [[nodiscard]] bool isKept() const { return !isCommand() && !unstored; }
     [[nodiscard]] const ImMessageBody *firstBody() const { return bodies.isEmpty() ? nullptr : &bodies.first(); }
     [[nodiscard]] ImMessageBody *firstBody() { return bodies.isEmpty() ? nullptr : &bodies.first(); }
 };
