@@ -44,10 +44,6 @@ private:
     QPointer<QWidget> m_focus;
 };
 
-} // namespace
-
-namespace {
-
 // Rows within this distance of the viewport are built ahead of time, so a
 // short scroll shows no empty gap.
 constexpr int kOverscan = 100;
