@@ -82,14 +82,19 @@ bool AppDelegate::application_didFinishLaunchingWithOptions(kit::Application &ap
     share.setQQWithAppId_appKey_url(keys.qqAppId, keys.qqAppKey, keys.shareUrl);
     share.setSupportWebView(true);
 
+    configureKeyboardManager();
+
+    restoreSession();
+    return true;
+}
+
+void AppDelegate::configureKeyboardManager()
+{
     platform::KeyboardManager &keyboard = platform::KeyboardManager::instance();
     keyboard.setEnable(true);
     keyboard.setShouldResignOnTouchOutside(true);
     keyboard.setShouldToolbarUsesTextFieldTintColor(true);
     keyboard.setEnableAutoToolbar(false);
-
-    restoreSession();
-    return true;
 }
 
 void AppDelegate::registerPushForIOS8()

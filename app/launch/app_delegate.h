@@ -115,6 +115,10 @@ public:
     void registerPushForIOS8();
     void registerPush();
     void reachability();
+    // The keyboard manager as the launch sets it up: on, ending editing on a
+    // press outside the focused input, no toolbar. Screen tests run it too,
+    // so that they meet the filters a person meets.
+    static void configureKeyboardManager();
     // One version check: the request starts off the main thread; an update
     // above the own version is offered in an alert.
     void forceUpdate();

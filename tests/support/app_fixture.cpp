@@ -2,6 +2,7 @@
 
 #include "program/all_areas.h"
 #include "app/guide/ks_guide_manager.h"
+#include "app/launch/app_delegate.h"
 #include "app/shell/hud_toast.h"
 #include "app/shell/vlk_tabbar_view_controller.h"
 #include "platform/core/first_frame.h"
@@ -28,6 +29,8 @@ AppFixture::AppFixture(QSize screen) : kit(screen), m_toasts(std::make_unique<Hu
     platform::Pasteboard::setInstance(&pasteboard);
     platform::ShareClient::setInstance(&share);
     platform::ToastPresenter::setInstance(m_toasts.get());
+    platform::KeyboardManager::setInstance(&keyboard);
+    AppDelegate::configureKeyboardManager();
 }
 
 AppFixture::~AppFixture()
@@ -38,6 +41,7 @@ AppFixture::~AppFixture()
     platform::Pasteboard::setInstance(nullptr);
     platform::ShareClient::setInstance(nullptr);
     platform::ToastPresenter::setInstance(nullptr);
+    platform::KeyboardManager::setInstance(nullptr);
     kit::Storyboard::reset();
 }
 

@@ -3,7 +3,9 @@
 // key window, no alerts), the program's fake server with a full reset (see
 // server_fixture.h), the storyboard with every area registered through
 // registerAllScenes() (a duplicate registration aborts the test), recording
-// URL opener, pasteboard and share client, and the shell's toast presenter.
+// URL opener, pasteboard and share client, the shell's toast presenter, and
+// the desktop keyboard manager set up as the launch sets it up (a press
+// outside the focused text input ends its editing, as for a person).
 // Made at the start of each test function; at its end it fails the case
 // when a request reached a path the fake server does not serve.
 //
@@ -16,6 +18,7 @@
 //     }
 
 #include "platform/kit/kit_test_support.h"
+#include "platform/services/keyboard_manager.h"
 #include "platform/services/pasteboard.h"
 #include "platform/services/share_client.h"
 #include "platform/services/url_opener.h"
@@ -76,6 +79,7 @@ public:
     platform::RecordingUrlOpener opener;
     platform::RecordingPasteboard pasteboard;
     platform::RecordingShareClient share;
+    platform::DesktopKeyboardManager keyboard;
 
 private:
     std::unique_ptr<HudToastPresenter> m_toasts;
