@@ -465,6 +465,10 @@ void UIInvestProductViewController::configureAmountCell(InvestHelperTableViewCel
     }
     const bool locked = m_fullStatus == QLatin1String("1");
     field->setEnabled(!locked);
+    // The tail look orders the remaining amount whatever is typed: the field
+    // shows that amount and takes no typing. A tap still begins editing, so
+    // a remaining amount below the minimum says why it cannot change.
+    field->setReadOnly(cell->tailLook);
     cell->voucherButton->setEnabled(!locked && !cell->tailLook);
 
     if (signedIn()) {
@@ -607,7 +611,8 @@ void UIInvestProductViewController::titLabelHit()
 
 void UIInvestProductViewController::amountEditingBegan(InvestHelperTableViewCell *cell)
 {
-    // The tail look locks the amount: a tap shows why.
+    // The tail look locks the amount (the field is read-only): a tap shows
+    // why when the remaining amount is below the minimum.
     if (cell->tailLook)
         investAmountTextField(cell->investAmountTextField);
 }

@@ -21,6 +21,7 @@
 #include "platform/core/first_frame.h"
 #include "platform/core/settings_store.h"
 #include "platform/kit/alert.h"
+#include "platform/kit/image_named.h"
 #include "platform/kit/keyboard_stops.h"
 #include "platform/kit/plain_text.h"
 #include "platform/ui/banner_carousel.h"
@@ -745,6 +746,44 @@ private Q_SLOTS:
             QCOMPARE(page->remark(), QStringLiteral("T"));
             QVERIFY(phone.root()->tabBar()->isBarHidden());
         }
+    }
+
+    void advertWithoutPicture_data()
+    {
+        QTest::addColumn<QString>("advert");
+        QTest::newRow("img_url null") << "{'flag':'4','url_style':'1','url':'2','img_url':null}";
+        QTest::newRow("no img_url") << "{'flag':'4','url_style':'1','url':'2'}";
+    }
+
+    // An advert without a picture address shows the bundled "no network"
+    // picture at a third of its size (decoded at that size), and a click on
+    // it runs the advert's action.
+    void advertWithoutPicture()
+    {
+        QFETCH(QString, advert);
+        AppFixture phone;
+        allowAdvert();
+        const QByteArray reply = "{'status':1,'content':" + advert.toUtf8() + "}";
+        phone.fx.server().override(QStringLiteral("MobileAdv/indexAdv"), test_support::jsonReply(reply.constData()));
+        VLKMainPageTableViewController *home = openHome(phone);
+        QVERIFY(browse_test::idle());
+        QVERIFY(advertShown(home));
+        HomePageAdvView *shown = home->homePageAdvView;
+        QCOMPARE(shown->advImageWidth, 280.0);
+        QCOMPARE(shown->advImageHeight, 360.0);
+        QVERIFY(shown->advImageView->isVisible());
+        QCOMPARE(shown->advImageView->size(), QSize(280, 360));
+        QCOMPARE(shown->advButton->geometry(), shown->advImageView->geometry());
+        const QImage picture = shown->advImageView->image();
+        QCOMPARE(picture.deviceIndependentSize(), QSizeF(280, 360));
+        QCOMPARE(picture, kit::imageNamed(QStringLiteral("noNetWorkDefaultImage"), QSize(280, 360)));
+
+        QVERIFY(kit::test::clickThroughWindow(shown, shown->advImageView->geometry().center()));
+        kit::test::processEvents();
+        QVERIFY(!home->homePageAdvView);
+        QCOMPARE(phone.root()->selectedIndex(), int(shell::kProductListTab));
+        QCOMPARE(platform::SettingsStore::standard().stringForKey(QStringLiteral("kHomePageActivityForZhuxiao")),
+                 QStringLiteral("4"));
     }
 
     void advertCopiesWeChatName_data()

@@ -187,6 +187,36 @@ private Q_SLOTS:
         }
     }
 
+    // 100 left of a minimum of 100: the field shows the amount ordered and
+    // takes no typing (no alert locks it); the invest button orders 100.
+    void tailAtTheMinimumOrdersWhatIsShown()
+    {
+        InvestPhone phone;
+        phone.signIn();
+        phone.serve(QStringLiteral("1"), {"100000", "99900", "100"});
+        UIInvestProductViewController *page = phone.open(QStringLiteral("1"));
+        invest::AmountTextField *field = InvestPhone::amountCell(page)->investAmountTextField;
+        QCOMPARE(field->text(), QStringLiteral("100"));
+        QVERIFY(kit::test::clickThroughWindow(field));
+        QVERIFY(field->hasFocus());
+        QVERIFY(kit::test::alerts().isEmpty());
+        kit::test::keyThroughWindow(Qt::Key_End);
+        kit::test::typeThroughWindow(QStringLiteral("50"));
+        kit::test::keyThroughWindow(Qt::Key_Backspace);
+        QCOMPARE(field->text(), QStringLiteral("100"));
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        phone.settle();
+        QCOMPARE(InvestPhone::amountCell(page)->investAmountTextField->text(), QStringLiteral("100"));
+        QCOMPARE(page->money().startAmount, std::optional<QString>(QStringLiteral("100")));
+
+        QVERIFY(kit::test::clickThroughWindow(page->confirmButton));
+        auto *confirmation = qobject_cast<VLKConfirmInvestViewController *>(phone.top());
+        QVERIFY(confirmation);
+        QCOMPARE(confirmation->voucherdic().value(QStringLiteral("startAmount")).toString(), QStringLiteral("100"));
+        phone.settle();
+        QCOMPARE(phone.sent(QStringLiteral("product/confirmTrade"), QStringLiteral("money")), QStringList{"100"});
+    }
+
     void fullState_data()
     {
         QTest::addColumn<bool>("signedIn");

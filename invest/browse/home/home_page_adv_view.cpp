@@ -21,6 +21,8 @@ namespace {
 constexpr int kCloseSide = 34;
 constexpr int kCloseGap = 12;
 constexpr int kScreenMargin = 10;
+// A third of the bundled "no network" picture (840x1080).
+constexpr QSize kDefaultPictureSize(280, 360);
 }
 
 HomePageAdvView::HomePageAdvView(QWidget *parent) : QWidget(parent)
@@ -109,7 +111,14 @@ void HomePageAdvView::loadPicture()
     placeholder.fill(kit::theme::kBannerPlaceholder);
     const QJsonValue url = dateDic.value(QLatin1StringView("img_url"));
     if (url.isNull() || url.isUndefined()) {
-        advImageView->setImage(placeholder);
+        // An advert without a picture shows the bundled "no network"
+        // picture as a loaded one would show: at a third of its size,
+        // decoded at that size, with the advert button over it.
+        const QImage picture = kit::imageNamed(QStringLiteral("noNetWorkDefaultImage"), kDefaultPictureSize);
+        advImageView->setImage(picture.isNull() ? placeholder : picture);
+        advImageWidth = picture.isNull() ? 0 : kDefaultPictureSize.width();
+        advImageHeight = picture.isNull() ? 0 : kDefaultPictureSize.height();
+        placeViews();
         return;
     }
     // The picture shows at a third of its own size: it is decoded at that

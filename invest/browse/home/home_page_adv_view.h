@@ -35,7 +35,8 @@ public:
     QPointer<QPushButton> advButton;
     QPointer<QPushButton> advCancelButton;
     // The picture's size: a third of the loaded picture's (0 until loaded,
-    // and when nothing could be loaded).
+    // and when nothing could be loaded), or of the bundled "no network"
+    // picture for an advert without a picture address.
     double advImageWidth = 0;
     double advImageHeight = 0;
 
