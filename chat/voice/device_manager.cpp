@@ -5,6 +5,7 @@
 #include "platform/core/private_folder.h"
 #include "platform/core/scheduler.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -216,6 +217,44 @@ double EMCDDeviceManager::emPeekRecorderVoiceMeter() const
     if (!recorder || !recorder->isRecording())
         return 0;
     return recorder->peak();
+}
+
+QString EMCDDeviceManager::newMessageSoundPath()
+{
+    return QStringLiteral(":/sounds/in.wav");
+}
+
+quint32 EMCDDeviceManager::playNewMessageSound()
+{
+    VoiceMediaPlugin *media = m_media ? m_media() : nullptr;
+    std::unique_ptr<AudioPlayerDevice> sound(media ? media->createPlayer(newMessageSoundPath()) : nullptr);
+    if (!sound)
+        return 0;
+    // 0 stands for no sound, so it is never an id.
+    const quint32 soundId = m_lastSoundId + 1 == 0 ? 1 : m_lastSoundId + 1;
+    std::weak_ptr<int> alive = m_alive;
+    const bool started = sound->play([this, alive, soundId](bool) {
+        if (alive.expired())
+            return;
+        const auto found = m_sounds.find(soundId);
+        if (found == m_sounds.end())
+            return;
+        // Freed after the player's own report has returned.
+        AudioPlayerDevice *done = found->second.release();
+        m_sounds.erase(found);
+        platform::Scheduler::instance().runOnMain([done] { delete done; });
+    });
+    if (!started)
+        return 0;
+    m_lastSoundId = soundId;
+    m_sounds[soundId] = std::move(sound);
+    return soundId;
+}
+
+void EMCDDeviceManager::playVibration()
+{
+    if (qGuiApp)
+        QApplication::beep();
 }
 
 bool EMCDDeviceManager::enableProximitySensor()

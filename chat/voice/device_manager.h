@@ -14,6 +14,11 @@
 // use; without it every recording and play fails (1038, -101) and the rest of
 // the application goes on. The audio session is this object's own state: the
 // desktop has no session to configure, no proximity sensor, no vibration.
+//
+// The new-message sound (":/sounds/in.wav", made at build time in the chat's
+// WAV form) plays through the same plugin on a player of its own for each
+// sound, freed when it ends: it neither stops a voice that plays nor touches
+// the audio session.
 
 #include "chat/voice/audio_player_util.h"
 #include "chat/voice/audio_recorder_util.h"
@@ -22,10 +27,12 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace chat {
 
+class AudioPlayerDevice;
 class VoiceMediaPlugin;
 
 class EMCDDeviceManagerDelegate
@@ -97,9 +104,16 @@ public:
     [[nodiscard]] bool isCloseToUser() const { return _isCloseToUser; }
     void setDelegate(EMCDDeviceManagerDelegate *delegate) { m_delegate = delegate; }
 
-    // Remind: no sound and no vibration on the desktop; the sound id is 0.
-    [[nodiscard]] quint32 playNewMessageSound() { return 0; }
-    void playVibration() {}
+    // Remind. Plays the new-message sound and returns its id, a new non-zero
+    // one for each sound; 0, and nothing plays, without an audio output (or
+    // without the plugin). The sound's player is freed when it ends.
+    quint32 playNewMessageSound();
+    // Whether the sound of `soundId` is still playing.
+    [[nodiscard]] bool isPlayingSound(quint32 soundId) const { return m_sounds.contains(soundId); }
+    // The built-in sound that playNewMessageSound plays.
+    [[nodiscard]] static QString newMessageSoundPath();
+    // The desktop cannot vibrate: it rings the desktop's alert sound instead.
+    void playVibration();
 
     // The wrappers, for what the chat asks of them directly.
     [[nodiscard]] EMAudioRecorderUtil &recorderUtil() { return m_recorder; }
@@ -117,6 +131,9 @@ private:
     bool _isSupportProximitySensor = false;
     bool _isCloseToUser = false;
     EMCDDeviceManagerDelegate *m_delegate = nullptr;
+    // The new-message sounds playing, by id.
+    std::map<quint32, std::unique_ptr<AudioPlayerDevice>> m_sounds;
+    quint32 m_lastSoundId = 0;
     // Tells a conversion finishing for an earlier play from the current one.
     quint64 m_playGeneration = 0;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

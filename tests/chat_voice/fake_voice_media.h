@@ -85,12 +85,15 @@ public:
         return !conversionsFail && chat::EMVoiceConverter::amrToWav_wavSavePath(amrPath, wavPath) == 0;
     }
 
-    // Ends the last player's play as the device would.
-    void finishPlaying(bool ok)
+    // Ends a player's play as the device would: the last player's, or the
+    // one made `index`-th.
+    void finishPlaying(bool ok, qsizetype index = -1)
     {
-        QVERIFY(!players.isEmpty() && players.last()->finished);
-        auto finished = std::exchange(players.last()->finished, {});
-        players.last()->playing = false;
+        if (index < 0)
+            index = players.size() - 1;
+        QVERIFY(index >= 0 && index < players.size() && players[index]->finished);
+        auto finished = std::exchange(players[index]->finished, {});
+        players[index]->playing = false;
         finished(ok);
     }
 

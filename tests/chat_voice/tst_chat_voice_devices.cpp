@@ -1,8 +1,8 @@
 // The audio device manager and its recorder and player wrappers over a fake
 // media plugin, in virtual time: recordings long and short, their errors and
-// conversions, plays and their errors, the audio session, the level meter
-// and the recording overlay; and the application's manager without its
-// plugin.
+// conversions, plays and their errors, the audio session, the new-message
+// sound and its built-in file, the level meter and the recording overlay; and
+// the application's manager without its plugin.
 
 #include "chat/core/chat_strings.h"
 #include "chat/voice/device_manager.h"
@@ -350,14 +350,138 @@ private slots:
         QVERIFY(m_manager->emCheckMicrophoneAvailability());
         m_media->audioInputListed = false;
         QVERIFY(!m_manager->emCheckMicrophoneAvailability());
-        QCOMPARE(m_manager->playNewMessageSound(), 0u);
-        m_manager->playVibration();
         QVERIFY(!m_manager->isSupportProximitySensor());
         QVERIFY(!m_manager->enableProximitySensor());
         QVERIFY(!m_manager->isProximitySensorEnabled());
         QVERIFY(!m_manager->disableProximitySensor());
         QVERIFY(!m_manager->isCloseToUser());
         QCOMPARE(EMCDDeviceManager::recordMinDuration(), 1.0);
+    }
+
+    // Each new-message sound plays the built-in sound on a player of its
+    // own, with an id of its own, and is freed when it ends; a voice that
+    // plays goes on, and the audio session stays as it was.
+    void newMessageSound()
+    {
+        QVERIFY(QDir().mkpath(folder()));
+        const QString voiceWav = inFolder(QStringLiteral("voice.wav"));
+        QVERIFY(writeFile(voiceWav, chat::voice::makeWav(tone(800))));
+        int voiceCalls = 0;
+        m_manager->asyncPlayingWithPath_completion(inFolder(QStringLiteral("voice.amr")), [&](const VoiceResult &) { ++voiceCalls; });
+        QCOMPARE(m_media->players.size(), 1);
+        // The voice plays on, unreported, in the session it set up.
+        const auto voiceUntouched = [&] {
+            return m_media->players[0]->playing && m_manager->isPlaying()
+                   && m_manager->playerUtil().playingFilePath() == voiceWav
+                   && m_manager->currentCategory() == QStringLiteral("Playback") && m_manager->isSessionActive()
+                   && voiceCalls == 0;
+        };
+
+        const quint32 first = m_manager->playNewMessageSound();
+        const quint32 second = m_manager->playNewMessageSound();
+        QVERIFY(first != 0);
+        QVERIFY(second != 0);
+        QVERIFY(first != second);
+        QCOMPARE(m_media->players.size(), 3);
+        for (qsizetype i : {1, 2}) {
+            QCOMPARE(m_media->players[i]->path, EMCDDeviceManager::newMessageSoundPath());
+            QVERIFY(m_media->players[i]->playing);
+        }
+        QVERIFY(m_manager->isPlayingSound(first));
+        QVERIFY(m_manager->isPlayingSound(second));
+        QVERIFY(voiceUntouched());
+
+        // The first sound ends: its player alone is freed.
+        m_media->finishPlaying(true, 1);
+        m_time->runPending();
+        QVERIFY(m_media->players[1]->destroyed);
+        QVERIFY(!m_manager->isPlayingSound(first));
+        QVERIFY(!m_media->players[2]->destroyed);
+        QVERIFY(m_manager->isPlayingSound(second));
+        QVERIFY(voiceUntouched());
+        // One that fails on the way is freed as well.
+        m_media->finishPlaying(false, 2);
+        m_time->runPending();
+        QVERIFY(m_media->players[2]->destroyed);
+        QVERIFY(!m_manager->isPlayingSound(second));
+        QVERIFY(voiceUntouched());
+
+        // The voice plays to its end as usual; a sound after it leaves the
+        // session as the voice left it.
+        m_media->finishPlaying(true, 0);
+        m_time->runPending();
+        QCOMPARE(voiceCalls, 1);
+        QCOMPARE(m_manager->currentCategory(), QStringLiteral("Ambient"));
+        const quint32 third = m_manager->playNewMessageSound();
+        QVERIFY(third != 0 && third != first && third != second);
+        QCOMPARE(m_manager->currentCategory(), QStringLiteral("Ambient"));
+        QVERIFY(!m_manager->isSessionActive());
+        QVERIFY(!m_manager->isPlaying());
+
+        // A vibration rings the alert sound: no player, the session as it is.
+        m_manager->playVibration();
+        QCOMPARE(m_media->players.size(), 4);
+        QCOMPARE(m_manager->currentCategory(), QStringLiteral("Ambient"));
+        QVERIFY(!m_manager->isSessionActive());
+
+        // A sound still playing when the manager goes is stopped with it.
+        m_manager.reset();
+        QVERIFY(m_media->players[3]->destroyed);
+    }
+
+    // Without an audio output, or a sound the plugin cannot read, or the
+    // plugin itself, nothing plays and the id is 0; a voice playing goes on.
+    void newMessageSoundWithoutOutput()
+    {
+        QVERIFY(QDir().mkpath(folder()));
+        QVERIFY(writeFile(inFolder(QStringLiteral("voice.wav")), chat::voice::makeWav(tone(800))));
+        m_manager->asyncPlayingWithPath_completion(inFolder(QStringLiteral("voice.amr")), {});
+        QCOMPARE(m_media->players.size(), 1);
+
+        m_media->playerStarts = false;
+        QCOMPARE(m_manager->playNewMessageSound(), 0u);
+        QCOMPARE(m_media->players.size(), 2);
+        QVERIFY(m_media->players[1]->destroyed);
+        QVERIFY(!m_manager->isPlayingSound(0));
+        m_media->playerStarts = true;
+        m_media->playerCreates = false;
+        QCOMPARE(m_manager->playNewMessageSound(), 0u);
+        QVERIFY(m_media->players[0]->playing);
+        QCOMPARE(m_manager->currentCategory(), QStringLiteral("Playback"));
+
+        // The output back: the sound plays with an id of its own.
+        m_media->playerCreates = true;
+        QVERIFY(m_manager->playNewMessageSound() != 0);
+
+        EMCDDeviceManager withoutPlugin([] { return static_cast<VoiceMediaPlugin *>(nullptr); }, folder());
+        QCOMPARE(withoutPlugin.playNewMessageSound(), 0u);
+    }
+
+    // The built-in sound is the chat's WAV: the 48-byte header of 8 kHz,
+    // 16-bit mono samples, a short and audible sound.
+    void newMessageSoundFile()
+    {
+        QFile file(EMCDDeviceManager::newMessageSoundPath());
+        QVERIFY2(file.open(QIODevice::ReadOnly), "the sound is not among the resources");
+        const QByteArray wav = file.readAll();
+        QVERIFY(wav.size() > chat::voice::kWavHeaderSize);
+        QCOMPARE(wav.left(4), QByteArray("RIFF"));
+        QCOMPARE(wav.mid(8, 8), QByteArray("WAVEfmt "));
+        QCOMPARE(qFromLittleEndian<quint32>(wav.constData() + 16), 20u);
+        QCOMPARE(qFromLittleEndian<quint16>(wav.constData() + 20), quint16(1)); // linear PCM
+        QCOMPARE(qFromLittleEndian<quint16>(wav.constData() + 22), quint16(1)); // mono
+        QCOMPARE(qFromLittleEndian<quint32>(wav.constData() + 24), 8000u);
+        QCOMPARE(qFromLittleEndian<quint16>(wav.constData() + 34), quint16(16));
+        QCOMPARE(wav.mid(40, 4), QByteArray("data"));
+        QCOMPARE(qFromLittleEndian<quint32>(wav.constData() + 44), quint32(wav.size() - chat::voice::kWavHeaderSize));
+        const auto samples = chat::voice::wavSamples(wav);
+        QVERIFY(samples);
+        QCOMPARE(wav, chat::voice::makeWav(*samples));
+        QVERIFY2(samples->size() >= 800 && samples->size() <= 8000, "not between 0.1 s and 1 s");
+        int peak = 0;
+        for (const int16_t sample : *samples)
+            peak = std::max(peak, std::abs(int(sample)));
+        QVERIFY2(peak > 32767 / 10 && peak < 32767, qPrintable(QString::number(peak)));
     }
 
     void meterImages_data()

@@ -1,6 +1,7 @@
-// One real recording and play through the voice media plugin, on PulseAudio
-// null devices: the test starts its own sound server in a runtime folder of
-// its own (ctest runs programs side by side) and stops it at the end.
+// One real recording and play, and the new-message sound, through the voice
+// media plugin, on PulseAudio null devices: the test starts its own sound
+// server in a runtime folder of its own (ctest runs programs side by side)
+// and stops it at the end.
 
 #include "chat/voice/device_manager.h"
 #include "chat/voice/voice_converter.h"
@@ -135,6 +136,22 @@ private slots:
         QVERIFY(!manager.isPlaying());
         QCOMPARE(QFileInfo(m_dir.filePath(QStringLiteral("chatbuffer/14650000001.wav"))).size(), 48 + frames * 320);
         QVERIFY(isUsersAlone(m_dir.filePath(QStringLiteral("chatbuffer/14650000001.wav"))));
+    }
+
+    // The plugin reads the built-in new-message sound and plays it to its
+    // end, when its player is freed; the audio session is not touched.
+    void newMessageSound()
+    {
+        QVERIFY2(m_serverStarted, "the PulseAudio null devices did not start (is pulseaudio installed?)");
+        EMCDDeviceManager manager(&voiceMediaPlugin, m_dir.filePath(QStringLiteral("chatbuffer")));
+        const quint32 sound = manager.playNewMessageSound();
+        QVERIFY(sound != 0);
+        QVERIFY(manager.isPlayingSound(sound));
+        QTRY_VERIFY_WITH_TIMEOUT(!manager.isPlayingSound(sound), 10000);
+        QCOMPARE(manager.currentCategory(), QString());
+        QVERIFY(!manager.isSessionActive());
+        const quint32 next = manager.playNewMessageSound();
+        QVERIFY(next != 0 && next != sound);
     }
 };
 
