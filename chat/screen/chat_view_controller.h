@@ -10,8 +10,10 @@
 // Rows are rebuilt wholesale by paging and by reloadData() (each time the
 // application becomes active) and grow by addMessage(); table changes after
 // paging, addMessage() and a row replacement run on the next turn of the main
-// loop (platform::Scheduler::runOnMain), in order. Everything runs on the
-// main thread; the messaging client calls back there.
+// loop (platform::Scheduler::runOnMain), in order. A message shows in one row
+// only: rows of addMessage() that a rebuild in between shows already are not
+// added. Everything runs on the main thread; the messaging client calls back
+// there.
 //
 // One class, one file per job: the screen itself (chat_view_controller.cpp),
 // the rows (chat_view_rows.cpp), sending (chat_view_sending.cpp), the

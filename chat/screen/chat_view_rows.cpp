@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -80,15 +81,25 @@ void ChatViewController::addMessage(const platform::ImMessagePtr &message)
 {
     if (!message)
         return;
-    m_messages.append(message);
+    // Held once: a page read since it was stored may hold it already.
+    const QString id = message->messageId;
+    const auto same = [&](const platform::ImMessagePtr &held) {
+        return held == message || (held && !id.isEmpty() && held->messageId == id);
+    };
+    if (std::none_of(m_messages.cbegin(), m_messages.cend(), same))
+        m_messages.append(message);
     const QList<ChatRow> rows = formatMessage(message);
     for (const ChatRow &row : rows) {
         if (!row.isTime())
             downloadMessageAttachments(row.model);
     }
     QPointer<ChatViewController> self(this);
-    platform::Scheduler::instance().runOnMain([self, rows] {
+    platform::Scheduler::instance().runOnMain([self, rows, id] {
         if (!self)
+            return;
+        // A rebuild since (a page read from the store, reloadData) shows the
+        // message already, with its time row: it is not added again.
+        if (!id.isEmpty() && self->rowOfMessage(id) >= 0)
             return;
         self->m_dataSource += rows;
         self->reloadTable();
