@@ -12,8 +12,9 @@
 // paging, addMessage() and a row replacement run on the next turn of the main
 // loop (platform::Scheduler::runOnMain), in order. A message shows in one row
 // only: rows of addMessage() that a rebuild in between shows already are not
-// added. Everything runs on the main thread; the messaging client calls back
-// there.
+// added. A page fetches what the rows it added lack, wherever they land (older
+// messages in front, those of a time offline at the end). Everything runs on
+// the main thread; the messaging client calls back there.
 //
 // One class, one file per job: the screen itself (chat_view_controller.cpp),
 // the rows (chat_view_rows.cpp), sending (chat_view_sending.cpp), the

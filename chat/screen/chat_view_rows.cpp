@@ -13,6 +13,7 @@
 #include "platform/ui/image_view.h"
 
 #include <QDateTime>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -37,11 +38,18 @@ void ChatViewController::loadMoreMessages()
         return;
     m_messages = page;
     const int old = int(m_dataSource.size());
+    QSet<QString> shown;
+    for (const ChatRow &row : std::as_const(m_dataSource)) {
+        if (!row.isTime())
+            shown.insert(row.model->messageId());
+    }
     m_dataSource = formatMessages(page);
     const int count = int(m_dataSource.size());
-    for (int row = old; row < count; ++row) {
-        if (!m_dataSource.at(row).isTime())
-            downloadMessageAttachments(m_dataSource.at(row).model);
+    // What the page adds is fetched, wherever it lands: older messages go in
+    // front, those that came while the connection was down at the end.
+    for (const ChatRow &row : std::as_const(m_dataSource)) {
+        if (!row.isTime() && !shown.contains(row.model->messageId()))
+            downloadMessageAttachments(row.model);
     }
     QPointer<ChatViewController> self(this);
     platform::Scheduler::instance().runOnMain([self, top = std::max(count - old - 1, 0)] {
