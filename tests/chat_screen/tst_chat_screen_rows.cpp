@@ -35,9 +35,9 @@ QStringList menuTitles(ChatViewController *screen, int row)
     return titles;
 }
 
-void pressMenu(ChatViewController *screen, int row, const QString &title)
+// Triggers the open menu's item `title`.
+void triggerMenu(ChatViewController *screen, const QString &title)
 {
-    screen->handleLongPress(rowCentre(screen, row));
     QVERIFY(screen->menuController());
     for (QAction *action : screen->menuController()->actions()) {
         if (action->text() == title) {
@@ -46,6 +46,12 @@ void pressMenu(ChatViewController *screen, int row, const QString &title)
         }
     }
     QFAIL("no such menu item");
+}
+
+void pressMenu(ChatViewController *screen, int row, const QString &title)
+{
+    screen->handleLongPress(rowCentre(screen, row));
+    triggerMenu(screen, title);
 }
 
 } // namespace
@@ -288,6 +294,31 @@ private Q_SLOTS:
         kit::Application::shared().becomeActive();
         QVERIFY(!rowTexts(screen).contains(deleted));
         QCOMPARE(screen->messages().size(), gaps.size() - 1);
+    }
+
+    // The menu's items act on the message pressed although the rows were
+    // rebuilt while it was open (the application became active, a page was
+    // read).
+    void menuAfterARebuild()
+    {
+        const qint64 base = kNowMs - 3600 * kSecond;
+        store({storedText(u"m0"_s, base, u"m0"_s), storedText(u"m1"_s, base + 10 * kSecond, u"m1"_s)});
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        QCOMPARE(rowTexts(screen), QStringList({"T", "m0", "m1"}));
+        screen->handleLongPress(rowCentre(screen, 2));
+        kit::Application::shared().becomeActive();
+        triggerMenu(screen, chat::localizedString("copy"));
+        QCOMPARE(phone.pasteboard.history(), QStringList{u"m1"_s});
+
+        const int m0 = int(rowTexts(screen).indexOf(u"m0"_s));
+        screen->handleLongPress(rowCentre(screen, m0));
+        screen->loadMoreMessages();
+        phone.settle();
+        triggerMenu(screen, chat::localizedString("delete"));
+        QCOMPARE(rowTexts(screen).filter(u"m"_s), QStringList{u"m1"_s});
+        QCOMPARE(storedIds(), QStringList{u"m1"_s});
+        QCOMPARE(screen->messages().size(), 1);
     }
 
     // After a rebuild the first row can be a message (the last time row is
