@@ -60,13 +60,12 @@ void ChatViewController::chatAudioCellBubblePressed(const MessageModelPtr &model
     const platform::ImMessageBody *body = firstBody(model);
     if (!body || !m_client)
         return;
-    if (body->downloadState == platform::kImDownloadFailed) {
+    // A voice not here yet is asked for: after a failure, and when no fetch
+    // was ever started for it (the client joins a fetch under way instead of
+    // starting a second one).
+    if (body->downloadState == platform::kImDownloadFailed || body->downloadState == platform::kImDownloading) {
         showHint(chat::localizedString("message.downloadingAudio"));
         m_client->asyncFetchMessage(model->message);
-        return;
-    }
-    if (body->downloadState == platform::kImDownloading) {
-        showHint(chat::localizedString("message.downloadingAudio"));
         return;
     }
     if (body->type != platform::kImBodyVoice)

@@ -10,8 +10,13 @@
 // Rows are rebuilt wholesale by paging and by reloadData() (each time the
 // application becomes active) and grow by addMessage(); table changes after
 // paging, addMessage() and a row replacement run on the next turn of the main
-// loop (platform::Scheduler::runOnMain), in order. Everything runs on the
-// main thread; the messaging client calls back there.
+// loop (platform::Scheduler::runOnMain), in order. A message shows in one row
+// only: rows of addMessage() that a rebuild in between shows already are not
+// added. A page fetches what the rows it added lack, wherever they land (older
+// messages in front, those of a time offline at the end). The long-press
+// menu finds its message's row again by id: a rebuild moves rows and makes
+// new models. Everything runs on the main thread; the messaging client calls
+// back there.
 //
 // One class, one file per job: the screen itself (chat_view_controller.cpp),
 // the rows (chat_view_rows.cpp), sending (chat_view_sending.cpp), the
@@ -225,6 +230,8 @@ private:
     void reloadTable();
     [[nodiscard]] int rowOfMessage(const QString &messageId) const;
     [[nodiscard]] int rowOfModel(const MessageModelPtr &model) const;
+    // The row of the long-pressed message (-1 when it is gone).
+    [[nodiscard]] int rowOfLongPress() const;
     void pickImage(int source);
     void showHint(const QString &hint);
     void showHudInView(const QString &hint);

@@ -13,7 +13,9 @@
 #include "platform/ui/image_view.h"
 
 #include <QDateTime>
+#include <QSet>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -36,11 +38,18 @@ void ChatViewController::loadMoreMessages()
         return;
     m_messages = page;
     const int old = int(m_dataSource.size());
+    QSet<QString> shown;
+    for (const ChatRow &row : std::as_const(m_dataSource)) {
+        if (!row.isTime())
+            shown.insert(row.model->messageId());
+    }
     m_dataSource = formatMessages(page);
     const int count = int(m_dataSource.size());
-    for (int row = old; row < count; ++row) {
-        if (!m_dataSource.at(row).isTime())
-            downloadMessageAttachments(m_dataSource.at(row).model);
+    // What the page adds is fetched, wherever it lands: older messages go in
+    // front, those that came while the connection was down at the end.
+    for (const ChatRow &row : std::as_const(m_dataSource)) {
+        if (!row.isTime() && !shown.contains(row.model->messageId()))
+            downloadMessageAttachments(row.model);
     }
     QPointer<ChatViewController> self(this);
     platform::Scheduler::instance().runOnMain([self, top = std::max(count - old - 1, 0)] {
@@ -80,15 +89,25 @@ void ChatViewController::addMessage(const platform::ImMessagePtr &message)
 {
     if (!message)
         return;
-    m_messages.append(message);
+    // Held once: a page read since it was stored may hold it already.
+    const QString id = message->messageId;
+    const auto same = [&](const platform::ImMessagePtr &held) {
+        return held == message || (held && !id.isEmpty() && held->messageId == id);
+    };
+    if (std::none_of(m_messages.cbegin(), m_messages.cend(), same))
+        m_messages.append(message);
     const QList<ChatRow> rows = formatMessage(message);
     for (const ChatRow &row : rows) {
         if (!row.isTime())
             downloadMessageAttachments(row.model);
     }
     QPointer<ChatViewController> self(this);
-    platform::Scheduler::instance().runOnMain([self, rows] {
+    platform::Scheduler::instance().runOnMain([self, rows, id] {
         if (!self)
+            return;
+        // A rebuild since (a page read from the store, reloadData) shows the
+        // message already, with its time row: it is not added again.
+        if (!id.isEmpty() && self->rowOfMessage(id) >= 0)
             return;
         self->m_dataSource += rows;
         self->reloadTable();

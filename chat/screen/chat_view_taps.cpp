@@ -94,9 +94,21 @@ void ChatViewController::showMenuViewController_andIndexPath_messageType(QWidget
         m_menu->popup(showInView->mapToGlobal(showInView->rect().center()));
 }
 
+int ChatViewController::rowOfLongPress() const
+{
+    // The pressed message is found again: a change while the menu was open
+    // may have moved its row, and a rebuild (a page, the application
+    // becoming active) has given it a new model.
+    if (!m_longPressModel)
+        return -1;
+    const int row = rowOfModel(m_longPressModel);
+    const QString id = m_longPressModel->messageId();
+    return row >= 0 || id.isEmpty() ? row : rowOfMessage(id);
+}
+
 void ChatViewController::copyMenuAction()
 {
-    const int row = m_longPressModel ? rowOfModel(m_longPressModel) : -1;
+    const int row = rowOfLongPress();
     if (row >= 0)
         platform::Pasteboard::generalPasteboard().setString(m_dataSource.at(row).model->content);
     m_longPressRow.reset();
@@ -105,9 +117,7 @@ void ChatViewController::copyMenuAction()
 
 void ChatViewController::deleteMenuAction()
 {
-    // The pressed message is found again by its model: a rebuild while the
-    // menu was open may have moved it.
-    const int row = m_longPressModel ? rowOfModel(m_longPressModel) : -1;
+    const int row = rowOfLongPress();
     if (row >= 0) {
         const platform::ImMessagePtr message = m_dataSource.at(row).model->message;
         m_conversation.removeMessage(message);

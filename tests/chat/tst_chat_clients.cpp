@@ -10,6 +10,7 @@
 #include "platform/services/im/im_store.h"
 #include "tests/chat/chat_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -533,6 +534,60 @@ private Q_SLOTS:
         QVERIFY(fetched.open(QIODevice::ReadOnly));
         QCOMPARE(fetched.readAll(), QByteArray("#!AMR\n") + QByteArray(320, '\x3c'));
         QVERIFY(m_chat.waitIdle(agent));
+    }
+
+    void aFetchUnderWayIsJoined_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("fetched") << false;
+        QTest::newRow("failed") << true;
+    }
+
+    // An attachment asked for again while its fetch is under way (a voice's
+    // thumbnail is its file) is fetched once: every completion hears the
+    // one outcome, the delegates hear it once, one file is kept. Once it has
+    // answered, a new ask starts a new fetch.
+    void aFetchUnderWayIsJoined()
+    {
+        QFETCH(bool, fails);
+        QVERIFY(m_chat.signInVisitor());
+        ImClient &visitor = m_chat.visitor();
+        Inbox inbox(visitor);
+        m_chat.service().sendAttachment(chat_test::appKey(), agentName(), u"VISITOR1"_s, platform::kImBodyVoice,
+                                        QByteArray("#!AMR\n") + QByteArray(320, '\x3c'), u"v.amr"_s, 3);
+        QVERIFY(inbox.waitFor(1));
+        const ImMessagePtr voice = inbox.messages.first();
+        if (fails)
+            m_chat.fx.server().override(u"im/files"_s, devserver::Reply::raw(500, "text/plain", "down"));
+        m_chat.fx.server().clearLog();
+        chat_test::ClientEvents heard(visitor);
+        QList<int> outcomes;
+        const auto record = [&](const ImMessagePtr &message, const platform::ImResult &r) {
+            QCOMPARE(message, voice);
+            outcomes.append(r ? r->code : 0);
+        };
+        visitor.asyncFetchMessage(voice, record);
+        visitor.asyncFetchMessage(voice, record);
+        visitor.asyncFetchMessageThumbnail(voice, record);
+        visitor.asyncFetchMessage(voice);
+        QCOMPARE(visitor.requestsInFlight(), 1);
+        QVERIFY(m_chat.waitIdle(visitor));
+        const int code = fails ? int(platform::ImError::kDownload) : 0;
+        QCOMPARE(outcomes, QList<int>({code, code, code}));
+        QCOMPARE(heard.attachmentStates, QList<int>{code});
+        QCOMPARE(m_chat.fx.server().requestsTo(u"im/files"_s).size(), 1);
+        QCOMPARE(voice->firstBody()->downloadState, fails ? int(platform::kImDownloadFailed) : int(platform::kImDownloaded));
+        const QStringList kept = QDir(visitor.dataFolder() + u"/files"_s).entryList(QDir::Files);
+        QCOMPARE(kept.size(), fails ? 0 : 1);
+
+        m_chat.fx.server().clearOverrides();
+        outcomes.clear();
+        visitor.asyncFetchMessage(voice, record);
+        QVERIFY(m_chat.waitIdle(visitor));
+        QTRY_COMPARE(outcomes, QList<int>{0});
+        // Fetched again after the failure; the file here answers otherwise.
+        QCOMPARE(m_chat.fx.server().requestsTo(u"im/files"_s).size(), fails ? 2 : 1);
+        QCOMPARE(voice->firstBody()->downloadState, int(platform::kImDownloaded));
     }
 
     void failedDownloads_data()

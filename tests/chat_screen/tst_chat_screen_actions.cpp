@@ -1,11 +1,14 @@
 // Taps in the chat's rows as the screen answers them: links, pictures (the
-// thumbnail, the full picture, a failed fetch), videos and each one's effect
-// on the next appearance's scroll.
+// thumbnail, the full picture, a failed fetch), voices (fetched when not in,
+// played, stopped), videos and each one's effect on the next appearance's
+// scroll; attachments of older messages fetched by the pull that shows them.
 
 #include "chat/core/chat_strings.h"
 #include "chat/screen/chat_media_plugin.h"
 #include "chat/screen/chat_media_screens.h"
 #include "chat/model/chat_message_ext_keys.h"
+#include "chat/rows/em_chat_base_bubble_view.h"
+#include "chat/rows/em_chat_view_cell.h"
 #include "chat/side/message_read_manager.h"
 #include "chat/side/photo_browser.h"
 #include "chat/side/location_view_controller.h"
@@ -16,6 +19,7 @@
 #include "tests/chat_screen/chat_screen_fixture.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImage>
 #include <QScopeGuard>
 
@@ -162,16 +166,17 @@ private Q_SLOTS:
     void voiceStates_data()
     {
         QTest::addColumn<int>("state");
-        QTest::addColumn<bool>("fetchesAgain");
-        QTest::newRow("failed: hint and a new fetch") << int(platform::kImDownloadFailed) << true;
-        QTest::newRow("downloading: hint only") << int(platform::kImDownloading) << false;
+        QTest::addColumn<bool>("underWay");
+        QTest::newRow("failed") << int(platform::kImDownloadFailed) << false;
+        QTest::newRow("never fetched") << int(platform::kImDownloading) << false;
+        QTest::newRow("being fetched") << int(platform::kImDownloading) << true;
     }
-    // A voice whose file is not in yet only says so (and asks again after a
-    // failure); nothing plays.
+    // A voice whose file is not in yet says so and is fetched: once, also
+    // when a fetch was under way already. Nothing plays.
     void voiceStates()
     {
         QFETCH(int, state);
-        QFETCH(bool, fetchesAgain);
+        QFETCH(bool, underWay);
         voice_test::FakeVoiceMedia media;
         chat::EMCDDeviceManager devices([&media] { return &media; }, m_chat.folder(u"buffer"_s));
         chat::EMCDDeviceManager::setSharedInstance(&devices);
@@ -180,17 +185,92 @@ private Q_SLOTS:
         ChatViewController *screen = phone.open();
         const MessageModelPtr model = receive(phone, screen, platform::kImBodyVoice, amrBytes(), u"v.amr"_s);
         QVERIFY(model);
-        QCOMPARE(model->message->firstBody()->downloadState, platform::kImDownloaded);
-        model->message->firstBody()->downloadState = state;
+        platform::ImMessageBody *body = model->message->firstBody();
+        QCOMPARE(body->downloadState, platform::kImDownloaded);
+        // As the file was before it came.
+        body->localPath.clear();
+        body->downloadState = state;
+        m_chat.fx.server().clearLog();
+        if (underWay)
+            platform::ImClient::shared().asyncFetchMessage(model->message);
         screen->routerEventWithName_userInfo(u"kRouterEventAudioBubbleTapEventName"_s,
                                              {{u"message"_s, QVariant::fromValue(model)}});
         QVERIFY(kit::test::visibleTexts().contains(chat::localizedString("message.downloadingAudio")));
-        QCOMPARE(platform::ImClient::shared().requestsInFlight() > 0, fetchesAgain);
         QVERIFY(phone.waitIdle());
-        QCOMPARE(model->message->firstBody()->downloadState, fetchesAgain ? int(platform::kImDownloaded) : state);
+        QCOMPARE(body->downloadState, int(platform::kImDownloaded));
+        QVERIFY(QFileInfo(body->localPath).isFile());
+        QCOMPARE(m_chat.fx.server().requestsTo(u"im/files"_s).size(), 1);
         QVERIFY(media.players.isEmpty());
         QVERIFY(!screen->isPlayingAudio());
         QVERIFY(screen->isScrollToBottom());
+    }
+
+    // A voice and a picture that came while no chat was open, older than the
+    // first page: the pull that shows them fetches the voice's file and the
+    // picture's thumbnail, and a click on the voice plays it.
+    void olderAttachmentsComeWithThePull()
+    {
+        voice_test::FakeVoiceMedia media;
+        chat::EMCDDeviceManager devices([&media] { return &media; }, m_chat.folder(u"buffer"_s));
+        chat::EMCDDeviceManager::setSharedInstance(&devices);
+        chat::MessageReadManager::resetForTests();
+        const auto restore = qScopeGuard([] {
+            chat::EMCDDeviceManager::setSharedInstance(nullptr);
+            chat::MessageReadManager::resetForTests();
+        });
+        Phone phone;
+        platform::ImClient &visitor = platform::ImClient::shared();
+        chat_test::ClientEvents heard(visitor);
+        devserver::ChatService &service = m_chat.service();
+        const QString agent = QString::fromLatin1(chat_test::kAgent);
+        const QString me = QString::fromLatin1(kVisitor);
+        const QString voiceId =
+            service.sendAttachment(chat_test::appKey(), agent, me, platform::kImBodyVoice, amrBytes(), u"v.amr"_s, 2);
+        const QString pictureId =
+            service.sendAttachment(chat_test::appKey(), agent, me, platform::kImBodyImage, pngBytes(), u"p.png"_s);
+        const double sent = service.message(pictureId).value(u"timestamp"_s).toDouble();
+        for (int i = 0; i < ChatViewController::kPageSize; ++i) {
+            service.sendMessage(chat_test::appKey(), agent, me,
+                                {{u"timestamp"_s, sent + (i + 1) * 1000},
+                                 {u"bodies"_s, QJsonArray{QJsonObject{{u"type"_s, 1}, {u"text"_s, u"t%1"_s.arg(i)}}}}});
+        }
+        QVERIFY(phone.waitFor([&] { return heard.received.size() == ChatViewController::kPageSize + 2; }));
+        const platform::ImMessagePtr voice = visitor.messageWithId(voiceId);
+        const platform::ImMessagePtr picture = visitor.messageWithId(pictureId);
+        QVERIFY(voice && picture);
+
+        ChatViewController *screen = phone.open();
+        QVERIFY(phone.waitIdle());
+        QCOMPARE(screen->messages().size(), ChatViewController::kPageSize);
+        QCOMPARE(voice->firstBody()->downloadState, int(platform::kImDownloading));
+        QCOMPARE(picture->firstBody()->thumbnailDownloadState, int(platform::kImDownloading));
+
+        // The pull: the wheel up to the top, a drag down from there.
+        platform::TableView *table = screen->tableView();
+        QWidget *viewport = table->viewport();
+        for (int i = 0; i < 100 && table->contentOffset() > 0; ++i)
+            kit::test::wheelThroughWindow(viewport, viewport->rect().center(), 120);
+        QCOMPARE(table->contentOffset(), 0);
+        const QPoint from(viewport->width() / 2, 10);
+        QVERIFY(kit::test::dragThroughWindow(viewport, from, from + QPoint(0, 100)));
+        phone.settle();
+        QCOMPARE(screen->messages().size(), ChatViewController::kPageSize + 2);
+        QVERIFY(phone.waitIdle());
+        QCOMPARE(voice->firstBody()->downloadState, int(platform::kImDownloaded));
+        QCOMPARE(picture->firstBody()->thumbnailDownloadState, int(platform::kImDownloaded));
+
+        int row = -1;
+        for (int i = 0; i < screen->dataSource().size() && row < 0; ++i) {
+            if (!screen->dataSource().at(i).isTime() && screen->dataSource().at(i).model->messageId() == voiceId)
+                row = i;
+        }
+        QVERIFY(row >= 0);
+        auto *cell = qobject_cast<chat::EMChatViewCell *>(table->cellForRowAtIndexPath({0, row}));
+        QVERIFY(cell && cell->bubbleView && cell->bubbleView->isVisible());
+        QVERIFY(kit::test::clickThroughWindow(cell->bubbleView));
+        QVERIFY(phone.waitFor([&] { return media.players.size() == 1 && media.players.last()->playing; }));
+        QVERIFY(screen->isPlayingAudio());
+        QVERIFY(!kit::test::visibleTexts().contains(chat::localizedString("message.downloadingAudio")));
     }
 
     // A downloaded voice plays; a tap on it while it plays stops it; a tap on

@@ -1,6 +1,7 @@
 // The chat screen's conversation: the first page and paging (the bound, the
-// page size, the anchor row), time rows, received messages, deleting rows
-// through the long-press menu, clearing and leaving.
+// page size, the anchor row), time rows, received messages (those of a time
+// offline shown once), deleting rows through the long-press menu, clearing
+// and leaving.
 
 #include "chat/core/chat_strings.h"
 #include "platform/kit/application.h"
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace chat_screen_test;
@@ -15,6 +17,9 @@ using namespace chat_screen_test;
 namespace {
 
 constexpr qint64 kSecond = 1000;
+
+// How messages reach the open screen around the end of the offline messages.
+enum class Way { Dropped, SignedOffAndIn, EndInTheSameTurn, EndAfterTheRows, EndFirst };
 
 // The titles of the long-press menu over row `row`.
 QStringList menuTitles(ChatViewController *screen, int row)
@@ -30,9 +35,9 @@ QStringList menuTitles(ChatViewController *screen, int row)
     return titles;
 }
 
-void pressMenu(ChatViewController *screen, int row, const QString &title)
+// Triggers the open menu's item `title`.
+void triggerMenu(ChatViewController *screen, const QString &title)
 {
-    screen->handleLongPress(rowCentre(screen, row));
     QVERIFY(screen->menuController());
     for (QAction *action : screen->menuController()->actions()) {
         if (action->text() == title) {
@@ -41,6 +46,12 @@ void pressMenu(ChatViewController *screen, int row, const QString &title)
         }
     }
     QFAIL("no such menu item");
+}
+
+void pressMenu(ChatViewController *screen, int row, const QString &title)
+{
+    screen->handleLongPress(rowCentre(screen, row));
+    triggerMenu(screen, title);
 }
 
 } // namespace
@@ -145,6 +156,99 @@ private Q_SLOTS:
         QCOMPARE(screen->messages().size(), 4);
     }
 
+    void offlineMessagesShowOnce_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList rows{"T", "first", "T", "off1", "off2"};
+        QTest::newRow("the connection dropped and came back") << int(Way::Dropped) << rows;
+        QTest::newRow("signed off and in again") << int(Way::SignedOffAndIn) << rows;
+        QTest::newRow("live, the end signal in the same turn") << int(Way::EndInTheSameTurn) << rows;
+        QTest::newRow("live, the rows in before the end signal") << int(Way::EndAfterTheRows) << rows;
+        // The page read before them opens without a time row: "first" is
+        // within 60 s of the last time row made.
+        QTest::newRow("the end signal before the messages") << int(Way::EndFirst)
+                                                            << QStringList{"first", "T", "off1", "off2"};
+    }
+
+    // Messages that came while the connection was down reach the open
+    // screen one by one, their rows added on the next turn, and again in the
+    // page that the end of the offline messages reads from the store, in the
+    // same turn. Whatever the order, each shows once with one time row, a
+    // rebuild keeps them once, and a later message is added once.
+    void offlineMessagesShowOnce()
+    {
+        QFETCH(int, way);
+        QFETCH(QStringList, rows);
+        store({storedText(u"a"_s, kNowMs - 600 * kSecond, u"first"_s)});
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        QCOMPARE(rowTexts(screen), QStringList({"T", "first"}));
+        platform::ImClient &visitor = platform::ImClient::shared();
+        devserver::ChatService &service = m_chat.service();
+        const QString me = QString::fromLatin1(kVisitor);
+        // A delegate after the screen: when it hears the end, the screen has
+        // read its page.
+        chat_test::ClientEvents heard(visitor);
+        int ends = 0;
+        heard.onOfflineEnd = [&] { ++ends; };
+        const auto agentSends = [&](const QString &text) {
+            QVERIFY(!service.sendText(chat_test::appKey(), QString::fromLatin1(chat_test::kAgent), me, text).isEmpty());
+        };
+        // Waits without running what the screen queued for the next turn.
+        const auto hold = [](const std::function<bool()> &done) { return QTest::qWaitFor(done, 15000); };
+        const auto away = [&] { return !visitor.isLoggedIn() && service.loggedInConnections(me) == 0; };
+        switch (Way(way)) {
+        case Way::Dropped:
+            service.dropConnections();
+            QVERIFY(hold(away));
+            agentSends(u"off1"_s);
+            agentSends(u"off2"_s);
+            visitor.applicationDidBecomeActive();
+            break;
+        case Way::SignedOffAndIn:
+            visitor.logoff();
+            QVERIFY(hold(away));
+            agentSends(u"off1"_s);
+            agentSends(u"off2"_s);
+            visitor.asyncLoginWithUsername_password(me, u"visitor-password"_s);
+            break;
+        case Way::EndInTheSameTurn:
+            agentSends(u"off1"_s);
+            agentSends(u"off2"_s);
+            service.sendOfflineEnd(chat_test::appKey(), me);
+            break;
+        case Way::EndAfterTheRows:
+            agentSends(u"off1"_s);
+            agentSends(u"off2"_s);
+            QVERIFY(phone.waitFor([&] { return rowTexts(screen).contains(u"off2"_s); }));
+            service.sendOfflineEnd(chat_test::appKey(), me);
+            break;
+        case Way::EndFirst:
+            service.sendOfflineEnd(chat_test::appKey(), me);
+            QVERIFY(hold([&] { return ends == 1; }));
+            agentSends(u"off1"_s);
+            agentSends(u"off2"_s);
+            QVERIFY(hold([&] { return heard.received.size() == 2; }));
+            break;
+        }
+        QVERIFY(hold([&] { return ends == 1 && heard.received.size() == 2; }));
+        phone.settle();
+        QCOMPARE(rowTexts(screen), rows);
+        QCOMPARE(screen->messages().size(), 3);
+        QCOMPARE(screen->tableView()->numberOfRowsInSection(0), rows.size());
+
+        kit::Application::shared().becomeActive();
+        phone.settle();
+        QCOMPARE(rowTexts(screen).filter(u"off"_s), QStringList({"off1", "off2"}));
+        QCOMPARE(rowTexts(screen).count(u"T"_s), 2);
+        agentSends(u"later"_s);
+        QVERIFY(phone.waitFor([&] { return rowTexts(screen).contains(u"later"_s); }));
+        QCOMPARE(rowTexts(screen).count(u"later"_s), 1);
+        QCOMPARE(rowTexts(screen).filter(u"off"_s), QStringList({"off1", "off2"}));
+        QCOMPARE(screen->messages().size(), 4);
+    }
+
     void deleteRows_data()
     {
         QTest::addColumn<QList<int>>("gaps"); // seconds after the first message
@@ -190,6 +294,31 @@ private Q_SLOTS:
         kit::Application::shared().becomeActive();
         QVERIFY(!rowTexts(screen).contains(deleted));
         QCOMPARE(screen->messages().size(), gaps.size() - 1);
+    }
+
+    // The menu's items act on the message pressed although the rows were
+    // rebuilt while it was open (the application became active, a page was
+    // read).
+    void menuAfterARebuild()
+    {
+        const qint64 base = kNowMs - 3600 * kSecond;
+        store({storedText(u"m0"_s, base, u"m0"_s), storedText(u"m1"_s, base + 10 * kSecond, u"m1"_s)});
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        QCOMPARE(rowTexts(screen), QStringList({"T", "m0", "m1"}));
+        screen->handleLongPress(rowCentre(screen, 2));
+        kit::Application::shared().becomeActive();
+        triggerMenu(screen, chat::localizedString("copy"));
+        QCOMPARE(phone.pasteboard.history(), QStringList{u"m1"_s});
+
+        const int m0 = int(rowTexts(screen).indexOf(u"m0"_s));
+        screen->handleLongPress(rowCentre(screen, m0));
+        screen->loadMoreMessages();
+        phone.settle();
+        triggerMenu(screen, chat::localizedString("delete"));
+        QCOMPARE(rowTexts(screen).filter(u"m"_s), QStringList{u"m1"_s});
+        QCOMPARE(storedIds(), QStringList{u"m1"_s});
+        QCOMPARE(screen->messages().size(), 1);
     }
 
     // After a rebuild the first row can be a message (the last time row is

@@ -162,7 +162,10 @@ public:
 
     // Attachments: the thumbnail of a picture or video, the file of any
     // attachment. The completion (optional) and
-    // didMessageAttachmentsStatusChanged follow.
+    // didMessageAttachmentsStatusChanged follow. An attachment is fetched
+    // once at a time: asked for again while its fetch is under way, it waits
+    // for that fetch, whose outcome reaches every completion given (the
+    // delegates hear it once).
     void asyncFetchMessageThumbnail(const ImMessagePtr &message, MessageCompletion completion = {});
     void asyncFetchMessage(const ImMessagePtr &message, MessageCompletion completion = {});
 
@@ -214,8 +217,7 @@ private:
     void deliverSent(const ImMessagePtr &message, const ImResult &result, const MessageCompletion &completion);
     void makeThumbnail(ImMessageBody &body);
     void fetch(const ImMessagePtr &message, bool thumbnail, MessageCompletion completion);
-    void fetchDone(const ImMessagePtr &message, bool thumbnail, const ImResult &result,
-                   const MessageCompletion &completion);
+    void fetchDone(const ImMessagePtr &message, bool thumbnail, const ImResult &result);
     template <typename F> void forEachDelegate(F &&call);
 
     QString m_folder;
@@ -243,6 +245,9 @@ private:
     QHash<qint64, std::shared_ptr<Pending>> m_pending;
     qint64 m_nextId = 1;
     int m_downloads = 0;
+    // The fetches under way, by message and attachment (fetchKey() in
+    // im_client_attachments.cpp), each with the completions waiting for it.
+    QHash<QString, QList<MessageCompletion>> m_fetches;
     int m_ackTimeoutMs = 15000;
     QHash<QString, std::weak_ptr<ImMessage>> m_live;
 };

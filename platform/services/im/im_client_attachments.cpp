@@ -1,6 +1,7 @@
 // ImClient's attachments: a message's thumbnail or file fetched, from the
 // service's own "im/" address only (or from the file already here), kept in
-// the client's folder (0600), and its state reported once.
+// the client's folder (0600), and its state reported once; a second ask
+// while a fetch is under way waits for that fetch.
 #include "platform/services/im/im_client.h"
 
 #include "platform/net/http_client.h"
@@ -32,6 +33,18 @@ bool isServiceAddress(const QString &remote)
     return path.startsWith(base.path()) && path.size() > base.path().size();
 }
 
+// What names one fetch: the message (its id, or the object when it has
+// none) and what is fetched. A voice's thumbnail is its file.
+QString fetchKey(const ImMessagePtr &message, bool thumbnail)
+{
+    const ImMessageBody *body = message->firstBody();
+    const bool ofThumbnail = thumbnail && body && body->type != kImBodyVoice;
+    const QString id = message->messageId.isEmpty()
+                           ? u"object:"_s + QString::number(quintptr(message.get()), 16)
+                           : u"id:"_s + message->messageId;
+    return id + (ofThumbnail ? u"/thumbnail"_s : u"/file"_s);
+}
+
 } // namespace
 
 // --- attachments --------------------------------------------------------------
@@ -56,6 +69,13 @@ void ImClient::fetch(const ImMessagePtr &message, bool thumbnail, MessageComplet
         });
         return;
     }
+    // A fetch under way is not started again: the later ask waits for it.
+    const QString key = fetchKey(message, thumbnail);
+    if (const auto underWay = m_fetches.find(key); underWay != m_fetches.end()) {
+        underWay->append(std::move(completion));
+        return;
+    }
+    m_fetches.insert(key, {std::move(completion)});
     const QString remote = thumbnail && !body->thumbnailRemotePath.isEmpty() ? body->thumbnailRemotePath
                                                                              : body->remotePath;
     int &state = thumbnail ? body->thumbnailDownloadState : body->downloadState;
@@ -66,21 +86,20 @@ void ImClient::fetch(const ImMessagePtr &message, bool thumbnail, MessageComplet
         // Counted as a download until it has answered.
         state = kImDownloading;
         ++m_downloads;
-        Scheduler::instance().runOnMain([self, message, completion] {
+        Scheduler::instance().runOnMain([self, message] {
             if (!self)
                 return;
             --self->m_downloads;
-            self->fetchDone(message, false, std::nullopt, completion);
+            self->fetchDone(message, false, std::nullopt);
         });
         return;
     }
     if (!isServiceAddress(remote)) {
         // Only the service's own files are fetched.
         state = kImDownloadFailed;
-        Scheduler::instance().runOnMain([self, message, thumbnail, completion] {
+        Scheduler::instance().runOnMain([self, message, thumbnail] {
             if (self)
-                self->fetchDone(message, thumbnail, error(ImError::kDownload, u"not a file of the service"_s),
-                                completion);
+                self->fetchDone(message, thumbnail, error(ImError::kDownload, u"not a file of the service"_s));
         });
         return;
     }
@@ -93,7 +112,7 @@ void ImClient::fetch(const ImMessagePtr &message, bool thumbnail, MessageComplet
         suffix = thumbnail ? u"-thumb.jpg"_s : u".mp4"_s;
     HttpClient::shared().sendRaw(
         HttpMethod::Get, remote, {},
-        [self, message, thumbnail, completion, suffix](const QByteArray &bytes) {
+        [self, message, thumbnail, suffix](const QByteArray &bytes) {
             if (!self)
                 return;
             --self->m_downloads;
@@ -117,22 +136,22 @@ void ImClient::fetch(const ImMessagePtr &message, bool thumbnail, MessageComplet
                 if (!thumbnail)
                     body->fileLength = bytes.size();
             }
-            self->fetchDone(message, thumbnail, result, completion);
+            self->fetchDone(message, thumbnail, result);
         },
-        [self, message, thumbnail, completion](const HttpError &failure) {
+        [self, message, thumbnail](const HttpError &failure) {
             if (!self)
                 return;
             --self->m_downloads;
             self->fetchDone(message, thumbnail,
                             error(failure.kind == HttpError::Kind::TooLarge ? ImError::kTooLarge : ImError::kDownload,
-                                  failure.message),
-                            completion);
+                                  failure.message));
         });
 }
 
-void ImClient::fetchDone(const ImMessagePtr &message, bool thumbnail, const ImResult &result,
-                         const MessageCompletion &completion)
+void ImClient::fetchDone(const ImMessagePtr &message, bool thumbnail, const ImResult &result)
 {
+    // Taken first: a completion that asks again starts a new fetch.
+    const QList<MessageCompletion> waiting = m_fetches.take(fetchKey(message, thumbnail));
     if (ImMessageBody *body = message->firstBody()) {
         const int state = result ? kImDownloadFailed : kImDownloaded;
         if (thumbnail && body->type != kImBodyVoice)
@@ -142,8 +161,10 @@ void ImClient::fetchDone(const ImMessagePtr &message, bool thumbnail, const ImRe
     }
     if (!store().message(message->messageId).isEmpty())
         saveMessage(message);
-    if (completion)
-        completion(message, result);
+    for (const MessageCompletion &completion : waiting) {
+        if (completion)
+            completion(message, result);
+    }
     forEachDelegate([&](ImChatDelegate *d) { d->didMessageAttachmentsStatusChanged(message, result); });
 }
 
