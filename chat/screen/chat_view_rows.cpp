@@ -91,7 +91,9 @@ void ChatViewController::loadMoreMessages()
     while (above < old && m_dataSource.at(above).isTime())
         ++above;
     m_dataSource = formatMessages(page);
-    const PagePlace place = placeAfterPage(m_dataSource, shown, old, above);
+    PagePlace place = placeAfterPage(m_dataSource, shown, old, above);
+    if (m_pageKeepsBottom)
+        place.bottom = true;
     // What the page adds is fetched, wherever it lands: older messages go in
     // front, those that came while the connection was down at the end.
     for (const ChatRow &row : std::as_const(m_dataSource)) {
@@ -311,7 +313,13 @@ void ChatViewController::didFetchingMessageAttachments(const platform::ImMessage
     VLK_DLOG(u"didFetchingMessageAttachment: %1"_s.arg(progress, 0, 'f', 6));
 }
 
+// The page read at the end of the offline messages is no pull: a list at
+// its bottom (messages that came while the connection was down may have been
+// added one by one already) stays at its bottom, whatever came in front.
 void ChatViewController::didFinishedReceiveOfflineMessages()
 {
+    m_pageKeepsBottom = m_tableView
+                        && m_tableView->contentOffset() + m_tableView->viewport()->height() >= m_tableView->contentHeight();
     loadMoreMessages();
+    m_pageKeepsBottom = false;
 }

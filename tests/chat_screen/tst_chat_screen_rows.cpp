@@ -309,6 +309,45 @@ private Q_SLOTS:
         QCOMPARE(table->contentOffset(), table->rectForRowAtIndexPath({0, earlierFirst - 1}).top());
     }
 
+    // Messages that came after the connection was back are added live; the
+    // end of the offline messages then reads a page with older ones in front
+    // and nothing new at the end: a list at its bottom stays there.
+    void offlineEndKeepsTheBottom()
+    {
+        QList<platform::ImMessagePtr> messages;
+        for (int i = 0; i < 50; ++i)
+            messages.append(storedText(u"m%1"_s.arg(i), kNowMs - 3600 * kSecond + i * kSecond, u"m%1"_s.arg(i)));
+        store(messages);
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        platform::TableView *table = screen->tableView();
+        const auto lastInView = [&] {
+            const QRect rect = table->rectForRowAtIndexPath({0, int(screen->dataSource().size()) - 1});
+            return rect.top() >= table->contentOffset()
+                   && rect.bottom() < table->contentOffset() + table->viewport()->height();
+        };
+        QVERIFY(table->contentHeight() > 2 * table->viewport()->height());
+        QVERIFY(lastInView());
+
+        platform::ImClient &visitor = platform::ImClient::shared();
+        devserver::ChatService &service = m_chat.service();
+        const QString me = QString::fromLatin1(kVisitor);
+        chat_test::ClientEvents heard(visitor);
+        int ends = 0;
+        heard.onOfflineEnd = [&] { ++ends; };
+        for (const QString &text : {u"live1"_s, u"live2"_s})
+            QVERIFY(!service.sendText(chat_test::appKey(), QString::fromLatin1(chat_test::kAgent), me, text).isEmpty());
+        QVERIFY(phone.waitFor([&] { return rowTexts(screen).contains(u"live2"_s); }));
+        QVERIFY(lastInView());
+        const int before = int(screen->dataSource().size());
+        service.sendOfflineEnd(chat_test::appKey(), me);
+        QVERIFY(QTest::qWaitFor([&] { return ends == 1; }));
+        phone.settle();
+        QVERIFY(screen->dataSource().size() > before); // older ones came in front
+        QCOMPARE(rowTexts(screen).last(), u"live2"_s);
+        QVERIFY2(lastInView(), "the list left its bottom");
+    }
+
     void deleteRows_data()
     {
         QTest::addColumn<QList<int>>("gaps"); // seconds after the first message
