@@ -248,6 +248,9 @@ private:
     bool m_isScrollToBottom = true;
     bool m_isPlayingAudio = false;
     bool m_isSendingTransferCMD = false;
+    // Set while the end of the offline messages reads its page: the list
+    // was at its bottom and stays there.
+    bool m_pageKeepsBottom = false;
     std::optional<int> m_longPressRow;
     MessageModelPtr m_longPressModel;
     std::optional<QJsonObject> m_commodityInfo;

@@ -20,6 +20,50 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Where a page read from the store leaves the list: at its bottom, or with
+// row `top` at its top.
+struct PagePlace
+{
+    bool bottom = false;
+    int top = 0;
+};
+
+// `rows` are the page's rows, `shown` the messages the `old` rows showed
+// before it, `above` how many rows stood above the first of them (its time
+// row). Messages after the last one shown (those that came while the
+// connection was down, which the end of the offline messages reads) bring
+// the list to its bottom, as a message arriving live does, even when older
+// ones came in front as well: the newest is what the person has not seen.
+// Otherwise older messages went in front (a pull): the row just above the
+// rows that were there before comes to the top, so the earlier first row
+// sits right below it. Those rows start where the first message shown
+// before now stands, less the rows that stood above it, whatever the page
+// put in between or after. The first page shows its last row.
+PagePlace placeAfterPage(const QList<ChatRow> &rows, const QSet<QString> &shown, int old, int above)
+{
+    const int count = int(rows.size());
+    if (old == 0)
+        return {false, std::max(count - 1, 0)};
+    int first = -1;
+    int last = -1;
+    for (int row = 0; row < count; ++row) {
+        if (!rows.at(row).isTime() && shown.contains(rows.at(row).model->messageId())) {
+            if (first < 0)
+                first = row;
+            last = row;
+        }
+    }
+    for (int row = last + 1; row < count; ++row) {
+        if (!rows.at(row).isTime())
+            return {true, count - 1};
+    }
+    return {false, std::max(first - above - 1, 0)};
+}
+
+} // namespace
+
 // --- rows -----------------------------------------------------------------------
 
 void ChatViewController::loadMoreMessages()
@@ -43,8 +87,13 @@ void ChatViewController::loadMoreMessages()
         if (!row.isTime())
             shown.insert(row.model->messageId());
     }
+    int above = 0;
+    while (above < old && m_dataSource.at(above).isTime())
+        ++above;
     m_dataSource = formatMessages(page);
-    const int count = int(m_dataSource.size());
+    PagePlace place = placeAfterPage(m_dataSource, shown, old, above);
+    if (m_pageKeepsBottom)
+        place.bottom = true;
     // What the page adds is fetched, wherever it lands: older messages go in
     // front, those that came while the connection was down at the end.
     for (const ChatRow &row : std::as_const(m_dataSource)) {
@@ -52,11 +101,14 @@ void ChatViewController::loadMoreMessages()
             downloadMessageAttachments(row.model);
     }
     QPointer<ChatViewController> self(this);
-    platform::Scheduler::instance().runOnMain([self, top = std::max(count - old - 1, 0)] {
+    platform::Scheduler::instance().runOnMain([self, place] {
         if (!self || !self->m_tableView)
             return;
         self->reloadTable();
-        self->m_tableView->scrollToRowAtIndexPath({0, std::min(top, int(self->m_dataSource.size()) - 1)});
+        if (place.bottom)
+            self->scrollViewToBottom(false);
+        else
+            self->m_tableView->scrollToRowAtIndexPath({0, std::min(place.top, int(self->m_dataSource.size()) - 1)});
     });
 }
 
@@ -261,7 +313,13 @@ void ChatViewController::didFetchingMessageAttachments(const platform::ImMessage
     VLK_DLOG(u"didFetchingMessageAttachment: %1"_s.arg(progress, 0, 'f', 6));
 }
 
+// The page read at the end of the offline messages is no pull: a list at
+// its bottom (messages that came while the connection was down may have been
+// added one by one already) stays at its bottom, whatever came in front.
 void ChatViewController::didFinishedReceiveOfflineMessages()
 {
+    m_pageKeepsBottom = m_tableView
+                        && m_tableView->contentOffset() + m_tableView->viewport()->height() >= m_tableView->contentHeight();
     loadMoreMessages();
+    m_pageKeepsBottom = false;
 }

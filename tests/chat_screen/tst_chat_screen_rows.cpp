@@ -1,7 +1,7 @@
 // The chat screen's conversation: the first page and paging (the bound, the
 // page size, the anchor row), time rows, received messages (those of a time
-// offline shown once), deleting rows through the long-press menu, clearing
-// and leaving.
+// offline shown once, and in view), deleting rows through the long-press
+// menu, clearing and leaving.
 
 #include "chat/core/chat_strings.h"
 #include "platform/kit/application.h"
@@ -247,6 +247,105 @@ private Q_SLOTS:
         QCOMPARE(rowTexts(screen).count(u"later"_s), 1);
         QCOMPARE(rowTexts(screen).filter(u"off"_s), QStringList({"off1", "off2"}));
         QCOMPARE(screen->messages().size(), 4);
+    }
+
+    // A conversation longer than the screen, open at its bottom: the page the
+    // end of the offline messages reads puts older messages in front and
+    // those that came while the connection was down at the end, and the
+    // list stays at its bottom with the last of them in view. A pull then
+    // brings the row above the earlier first row to the top, also when the
+    // page puts messages in between (stamped among those shown).
+    void offlineMessagesInView()
+    {
+        const qint64 base = kNowMs - 3600 * kSecond;
+        QList<platform::ImMessagePtr> messages;
+        // Ten messages ten minutes before the forty others.
+        for (int i = 0; i < 50; ++i)
+            messages.append(
+                storedText(u"m%1"_s.arg(i), base + i * kSecond - (i < 10 ? 600 * kSecond : 0), u"m%1"_s.arg(i)));
+        store(messages);
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        platform::TableView *table = screen->tableView();
+        const auto inView = [&](int row) {
+            const QRect rect = table->rectForRowAtIndexPath({0, row});
+            return rect.top() >= table->contentOffset()
+                   && rect.bottom() < table->contentOffset() + table->viewport()->height();
+        };
+        QCOMPARE(rowTexts(screen).size(), 21);
+        QVERIFY(table->contentHeight() > 2 * table->viewport()->height());
+        QVERIFY(inView(20));
+
+        platform::ImClient &visitor = platform::ImClient::shared();
+        devserver::ChatService &service = m_chat.service();
+        const QString me = QString::fromLatin1(kVisitor);
+        chat_test::ClientEvents heard(visitor);
+        int ends = 0;
+        heard.onOfflineEnd = [&] { ++ends; };
+        service.dropConnections();
+        QVERIFY(QTest::qWaitFor([&] { return !visitor.isLoggedIn() && service.loggedInConnections(me) == 0; }));
+        for (const QString &text : {u"off1"_s, u"off2"_s})
+            QVERIFY(!service.sendText(chat_test::appKey(), QString::fromLatin1(chat_test::kAgent), me, text).isEmpty());
+        visitor.applicationDidBecomeActive();
+        QVERIFY(QTest::qWaitFor([&] { return ends == 1 && heard.received.size() == 2; }));
+        phone.settle();
+        QStringList rows = rowTexts(screen);
+        QCOMPARE(rows.mid(rows.size() - 3), QStringList({"T", "off1", "off2"}));
+        QCOMPARE(rows.mid(0, 2), QStringList({"T", "m10"}));
+        QVERIFY2(inView(int(rows.size()) - 1), "the last message that came offline is out of view");
+        QVERIFY(inView(int(rows.size()) - 2));
+
+        store({storedText(u"mid1"_s, base + 30 * kSecond + 500, u"mid1"_s),
+               storedText(u"mid2"_s, base + 40 * kSecond + 500, u"mid2"_s)});
+        screen->loadMoreMessages();
+        phone.settle();
+        rows = rowTexts(screen);
+        QCOMPARE(rows.mid(0, 2), QStringList({"T", "m0"}));
+        QCOMPARE(rows.at(rows.indexOf(u"m30"_s) + 1), u"mid1"_s);
+        QCOMPARE(rows.at(rows.indexOf(u"m40"_s) + 1), u"mid2"_s);
+        // The rows shown before (a time row, "m10", ...) right below the top.
+        const int earlierFirst = int(rows.indexOf(u"m10"_s)) - 1;
+        QCOMPARE(rows.mid(earlierFirst - 1, 3), QStringList({"m9", "T", "m10"}));
+        QCOMPARE(table->contentOffset(), table->rectForRowAtIndexPath({0, earlierFirst - 1}).top());
+    }
+
+    // Messages that came after the connection was back are added live; the
+    // end of the offline messages then reads a page with older ones in front
+    // and nothing new at the end: a list at its bottom stays there.
+    void offlineEndKeepsTheBottom()
+    {
+        QList<platform::ImMessagePtr> messages;
+        for (int i = 0; i < 50; ++i)
+            messages.append(storedText(u"m%1"_s.arg(i), kNowMs - 3600 * kSecond + i * kSecond, u"m%1"_s.arg(i)));
+        store(messages);
+        Phone phone;
+        ChatViewController *screen = phone.open();
+        platform::TableView *table = screen->tableView();
+        const auto lastInView = [&] {
+            const QRect rect = table->rectForRowAtIndexPath({0, int(screen->dataSource().size()) - 1});
+            return rect.top() >= table->contentOffset()
+                   && rect.bottom() < table->contentOffset() + table->viewport()->height();
+        };
+        QVERIFY(table->contentHeight() > 2 * table->viewport()->height());
+        QVERIFY(lastInView());
+
+        platform::ImClient &visitor = platform::ImClient::shared();
+        devserver::ChatService &service = m_chat.service();
+        const QString me = QString::fromLatin1(kVisitor);
+        chat_test::ClientEvents heard(visitor);
+        int ends = 0;
+        heard.onOfflineEnd = [&] { ++ends; };
+        for (const QString &text : {u"live1"_s, u"live2"_s})
+            QVERIFY(!service.sendText(chat_test::appKey(), QString::fromLatin1(chat_test::kAgent), me, text).isEmpty());
+        QVERIFY(phone.waitFor([&] { return rowTexts(screen).contains(u"live2"_s); }));
+        QVERIFY(lastInView());
+        const int before = int(screen->dataSource().size());
+        service.sendOfflineEnd(chat_test::appKey(), me);
+        QVERIFY(QTest::qWaitFor([&] { return ends == 1; }));
+        phone.settle();
+        QVERIFY(screen->dataSource().size() > before); // older ones came in front
+        QCOMPARE(rowTexts(screen).last(), u"live2"_s);
+        QVERIFY2(lastInView(), "the list left its bottom");
     }
 
     void deleteRows_data()
