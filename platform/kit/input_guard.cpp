@@ -2,6 +2,11 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+
+#include <utility>
 
 namespace kit {
 
@@ -32,6 +37,10 @@ protected:
             // Caught where it enters, at its window.
             return watched->isWindowType() && isUnmarkedRepeat(static_cast<const QKeyEvent *>(event))
                    && passOnMarked(watched, static_cast<QKeyEvent *>(event));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+            return filterClick(watched, static_cast<QMouseEvent *>(event));
         default:
             return false;
         }
@@ -66,8 +75,60 @@ private:
         return true;
     }
 
+    // Clicks. A mouse event comes to its window first, then to the widget
+    // under the pointer (and on to that widget's parents while they ignore
+    // it): the first widget after the window is the one it went to.
+
+    enum class Arrival { None, Press, DoubleClick, Release };
+
+    bool filterClick(QObject *watched, QMouseEvent *event)
+    {
+        if (watched->isWindowType()) {
+            switch (event->type()) {
+            case QEvent::MouseButtonPress:
+                m_arrival = Arrival::Press;
+                break;
+            case QEvent::MouseButtonDblClick:
+                m_arrival = Arrival::DoubleClick;
+                break;
+            default:
+                m_arrival = Arrival::Release;
+                // The release of a second click gone nowhere goes nowhere.
+                m_dropRelease = std::exchange(m_dropNextRelease, false);
+                break;
+            }
+            return false;
+        }
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || m_arrival == Arrival::None)
+            return false;
+        bool drop = false;
+        switch (std::exchange(m_arrival, Arrival::None)) {
+        case Arrival::Press:
+            m_pressed = widget;
+            break;
+        case Arrival::DoubleClick:
+            drop = widget != m_pressed;
+            m_dropNextRelease = drop;
+            break;
+        case Arrival::Release:
+            drop = std::exchange(m_dropRelease, false);
+            break;
+        case Arrival::None:
+            break;
+        }
+        if (drop)
+            event->accept();
+        return drop;
+    }
+
     int m_releasedKey = 0;
     quint64 m_releasedAt = 0;
+    Arrival m_arrival = Arrival::None;
+    // The widget the last press went to.
+    QPointer<QWidget> m_pressed;
+    bool m_dropNextRelease = false;
+    bool m_dropRelease = false;
 };
 
 } // namespace

@@ -12,6 +12,14 @@
 // takes the whole hold as one press, whatever opened under the key
 // meanwhile, and no shortcut runs again on it. Held typing keys still type
 // as they repeat. An event made by hand (time stamp 0) is left as it is.
+//
+// A double click: its second press reaches the widget under the pointer as
+// a double click (which a widget takes as a press). When that is not the
+// widget the first press went to (the first click opened an alert, a panel
+// or a screen there, or took away what it hit), the second click goes
+// nowhere: a button that appeared under the pointer does not take it. A
+// double click on one widget stays its own (a word selected, a picture
+// zoomed). Only clicks that come in through a window are watched.
 
 namespace kit {
 

@@ -266,6 +266,39 @@ bool clickThroughWindow(QWidget *widget, QPoint point)
     return target->hit;
 }
 
+bool doubleClickThroughWindow(QWidget *widget, const std::function<void()> &betweenClicks)
+{
+    return widget && doubleClickThroughWindow(widget, widget->rect().center(), betweenClicks);
+}
+
+bool doubleClickThroughWindow(QWidget *widget, QPoint point, const std::function<void()> &betweenClicks)
+{
+    const std::optional<WindowPoint> target = windowPoint(widget, point);
+    if (!target)
+        return false;
+    const QPointer<QWindow> handle = target->handle;
+    const QPointF at(target->at);
+    const QPointF global = handle->mapToGlobal(target->at);
+    // Clear of any earlier click, then 60 ms from one press or release to
+    // the next: well within the double-click interval.
+    int time = QTest::lastMouseTimestamp + QTest::mouseDoubleClickInterval;
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        time += 60;
+        if (handle)
+            qt_handleMouseEvent(handle, at, global, buttons, Qt::LeftButton, type, Qt::NoModifier, time);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    processEvents();
+    if (betweenClicks)
+        betweenClicks();
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    QTest::lastMouseTimestamp = time + QTest::mouseDoubleClickInterval;
+    processEvents();
+    return target->hit;
+}
+
 bool dragThroughWindow(QWidget *widget, QPoint from, QPoint to, int steps)
 {
     const std::optional<WindowPoint> start = windowPoint(widget, from);

@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -71,6 +72,14 @@ void typeText(QWidget *widget, const QString &text);
 // under the pointer.
 bool clickThroughWindow(QWidget *widget);
 bool clickThroughWindow(QWidget *widget, QPoint point);
+// Double-clicks the centre of `widget` (or `point` in its coordinates) at its
+// window's coordinates, as a person does: the first click, then what the
+// application does about it (`betweenClicks`: replies arriving, an alert
+// opening), then the second click within the double-click interval at the
+// same point, whatever lies there by then. True when the first press met
+// the widget or one of its children.
+bool doubleClickThroughWindow(QWidget *widget, const std::function<void()> &betweenClicks = {});
+bool doubleClickThroughWindow(QWidget *widget, QPoint point, const std::function<void()> &betweenClicks = {});
 // Presses the left button at `from` (in `widget`'s coordinates), moves it
 // to `to` in `steps` even steps with the button held and releases it there,
 // all at its window's coordinates. True when the press met the widget or one
