@@ -17,7 +17,8 @@ packages=(
 # clang with libFuzzer for the readers' fuzz targets; a real X display with a
 # window manager and xdotool for the desktop journeys (tests/desktop); PHP's
 # built-in web server as a second HTTP peer for the client, and Qt's private
-# headers for the signal hook its test holds Qt's HTTP thread with.
+# headers for the signal hook its test holds Qt's HTTP thread with and for
+# the screen tests' keys with time stamps of their own.
 test_packages=(pulseaudio ffmpeg clang libclang-rt-14-dev xvfb xdotool openbox x11-utils php-cli qt6-base-private-dev)
 if [ "${1:-}" = "--test" ]; then
   packages+=("${test_packages[@]}")

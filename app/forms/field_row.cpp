@@ -1,6 +1,7 @@
 #include "app/forms/field_row.h"
 
 #include "app/forms/filled_button.h"
+#include "app/forms/sms_code_countdown.h"
 #include "platform/kit/label.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
@@ -68,6 +69,7 @@ FilledButton *FieldRow::addButton(const QString &title)
     m_button->setFont(f);
     m_button->setEnabled(false);
     m_button->setBackgroundColor(kit::theme::kInactive);
+    sms_code::clickHandsKeysToCodeField(m_button);
     layout()->addWidget(m_button);
     return m_button;
 }

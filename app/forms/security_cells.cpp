@@ -2,6 +2,7 @@
 
 #include "app/forms/form_names.h"
 #include "app/forms/filled_button.h"
+#include "app/forms/sms_code_countdown.h"
 #include "app/forms/styled_label.h"
 #include "platform/kit/application.h"
 #include "platform/kit/label.h"
@@ -110,6 +111,7 @@ VLKSmsNumberTableViewCell::VLKSmsNumberTableViewCell(QWidget *parent)
     SmsNumBtn->setFixedSize(96, 32);
     setPixelSize(SmsNumBtn, 14);
     SmsNumBtn->setBackgroundColor(kit::theme::kInactive);
+    forms::sms_code::clickHandsKeysToCodeField(SmsNumBtn);
     QHBoxLayout *row = rowLayout(contentView());
     row->addWidget(tittleLabel);
     row->addWidget(SmsNumTextField, 1);

@@ -7,7 +7,12 @@
 #include "platform/kit/plain_text.h"
 #include "platform/kit/theme.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QPointer>
+
+#include <memory>
+#include <utility>
 
 namespace forms {
 
@@ -83,17 +88,43 @@ void setReady(FilledButton *button, const QColor &colour)
     button->setBackgroundColor(colour);
 }
 
+namespace {
+
+// The form's code field: the text field Tab reaches just before `button`
+// (a stop itself, shown and switched on).
+QLineEdit *codeFieldBefore(QWidget *button)
+{
+    const QList<QWidget *> order = kit::readingOrder(button->window());
+    for (qsizetype i = order.indexOf(button) - 1; i >= 0; --i) {
+        if (auto *field = qobject_cast<QLineEdit *>(order.at(i)))
+            return field;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void handKeysToCodeField(QWidget *button)
 {
     if (!button || !button->hasFocus())
         return;
-    const QList<QWidget *> order = kit::readingOrder(button->window());
-    for (qsizetype i = order.indexOf(button) - 1; i >= 0; --i) {
-        if (qobject_cast<QLineEdit *>(order.at(i))) {
-            order.at(i)->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
+    if (QLineEdit *field = codeFieldBefore(button))
+        field->setFocus(Qt::OtherFocusReason);
+}
+
+void clickHandsKeysToCodeField(QAbstractButton *button)
+{
+    if (!button)
+        return;
+    // Found as the button goes down, while it is still a stop: the click may
+    // switch it off before the keys move.
+    auto field = std::make_shared<QPointer<QLineEdit>>();
+    QObject::connect(button, &QAbstractButton::pressed, button, [button, field] { *field = codeFieldBefore(button); });
+    QObject::connect(button, &QAbstractButton::clicked, button, [field] {
+        const QPointer<QLineEdit> target = std::exchange(*field, nullptr);
+        if (target && !target->hasFocus() && kit::isReachable(target))
+            target->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void setWaiting(FilledButton *button)

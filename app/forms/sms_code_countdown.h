@@ -24,6 +24,8 @@
 #include <QString>
 #include <functional>
 
+class QAbstractButton;
+
 namespace forms {
 
 class SmsCodeCountdown final : public QObject
@@ -82,6 +84,13 @@ void setWaiting(FilledButton *button);
 // field, the field Tab reaches just before the button, rather than back to
 // the window; a focus moved elsewhere meanwhile stays where it is.
 void handKeysToCodeField(QWidget *button);
+// Makes a click on `button` hand the keys to the form's code field too, as
+// a press from the keyboard does: the button takes the focus from Tab only,
+// so the click would leave them with no field (with the form's scroll area
+// at best) and the code typed next would go nowhere. Not while something
+// laid over the form (an alert) covers the field. Call once, as the button
+// is made.
+void clickHandsKeysToCodeField(QAbstractButton *button);
 // A field edit: only while no countdown runs (`buttonClickIsOK`), a valid
 // form enables the button in the active red (with the ready title when
 // `setsTitle`), anything else disables and greys it.

@@ -12,6 +12,7 @@
 #include "platform/kit/image_named.h"
 #include "platform/kit/theme.h"
 #include "platform/kit/window.h"
+#include "platform/services/keyboard_manager.h"
 #include "platform/ui/gesture_arena.h"
 
 #include <QPointer>
@@ -82,8 +83,11 @@ DXMessageToolBar::DXMessageToolBar(const QRectF &frame, QWidget *parent) : QWidg
     setObjectName(QStringLiteral("DXMessageToolBar"));
     // A click anywhere in the bar or its panels is the bar's: the screen's
     // tap that ends editing never takes it (on the phone the keyboard lay
-    // outside the screen's view, so that tap never met the bar).
+    // outside the screen's view, so that tap never met the bar), and the
+    // keyboard manager leaves the input its keys (a face clicked, typing
+    // goes on).
     platform::gestures::setHandlesOwnClicks(this);
+    platform::setKeepsInputKeys(this);
     setFrame(frame);
     setupConfigure();
     setupSubviews();

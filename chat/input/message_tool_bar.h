@@ -15,7 +15,8 @@
 // other failure to start or stop a recording ends as "录音时间太短".
 //
 // Every click inside the bar or its panels is the bar's own: the screen's
-// tap that ends editing never takes it (platform/ui/gesture_arena.h).
+// tap that ends editing never takes it (platform/ui/gesture_arena.h), and the
+// keyboard manager leaves the input its keys (platform::setKeepsInputKeys).
 //
 // The desktop has no on-screen keyboard: only the panels change the bar's
 // height, and the text input's focus stands for the keyboard. Where the bar

@@ -202,6 +202,7 @@ void VLKAddBankCardViewController::viewDidLoad()
     m_identifyCodeButton->setFixedSize(100, 34);
     m_identifyCodeButton->setCornerRadius(5);
     forms::sms_code::setWaiting(m_identifyCodeButton);
+    forms::sms_code::clickHandsKeysToCodeField(m_identifyCodeButton);
     layout->addWidget(whiteRow(page, "验证码", m_checkPhoneNumberTextField, m_identifyCodeButton));
 
     auto *buttons = new QWidget(page);

@@ -106,6 +106,7 @@ QWidget *VLKWithdrawViewController::loadView()
     m_identifyCodeButton->setFont(small);
     connect(m_identifyCodeButton, &QPushButton::clicked, this,
             [this] { getIdentifyCode(m_identifyCodeButton.data()); });
+    forms::sms_code::clickHandsKeysToCodeField(m_identifyCodeButton);
     for (int row = 1; row < kRows; ++row)
         addSeparator(panel, rowY(row) - 1, width);
 

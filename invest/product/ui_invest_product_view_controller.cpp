@@ -28,6 +28,7 @@
 #include "platform/kit/storyboard.h"
 #include "platform/kit/tab_bar_controller.h"
 #include "platform/kit/theme.h"
+#include "platform/services/keyboard_manager.h"
 #include "platform/services/url_opener.h"
 #include "platform/services/web_site.h"
 #include "server/notification_names.h"
@@ -115,9 +116,11 @@ QWidget *UIInvestProductViewController::loadView()
     confirmButton->setObjectName(QStringLiteral("confirmButton"));
     invest::setFontPixels(confirmButton, 17);
     connect(confirmButton, &QPushButton::clicked, this, [this] { confirmButtonHit(); });
-    // A click leaves the amount being typed alone; the Tab key still reaches
-    // the page's main action.
+    // A click leaves the amount being typed alone (neither the button nor
+    // the keyboard manager takes its keys: confirmButtonHit ends its edit and
+    // checks it first); the Tab key still reaches the page's main action.
     confirmButton->setFocusPolicy(Qt::TabFocus);
+    platform::setKeepsInputKeys(confirmButton);
     page->table = vlkTableView.data();
     page->button = confirmButton.data();
     buildHeader();

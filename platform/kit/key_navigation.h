@@ -3,7 +3,8 @@
 // - Enter or Return in a form presses the form's default button, as in a
 //   dialog (setDefaultButton); on a focused push or tool button it presses
 //   that button (kit::Window, alerts). A key held down presses once: the
-//   keyboard's auto-repeat is ignored.
+//   keyboard's auto-repeat is ignored (its repeats all come marked as such,
+//   input_guard.h).
 // - Tab and Shift+Tab walk the fields, buttons and links of what lies on top
 //   in reading order, line by line from the top, left to right in a line
 //   (readingOrder, walked by kit::Window).

@@ -9,13 +9,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QThread>
 #include <QWheelEvent>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 
@@ -158,6 +162,61 @@ void typeText(QWidget *widget, const QString &text)
 }
 
 namespace {
+// The key these helpers let go last, and since when.
+struct LastRelease
+{
+    int key = 0;
+    QElapsedTimer at;
+};
+
+LastRelease &lastRelease()
+{
+    static LastRelease last;
+    return last;
+}
+
+void noteRelease(int key)
+{
+    lastRelease().key = key;
+    lastRelease().at.start();
+}
+
+// A press of the key let go last comes at least a millisecond after the
+// release: at its time stamp it would be the keyboard repeating the key.
+void waitToPressAgain(int key)
+{
+    const LastRelease &last = lastRelease();
+    if (last.key != key || !last.at.isValid())
+        return;
+    while (last.at.nsecsElapsed() < 1'100'000)
+        QThread::usleep(100);
+}
+
+// The time stamp Qt gives the next key press that reaches `window`.
+class PressTime final : public QObject
+{
+public:
+    explicit PressTime(QWindow *window) : m_window(window) { window->installEventFilter(this); }
+    ~PressTime() override
+    {
+        if (m_window)
+            m_window->removeEventFilter(this);
+    }
+    [[nodiscard]] quint64 time() const { return m_time; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && m_time == 0)
+            m_time = static_cast<QKeyEvent *>(event)->timestamp();
+        return false;
+    }
+
+private:
+    QPointer<QWindow> m_window;
+    quint64 m_time = 0;
+};
+
 QWindow *activeWindowHandle()
 {
     if (QWidget *active = QApplication::activeWindow())
@@ -203,6 +262,39 @@ bool clickThroughWindow(QWidget *widget, QPoint point)
     if (!target)
         return false;
     QTest::mouseClick(target->handle, Qt::LeftButton, Qt::NoModifier, target->at);
+    processEvents();
+    return target->hit;
+}
+
+bool doubleClickThroughWindow(QWidget *widget, const std::function<void()> &betweenClicks)
+{
+    return widget && doubleClickThroughWindow(widget, widget->rect().center(), betweenClicks);
+}
+
+bool doubleClickThroughWindow(QWidget *widget, QPoint point, const std::function<void()> &betweenClicks)
+{
+    const std::optional<WindowPoint> target = windowPoint(widget, point);
+    if (!target)
+        return false;
+    const QPointer<QWindow> handle = target->handle;
+    const QPointF at(target->at);
+    const QPointF global = handle->mapToGlobal(target->at);
+    // Clear of any earlier click, then 60 ms from one press or release to
+    // the next: well within the double-click interval.
+    int time = QTest::lastMouseTimestamp + QTest::mouseDoubleClickInterval;
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        time += 60;
+        if (handle)
+            qt_handleMouseEvent(handle, at, global, buttons, Qt::LeftButton, type, Qt::NoModifier, time);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    processEvents();
+    if (betweenClicks)
+        betweenClicks();
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    QTest::lastMouseTimestamp = time + QTest::mouseDoubleClickInterval;
     processEvents();
     return target->hit;
 }
@@ -253,16 +345,21 @@ void typeThroughWindow(const QString &text)
                             : int(Qt::Key_unknown);
         // QtTest's own entry into the window system's key path (QTest
         // itself takes only Latin-1 characters this way).
+        waitToPressAgain(key);
         qt_handleKeyEvent(handle, QEvent::KeyPress, key, Qt::NoModifier, character);
         qt_handleKeyEvent(handle, QEvent::KeyRelease, key, Qt::NoModifier, character);
+        noteRelease(key);
     }
     processEvents();
 }
 
 void keyThroughWindow(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
-    if (QWindow *handle = activeWindowHandle())
+    if (QWindow *handle = activeWindowHandle()) {
+        waitToPressAgain(key);
         QTest::keyClick(handle, key, modifiers);
+        noteRelease(key);
+    }
     processEvents();
 }
 
@@ -271,17 +368,28 @@ void holdKeyThroughWindow(Qt::Key key, int repeats, Qt::KeyboardModifiers modifi
     QWindow *handle = activeWindowHandle();
     if (!handle)
         return;
-    qt_handleKeyEvent(handle, QEvent::KeyPress, key, modifiers);
+    waitToPressAgain(key);
+    quint64 time = 0;
+    {
+        const PressTime press(handle);
+        qt_handleKeyEvent(handle, QEvent::KeyPress, key, modifiers);
+        time = qMax<quint64>(press.time(), 1);
+    }
     processEvents();
-    for (int i = 0; i < repeats; ++i) {
+    // The repeats at the time stamps the keyboard gives them.
+    time += 660;
+    for (int i = 0; i < repeats; ++i, time += 40) {
         if (!(handle = activeWindowHandle()))
             return;
-        qt_handleKeyEvent(handle, QEvent::KeyRelease, key, modifiers, {}, true);
-        qt_handleKeyEvent(handle, QEvent::KeyPress, key, modifiers, {}, true);
+        const bool marked = i % 2 == 1;
+        using Sync = QWindowSystemInterface::SynchronousDelivery;
+        QWindowSystemInterface::handleKeyEvent<Sync>(handle, time, QEvent::KeyRelease, key, modifiers, {}, marked);
+        QWindowSystemInterface::handleKeyEvent<Sync>(handle, time, QEvent::KeyPress, key, modifiers, {}, marked);
         processEvents();
     }
     if ((handle = activeWindowHandle()))
         qt_handleKeyEvent(handle, QEvent::KeyRelease, key, modifiers);
+    noteRelease(key);
     processEvents();
 }
 

@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -71,6 +72,14 @@ void typeText(QWidget *widget, const QString &text);
 // under the pointer.
 bool clickThroughWindow(QWidget *widget);
 bool clickThroughWindow(QWidget *widget, QPoint point);
+// Double-clicks the centre of `widget` (or `point` in its coordinates) at its
+// window's coordinates, as a person does: the first click, then what the
+// application does about it (`betweenClicks`: replies arriving, an alert
+// opening), then the second click within the double-click interval at the
+// same point, whatever lies there by then. True when the first press met
+// the widget or one of its children.
+bool doubleClickThroughWindow(QWidget *widget, const std::function<void()> &betweenClicks = {});
+bool doubleClickThroughWindow(QWidget *widget, QPoint point, const std::function<void()> &betweenClicks = {});
 // Presses the left button at `from` (in `widget`'s coordinates), moves it
 // to `to` in `steps` even steps with the button held and releases it there,
 // all at its window's coordinates. True when the press met the widget or one
@@ -82,12 +91,16 @@ bool dragThroughWindow(QWidget *widget, QPoint from, QPoint to, int steps = 8);
 bool wheelThroughWindow(QWidget *widget, QPoint point, int delta);
 // Types `text` into whatever has the keyboard focus in the active window,
 // one key press and release per character, as a keyboard delivers them.
+// A key pressed again comes at least a millisecond after its release, as a
+// person's would (one at the same time stamp is the keyboard repeating it).
 void typeThroughWindow(const QString &text);
 // Presses and releases `key` in the active window (with `modifiers`).
 void keyThroughWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Holds `key` down in the active window long enough for the keyboard to
-// repeat it `repeats` times (each repeat a release and a press marked as
-// auto-repeated, as X11 delivers them), then lets it go.
+// repeat it `repeats` times, then lets it go, as X11 delivers it to Qt:
+// the press, then each repeat as a release and a press of one time stamp
+// (660 ms after the press, then every 40 ms), of which Qt marks only some
+// as auto-repeated (here every other one, the first not), then the release.
 void holdKeyThroughWindow(Qt::Key key, int repeats, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // Alerts.

@@ -2,6 +2,7 @@
 
 #include "platform/kit/alert.h"
 #include "platform/kit/application.h"
+#include "platform/kit/input_guard.h"
 #include "platform/kit/key_navigation.h"
 #include "platform/kit/keyboard_stops.h"
 #include "platform/kit/navigation_controller.h"
@@ -267,6 +268,7 @@ Window::Window(QWidget *parent) : QWidget(parent)
     }
     installFocusMark(this);
     QCoreApplication::instance()->installEventFilter(this);
+    guardRepeatedInput();
 }
 
 Window::~Window()

@@ -2,12 +2,25 @@
 // The keyboard avoidance manager. On the desktop there is no on-screen
 // keyboard to avoid; what remains is ending editing on a click outside the
 // focused text input.
+//
+// A panel of keys that belongs to an input (the chat's faces and more panel
+// beside its text input) declares it with setKeepsInputKeys(): a press on it
+// or inside it leaves the focused input its keys, so that typing goes on
+// after the click.
 
 #include "platform/services/service_call_log.h"
 
 #include <QObject>
 
+class QWidget;
+
 namespace platform {
+
+// Presses on `widget` and everything inside it leave the focused text input
+// its keys (the desktop manager ends no editing for them).
+void setKeepsInputKeys(QWidget *widget, bool keeps = true);
+// Whether `widget` or one of its parents declared it.
+[[nodiscard]] bool keepsInputKeys(const QWidget *widget);
 
 class KeyboardManager
 {
@@ -25,7 +38,8 @@ public:
     virtual void setEnableAutoToolbar(bool enable) = 0;
 };
 
-// Clears the focus of a text input when a press lands outside it.
+// Clears the focus of a text input when a press lands outside it, unless
+// the press lands on a widget that keeps the input's keys.
 class DesktopKeyboardManager final : public QObject, public KeyboardManager
 {
     Q_OBJECT

@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QVariant>
 #include <QWidget>
 
 namespace platform {
@@ -92,6 +93,27 @@ void SystemPasteboard::setString(const QString &text)
 
 // --- Keyboard manager
 
+namespace {
+constexpr char kKeepsInputKeys[] = "vlkKeepsInputKeys";
+} // namespace
+
+void setKeepsInputKeys(QWidget *widget, bool keeps)
+{
+    if (widget)
+        widget->setProperty(kKeepsInputKeys, keeps);
+}
+
+bool keepsInputKeys(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w->property(kKeepsInputKeys).toBool())
+            return true;
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
 DesktopKeyboardManager::DesktopKeyboardManager(QObject *parent) : QObject(parent) {}
 
 DesktopKeyboardManager::~DesktopKeyboardManager()
@@ -132,7 +154,7 @@ bool DesktopKeyboardManager::eventFilter(QObject *watched, QEvent *event)
     const bool textInput = qobject_cast<QLineEdit *>(focused) || qobject_cast<QTextEdit *>(focused)
                            || qobject_cast<QPlainTextEdit *>(focused);
     auto *target = qobject_cast<QWidget *>(watched);
-    if (!textInput || !target)
+    if (!textInput || !target || keepsInputKeys(target))
         return false;
     if (target != focused && !focused->isAncestorOf(target) && !target->isAncestorOf(focused)
         && target->window() == focused->window())

@@ -2,10 +2,12 @@
 // Enter in a form's first field presses the form's main button (what the
 // button says or sends is the outcome), once also when held down; Esc and
 // Alt+Left leave a pushed screen and do nothing on a tab root, even one with
-// a left button of its own.
+// a left button of its own; a click on "获取验证码" hands the keys to the
+// form's code field.
 
 #include "account/findback/vlk_find_back_view_controller.h"
 #include "account/findback/vlk_set_new_psw_view_controller.h"
+#include "account/login/login_rules.h"
 #include "account/login/vlk_login_table_view_controller.h"
 #include "account/personal/vlk_personal_information_table_view_controller.h"
 #include "account/regist/vlk_referrer_view_controller.h"
@@ -20,13 +22,16 @@
 #include "funds/cards/vlk_add_bank_card_view_controller.h"
 #include "funds/recharge/vlk_recharge_view_controller.h"
 #include "funds/recharge/vlk_withdraw_view_controller.h"
+#include "platform/core/settings_store.h"
 #include "platform/kit/key_navigation.h"
 #include "platform/kit/kit_test_support.h"
 #include "platform/kit/navigation_controller.h"
+#include "platform/kit/plain_text.h"
 #include "platform/kit/window.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/screen_probes.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -52,6 +57,7 @@ kit::ViewController *changePassword(const char *from)
 const QMap<QString, Opener> &openers()
 {
     static const QMap<QString, Opener> made{
+        {QStringLiteral("sign-in"), [] { return new VLKLoginTableViewController; }},
         {QStringLiteral("registration"), [] { return new VLKRegistTableViewController; }},
         {QStringLiteral("referrer"), [] { return new VLKReferrerViewController; }},
         {QStringLiteral("registration trade password"), [] { return new VLKTransactionPasswordViewController; }},
@@ -174,6 +180,83 @@ private Q_SLOTS:
         kit::test::holdKeyThroughWindow(Qt::Key_Return, 4);
         QVERIFY(test_support::settle(phone));
         QCOMPARE(outcome(phone, before).join(QLatin1Char('\n')), expected.join(QLatin1Char('\n')));
+    }
+
+    // Each form with a code button, filled as far as the button asks (typed
+    // into the fields of those placeholders), a field clicked, then
+    // "获取验证码" clicked through the window: the keys are in the form's code
+    // field, and the code typed at once lands there.
+    void codeButtonClickHandsKeysToTheCodeField_data()
+    {
+        using Typed = QMap<QString, QString>;
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<Typed>("typed");
+        const Typed newPassword{{"必须由6-20位字母或数字组合", "abc1234"}, {"请再次输入新密码", "abc1234"}};
+        // The code row shows after five failed sign-ins.
+        QTest::newRow("sign-in") << "sign-in" << false << Typed{{"请输入手机号", "13800138000"}};
+        QTest::newRow("registration") << "registration" << false
+                                      << Typed{{"请输入手机号", "13912345678"},
+                                               {"请输入密码", "abc123"},
+                                               {"请再次输入密码", "abc123"}};
+        QTest::newRow("recovery") << "recovery" << false << Typed{{"请输入注册手机号", "13800138000"}};
+        QTest::newRow("phone number change") << "phone number change" << true
+                                             << Typed{{"请输入新手机号", "13912345678"}};
+        for (const char *change : {"change login password", "change trade password"}) {
+            Typed typed = newPassword;
+            typed.insert(QStringLiteral("请输入原密码"), QStringLiteral("abc123"));
+            QTest::newRow(change) << change << true << typed;
+        }
+        Typed reset = newPassword;
+        reset.insert(QStringLiteral("请输入身份证号"), QStringLiteral("110101199003071234"));
+        QTest::newRow("reset trade password") << "reset trade password" << true << reset;
+        QTest::newRow("withdrawal") << "withdrawal" << true << Typed{{"请输入提现金额(元)", "100"}};
+    }
+    void codeButtonClickHandsKeysToTheCodeField()
+    {
+        using Typed = QMap<QString, QString>;
+        QFETCH(QString, screen);
+        QFETCH(bool, signedIn);
+        QFETCH(Typed, typed);
+        AppFixture phone;
+        phone.showRoot()->setSelectedIndex(kAccountTab);
+        if (signedIn)
+            phone.signIn();
+        QVERIFY(test_support::settle(phone));
+        account::storeFaulse(platform::SettingsStore::standard(), 5);
+        kit::ViewController *form = phone.pushOnTab(kAccountTab, openers().value(screen)());
+        QVERIFY(test_support::settle(phone));
+
+        QLineEdit *first = nullptr;
+        for (QLineEdit *field : fieldsOf(form)) {
+            if (!typed.contains(field->placeholderText()))
+                continue;
+            QVERIFY(kit::test::clickThroughWindow(field));
+            kit::test::typeThroughWindow(typed.value(field->placeholderText()));
+            if (!first)
+                first = field;
+        }
+        QVERIFY(first);
+        QAbstractButton *button = nullptr;
+        for (QAbstractButton *candidate : form->view()->findChildren<QAbstractButton *>()) {
+            if (kit::buttonTitle(candidate) == QStringLiteral("获取验证码") && kit::isReachable(candidate))
+                button = candidate;
+        }
+        QVERIFY(button);
+        QLineEdit *code = nullptr;
+        for (QLineEdit *field : fieldsOf(form)) {
+            if (field->placeholderText() == QStringLiteral("请输入验证码"))
+                code = field;
+        }
+        QVERIFY(code);
+
+        QVERIFY(kit::test::clickThroughWindow(first));
+        QVERIFY(kit::test::clickThroughWindow(button));
+        QCOMPARE(QApplication::focusWidget(), code);
+        kit::test::typeThroughWindow(QStringLiteral("123456"));
+        QCOMPARE(code->text(), QStringLiteral("123456"));
+        QVERIFY(test_support::settle(phone));
+        kit::AlertPresenter::instance().dismissAll();
     }
 
     // Esc and Alt+Left leave a pushed screen through its back button; on a

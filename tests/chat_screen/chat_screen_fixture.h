@@ -2,17 +2,20 @@
 // The chat screen's tests: the chat fixture (fake server with its messaging
 // service, the shared client in a folder of its own) with the visitor and
 // the agents' side signed in, then a phone per case (virtual clock, key
-// window with a navigation stack, recording pasteboard and URL opener) on
-// which the chat screen is pushed. Messages for paging are written straight
+// window with a navigation stack, recording pasteboard and URL opener, the
+// desktop keyboard manager set up as the launch sets it up) on which the
+// chat screen is pushed. Messages for paging are written straight
 // into the visitor's store with the times a case needs. FakeChatMedia stands
 // in for the media plugin (the camera and the video player).
 
+#include "app/launch/app_delegate.h"
 #include "chat/screen/chat_media_plugin.h"
 #include "chat/screen/chat_view_controller.h"
 #include "platform/kit/kit_test_support.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/window.h"
 #include "platform/services/im/im_store.h"
+#include "platform/services/keyboard_manager.h"
 #include "platform/services/pasteboard.h"
 #include "platform/services/url_opener.h"
 #include "tests/chat/chat_fixture.h"
@@ -37,11 +40,14 @@ public:
         kit.window().setRootViewController(nav);
         platform::Pasteboard::setInstance(&pasteboard);
         platform::UrlOpener::setInstance(&opener);
+        platform::KeyboardManager::setInstance(&keyboard);
+        AppDelegate::configureKeyboardManager();
     }
     ~Phone()
     {
         platform::Pasteboard::setInstance(nullptr);
         platform::UrlOpener::setInstance(nullptr);
+        platform::KeyboardManager::setInstance(nullptr);
     }
 
     [[nodiscard]] platform::VirtualScheduler &clock() { return kit.clock(); }
@@ -83,6 +89,7 @@ public:
     kit::NavigationController *nav = nullptr;
     platform::RecordingPasteboard pasteboard;
     platform::RecordingUrlOpener opener;
+    platform::DesktopKeyboardManager keyboard;
 };
 
 // The camera and the player the screens ask for, as a log; no camera.

@@ -7,9 +7,10 @@
 // in desktop-shots/ of the build folder.
 //
 // The cases run in order on one application run, as one person's visit:
-// sign in, invest, chat, go back, add a card with the form's pickers by
-// keys; then a second run from a fresh start, the keyboard alone: sign in
-// and order. (Tab over every screen and the guide's arrows are tested
+// sign in, invest, chat (typing on after a face), go back, add a card with
+// the form's pickers by keys, and a second with its code typed right after
+// the click on "获取验证码"; then a second run from a fresh start, the
+// keyboard alone: sign in and order. (Tab over every screen and the guide's arrows are tested
 // in-process through the window: walk_keys, kit, forms
 // and guide tests.)
 
@@ -27,6 +28,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -262,6 +265,38 @@ private Q_SLOTS:
         QVERIFY(waitFor([this] { return m_desk.windowsNamed(u"选择图片"_s).isEmpty(); }, 15000));
     }
 
+    // Typing goes on after a click on a face: a click into the input, "a1",
+    // the face button, a face, "zz" and Enter; the messaging service holds
+    // the text with the face in it, once. Esc closes the face panel.
+    void chatTypingAfterAFace()
+    {
+        // The face button, and the third face of the panel once it is open
+        // (the bar then rises by the panel's 200 points).
+        constexpr QPoint faceButton{305, 644};
+        constexpr QPoint thirdFace{118, 491};
+        const auto typed = [this] {
+            QStringList found;
+            for (const QString &text : chatTexts(true)) {
+                if (text.startsWith(u"a1"_s) && text.endsWith(u"zz"_s) && text.size() > 4)
+                    found.append(text);
+            }
+            return found;
+        };
+        pause();
+        QVERIFY(m_desk.click(at::chatInput));
+        QVERIFY(m_desk.type(u"a1"_s));
+        QVERIFY(m_desk.click(faceButton));
+        pause();
+        QVERIFY(m_desk.click(thirdFace));
+        QVERIFY(m_desk.type(u"zz"_s));
+        QVERIFY(m_desk.key(u"Return"_s));
+        QVERIFY2(waitFor([&] { return !typed().isEmpty(); }), "the text typed after the face was not sent");
+        pause(1500);
+        QCOMPARE(typed().size(), 1);
+        QVERIFY(m_desk.key(u"Escape"_s));
+        pause();
+    }
+
     // Esc leaves the chat for More, which asks for the version each time
     // it appears.
     void escapeGoesBack()
@@ -325,6 +360,56 @@ private Q_SLOTS:
         QCOMPARE(added.param(u"branch"_s), u"Tianhe"_s);
         pause(1500);
         QCOMPARE(count("BankCard/addBankCard"), 1);
+    }
+
+    // A second card, its code asked for by a click on "获取验证码" and typed
+    // at once (the click hands the keys to the code field), then Enter once
+    // the toast saying the code is on its way has gone: the server adds the
+    // card with that code.
+    void cardCodeClickedThenTyped()
+    {
+        // The card list's "+  添加银行卡" below the two cards, and the form's
+        // "获取验证码".
+        constexpr QPoint addSecondCard{187, 334};
+        constexpr QPoint codeButton{310, 298};
+        const QString number = u"6222021001122334455"_s;
+        const int added = count("BankCard/addBankCard");
+        QVERIFY(m_desk.click(addSecondCard));
+        pause(1500);
+        QVERIFY(m_desk.click(at::cardNumberField));
+        QVERIFY(m_desk.type(number));
+        QVERIFY(m_desk.key(u"Tab"_s));
+        QVERIFY(m_desk.key(u"Return"_s));
+        pause();
+        QVERIFY(m_desk.key(u"Return"_s));
+        pause();
+        for (int level = 0; level < 3; ++level) {
+            QVERIFY(m_desk.key(u"Tab"_s));
+            QVERIFY(m_desk.key(u"Return"_s));
+            pause();
+            QVERIFY(m_desk.key(u"Return"_s));
+            pause();
+        }
+        QVERIFY(m_desk.key(u"Tab"_s));
+        QVERIFY(m_desk.type(u"Zhujiang"_s));
+        const int codes = count("BankCard/sendBankCardSms");
+        QVERIFY(m_desk.click(codeButton));
+        QVERIFY(m_desk.type(u"123456"_s));
+        QVERIFY2(waitFor([&] { return count("BankCard/sendBankCardSms") == codes + 1; }), "the click asked for no code");
+        pause(1500);
+        QVERIFY(m_desk.key(u"Return"_s));
+
+        QVERIFY2(waitFor([&] { return count("BankCard/addBankCard") == added + 1; }), "Enter did not add the card");
+        const devserver::Request sent = m_server.requestsTo(u"BankCard/addBankCard"_s).last();
+        QCOMPARE(sent.param(u"bankcard"_s), number);
+        QCOMPARE(sent.param(u"branch"_s), u"Zhujiang"_s);
+        QCOMPARE(sent.param(u"phoneCode"_s), u"123456"_s);
+        pause(1500);
+        QCOMPARE(count("BankCard/addBankCard"), added + 1);
+        const QJsonArray cards = m_server.userRecord(u"1001"_s).value(u"cards"_s).toArray();
+        QVERIFY2(std::any_of(cards.cbegin(), cards.cend(),
+                             [&](const QJsonValue &card) { return card.toObject().value(u"bankcard"_s) == number; }),
+                 "the server did not add the card");
     }
 
     // The keyboard alone, from a fresh start signed out: Tab and Shift+Tab

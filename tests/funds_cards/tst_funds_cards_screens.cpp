@@ -641,6 +641,36 @@ private Q_SLOTS:
         QCOMPARE(cardCell(list, 1)->backGroundImageViewStr(), QStringLiteral("zhaoshangbg"));
     }
 
+    // As a person at a desktop: the branch typed, "获取验证码" clicked and the
+    // code typed at once, Enter: the keys went to the code field with the
+    // click, and the card is added with that code.
+    void codeTypedRightAfterTheButtonClick()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone));
+        VLKAddBankCardViewController *form = openCardForm(phone, true);
+        QVERIFY(form);
+        chooseBankAndArea(phone, form);
+        QVERIFY(kit::test::clickThroughWindow(form->cardNumberTextField()));
+        kit::test::typeThroughWindow(QStringLiteral("6225880123456789"));
+        QVERIFY(kit::test::clickThroughWindow(form->subBankTextField()));
+        kit::test::typeThroughWindow(QStringLiteral("Tianhe"));
+        QVERIFY(form->identifyCodeButton()->isEnabled());
+        QVERIFY(kit::test::clickThroughWindow(form->identifyCodeButton()));
+        kit::test::typeThroughWindow(kSmsCode);
+        QCOMPARE(form->checkPhoneNumberTextField()->text(), kSmsCode);
+        QVERIFY(settle(phone));
+        QCOMPARE(requestCount(phone, "BankCard/sendBankCardSms"), 1);
+        // Once the toast saying the code is on its way has gone.
+        kit::test::advance(1000);
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        QVERIFY(settle(phone));
+        QCOMPARE(requestCount(phone, "BankCard/addBankCard"), 1);
+        QCOMPARE(sentParam(phone, "BankCard/addBankCard", "phoneCode"), kSmsCode);
+        QCOMPARE(sentParam(phone, "BankCard/addBankCard", "branch"), QStringLiteral("Tianhe"));
+        QVERIFY(toastTexts(phone).contains(QStringLiteral("银行卡添加成功")));
+    }
+
     void bankPickerByKeys_data()
     {
         QTest::addColumn<bool>("fromList");

@@ -9,8 +9,10 @@
 #include "funds/recharge/recharge_names.h"
 #include "funds/recharge/vlk_withdraw_view_controller.h"
 #include "platform/kit/alert.h"
+#include "platform/kit/application.h"
 #include "platform/kit/plain_text.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -267,6 +269,49 @@ private Q_SLOTS:
         QVERIFY(kit::test::pressAlertButton(funds::kWithdrawSubmittedAlertTag, 1));
         QCOMPARE(phone.tab(kAccountTab)->viewControllers().size(), 1);
         QVERIFY(phone.fx.postedNames().contains(QStringLiteral("先去逛逛")));
+        QCOMPARE(phone.root()->selectedIndex(), 1);
+    }
+
+    // A double click on the fee notice's "确定": the first click withdraws
+    // and the success alert opens with its own "确定" under the pointer;
+    // the second click does not take it (it would leave for the product
+    // list unseen). A click of its own does.
+    void doubleClickOnTheNoticeLeavesTheSuccessShown()
+    {
+        AppFixture phone;
+        VLKWithdrawViewController *screen = openWithdraw(phone);
+        QVERIFY(screen);
+        fill(screen, QStringLiteral("200"), QStringLiteral("123456"));
+        phone.fx.sendSmsCode(devserver::sms::kWithdrawal);
+        QVERIFY(kit::test::clickThroughWindow(screen->comitButton()));
+        const auto confirmButton = [] {
+            const auto overlays = kit::Application::shared().keyWindow()->findChildren<QWidget *>(QStringLiteral("alertOverlay"));
+            QAbstractButton *found = nullptr;
+            for (QAbstractButton *button : overlays.isEmpty() ? QList<QAbstractButton *>()
+                                                             : overlays.last()->findChildren<QAbstractButton *>()) {
+                if (kit::buttonTitle(button) == QStringLiteral("确定"))
+                    found = button;
+            }
+            return found;
+        };
+        QAbstractButton *noticeConfirm = confirmButton();
+        QVERIFY(noticeConfirm);
+        QWidget *window = noticeConfirm->window();
+        const QPoint at = noticeConfirm->mapTo(window, noticeConfirm->rect().center());
+        bool successUnderPointer = false;
+        QVERIFY(kit::test::doubleClickThroughWindow(noticeConfirm, [&] {
+            settle(phone);
+            successUnderPointer = kit::test::alertWithTag(funds::kWithdrawSubmittedAlertTag)
+                                  && window->childAt(at) == confirmButton();
+        }));
+        QVERIFY(successUnderPointer);
+        QCOMPARE(requests(phone, "Cash/cashAction").size(), 1);
+        QVERIFY(kit::test::alertWithTag(funds::kWithdrawSubmittedAlertTag));
+        QCOMPARE(topOfAccountTab(phone), screen);
+
+        QVERIFY(kit::test::clickThroughWindow(confirmButton()));
+        QVERIFY(!kit::test::alertWithTag(funds::kWithdrawSubmittedAlertTag));
+        QCOMPARE(phone.tab(kAccountTab)->viewControllers().size(), 1);
         QCOMPARE(phone.root()->selectedIndex(), 1);
     }
 

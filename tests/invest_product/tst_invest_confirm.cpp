@@ -18,6 +18,8 @@
 #include "platform/kit/tab_bar_controller.h"
 #include "platform/ui/image_view.h"
 
+#include <QApplication>
+
 namespace {
 
 const QString kConfirmTrade = QStringLiteral("product/confirmTrade");
@@ -394,6 +396,30 @@ private Q_SLOTS:
         QCOMPARE(phone.home()->viewControllers().size(), 1);
         QCOMPARE(phone.phone.root()->selectedIndex(), 1);
         QCOMPARE(phone.phone.fx.server().requestsTo(kDoTrade).size(), 1);
+    }
+
+    // Tab to "详细投资回报" and Enter held down, its repeats as the display
+    // delivers them: the schedule opens once and stays open; Esc closes it.
+    void heldEnterOpensTheScheduleOnce()
+    {
+        InvestPhone phone;
+        VLKConfirmInvestViewController *confirmation = openConfirmation(phone, QStringLiteral("300"));
+        QVERIFY(confirmation);
+        const auto focused = [] {
+            const QWidget *focus = QApplication::focusWidget();
+            return focus ? focus->objectName() : QString();
+        };
+        for (int i = 0; i < 30 && focused() != QStringLiteral("clickChack"); ++i)
+            kit::test::keyThroughWindow(Qt::Key_Tab);
+        QCOMPARE(focused(), QStringLiteral("clickChack"));
+        kit::test::holdKeyThroughWindow(Qt::Key_Return, 8);
+        phone.settle();
+        QVERIFY(confirmation->alertBackgroundButton && confirmation->alertBackgroundButton->isVisible());
+        QVERIFY(confirmation->detailVC);
+        kit::test::keyThroughWindow(Qt::Key_Escape);
+        phone.settle();
+        QVERIFY(!confirmation->alertBackgroundButton);
+        QCOMPARE(phone.top(), confirmation);
     }
 
     // With two confirmations open, one's password reply orders once,

@@ -614,9 +614,9 @@ private Q_SLOTS:
         phone.serve(QStringLiteral("1"), {"100000", "25000", "100"});
         UIInvestProductViewController *page = phone.open(QStringLiteral("1"));
         invest::AmountTextField *field = InvestPhone::amountCell(page)->investAmountTextField;
-        field->setFocus(Qt::MouseFocusReason);
+        QVERIFY(kit::test::clickThroughWindow(field));
         QVERIFY(field->hasFocus());
-        QTest::mouseClick(page->confirmButton, Qt::LeftButton, {}, QPoint(1, 1));
+        QVERIFY(kit::test::clickThroughWindow(page->confirmButton, QPoint(1, 1)));
         QVERIFY(field->hasFocus());
         QCOMPARE(phone.toasts().value(0), QStringLiteral("请输入投资金额"));
         kit::test::advance(1000);
@@ -678,11 +678,12 @@ private Q_SLOTS:
             phone.settle();
         }
         invest::AmountTextField *field = InvestPhone::amountCell(page)->investAmountTextField;
-        field->setFocus(Qt::MouseFocusReason);
-        // The earlier amount deleted, the new one typed; no Return.
-        field->clear();
-        kit::test::typeText(field, typed);
-        QTest::mouseClick(page->confirmButton, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(kit::test::clickThroughWindow(field));
+        // The earlier amount selected and typed over; no Return.
+        kit::test::keyThroughWindow(Qt::Key_A, Qt::ControlModifier);
+        kit::test::typeThroughWindow(typed);
+        QCOMPARE(field->text(), typed);
+        QVERIFY(kit::test::clickThroughWindow(page->confirmButton, QPoint(5, 5)));
         if (ordered.isEmpty()) {
             QCOMPARE(phone.top(), page);
             QCOMPARE(field->text(), QStringLiteral("100"));

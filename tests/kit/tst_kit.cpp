@@ -501,6 +501,37 @@ private Q_SLOTS:
         QCOMPARE(clicked.count(), 2);
     }
 
+    // The second click of a double click goes to what its first click hit,
+    // or nowhere: a button that the first click put under the pointer does
+    // not take it; a button that stays there takes both.
+    void secondClickStaysWithWhatTheFirstHit()
+    {
+        test::KitFixture fixture;
+        TwoTabs root(fixture.window());
+        QWidget *page = root.home->topViewController()->view();
+        auto *first = new QPushButton(QStringLiteral("first"), page);
+        auto *next = new QPushButton(QStringLiteral("next"), page);
+        for (QPushButton *button : {first, next})
+            button->setGeometry(20, 100, 200, 44);
+        first->show();
+        next->hide();
+        QSignalSpy firstClicks(first, &QPushButton::clicked);
+        QSignalSpy nextClicks(next, &QPushButton::clicked);
+        connect(first, &QPushButton::clicked, page, [first, next] {
+            first->hide();
+            next->show();
+        });
+        QVERIFY(test::doubleClickThroughWindow(first));
+        QCOMPARE(firstClicks.count(), 1);
+        QVERIFY(next->isVisible());
+        QCOMPARE(nextClicks.count(), 0);
+        // Clicked again on its own, it acts.
+        QVERIFY(test::clickThroughWindow(next));
+        QCOMPARE(nextClicks.count(), 1);
+        QVERIFY(test::doubleClickThroughWindow(next));
+        QCOMPARE(nextClicks.count(), 3);
+    }
+
     // A hint that lets touches through: the button under it still gets the
     // tap, the box sits the offset below the centre with the given margin.
     void passThroughHudLetsTapsReachTheScreen()

@@ -178,7 +178,10 @@ private Q_SLOTS:
         stack.push(QStringLiteral("second"));
         test::holdKeyThroughWindow(Qt::Key_Escape, 5);
         QCOMPARE(stack.top(), QStringLiteral("first"));
+        stack.push(QStringLiteral("second"));
         test::holdKeyThroughWindow(Qt::Key_Left, 5, Qt::AltModifier);
+        QCOMPARE(stack.top(), QStringLiteral("first"));
+        test::keyThroughWindow(Qt::Key_Escape);
         QCOMPARE(stack.top(), QStringLiteral("root"));
 
         stack.push(QStringLiteral("first"));

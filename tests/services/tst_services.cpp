@@ -117,7 +117,8 @@ private Q_SLOTS:
     }
 
     // A press outside the focused text input ends editing, only when enabled
-    // with resign-on-touch-outside.
+    // with resign-on-touch-outside; never a press on a panel that keeps the
+    // input's keys.
     void keyboardManagerEndsEditingOnPressOutside_data()
     {
         QTest::addColumn<bool>("enabled");
@@ -143,8 +144,15 @@ private Q_SLOTS:
         auto *edit = new QLineEdit(&window);
         auto *other = new QWidget(&window);
         other->setMinimumSize(100, 100);
+        // A panel of keys that belongs to the input.
+        auto *panel = new QWidget(&window);
+        panel->setMinimumSize(100, 100);
+        auto *key = new QWidget(panel);
+        key->setGeometry(10, 10, 40, 40);
+        platform::setKeepsInputKeys(panel);
         layout->addWidget(edit);
         layout->addWidget(other);
+        layout->addWidget(panel);
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -156,6 +164,12 @@ private Q_SLOTS:
         QVERIFY(edit->hasFocus());
         QTest::mousePress(other, Qt::LeftButton);
         QCOMPARE(edit->hasFocus(), keepsFocus);
+        // A press on the panel, or inside it, leaves the input its keys.
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::mousePress(key, Qt::LeftButton);
+        QTest::mousePress(panel, Qt::LeftButton);
+        QVERIFY(edit->hasFocus());
     }
 
     void pushRegistrationAnswersItsCallbacks()

@@ -327,6 +327,32 @@ void walkRing(AppFixture &phone, const QString &context, QStringList &found)
     window->setFocus(Qt::OtherFocusReason);
 }
 
+// A click through the window on the code button `button` from another field
+// of its form, as a person clicks after typing a phone number: the keys go to
+// `codeField`, and a digit typed at once lands there. What went wrong, or
+// nothing.
+QString clickGivesCodeField(QAbstractButton *button, QLineEdit *codeField)
+{
+    if (!button->isEnabled() || !kit::isReachable(button))
+        return QStringLiteral("the button was not ready again after its countdown");
+    for (QWidget *widget : kit::readingOrder(button->window())) {
+        auto *other = qobject_cast<QLineEdit *>(widget);
+        if (other && other != codeField && kit::test::clickThroughWindow(other))
+            break;
+    }
+    if (!kit::test::clickThroughWindow(button))
+        return QStringLiteral("a click did not reach the button");
+    if (QApplication::focusWidget() != codeField)
+        return QStringLiteral("a click took the keys to %1").arg(describe(QApplication::focusWidget()));
+    const QString before = codeField->text();
+    if (before.size() < codeField->maxLength()) {
+        kit::test::typeThroughWindow(QStringLiteral("7"));
+        if (codeField->text() != before + QStringLiteral("7"))
+            return QStringLiteral("the digit typed after the click went to %1").arg(describe(QApplication::focusWidget()));
+    }
+    return {};
+}
+
 } // namespace
 
 class TestWalkTab final : public QObject
@@ -367,7 +393,9 @@ private slots:
     // Space on "获取验证码" reached by Tab sends the code request, and as the
     // countdown switches the button off the keys go to the form's code
     // field, on every form of the walk that has the button; a focus moved on
-    // from there stays where it is while the countdown runs.
+    // from there stays where it is while the countdown runs. Once the
+    // countdown has ended, a click on the button from another field hands
+    // the keys to the code field too: the code typed at once lands there.
     void codeButtonHandsKeysToItsField()
     {
         AppFixture phone(QSize(375, 667));
@@ -422,6 +450,11 @@ private slots:
                 if (QApplication::focusWidget() != moved)
                     found.append(step.name + QStringLiteral(": a tick took the keys to %1")
                                                  .arg(describe(QApplication::focusWidget())));
+                kit::AlertPresenter::instance().dismissAll();
+                kit::test::advance(61000);
+                QVERIFY2(test_support::settle(phone), qPrintable(step.name));
+                if (const QString fault = clickGivesCodeField(button, field); !fault.isEmpty())
+                    found.append(step.name + QStringLiteral(": ") + fault);
             }
             kit::AlertPresenter::instance().dismissAll();
             window->setFocus(Qt::OtherFocusReason);
