@@ -643,7 +643,7 @@ private Q_SLOTS:
         screen->confirm();
         QVERIFY(toastTexts(phone).contains(QStringLiteral("正在验证,请稍后")));
         QVERIFY(settle(phone));
-        const devserver::Request check = phone.fx.server().requestsTo(QStringLiteral("Sso/checkUpdatePwdSms")).last();
+        const devserver::Request check = test_support::lastRequestTo(QStringLiteral("Sso/checkUpdatePwdSms"));
         QCOMPARE(check.param(QStringLiteral("username")), kSeedUser);
         QCOMPARE(check.param(QStringLiteral("code")), kSmsCode);
         auto *second = topOf<VLKSetNewPSWViewController>(phone, kAccountTab);

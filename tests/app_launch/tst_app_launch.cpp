@@ -460,7 +460,7 @@ private Q_SLOTS:
         VLKSafeCenterRequest().getphoneNum([](bool, const QJsonValue &) {});
         QTRY_COMPARE(m_fx.server().requestsTo(QStringLiteral("AboutRule/phoneNum")).size(), 1);
 
-        const devserver::Request request = m_fx.server().requestsTo(QStringLiteral("AboutRule/phoneNum")).first();
+        const devserver::Request request = m_fx.server().requestsTo(QStringLiteral("AboutRule/phoneNum")).value(0);
         QCOMPARE(m_fx.server().sessionUser(request), sent ? QStringLiteral("1001") : QString());
         QCOMPARE(platform::SettingsStore::standard().contains(QStringLiteral("cookies")), sent);
     }
@@ -478,7 +478,7 @@ private Q_SLOTS:
         QCOMPARE(versionRequests(m_fx.server()), 0);
         kit::test::advance(1);
         QTRY_COMPARE(versionRequests(m_fx.server()), 1);
-        const devserver::Request request = m_fx.server().requestsTo(QStringLiteral("appVersion/appVersion")).first();
+        const devserver::Request request = m_fx.server().requestsTo(QStringLiteral("appVersion/appVersion")).value(0);
         QCOMPARE(request.method, QStringLiteral("GET"));
         QCOMPARE(request.param(QStringLiteral("type")), QStringLiteral("ios"));
 
