@@ -9,7 +9,9 @@
 //   on a plain QTableWidget of 2,000 rows of the texts the screen's cells
 //   show, at the table's size and scrolling as far per notch (bound 1.12x).
 // Medians of the runs; exits 1 when a figure is over its bound.
-//   bench_screens [runs]       (default 15 screens and 15 x 20 wheel steps)
+//   bench_screens [runs] [screen]   (default 15 screens and 15 x 20 wheel
+//                                   steps; a screen's name, "fund details",
+//                                   measures that one alone, for a profile)
 #include "bench/tabs_fixture.h"
 #include "app/shell/vlk_tabbar_view_controller.h"
 #include "devserver/dev_server.h"
@@ -180,6 +182,7 @@ int main(int argc, char **argv)
     // The fake server's and the client's request log would be measured too.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
     const int runs = argc > 1 ? std::max(1, QString::fromLatin1(argv[1]).toInt()) : 15;
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     g_clock.start();
 
     devserver::DevServer server;
@@ -244,6 +247,8 @@ int main(int argc, char **argv)
 
     int status = 0;
     for (const Case &c : cases) {
+        if (!only.isEmpty() && only != QLatin1StringView(c.name))
+            continue;
         if (c.rows.size() != kRows) {
             std::fprintf(stderr, "bench_screens, %s: no seed rows to repeat\n", c.name);
             status = 1;

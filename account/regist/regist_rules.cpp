@@ -53,11 +53,11 @@ QJsonObject registUserDic(const QString &userName, const QString &userPassword, 
     return dic;
 }
 
-QString grantDescription(const QJsonValue &content)
+QString grantDescription(bool ok, const QJsonValue &content)
 {
-    if (content.isObject())
-        return platform::alertMessage(content.toObject().value(QLatin1StringView("description")));
-    return platform::alertMessage(content);
+    const QJsonValue description =
+        content.isObject() ? content.toObject().value(QLatin1StringView("description")) : content;
+    return ok ? platform::textValue(description) : platform::alertMessage(description);
 }
 
 TradePasswordCheck checkTradePasswords(const QString &password, const QString &again)

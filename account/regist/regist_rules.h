@@ -41,9 +41,10 @@ enum class RegistCheck {
 // "userId": what the referrer screen signs in with.
 [[nodiscard]] QJsonObject registUserDic(const QString &userName, const QString &userPassword, const QJsonValue &uid);
 
-// The grant alert's message: an object's "description" as "%@" prints it,
-// any other content as it prints.
-[[nodiscard]] QString grantDescription(const QJsonValue &content);
+// The grant alert's message: an object's "description", any other content
+// itself, as a text. A grant that succeeded (`ok`) without one shows no
+// message; a refused one shows "请求失败，请稍后重试" in its place.
+[[nodiscard]] QString grantDescription(bool ok, const QJsonValue &content);
 
 enum class TradePasswordCheck {
     Nothing,         // a field is empty: the tap does nothing

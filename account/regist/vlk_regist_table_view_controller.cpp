@@ -296,12 +296,13 @@ void VLKRegistTableViewController::registIsOK()
     const QString device = QString::fromLatin1(kDeviceKey);
     const QString ios = QString::fromLatin1(account::kDeviceIos);
     // The first grant's answer shows over the referrer screen, pushed
-    // meanwhile; the grant is kept for the experience-gold screens.
+    // meanwhile; the grant is kept for the experience-gold screens. Only a
+    // refused grant may say that the request failed.
     VLKSafeCenterRequest().setTasteCash_complete({{position, QStringLiteral("1")}, {device, ios}},
-                                                 [](bool, const QJsonValue &content) {
+                                                 [](bool ok, const QJsonValue &content) {
                                                      HudToast::hideHUD();
                                                      forms::showOneButtonAlert(account::kNoticeTitle,
-                                                                                 account::grantDescription(content),
+                                                                                 account::grantDescription(ok, content),
                                                                                  account::kTasteCashAlertTag);
                                                      if (!content.isObject())
                                                          return;

@@ -26,6 +26,6 @@ void AppUpdateDetail::setValuesForKeysWithDictionary(const QJsonObject &dictiona
 AppUpdateDetail AppUpdateDetail::newsWithDictionary(const QJsonObject &dictionary)
 {
     AppUpdateDetail detail;
-    detail.setValuesForKeysWithDictionary(dictionary);
+    detail.initWithDictionary(dictionary);
     return detail;
 }

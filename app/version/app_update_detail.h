@@ -18,5 +18,9 @@ public:
     // its text form; any other value leaves the field as it was.
     void setValuesForKeysWithDictionary(const QJsonObject &dictionary);
 
+    // Fills the record from `dictionary` as setValuesForKeysWithDictionary
+    // does: only the keys it declares are set.
+    void initWithDictionary(const QJsonObject &dictionary) { setValuesForKeysWithDictionary(dictionary); }
+    // A new record filled through initWithDictionary.
     [[nodiscard]] static AppUpdateDetail newsWithDictionary(const QJsonObject &dictionary);
 };

@@ -84,10 +84,23 @@ VLKRechargeRecordTableViewCell::VLKRechargeRecordTableViewCell(QWidget *parent)
 int VLKRechargeRecordTableViewCell::fittingHeight(int width) const
 {
     const int quarter = std::max(1, quarterOf(width));
-    int height = 0;
-    for (const QLabel *label : {paymentLabel, rechargeAccountLabel, timeLabel, statusLabel})
-        height = std::max(height, label->heightForWidth(quarter));
-    return std::max(kEstimatedRowHeight, height + 2 * kRowPadding);
+    std::array<int, 4> heights{};
+    const std::array<const QLabel *, 4> labels{paymentLabel, rechargeAccountLabel, timeLabel, statusLabel};
+    for (size_t i = 0; i < labels.size(); ++i)
+        heights[i] = labels[i]->heightForWidth(quarter);
+    return rowHeight(heights);
+}
+
+int VLKRechargeRecordTableViewCell::rowHeight(const std::array<int, 4> &textHeights)
+{
+    return std::max(kEstimatedRowHeight, *std::max_element(textHeights.begin(), textHeights.end()) + 2 * kRowPadding);
+}
+
+int VLKRechargeRecordTableViewCell::textHeight(int column, const QString &text, int width)
+{
+    QLabel *label = std::array<QLabel *, 4>{paymentLabel, rechargeAccountLabel, timeLabel, statusLabel}.at(column);
+    kit::setPlainText(label, text);
+    return label->heightForWidth(std::max(1, quarterOf(width)));
 }
 
 void VLKRechargeRecordTableViewCell::resizeEvent(QResizeEvent *event)
@@ -214,11 +227,27 @@ double VLKRechargeRecordTableViewController::tableView_heightForRowAtIndexPath(p
         const int height = tableView->height();
         return height > 0 ? double(height) / kRecordsPerScreen : kEstimatedRowHeight;
     }
-    // The fund details: as high as the row's texts need.
+    // The fund details: as high as the row's texts need. A label's height
+    // depends only on its text at a given width, so each text is measured
+    // once for the width.
     if (!m_sizingCell)
         m_sizingCell = std::make_unique<VLKRechargeRecordTableViewCell>();
-    fill(m_sizingCell.get(), m_dataArray.at(indexPath.row));
-    return m_sizingCell->fittingHeight(tableView->viewport()->width());
+    const int width = tableView->viewport()->width();
+    if (width != m_measuredWidth) {
+        m_measuredWidth = width;
+        for (QHash<QString, int> &heights : m_textHeights)
+            heights.clear();
+    }
+    const QStringList texts = funds::cards::recordRowTexts(RecordList::FundDetails, m_dataArray.at(indexPath.row));
+    std::array<int, 4> heights{};
+    for (int column = 0; column < 4; ++column) {
+        const QString text = texts.value(column);
+        const auto known = m_textHeights[column].constFind(text);
+        heights[column] = known != m_textHeights[column].constEnd()
+                              ? known.value()
+                              : *m_textHeights[column].insert(text, m_sizingCell->textHeight(column, text, width));
+    }
+    return VLKRechargeRecordTableViewCell::rowHeight(heights);
 }
 
 platform::TableViewCell *VLKRechargeRecordTableViewController::tableView_cellForRowAtIndexPath(

@@ -13,9 +13,11 @@
 #include "funds/cards/cards_rules.h"
 #include "server/request_managers.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QLabel>
+#include <array>
 #include <memory>
 
 class VLKRechargeRecordTableViewCell final : public platform::TableViewCell
@@ -35,6 +37,13 @@ public:
 
     // The height the four texts need at `width`.
     [[nodiscard]] int fittingHeight(int width) const;
+    // The height of a row whose columns need `textHeights` (each column's
+    // label's height for its text at a quarter of the row's width), as
+    // fittingHeight gives it.
+    [[nodiscard]] static int rowHeight(const std::array<int, 4> &textHeights);
+    // The height column `column`'s label needs for `text` in a row `width`
+    // wide (the label then holds that text).
+    [[nodiscard]] int textHeight(int column, const QString &text, int width);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -94,6 +103,10 @@ private:
     VLKRecordList m_dataArray;
     VLKRecordManager m_manager;
     qint64 m_pageNum = 0;
-    // A cell kept for measuring the fund details' rows.
+    // A cell kept for measuring the fund details' rows, and the height each
+    // column's text needs at the width last measured for: a text met again
+    // (a type, a remark, an amount) is not laid out again.
     std::unique_ptr<VLKRechargeRecordTableViewCell> m_sizingCell;
+    int m_measuredWidth = -1;
+    std::array<QHash<QString, int>, 4> m_textHeights;
 };

@@ -30,6 +30,8 @@
 #include "server/vlk_user.h"
 
 #include <QAbstractButton>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QTest>
 
@@ -273,24 +275,50 @@ private Q_SLOTS:
         QVERIFY2(toastTexts(phone).isEmpty(), qPrintable(toastTexts(phone).join(QLatin1Char('|'))));
     }
 
-    // A grant refused with a text shows that text and stores nothing.
-    void grantRefusedWithText()
+    // The first grant's alert "提示" by its reply, after a registration
+    // sent through the window: a refused grant shows its text, or the
+    // failure text without one, and stores nothing; a granted one without a
+    // description shows no message (never the failure text) and stores its
+    // amount.
+    void grantAnswers_data()
     {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QJsonValue>("money");
+        QTest::newRow("refused with a text")
+            << QByteArray(R"({"status":0,"content":"活动已结束"})") << QStringLiteral("活动已结束")
+            << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("refused without content")
+            << QByteArray(R"({"status":0})") << QStringLiteral("请求失败，请稍后重试") << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("granted without a description")
+            << QByteArray(R"({"status":1,"content":{"money":5000}})") << QString() << QJsonValue(5000);
+    }
+    void grantAnswers()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, message);
+        QFETCH(QJsonValue, money);
         AppFixture phone;
-        phone.fx.server().override(QStringLiteral("MyTasteApi/setTasteCash"),
-                                   devserver::Reply::envelope(0, test_support::text("活动已结束")));
+        const QJsonObject answer = QJsonDocument::fromJson(reply).object();
+        QVERIFY(!answer.isEmpty());
+        phone.fx.server().override(QStringLiteral("MyTasteApi/setTasteCash"), devserver::Reply::json(answer));
         VLKRegistTableViewController *screen = openRegistration(phone);
-        fillForm(screen, kNewUser, kNewPassword, kNewPassword, kSmsCode);
-        screen->getIdentifierCode(screen->identifyingCodeButton());
+        fillForm(screen, kNewUser, kNewPassword, kNewPassword, {});
+        QVERIFY(kit::test::clickThroughWindow(screen->identifyingCodeButton()));
         QVERIFY(settle(phone));
-        screen->regist();
+        phone.clock().advance(1000);
+        QVERIFY(kit::test::clickThroughWindow(screen->fieldAt(3)));
+        kit::test::typeThroughWindow(kSmsCode);
+        QVERIFY(kit::test::clickThroughWindow(screen->registButton()));
         QVERIFY(settle(phone));
         QVERIFY(topOf<VLKReferrerViewController>(phone, kHomeTab));
         const std::optional<kit::ShownAlert> grantAlert = kit::test::alertWithTag(1000);
         QVERIFY(grantAlert);
-        QCOMPARE(grantAlert->message, QStringLiteral("活动已结束"));
-        QVERIFY(registedTasteCashInfo::shareManager()->money().isUndefined());
-        QVERIFY(registedTasteCashInfo::shareManager()->descriptions().isUndefined());
+        QCOMPARE(grantAlert->title, QStringLiteral("提示"));
+        QCOMPARE(grantAlert->message, message);
+        QCOMPARE(registedTasteCashInfo::shareManager()->money(), money);
+        if (money.isUndefined())
+            QVERIFY(registedTasteCashInfo::shareManager()->descriptions().isUndefined());
     }
 
     // A form sent twice (the waiting toast had ended) registers once: the
@@ -615,7 +643,7 @@ private Q_SLOTS:
         screen->confirm();
         QVERIFY(toastTexts(phone).contains(QStringLiteral("正在验证,请稍后")));
         QVERIFY(settle(phone));
-        const devserver::Request check = phone.fx.server().requestsTo(QStringLiteral("Sso/checkUpdatePwdSms")).last();
+        const devserver::Request check = test_support::lastRequestTo(QStringLiteral("Sso/checkUpdatePwdSms"));
         QCOMPARE(check.param(QStringLiteral("username")), kSeedUser);
         QCOMPARE(check.param(QStringLiteral("code")), kSmsCode);
         auto *second = topOf<VLKSetNewPSWViewController>(phone, kAccountTab);

@@ -318,11 +318,13 @@ private Q_SLOTS:
         QCOMPARE(dic, test_support::json("{'userName':'139','userPassword':'pw','userId':'1002'}"));
         QVERIFY(!registUserDic(QStringLiteral("139"), QStringLiteral("pw"), QJsonValue(QJsonValue::Undefined))
                      .contains(QStringLiteral("userId")));
-        QCOMPARE(grantDescription(test_support::json("{'money':'5000','description':'恭喜'}")),
+        QCOMPARE(grantDescription(true, test_support::json("{'money':'5000','description':'恭喜'}")),
                  QString::fromUtf8("恭喜"));
-        QCOMPARE(grantDescription(test_support::text("活动已结束")), QString::fromUtf8("活动已结束"));
-        // A grant without a description says the request failed, not "(null)".
-        QCOMPARE(grantDescription(test_support::json("{'money':'5000'}")), QString::fromUtf8("请求失败，请稍后重试"));
+        QCOMPARE(grantDescription(false, test_support::text("活动已结束")), QString::fromUtf8("活动已结束"));
+        // A grant without a description shows no message, not "(null)"; only
+        // a refused one says that the request failed.
+        QCOMPARE(grantDescription(true, test_support::json("{'money':'5000'}")), QString());
+        QCOMPARE(grantDescription(false, test_support::json("{'money':'5000'}")), QString::fromUtf8("请求失败，请稍后重试"));
         QCOMPARE(checkTradePasswords({}, QStringLiteral("a")), TradePasswordCheck::Nothing);
         QCOMPARE(checkTradePasswords(QStringLiteral("a"), QStringLiteral("b")), TradePasswordCheck::PasswordsDiffer);
         QCOMPARE(checkTradePasswords(QStringLiteral("a"), QStringLiteral("a")), TradePasswordCheck::Send);

@@ -46,7 +46,26 @@ public:
 
 VLKMenuTableViewCell *menuCell(views::TableViewController *screen, int section, int row)
 {
-    return qobject_cast<VLKMenuTableViewCell *>(screen->tableView()->cellForRowAtIndexPath({section, row}));
+    return screen ? qobject_cast<VLKMenuTableViewCell *>(screen->tableView()->cellForRowAtIndexPath({section, row}))
+                  : nullptr;
+}
+
+// A menu row's title, right-hand text and icon; "(no row)" when the row is
+// not there.
+QString menuTitle(views::TableViewController *screen, int section, int row)
+{
+    const VLKMenuTableViewCell *cell = menuCell(screen, section, row);
+    return cell ? cell->tittle->text() : QStringLiteral("(no row)");
+}
+QString menuValue(views::TableViewController *screen, int section, int row)
+{
+    const VLKMenuTableViewCell *cell = menuCell(screen, section, row);
+    return cell ? cell->containLabel->text() : QStringLiteral("(no row)");
+}
+QString menuIcon(views::TableViewController *screen, int section, int row)
+{
+    const VLKMenuTableViewCell *cell = menuCell(screen, section, row);
+    return cell ? cell->iconName() : QStringLiteral("(no row)");
 }
 
 devserver::Reply versionReply(const char *version, const char *force, int status = 1)
@@ -129,8 +148,8 @@ private Q_SLOTS:
         QCOMPARE(more->tableView()->verticalScrollBar()->maximum(), 0);
         if (rows < 4)
             return;
-        QCOMPARE(menuCell(more, 0, 3)->tittle->text(), QStringLiteral("检查更新"));
-        QCOMPARE(menuCell(more, 0, 3)->containLabel->text(), text);
+        QCOMPARE(menuTitle(more, 0, 3), QStringLiteral("检查更新"));
+        QCOMPARE(menuValue(more, 0, 3), text);
         more->tableView()->tapRowAtIndexPath({0, 3});
         if (text == QStringLiteral("已是最新版本")) {
             QVERIFY(kit::test::alerts().isEmpty());
@@ -163,11 +182,13 @@ private Q_SLOTS:
         test_support::AppFixture phone;
         phone.showRoot();
         VLKMoreTableViewController *more = showMore(phone);
+        QVERIFY(more);
         QVERIFY(phone.fx.waitIdle());
-        QCOMPARE(menuCell(more, 0, row)->iconName(), QStringList({"information", "aboutVLK", "contactUs"}).at(row));
+        QCOMPARE(menuIcon(more, 0, row), QStringList({"information", "aboutVLK", "contactUs"}).at(row));
         more->tableView()->tapRowAtIndexPath({0, row});
         kit::ViewController *top = phone.tab(3)->topViewController();
         CustomerServiceChat::setInstance(nullptr);
+        QVERIFY(top);
         QCOMPARE(top->objectName().isEmpty() ? top->className() : top->objectName(), screen);
         QCOMPARE(top->title(), title);
         QCOMPARE(phone.root()->isTabBarShown(), row == 1);
@@ -207,7 +228,7 @@ private Q_SLOTS:
         auto *about = new VLKAboutVLKTableViewController;
         phone.tab(0)->pushViewController_animated(about, false);
         QVERIFY(phone.fx.waitIdle());
-        QCOMPARE(menuCell(about, 1, row)->containLabel->text(), number);
+        QCOMPARE(menuValue(about, 1, row), number);
         about->tableView()->tapRowAtIndexPath({1, row});
         const std::optional<kit::ShownAlert> alert = kit::test::alertWithTag(more::kCallAlertTag);
         QVERIFY(alert);
@@ -236,7 +257,7 @@ private Q_SLOTS:
         QVERIFY(phone.fx.waitIdle());
         QCOMPARE(about->telphoneNumber(), QString());
         QCOMPARE(contact->telphoneNumber(), QString());
-        QCOMPARE(menuCell(about, 1, 1)->containLabel->text(), QString());
+        QCOMPARE(menuValue(about, 1, 1), QString());
     }
 
     // WeChat: the name is copied and "打开微信" opens WeChat; with no name
@@ -259,7 +280,7 @@ private Q_SLOTS:
         phone.tab(0)->pushViewController_animated(about, false);
         QVERIFY(phone.fx.waitIdle());
         QCOMPARE(about->qqNumber(), QStringLiteral("800800688"));
-        QCOMPARE(menuCell(about, 1, 0)->containLabel->text(), named ? QStringLiteral("vlicai_service") : QString());
+        QCOMPARE(menuValue(about, 1, 0), named ? QStringLiteral("vlicai_service") : QString());
         about->tableView()->tapRowAtIndexPath({1, 0});
         QCOMPARE(phone.pasteboard.history(), named ? QStringList{"vlicai_service"} : QStringList());
         const std::optional<kit::ShownAlert> alert = kit::test::alertWithTag(more::kWeChatCopiedAlertTag);
@@ -340,7 +361,7 @@ private Q_SLOTS:
         phone.showRoot();
         VLKMoreTableViewController *more = showMore(phone);
         QVERIFY(phone.fx.waitIdle());
-        QCOMPARE(menuCell(more, 0, 3)->containLabel->text(), QStringLiteral("发现新版本"));
+        QCOMPARE(menuValue(more, 0, 3), QStringLiteral("发现新版本"));
 
         devserver::Reply slow = versionReply("2.0", "0");
         slow.delayMs = 300;
@@ -348,11 +369,11 @@ private Q_SLOTS:
         phone.root()->setSelectedIndex(0);
         phone.root()->setSelectedIndex(3);
         QCOMPARE(more->tableView()->numberOfRowsInSection(0), 4);
-        QCOMPARE(menuCell(more, 0, 3)->containLabel->text(), QStringLiteral("已是最新版本"));
+        QCOMPARE(menuValue(more, 0, 3), QStringLiteral("已是最新版本"));
         more->tableView()->tapRowAtIndexPath({0, 3});
         QVERIFY(kit::test::alerts().isEmpty());
         QVERIFY(phone.fx.waitIdle());
-        QCOMPARE(menuCell(more, 0, 3)->containLabel->text(), QStringLiteral("发现新版本"));
+        QCOMPARE(menuValue(more, 0, 3), QStringLiteral("发现新版本"));
     }
 
     // A tapped row is not left grey: not after its alert, not after coming
@@ -366,6 +387,7 @@ private Q_SLOTS:
         QVERIFY(kit::test::tap(menuCell(more, 0, 1)));
         QCOMPARE(phone.tab(3)->topViewController()->className(), QStringLiteral("VLKAboutVLKTableViewController"));
         phone.tab(3)->popViewControllerAnimated(false);
+        QVERIFY(menuCell(more, 0, 1));
         QVERIFY(!menuCell(more, 0, 1)->isSelected());
         QVERIFY(!more->tableView()->indexPathForSelectedRow(nullptr));
 
@@ -375,6 +397,7 @@ private Q_SLOTS:
         QVERIFY(phone.fx.waitIdle());
         QVERIFY(kit::test::tap(menuCell(about, 1, 2)));
         QVERIFY(kit::test::pressAlertButton(more::kCallAlertTag, 0));
+        QVERIFY(menuCell(about, 1, 2));
         QVERIFY(!menuCell(about, 1, 2)->isSelected());
 
         // A row still selected when another screen covers the table is
@@ -390,6 +413,7 @@ private Q_SLOTS:
         phone.tab(3)->pushViewController_animated(new kit::ViewController, false);
         phone.tab(3)->popViewControllerAnimated(false);
         QVERIFY(!news->tableView()->indexPathForSelectedRow(nullptr));
+        QVERIFY(news->tableView()->cellForRowAtIndexPath({0, 0}));
         QVERIFY(!news->tableView()->cellForRowAtIndexPath({0, 0})->isSelected());
     }
 

@@ -21,6 +21,8 @@ class TestAppNews : public QObject
     {
         phone.root()->setSelectedIndex(3);
         auto *more = qobject_cast<VLKMoreTableViewController *>(phone.tab(3)->topViewController());
+        if (!more)
+            return nullptr;
         more->tableView()->tapRowAtIndexPath({0, 0});
         return qobject_cast<VLKInformationTableViewController *>(phone.tab(3)->topViewController());
     }
@@ -30,9 +32,11 @@ class TestAppNews : public QObject
         return qobject_cast<VLKInformationDetailsViewController *>(phone.tab(3)->topViewController());
     }
 
+    // The article's page; "(no page)" without the screen or its web view.
     static QString html(VLKInformationDetailsViewController *screen)
     {
-        return qobject_cast<platform::FakeWebView *>(screen->webView.data())->html();
+        const auto *page = screen ? qobject_cast<platform::FakeWebView *>(screen->webView.data()) : nullptr;
+        return page ? page->html() : QStringLiteral("(no page)");
     }
 
 private Q_SLOTS:
@@ -81,6 +85,7 @@ private Q_SLOTS:
         test_support::AppFixture phone;
         phone.showRoot();
         VLKInformationTableViewController *list = openList(phone);
+        QVERIFY(list);
         QVERIFY(phone.fx.waitIdle());
         list->tableView()->tapRowAtIndexPath({0, 0});
         QVERIFY(phone.fx.waitIdle());
@@ -90,6 +95,7 @@ private Q_SLOTS:
         phone.fx.server().override(QStringLiteral("News/getNewsDetail"), devserver::Reply::dropped());
         list->tableView()->tapRowAtIndexPath({0, 1});
         VLKInformationDetailsViewController *second = article(phone);
+        QVERIFY(second);
         QVERIFY(phone.fx.waitIdle());
         QCOMPARE(second->newsId(), QStringLiteral("12"));
         QCOMPARE(html(second), QString());
@@ -109,6 +115,7 @@ private Q_SLOTS:
                                    devserver::Reply::envelope(0, QStringLiteral("暂无资讯")));
         phone.showRoot();
         VLKInformationTableViewController *list = openList(phone);
+        QVERIFY(list);
         QVERIFY(phone.fx.waitIdle());
         QCOMPARE(list->tableView()->numberOfRowsInSection(0), 0);
         kit::ProgressHud *toast = kit::ProgressHud::HUDForView(&phone.kit.window());

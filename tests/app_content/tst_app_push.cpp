@@ -205,7 +205,7 @@ private Q_SLOTS:
         QCOMPARE(page->property("productRate").toString(), platform::describe(store->rate()));
         QCOMPARE(page->property("full_status").toString(), platform::describe(store->full_status()));
         QVERIFY(!router.pendingProductId());
-        QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("product/productLook")).last().param(QStringLiteral("pid")),
+        QCOMPARE(test_support::lastRequestTo(QStringLiteral("product/productLook")).param(QStringLiteral("pid")),
                  QStringLiteral("2"));
     }
 
@@ -324,7 +324,7 @@ private Q_SLOTS:
         phone.fx.server().clearOverrides();
         QVERIFY(openArticleFromNewsList(phone, 1));
         QCOMPARE(getNewsDetailInformation::sharedManager()->status(), 1);
-        QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("News/getNewsDetail")).last().param(QStringLiteral("new_id")),
+        QCOMPARE(test_support::lastRequestTo(QStringLiteral("News/getNewsDetail")).param(QStringLiteral("new_id")),
                  QStringLiteral("12"));
         QCOMPARE(homeStack(phone), QStringList());
 

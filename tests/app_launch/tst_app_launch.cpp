@@ -38,6 +38,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -459,7 +460,7 @@ private Q_SLOTS:
         VLKSafeCenterRequest().getphoneNum([](bool, const QJsonValue &) {});
         QTRY_COMPARE(m_fx.server().requestsTo(QStringLiteral("AboutRule/phoneNum")).size(), 1);
 
-        const devserver::Request request = m_fx.server().requestsTo(QStringLiteral("AboutRule/phoneNum")).first();
+        const devserver::Request request = m_fx.server().requestsTo(QStringLiteral("AboutRule/phoneNum")).value(0);
         QCOMPARE(m_fx.server().sessionUser(request), sent ? QStringLiteral("1001") : QString());
         QCOMPARE(platform::SettingsStore::standard().contains(QStringLiteral("cookies")), sent);
     }
@@ -477,7 +478,7 @@ private Q_SLOTS:
         QCOMPARE(versionRequests(m_fx.server()), 0);
         kit::test::advance(1);
         QTRY_COMPARE(versionRequests(m_fx.server()), 1);
-        const devserver::Request request = m_fx.server().requestsTo(QStringLiteral("appVersion/appVersion")).first();
+        const devserver::Request request = m_fx.server().requestsTo(QStringLiteral("appVersion/appVersion")).value(0);
         QCOMPARE(request.method, QStringLiteral("GET"));
         QCOMPARE(request.param(QStringLiteral("type")), QStringLiteral("ios"));
 
@@ -1197,6 +1198,50 @@ private Q_SLOTS:
         QFETCH(qint64, number);
         QCOMPARE(AppDelegate::getversion(version), number);
         QCOMPARE(VLKMoreTableViewController::getversion(version), number);
+    }
+
+    // The version reply's record filled from a dictionary: initWithDictionary
+    // sets the fields whose keys it has (a text as it is, a number as text)
+    // and keeps the others (here a record holding title "旧"); a value of any
+    // other kind keeps its field too. newsWithDictionary gives a new record
+    // filled alike; other keys change nothing.
+    void updateDetailFromDictionary_data()
+    {
+        QTest::addColumn<QByteArray>("dictionary");
+        QTest::addColumn<QString>("afterInit"); // version|old_version|force|address|title|content
+        QTest::addColumn<QString>("newRecord");
+        QTest::newRow("every key")
+            << QByteArray(R"({"version":"1.2.3","old_version":1.1,"force":1,"address":"https://a/b",)"
+                          R"("title":"新版本","content":"修复问题"})")
+            << "1.2.3|1.1|1|https://a/b|新版本|修复问题" << "1.2.3|1.1|1|https://a/b|新版本|修复问题";
+        QTest::newRow("some keys, the others kept")
+            << QByteArray(R"({"version":"2.0","content":"说明"})") << "2.0||||旧|说明" << "2.0|||||说明";
+        QTest::newRow("other keys ignored")
+            << QByteArray(R"({"Version":"9","name":"x","status":1,"content_":"y","data":{"version":"3"}})")
+            << "||||旧|" << "|||||";
+        QTest::newRow("null and other kinds keep the field")
+            << QByteArray(R"({"title":null,"version":true,"force":[1],"address":{"a":1},"content":""})")
+            << "||||旧|" << "|||||";
+        QTest::newRow("empty") << QByteArray("{}") << "||||旧|" << "|||||";
+    }
+    void updateDetailFromDictionary()
+    {
+        QFETCH(QByteArray, dictionary);
+        QFETCH(QString, afterInit);
+        QFETCH(QString, newRecord);
+        const QJsonObject dic = QJsonDocument::fromJson(dictionary).object();
+        QVERIFY(!dic.isEmpty() || dictionary == "{}");
+        const auto fields = [](const AppUpdateDetail &detail) {
+            return QStringList{detail.version, detail.old_version, detail.force,
+                               detail.address, detail.title,       detail.content}
+                .join(QLatin1Char('|'));
+        };
+
+        AppUpdateDetail detail;
+        detail.title = QStringLiteral("旧");
+        detail.initWithDictionary(dic);
+        QCOMPARE(fields(detail), afterInit);
+        QCOMPARE(fields(AppUpdateDetail::newsWithDictionary(dic)), newRecord);
     }
 
     void versionReplyForms()

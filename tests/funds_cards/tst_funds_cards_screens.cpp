@@ -23,9 +23,12 @@
 #include "server/vlk_user.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSet>
 #include <QTest>
 #include <memory>
 
@@ -414,6 +417,57 @@ private Q_SLOTS:
         QCOMPARE(remark->text(), longRemark);
         QVERIFY2(remark->heightForWidth(remark->width()) <= remark->height(),
                  qPrintable(QStringLiteral("needs %1, has %2").arg(remark->heightForWidth(remark->width())).arg(remark->height())));
+    }
+
+    // Each fund-details row is as high as a cell holding its four texts
+    // needs, whether a text was met in an earlier row (its height is
+    // reused) or not, and again once the list is narrower (the texts are
+    // measured anew for the new width).
+    void fundDetailsRowHeights()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone));
+        const QString longRemark = QStringLiteral("投资车辆周转借款第二期第三笔还款本金利息");
+        const QList<QStringList> rows{
+            {"充值", "5000.00", "2016-06-01 09:05:00", "快捷充值"},
+            {"回款", "2100.00", "2016-06-02 09:05:00", longRemark},
+            {"充值", "5000.00", "2016-06-03 09:05:00", "快捷充值"},
+            {"投资", "-2000.00", "2016-06-04 09:05:00", "投"},
+            {"回款", "2100.00", "2016-06-05 09:05:00", longRemark},
+            {"提现", "100", "", ""},
+        };
+        QJsonArray content;
+        for (const QStringList &row : rows)
+            content.append(QJsonObject{{"typename", row.at(0)}, {"money", row.at(1)}, {"created_time", row.at(2)},
+                                       {"remark", row.at(3)}});
+        phone.fx.server().override(QStringLiteral("MoneyMingxiApi/getMingxi"),
+                                   devserver::Reply::json(QJsonObject{{"status", 1}, {"content", content}}));
+        auto *screen = openRecords(phone, QStringLiteral("资金明细"));
+        QVERIFY(screen);
+        platform::TableView *table = screen->tableView();
+        QCOMPARE(table->numberOfRowsInSection(0), rows.size());
+        const auto fitting = [&rows, table](int row) {
+            VLKRechargeRecordTableViewCell cell;
+            const QList<QLabel *> labels{cell.paymentLabel, cell.rechargeAccountLabel, cell.timeLabel, cell.statusLabel};
+            for (int column = 0; column < labels.size(); ++column)
+                kit::setPlainText(labels.at(column), rows.at(row).at(column));
+            return cell.fittingHeight(table->viewport()->width());
+        };
+        QList<int> wide;
+        for (int row = 0; row < rows.size(); ++row) {
+            QCOMPARE(table->rectForRowAtIndexPath({0, row}).height(), fitting(row));
+            wide.append(fitting(row));
+        }
+        QVERIFY(QSet<int>(wide.begin(), wide.end()).size() > 1);
+
+        table->resize(table->width() - 120, table->height());
+        table->reloadData();
+        QList<int> narrow;
+        for (int row = 0; row < rows.size(); ++row) {
+            QCOMPARE(table->rectForRowAtIndexPath({0, row}).height(), fitting(row));
+            narrow.append(fitting(row));
+        }
+        QVERIFY(narrow != wide);
     }
 
     // The fund overview, the recharge and the withdrawal screens open the

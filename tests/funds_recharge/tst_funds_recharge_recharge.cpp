@@ -630,7 +630,7 @@ private Q_SLOTS:
         QVERIFY(screen);
         commit(screen, QStringLiteral("50"), 1);
         QVERIFY(settle(phone));
-        QCOMPARE(requests(phone, "Recharge/onlinePayBaofoo").first().param("payment_type"), QStringLiteral("8"));
+        QCOMPARE(requests(phone, "Recharge/onlinePayBaofoo").value(0).param("payment_type"), QStringLiteral("8"));
         auto *cashier = presented<platform::WebCashierViewController>(phone);
         QVERIFY(cashier);
         QVERIFY(cashier->tradeNo().startsWith(QStringLiteral("BF1001")));

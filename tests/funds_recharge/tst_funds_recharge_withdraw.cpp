@@ -64,7 +64,7 @@ private Q_SLOTS:
         QCOMPARE(screen->title(), QStringLiteral("提现"));
         QCOMPARE(screen->usedMoneyLabel()->text(), QStringLiteral("12580.50"));
         QCOMPARE(screen->cardNumberTextField()->text(), QStringLiteral("6222*********333  工商银行"));
-        QCOMPARE(requests(phone, "UserBank/bankList").first().param("user_id"), QStringLiteral("1001"));
+        QCOMPARE(requests(phone, "UserBank/bankList").value(0).param("user_id"), QStringLiteral("1001"));
         QVERIFY(screen->cardTableView()->isHidden());
         QVERIFY(screen->scendLabel()->isVisible());
         QCOMPARE(screen->scendLabel()->text(), QStringLiteral("获取验证码"));

@@ -67,7 +67,8 @@ void accountRules(const QJsonObject &reply, const QString &typed)
     (void)regular.isValidateAccount(typed);
     (void)Regular::checkPassWord(typed);
     (void)Regular::isValidateIdentity(typed);
-    (void)account::grantDescription(reply.value(QLatin1StringView("content")));
+    for (const bool ok : {true, false})
+        (void)account::grantDescription(ok, reply.value(QLatin1StringView("content")));
     (void)account::registUserDic(typed, typed, reply.value(QLatin1StringView("uid")));
 }
 

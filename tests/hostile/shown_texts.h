@@ -5,6 +5,7 @@
 // "inf", a number of more than 20 digits, raw JSON: platform::isGarbageText,
 // which the screens that show values as sent apply themselves).
 
+#include "account/account_names.h"
 #include "platform/core/sent_text.h"
 #include "tests/support/screen_probes.h"
 
@@ -39,7 +40,9 @@ inline QStringList shownTexts(test_support::AppFixture &phone)
 }
 
 // What the phone shows that it should not: each garbage text, and each
-// alert without a message, prefixed with `context`.
+// alert without a message, prefixed with `context`. The registration's
+// grant alert is the one alert whose message may be empty: a grant that
+// succeeded without a description shows its title alone, never a failure.
 inline QStringList garbageShown(test_support::AppFixture &phone, const QString &context)
 {
     QStringList found;
@@ -48,7 +51,7 @@ inline QStringList garbageShown(test_support::AppFixture &phone, const QString &
             found.append(context + text);
     }
     for (const kit::ShownAlert &alert : kit::test::alerts()) {
-        if (alert.message.trimmed().isEmpty())
+        if (alert.message.trimmed().isEmpty() && alert.tag != account::kTasteCashAlertTag)
             found.append(context + QStringLiteral("alert without a message: ") + alert.title);
     }
     return found;

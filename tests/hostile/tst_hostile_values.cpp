@@ -85,11 +85,16 @@ private slots:
         QCOMPARE(platform::alertMessage(QJsonValue(QStringLiteral("余额不足"))), QStringLiteral("余额不足"));
         for (const char *json : {"absent", "null", R"("")", R"([1,"a"])", R"({"a":1})", "true"})
             QCOMPARE(platform::alertMessage(value(json)), fallback);
-        // The grant alert after registration: its "description", else the content.
-        QCOMPARE(account::grantDescription(value(R"({"description":"获得体验金"})")), QStringLiteral("获得体验金"));
-        QCOMPARE(account::grantDescription(value(R"("获得体验金")")), QStringLiteral("获得体验金"));
-        for (const char *json : {R"([1,"a"])", "null", "absent", R"({"description":null})", R"({"description":[1]})"})
-            QCOMPARE(account::grantDescription(value(json)), fallback);
+        // The grant alert after registration: its "description", else the
+        // content; without a readable one a granted reply shows no message
+        // and only a refused one the failure text.
+        for (const bool ok : {true, false}) {
+            QCOMPARE(account::grantDescription(ok, value(R"({"description":"获得体验金"})")), QStringLiteral("获得体验金"));
+            QCOMPARE(account::grantDescription(ok, value(R"("获得体验金")")), QStringLiteral("获得体验金"));
+            for (const char *json : {R"([1,"a"])", "null", "absent", R"({"description":null})", R"({"description":[1]})",
+                                     R"({"money":5000})"})
+                QCOMPARE(account::grantDescription(ok, value(json)), ok ? QString() : fallback);
+        }
     }
 
     void conversionsSaturate()

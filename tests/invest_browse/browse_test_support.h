@@ -40,4 +40,11 @@ inline QStringList sent(test_support::AppFixture &phone, const char *path, const
     return values;
 }
 
+// Parameter `key` of the last request for `path`; "(none)" before any.
+inline QString lastSent(test_support::AppFixture &phone, const char *path, const char *key)
+{
+    const QStringList values = sent(phone, path, key);
+    return values.isEmpty() ? QStringLiteral("(none)") : values.last();
+}
+
 } // namespace browse_test

@@ -654,7 +654,7 @@ private Q_SLOTS:
         VLKUser::shareUser()->setIsLoad(true);
         reappear(phone);
         QVERIFY(browse_test::idle());
-        QCOMPARE(browse_test::sent(phone, "MobileAdv/indexAdv", "islogin").last(), QStringLiteral("1"));
+        QCOMPARE(browse_test::lastSent(phone, "MobileAdv/indexAdv", "islogin"), QStringLiteral("1"));
         QVERIFY(advertShown(home));
         home->homePageAdvView->advCancelButtonActon();
         kit::test::processEvents();
@@ -808,6 +808,7 @@ private Q_SLOTS:
         QVERIFY(browse_test::idle());
         // A second answer while the advert is up adds no second advert.
         QPointer<HomePageAdvView> shown = home->homePageAdvView;
+        QVERIFY(shown);
         reappear(phone);
         QVERIFY(browse_test::idle());
         QCOMPARE(home->homePageAdvView, shown);

@@ -104,8 +104,8 @@ private Q_SLOTS:
         list->VLKTableView->refreshHeader()->beginRefreshing();
         phone.clock().runPending();
         QVERIFY(browse_test::idle());
-        QCOMPARE(browse_test::sent(phone, kList, "page").last(), QStringLiteral("1"));
-        QCOMPARE(browse_test::sent(phone, kList, "wid").last(), QStringLiteral("3"));
+        QCOMPARE(browse_test::lastSent(phone, kList, "page"), QStringLiteral("1"));
+        QCOMPARE(browse_test::lastSent(phone, kList, "wid"), QStringLiteral("3"));
         QCOMPARE(pids(list), (QStringList{"2", "7", "8"}));
     }
 
@@ -139,7 +139,7 @@ private Q_SLOTS:
         list->selectZeroToThree(list->zeroToThree);
         platform::NotificationCenter::defaultCenter().post(QStringLiteral("选择投资"), object);
         QVERIFY(browse_test::idle());
-        QCOMPARE(browse_test::sent(phone, kList, "wid").last(), wid);
+        QCOMPARE(browse_test::lastSent(phone, kList, "wid"), wid);
         QCOMPARE(pids(list), products);
         for (QWidget *underline : {list->allLine.data(), list->zeroToThreeLine.data(), list->threeToSixLine.data(),
                                    list->sixToTwelveLine.data()})
@@ -242,7 +242,7 @@ private Q_SLOTS:
         QCOMPARE(list->VLKTableView->numberOfSections(), 2);
         QVERIFY(list->VLKTableView->refreshHeader()->isRefreshing());
         QVERIFY(list->VLKTableView->loadMoreFooter()->isRefreshing());
-        const devserver::Request sent = phone.fx.server().requestsTo(QString::fromLatin1(kList)).last();
+        const devserver::Request sent = test_support::lastRequestTo(QString::fromLatin1(kList));
         QCOMPARE(sent.method, QStringLiteral("GET"));
         QCOMPARE(sent.query, query);
         QVERIFY(browse_test::idle());

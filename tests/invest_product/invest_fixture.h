@@ -22,6 +22,7 @@
 
 #include <QJsonArray>
 #include <QMap>
+#include <QPointer>
 #include <QTest>
 #include <optional>
 
@@ -82,11 +83,12 @@ public:
         phone.signIn(QString::fromLatin1(test_support::kSeedUid), step);
     }
 
-    // Looks the product up, then opens its page on the home tab.
+    // Looks the product up, then opens its page on the home tab; null when
+    // the page has left again (it leaves when its product does not arrive).
     UIInvestProductViewController *open(const QString &pid, const QString &fullStatus = QStringLiteral("0"))
     {
         VLKUrlRequest::sharedManager()->productLook(pid);
-        auto *page = pageNamed(pid, fullStatus);
+        QPointer<UIInvestProductViewController> page = pageNamed(pid, fullStatus);
         phone.pushOnTab(0, page);
         settle();
         return page;
@@ -116,18 +118,24 @@ public:
 
     [[nodiscard]] static invest::InvestHelperTableViewCell *amountCell(UIInvestProductViewController *page)
     {
-        return qobject_cast<invest::InvestHelperTableViewCell *>(page->vlkTableView->cellForRowAtIndexPath({0, 0}));
+        return page ? qobject_cast<invest::InvestHelperTableViewCell *>(page->vlkTableView->cellForRowAtIndexPath({0, 0}))
+                    : nullptr;
     }
     [[nodiscard]] static invest::ThreePagesControlTableViewCell *tabCell(UIInvestProductViewController *page)
     {
+        if (!page)
+            return nullptr;
         page->vlkTableView->scrollToRowAtIndexPath({1, 0});
         return qobject_cast<invest::ThreePagesControlTableViewCell *>(page->vlkTableView->cellForRowAtIndexPath({1, 0}));
     }
 
-    // Types an amount as the user does and ends editing with Return.
+    // Types an amount as the user does and ends editing with Return (fails
+    // the case when the page has no amount row).
     static void typeAmount(UIInvestProductViewController *page, const QString &amount)
     {
-        invest::AmountTextField *field = amountCell(page)->investAmountTextField;
+        invest::InvestHelperTableViewCell *cell = amountCell(page);
+        QVERIFY(cell);
+        invest::AmountTextField *field = cell->investAmountTextField;
         field->clear();
         kit::test::typeText(field, amount);
         QTest::keyClick(field, Qt::Key_Return);

@@ -46,11 +46,16 @@ VLKConfirmInvestViewController *openConfirmation(InvestPhone &phone, const QStri
 {
     phone.signIn();
     VLKUrlRequest::sharedManager()->productLook(QStringLiteral("1"));
-    UIInvestProductViewController *page = InvestPhone::pageNamed(QStringLiteral("1"), QStringLiteral("0"));
+    // The page leaves by itself when its product does not arrive.
+    QPointer<UIInvestProductViewController> page = InvestPhone::pageNamed(QStringLiteral("1"), QStringLiteral("0"));
     phone.phone.pushOnTab(tab, page);
     phone.settle();
+    if (!page || !InvestPhone::amountCell(page))
+        return nullptr;
     InvestPhone::typeAmount(page, amount);
     phone.settle();
+    if (!page || !InvestPhone::amountCell(page))
+        return nullptr;
     auto &center = platform::NotificationCenter::defaultCenter();
     kit::NavigationController *stack = phone.phone.tab(tab);
     if (coupon != Coupon::None) {
@@ -67,6 +72,8 @@ VLKConfirmInvestViewController *openConfirmation(InvestPhone &phone, const QStri
         }
         phone.settle();
     }
+    if (!page)
+        return nullptr;
     kit::test::tap(page->confirmButton);
     auto *confirmation = qobject_cast<VLKConfirmInvestViewController *>(stack->topViewController());
     phone.settle();
@@ -216,6 +223,7 @@ private Q_SLOTS:
                                     "{'earn_date_tpl':'2016-08-05','earn_money':'12.5','original_money':'0'},"
                                     "{'earn_date_tpl':'2016-09-05','earn_money':'12.5','original_money':'300'}]}}"));
         VLKConfirmInvestViewController *confirmation = openConfirmation(phone, QStringLiteral("300"), Coupon::RedPacket);
+        QVERIFY(confirmation);
         QCOMPARE(rowValue(confirmation, 0, 2), QStringLiteral("320元"));
         QCOMPARE(rowValue(confirmation, 1, 2), QStringLiteral("37.50元"));
         confirmation->clickChack();
@@ -235,6 +243,7 @@ private Q_SLOTS:
     {
         InvestPhone phone;
         VLKConfirmInvestViewController *confirmation = openConfirmation(phone, QStringLiteral("300"));
+        QVERIFY(confirmation);
         confirmWith(confirmation, QString());
         QCOMPARE(phone.toasts().last(), QStringLiteral("请输入交易密码"));
         phone.settle();
@@ -269,6 +278,7 @@ private Q_SLOTS:
     {
         InvestPhone phone;
         VLKConfirmInvestViewController *confirmation = openConfirmation(phone, QStringLiteral("300"));
+        QVERIFY(confirmation);
         const QString wrong = QStringLiteral("交易密码错误");
         const QString locked = QStringLiteral("交易密码错误次数过多，请明天再试");
         const QString other = QStringLiteral("wrong");
@@ -283,6 +293,7 @@ private Q_SLOTS:
 
         phone.phone.fx.server().resetState();
         confirmation = openConfirmation(phone, QStringLiteral("300"));
+        QVERIFY(confirmation);
         phone.phone.fx.server().clock().advanceSecs(30 * 60);
         confirmWith(confirmation, kTradePassword);
         phone.settle();
@@ -298,6 +309,7 @@ private Q_SLOTS:
     {
         InvestPhone phone;
         VLKConfirmInvestViewController *confirmation = openConfirmation(phone, QStringLiteral("300"));
+        QVERIFY(confirmation);
         devserver::DevServer &server = phone.phone.fx.server();
         server.override(kCheck, [](const devserver::Request &, devserver::DevServer &) {
             devserver::Reply reply = devserver::ok(QStringLiteral("交易密码正确"));
@@ -341,6 +353,7 @@ private Q_SLOTS:
         QFETCH(QString, lateReply);
         InvestPhone phone;
         VLKConfirmInvestViewController *confirmation = openConfirmation(phone, QStringLiteral("300"));
+        QVERIFY(confirmation);
         devserver::DevServer &server = phone.phone.fx.server();
         if (lateReply.isEmpty()) {
             server.override(kDoTrade, devserver::Reply::dropped());
@@ -451,6 +464,7 @@ private Q_SLOTS:
         phone.settle();
         phone.phone.fx.server().override(kConfirmTrade, devserver::Reply::dropped());
         VLKConfirmInvestViewController *confirmation = openConfirmation(phone, QStringLiteral("300"));
+        QVERIFY(confirmation);
         QCOMPARE(rowValue(confirmation, 0, 0), QString());
         QCOMPARE(rowValue(confirmation, 1, 0), QString());
     }

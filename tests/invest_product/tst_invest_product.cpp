@@ -315,7 +315,7 @@ private Q_SLOTS:
         phone.settle();
         QCOMPARE(phone.sent(QStringLiteral("product/getEarnByUserInput"), QStringLiteral("original")),
                  QStringList({"100", "300"}));
-        const devserver::Request last = phone.phone.fx.server().requestsTo(QStringLiteral("product/getEarnByUserInput")).last();
+        const devserver::Request last = test_support::lastRequestTo(QStringLiteral("product/getEarnByUserInput"));
         QCOMPARE(last.param(QStringLiteral("use_money")), QStringLiteral("300"));
         QCOMPARE(last.param(QStringLiteral("rate")), QStringLiteral("0.12"));
         QCOMPARE(last.param(QStringLiteral("limit_time")), QStringLiteral("3"));

@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(reply.value("status").toInt(), 1);
         QCOMPARE(reply.value("content").toObject().value("use_money").toString(), "12580.50");
         const QString sessionCookie =
-            m_fx.server().requestsTo(QStringLiteral("MyAccountApi/showMyAccount")).last().cookies.value("PHPSESSID");
+            test_support::lastRequestTo(QStringLiteral("MyAccountApi/showMyAccount")).cookies.value("PHPSESSID");
         QVERIFY(!sessionCookie.isEmpty());
 
         // What the sign-in screen keeps: the cookies for the sign-in URL.
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(CookieStore::shared().restoreFromSettings(*settings), 1);
         reply = call(platform::HttpMethod::Get, account);
         QCOMPARE(reply.value("status").toInt(), 1);
-        QCOMPARE(m_fx.server().requestsTo(QStringLiteral("MyAccountApi/showMyAccount")).last().cookies.value("PHPSESSID"),
+        QCOMPARE(test_support::lastRequestTo(QStringLiteral("MyAccountApi/showMyAccount")).cookies.value("PHPSESSID"),
                  sessionCookie);
     }
 

@@ -41,13 +41,27 @@ ExperienceGoldTableViewController *openExperienceGold(AppFixture &phone)
 
 ExperienceGoldListTableViewCell *itemRow(ExperienceGoldTableViewController *screen, int row)
 {
+    if (!screen)
+        return nullptr;
     screen->tableView()->scrollToRowAtIndexPath({0, row});
     return qobject_cast<ExperienceGoldListTableViewCell *>(screen->tableView()->cellForRowAtIndexPath({0, row}));
 }
 
+// "(no row)" when the row is not there.
 QString buttonTitle(ExperienceGoldTableViewController *screen, int row)
 {
-    return kit::buttonTitle(itemRow(screen, row)->comitButton);
+    const ExperienceGoldListTableViewCell *cell = itemRow(screen, row);
+    return cell ? kit::buttonTitle(cell->comitButton) : QStringLiteral("(no row)");
+}
+
+// Clicks the item's button; false when the row is not there.
+bool pressItem(ExperienceGoldTableViewController *screen, int row)
+{
+    ExperienceGoldListTableViewCell *cell = itemRow(screen, row);
+    if (!cell)
+        return false;
+    cell->comitButton->click();
+    return true;
 }
 
 QJsonObject tasteItem(AppFixture &phone, const char *id)
@@ -85,12 +99,13 @@ private Q_SLOTS:
         for (int row = 0; row < titles.size(); ++row)
             QCOMPARE(buttonTitle(screen, row), titles.at(row));
         ExperienceGoldListTableViewCell *first = itemRow(screen, 0);
+        QVERIFY(first);
         QCOMPARE(first->amountMoney->text(), QStringLiteral("3000"));
         QCOMPARE(first->dateLabel->text(), QStringLiteral("3天"));
 
         // The locked item asks for an investment first; "确定" shows the
         // product list with the screen left where it is.
-        itemRow(screen, 4)->comitButton->click();
+        QVERIFY(pressItem(screen, 4));
         QCOMPARE(alertTexts(), QStringList{QStringLiteral("温馨提示|投资一笔普通产品(不含新手标)后，才可使用体验金，是否去投资？")});
         QVERIFY(pressAlert(ExperienceGoldTableViewController::kLockedAlert, 1));
         QCOMPARE(phone.root()->selectedIndex(), 1);
@@ -114,9 +129,10 @@ private Q_SLOTS:
         AppFixture phone;
         rewards_test::signIn(phone);
         ExperienceGoldTableViewController *screen = openExperienceGold(phone);
-        itemRow(screen, 0)->comitButton->click();
+        QVERIFY(screen);
+        QVERIFY(pressItem(screen, 0));
         QVERIFY(settle(phone));
-        const devserver::Request use = phone.fx.server().requestsTo(QStringLiteral("MyTasteApi/toUseTaste")).last();
+        const devserver::Request use = test_support::lastRequestTo(QStringLiteral("MyTasteApi/toUseTaste"));
         QCOMPARE(use.param(QStringLiteral("taste_id")), QStringLiteral("301"));
         QCOMPARE(use.param(QStringLiteral("divce")), QStringLiteral("ios"));
         QCOMPARE(tasteItem(phone, "301").value(QStringLiteral("taste_status")).toString(), QStringLiteral("1"));
@@ -151,8 +167,9 @@ private Q_SLOTS:
         AppFixture phone;
         rewards_test::signIn(phone);
         ExperienceGoldTableViewController *screen = openExperienceGold(phone);
+        QVERIFY(screen);
         const double before = rewards_test::account(phone).value(QStringLiteral("use_money")).toString().toDouble();
-        itemRow(screen, 2)->comitButton->click();
+        QVERIFY(pressItem(screen, 2));
         QVERIFY(settle(phone));
         QCOMPARE(sent(phone, "MyTasteApi/useTasteCashDetail", "taste_id"), QStringList{QStringLiteral("303")});
         QCOMPARE(alertTexts(), QStringList{QStringLiteral("|恭喜你，收益领取成功\n请到“账户/可用现金”中查看")});
@@ -161,6 +178,7 @@ private Q_SLOTS:
         QVERIFY(pressAlert(ExperienceGoldTableViewController::kCollectedAlert, 0));
         QVERIFY(settle(phone));
         QCOMPARE(buttonTitle(screen, 2), QStringLiteral("已领取"));
+        QVERIFY(itemRow(screen, 2));
         QVERIFY(itemRow(screen, 2)->comitButton->testAttribute(Qt::WA_TransparentForMouseEvents));
 
         phone.fx.server().override(QStringLiteral("MyTasteApi/useTasteCashDetail"),
@@ -171,7 +189,8 @@ private Q_SLOTS:
             test_support::jsonReply("{'status':1,'content':[{'taste_id':'9','title':'甲','money':'100','taste_status':'2'}]}"));
         phone.tab(kAccountTab)->popToRootViewControllerAnimated(false);
         screen = openExperienceGold(phone);
-        itemRow(screen, 0)->comitButton->click();
+        QVERIFY(screen);
+        QVERIFY(pressItem(screen, 0));
         QVERIFY(settle(phone));
         QCOMPARE(alertTexts(), QStringList{QStringLiteral("|投任意资产品后,\n才可领取体验金收益,是否去投资？")});
         phone.fx.clearPosted();
@@ -195,14 +214,15 @@ private Q_SLOTS:
         phone.fx.server().override(QStringLiteral("MyTasteApi/toUseTaste"),
                                    test_support::jsonReply("{'status':0,'content':'失败'}"));
         ExperienceGoldTableViewController *screen = openExperienceGold(phone);
+        QVERIFY(screen);
         QCOMPARE(buttonTitle(screen, 1), QStringLiteral("立即使用"));
-        itemRow(screen, 1)->comitButton->click();
-        itemRow(screen, 0)->comitButton->click();
+        QVERIFY(pressItem(screen, 1));
+        QVERIFY(pressItem(screen, 0));
         QVERIFY(settle(phone));
         QCOMPARE(sent(phone, "MyTasteApi/toUseTaste", "taste_id"), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
         QVERIFY(alertTexts().isEmpty());
 
-        itemRow(screen, 2)->comitButton->click();
+        QVERIFY(pressItem(screen, 2));
         kit::ViewController *share = phone.tab(kAccountTab)->topViewController();
         QCOMPARE(share->className(), QStringLiteral("ExperienceShareViewController"));
         QCOMPARE(share->property("experienceID").toString(), QStringLiteral("C"));
@@ -245,6 +265,7 @@ private Q_SLOTS:
         ExperienceGoldTableViewController *screen = openExperienceGold(phone);
         QVERIFY(screen);
         ExperienceGoldListTableViewCell *row = itemRow(screen, 0);
+        QVERIFY(row);
         QCOMPARE(row->annualyield->text(), shown);
         QCOMPARE(row->profit->text(), shown);
         for (QLabel *label : {screen->experienceAllMoneyLabel(), screen->nouseExperienceLabel(),
@@ -272,6 +293,7 @@ private Q_SLOTS:
         AppFixture phone(QSize(width, height));
         rewards_test::signIn(phone);
         ExperienceGoldTableViewController *screen = openExperienceGold(phone);
+        QVERIFY(screen);
         screen->userDetailBtnHit();
         auto *scroll = qobject_cast<QScrollArea *>(screen->backView()->content());
         QVERIFY(scroll);
@@ -301,6 +323,7 @@ private Q_SLOTS:
         AppFixture phone(QSize(width, height));
         rewards_test::signIn(phone);
         ExperienceGoldTableViewController *screen = openExperienceGold(phone);
+        QVERIFY(screen);
         screen->userDetailBtnHit();
         kit::test::processEvents();
         auto *scroll = qobject_cast<QScrollArea *>(screen->backView()->content());
@@ -328,6 +351,7 @@ private Q_SLOTS:
         AppFixture phone;
         rewards_test::signIn(phone);
         ExperienceGoldTableViewController *screen = openExperienceGold(phone);
+        QVERIFY(screen);
         platform::TableView *list = screen->tableView();
         QWidget *header = screen->summaryHeader();
         QVERIFY(header && header->isVisible());
@@ -390,8 +414,9 @@ private Q_SLOTS:
         phone.fx.server().override(QStringLiteral("MyTasteApi/toUseTaste"),
                                    test_support::jsonReply("{'status':1,'content':{'taste_status':1}}"));
         ExperienceGoldTableViewController *screen = openExperienceGold(phone);
-        itemRow(screen, 0)->comitButton->click();
-        itemRow(screen, 1)->comitButton->click();
+        QVERIFY(screen);
+        QVERIFY(pressItem(screen, 0));
+        QVERIFY(pressItem(screen, 1));
         QVERIFY(settle(phone));
         QCOMPARE(alertTexts().size(), 2);
         QVERIFY(pressAlert(ExperienceGoldTableViewController::kUsedAlert, 0));
@@ -413,6 +438,7 @@ private Q_SLOTS:
         phone.fx.server().override(QStringLiteral("MyTasteApi/showTasteCashList"),
                                    test_support::jsonReply("{'status':0,'content':'失败'}"));
         ExperienceGoldTableViewController *screen = openExperienceGold(phone);
+        QVERIFY(screen);
         QCOMPARE(screen->tableView()->numberOfRowsInSection(0), 1);
         QVERIFY(screen->tableView()->cellForRowAtIndexPath({0, 0})->findChild<QLabel *>());
         screen->rightButtonItemHit();

@@ -60,19 +60,33 @@ CouponTableViewController *openPicker(AppFixture &phone, const QString &amount, 
 
 InvestVouchersTableViewCell *voucherRow(CouponTableViewController *picker, int row)
 {
-    return qobject_cast<InvestVouchersTableViewCell *>(picker->tableView()->cellForRowAtIndexPath({0, row}));
+    return picker ? qobject_cast<InvestVouchersTableViewCell *>(picker->tableView()->cellForRowAtIndexPath({0, row}))
+                  : nullptr;
+}
+
+// Whether a voucher row is ticked: 1 or 0, -1 when the row is not there.
+int ticked(CouponTableViewController *picker, int row)
+{
+    const InvestVouchersTableViewCell *cell = voucherRow(picker, row);
+    return cell ? int(cell->isSelect()) : -1;
 }
 
 InvestRedpaperTableViewCell *redPacketRow(CouponTableViewController *picker)
 {
-    return qobject_cast<InvestRedpaperTableViewCell *>(picker->tableView()->cellForRowAtIndexPath({0, 0}));
+    return picker ? qobject_cast<InvestRedpaperTableViewCell *>(picker->tableView()->cellForRowAtIndexPath({0, 0}))
+                  : nullptr;
 }
 
-void typeRedPacket(CouponTableViewController *picker, const QString &amount)
+// Types into the red packet's field; false when the row is not there.
+bool typeRedPacket(CouponTableViewController *picker, const QString &amount)
 {
-    QLineEdit *field = redPacketRow(picker)->MoneyTextField;
+    InvestRedpaperTableViewCell *row = redPacketRow(picker);
+    if (!row)
+        return false;
+    QLineEdit *field = row->MoneyTextField;
     field->clear();
     kit::test::typeText(field, amount);
+    return true;
 }
 
 QList<test_support::Posted> choices(AppFixture &phone)
@@ -117,8 +131,8 @@ private Q_SLOTS:
         picker->tableView()->tapRowAtIndexPath({0, 1});
         picker->tableView()->tapRowAtIndexPath({0, 2});
         QVERIFY(toastTexts(phone.phone).contains(QStringLiteral("您当前投资金额最多可用20元代金券")));
-        QVERIFY(voucherRow(picker, 0)->isSelect());
-        QVERIFY(!voucherRow(picker, 2)->isSelect());
+        QCOMPARE(ticked(picker, 0), 1);
+        QCOMPARE(ticked(picker, 2), 0);
         kit::test::advance(HudToast::kIconToastMs);
         picker->tableView()->tapRowAtIndexPath({0, 1});
         QVERIFY(picker->defineFooterButton());
@@ -131,14 +145,15 @@ private Q_SLOTS:
         QVERIFY(settle(phone.phone));
         picker = qobject_cast<CouponTableViewController *>(phone.top());
         QVERIFY(picker);
-        QVERIFY(voucherRow(picker, 0)->isSelect());
+        QCOMPARE(ticked(picker, 0), 1);
         QCOMPARE(picker->uploadDataArr().toStringList(), QStringList{QStringLiteral("71")});
 
         picker->segmentedControl()->tapSegment(CouponTableViewController::kRedPacketSegment);
         QVERIFY(settle(phone.phone));
         QVERIFY(!picker->uploadDataArr().isValid());
+        QVERIFY(redPacketRow(picker));
         QCOMPARE(redPacketRow(picker)->RedEnvelopeMoneyLabel->text(), QStringLiteral("88"));
-        typeRedPacket(picker, QStringLiteral("20"));
+        QVERIFY(typeRedPacket(picker, QStringLiteral("20")));
         redPacketRow(picker)->defineButton->click();
         QVERIFY(settle(phone.phone));
         QCOMPARE(phone.top(), page);
@@ -191,7 +206,7 @@ private Q_SLOTS:
         AppFixture phone;
         rewards_test::signIn(phone);
         CouponTableViewController *picker = openPicker(phone, QStringLiteral("1000"), QStringLiteral("1"));
-        typeRedPacket(picker, typed);
+        QVERIFY(typeRedPacket(picker, typed));
         QLineEdit *field = redPacketRow(picker)->MoneyTextField;
         QCOMPARE(field->text(), kept);
         QCOMPARE(picker->money().toString(), kept);
@@ -205,6 +220,7 @@ private Q_SLOTS:
         QCOMPARE(picker->money().toString(), shown);
 
         phone.fx.clearPosted();
+        QVERIFY(redPacketRow(picker));
         redPacketRow(picker)->defineButton->click();
         QVERIFY(settle(phone));
         QCOMPARE(choices(phone).size(), 1);
@@ -280,14 +296,15 @@ private Q_SLOTS:
         CouponTableViewController *picker = openPicker(phone, QStringLiteral("1000"));
         QCOMPARE(picker->title(), QStringLiteral("优惠券"));
         QCOMPARE(picker->segmentedControl()->titleForSegmentAtIndex(0), QStringLiteral("代金券(2)"));
+        QVERIFY(voucherRow(picker, 0));
         QCOMPARE(voucherRow(picker, 0)->moneyLabel->text(), QStringLiteral("20"));
         QCOMPARE(voucherRow(picker, 0)->timeLabel->text().size(), 21);
 
         picker->tableView()->tapRowAtIndexPath({0, 0});
         picker->tableView()->tapRowAtIndexPath({0, 1});
         QVERIFY(toastTexts(phone).contains(QStringLiteral("您当前投资金额最多可用20元代金券")));
-        QVERIFY(voucherRow(picker, 0)->isSelect());
-        QVERIFY(!voucherRow(picker, 1)->isSelect());
+        QCOMPARE(ticked(picker, 0), 1);
+        QCOMPARE(ticked(picker, 1), 0);
         QCOMPARE(picker->userCoupon().toStringList(), QStringList{QStringLiteral("20")});
 
         phone.fx.clearPosted();
@@ -317,7 +334,7 @@ private Q_SLOTS:
             {{"money", "50"}, {"selFlags", QVariantList{true}}, {"uploadDataArr", QStringList{"72"}},
              {"userCoupon", QStringList{"50"}}});
         QCOMPARE(picker->dataArr().size(), 3);
-        QVERIFY(!voucherRow(picker, 0)->isSelect());
+        QCOMPARE(ticked(picker, 0), 0);
         phone.fx.clearPosted();
         picker->define();
         const QVariantMap info = choices(phone).last().object.toMap();
@@ -363,12 +380,14 @@ private Q_SLOTS:
                                    test_support::jsonReply("{'status':1,'content':'第一条<br>第二条'}"));
         CouponTableViewController *picker = openPicker(phone, QStringLiteral("1000"), QStringLiteral("1"));
         QCOMPARE(sent(phone, "AwardApi/search", "status").size(), 0);
+        QVERIFY(redPacketRow(picker));
         QCOMPARE(redPacketRow(picker)->messageLabel->text(), QStringLiteral("第一条\n第二条"));
-        typeRedPacket(picker, QStringLiteral("100"));
+        QVERIFY(typeRedPacket(picker, QStringLiteral("100")));
         QVERIFY(toastTexts(phone).contains(QStringLiteral("红包余额不足")));
+        QVERIFY(redPacketRow(picker));
         QCOMPARE(redPacketRow(picker)->MoneyTextField->text(), QStringLiteral("88"));
         QCOMPARE(picker->money().toString(), QStringLiteral("88"));
-        typeRedPacket(picker, QStringLiteral("88"));
+        QVERIFY(typeRedPacket(picker, QStringLiteral("88")));
         QCOMPARE(picker->money().toString(), QStringLiteral("88"));
 
         picker->segmentedControl()->tapSegment(CouponTableViewController::kVoucherSegment);
@@ -391,6 +410,7 @@ private Q_SLOTS:
                 QVERIFY(settle(phone));
             }
             phone.fx.clearPosted();
+            QVERIFY(redPacketRow(fresh));
             redPacketRow(fresh)->defineButton->click();
             QVERIFY(settle(phone));
             QCOMPARE(choices(phone).size(), 1);
@@ -419,7 +439,7 @@ private Q_SLOTS:
         phone.fx.clearPosted();
         QPushButton *confirm = nullptr;
         if (redPacket) {
-            typeRedPacket(picker, QStringLiteral("10"));
+            QVERIFY(typeRedPacket(picker, QStringLiteral("10")));
             confirm = redPacketRow(picker)->defineButton;
         } else {
             confirm = picker->defineFooterButton();
@@ -451,7 +471,7 @@ private Q_SLOTS:
 
         // The red packet's confirmation.
         phone.fx.server().override(QStringLiteral("InviteFriendsInfoApi/getCountData"), devserver::Reply::dropped());
-        typeRedPacket(picker, QStringLiteral("10"));
+        QVERIFY(typeRedPacket(picker, QStringLiteral("10")));
         QVERIFY(kit::test::clickThroughWindow(redPacketRow(picker)->defineButton));
         QVERIFY(settle(phone));
         QCOMPARE(toastTexts(phone), QStringList{failed});
@@ -533,8 +553,9 @@ private Q_SLOTS:
         phone.fx.server().override(QStringLiteral("InviteFriendsInfoApi/getCountData"),
                                    test_support::jsonReply("{'status':0,'content':'红包暂不可用'}"));
         CouponTableViewController *picker = openPicker(phone, QStringLiteral("1000"), QStringLiteral("1"));
-        typeRedPacket(picker, QStringLiteral("10"));
+        QVERIFY(typeRedPacket(picker, QStringLiteral("10")));
         phone.fx.clearPosted();
+        QVERIFY(redPacketRow(picker));
         redPacketRow(picker)->defineButton->click();
         QVERIFY(settle(phone));
         QCOMPARE(alertTexts(), QStringList{QStringLiteral("温馨提示|红包暂不可用")});
@@ -543,6 +564,7 @@ private Q_SLOTS:
 
         // Once the server takes it, the same button confirms.
         phone.fx.server().clearOverrides();
+        QVERIFY(redPacketRow(picker));
         redPacketRow(picker)->defineButton->click();
         QVERIFY(settle(phone));
         QCOMPARE(choices(phone).size(), 1);

@@ -60,7 +60,7 @@ private Q_SLOTS:
         VouchersViewController *screen = openVouchers(phone);
         QVERIFY(screen);
         QCOMPARE(sent(phone, "AwardApi/search", "status"), QStringList{QStringLiteral("notUse")});
-        QVERIFY(!phone.fx.server().requestsTo(QStringLiteral("AwardApi/search")).first().has(QStringLiteral("money")));
+        QVERIFY(!phone.fx.server().requestsTo(QStringLiteral("AwardApi/search")).value(0).has(QStringLiteral("money")));
         QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("MyAccountApi/showMyAccount")).size(), 1);
         QCOMPARE(screen->dataSource().size(), 4);
         QVERIFY(!screen->backNotView()->isVisible());

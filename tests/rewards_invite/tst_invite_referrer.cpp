@@ -208,7 +208,7 @@ private Q_SLOTS:
         type(screen->userNumberTextField, QStringLiteral("S001"));
         QVERIFY(kit::test::tap(screen->comintButtonView));
         QVERIFY(settle(phone));
-        const devserver::Request sent = phone.fx.server().requestsTo(QStringLiteral("Staff/getStaff")).last();
+        const devserver::Request sent = test_support::lastRequestTo(QStringLiteral("Staff/getStaff"));
         QCOMPARE(sent.param(QStringLiteral("user_id")), QStringLiteral("1001"));
         QCOMPARE(sent.param(QStringLiteral("staff_id")), QStringLiteral("S001"));
         QCOMPARE(phone.tab(kAccountTab)->topViewController()->className(),

@@ -75,6 +75,8 @@ QString picture(const char *name)
 
 QList<QPair<QString, QString>> friendRow(ShareViewController *screen, int row)
 {
+    if (!screen->inviteListTableView())
+        return {};
     auto *cell = qobject_cast<InvitListTableViewCell *>(screen->inviteListTableView()->cellForRowAtIndexPath({0, row}));
     if (!cell)
         return {};
@@ -105,9 +107,10 @@ private Q_SLOTS:
         for (const char *path : {"InviteFriendsInfoApi/getCountData", "AboutRule/rule",
                                  "InviteFriendsInfoApi/getInviteFriendsAward", "Share/data"})
             QCOMPARE(requestCount(phone, path), 1);
-        QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("Share/data")).first().param(QStringLiteral("type")),
+        QCOMPARE(phone.fx.server().requestsTo(QStringLiteral("Share/data")).value(0).param(QStringLiteral("type")),
                  QStringLiteral("ios"));
         QCOMPARE(codeTitle(screen), QStringLiteral("1001"));
+        QVERIFY(screen->inviteView());
         QVERIFY(screen->inviteView()->deatilTextView->toPlainText().contains(
             QStringLiteral("奖励\n\n2. 好友首次投资")));
         QCOMPARE(screen->currentButton(), screen->tabButton(2000));
@@ -121,9 +124,11 @@ private Q_SLOTS:
         AppFixture phone;
         invite_test::signIn(phone);
         ShareViewController *screen = openInvite(phone);
+        QVERIFY(screen);
         QVERIFY(settle(phone));
         VLKUser::shareUser()->initEmployeeNumber(QJsonObject{{"is_staff", 1}, {"staff_id", "8001"}});
         QCOMPARE(codeTitle(screen), QStringLiteral("8001"));
+        QVERIFY(screen->inviteView());
         QVERIFY(kit::test::tap(screen->inviteView()->inviteNumberUIButton));
         QVERIFY(kit::test::alerts().isEmpty());
 
@@ -149,6 +154,7 @@ private Q_SLOTS:
         AppFixture phone;
         invite_test::signIn(phone);
         ShareViewController *screen = openInvite(phone);
+        QVERIFY(screen);
         QVERIFY(settle(phone));
         phone.fx.server().clearLog();
         QVERIFY(kit::test::tap(screen->tabButton(2001)));
@@ -157,6 +163,7 @@ private Q_SLOTS:
         QCOMPARE(screen->inviteListTitleView()->friendNumberLabel->text(), QStringLiteral("好友:0人"));
         QVERIFY(!screen->inviteView() || !screen->inviteView()->isVisible());
         QVERIFY(settle(phone));
+        QVERIFY(screen->inviteListTableView());
         QCOMPARE(screen->inviteListTableView()->numberOfRowsInSection(0), 2);
         QVERIFY(screen->inviteListTableView()->isVisible());
         const auto *title = screen->inviteListTitleView();
@@ -197,6 +204,7 @@ private Q_SLOTS:
         QVERIFY(settle(phone));
         QCOMPARE(requestCount(phone, "InviteFriendsInfoApi/getInviteFriendsAward"), 1);
         QCOMPARE(requestCount(phone, "InviteFriendsInfoApi/getCountData"), 1);
+        QVERIFY(screen->inviteListTableView());
         QCOMPARE(screen->inviteListTableView()->numberOfRowsInSection(0), 2);
         QVERIFY(screen->inviteListTableView()->isVisible());
         QVERIFY(!screen->emptyListLabel() || !screen->emptyListLabel()->isVisible());
@@ -212,10 +220,12 @@ private Q_SLOTS:
         AppFixture phone;
         invite_test::signIn(phone);
         ShareViewController *screen = openInvite(phone);
+        QVERIFY(screen);
         screen->pressButton(screen->tabButton(2001));
         QVERIFY(settle(phone));
         QCOMPARE(requestCount(phone, "InviteFriendsInfoApi/getInviteFriendsAward"), 2);
         QCOMPARE(screen->inviteFriendListArray().size(), 2);
+        QVERIFY(screen->inviteListTableView());
         QCOMPARE(screen->inviteListTableView()->numberOfRowsInSection(0), 2);
         // The rules that came after the tab changed build no panel over the list.
         QVERIFY(!screen->inviteView() || !screen->inviteView()->isVisible());
@@ -233,7 +243,9 @@ private Q_SLOTS:
         phone.fx.server().override(QStringLiteral("InviteFriendsInfoApi/getInviteFriendsAward"),
                                    test_support::jsonReply("{'status':0,'content':'请稍后'}"));
         ShareViewController *screen = openInvite(phone);
+        QVERIFY(screen);
         QVERIFY(settle(phone));
+        QVERIFY(screen->inviteView());
         QCOMPARE(screen->inviteView()->deatilTextView->toPlainText(), QStringLiteral("规则暂缺"));
         screen->pressButton(screen->tabButton(2001));
         QVERIFY(settle(phone));
@@ -275,11 +287,14 @@ private Q_SLOTS:
         phone.fx.server().override(QStringLiteral("FriendsInvestDetailApi/getFriendsInvestDetail"),
                                    devserver::Reply::envelope(1, QJsonArray{investment}));
         ShareViewController *screen = openInvite(phone);
+        QVERIFY(screen);
         screen->pressButton(screen->tabButton(2001));
         QVERIFY(settle(phone));
         QCOMPARE(friendRow(screen, 0).value(0).second, shown);
+        QVERIFY(screen->inviteListTableView());
         screen->inviteListTableView()->tapRowAtIndexPath({0, 0});
         QVERIFY(settle(phone));
+        QVERIFY(screen->borrowListTableView());
         auto *cell = qobject_cast<FriendBorrowDetialListTableViewCell *>(
             screen->borrowListTableView()->cellForRowAtIndexPath({0, 0}));
         QVERIFY(cell);
@@ -314,8 +329,10 @@ private Q_SLOTS:
             phone.fx.server().override(QStringLiteral("FriendsInvestDetailApi/getFriendsInvestDetail"),
                                        test_support::jsonReply(reply.constData()));
         ShareViewController *screen = openInvite(phone);
+        QVERIFY(screen);
         screen->pressButton(screen->tabButton(2001));
         QVERIFY(settle(phone));
+        QVERIFY(screen->inviteListTableView());
         screen->inviteListTableView()->tapRowAtIndexPath({0, row});
         QCOMPARE(toastTexts(phone), QStringList{QStringLiteral("正在加载...")});
         QVERIFY(settle(phone));
@@ -329,6 +346,7 @@ private Q_SLOTS:
         QCOMPARE(popup->parentWidget(), &phone.kit.window());
         QCOMPARE(popup->titleLable->text(), QStringLiteral("您的好友【%1】的投资记录").arg(name));
         if (investments > 0) {
+            QVERIFY(screen->borrowListTableView());
             QCOMPARE(screen->borrowListTableView()->numberOfRowsInSection(0), investments);
             auto *cell = qobject_cast<FriendBorrowDetialListTableViewCell *>(
                 screen->borrowListTableView()->cellForRowAtIndexPath({0, 0}));
@@ -354,6 +372,7 @@ private Q_SLOTS:
         AppFixture phone(QSize(320, 568));
         invite_test::signIn(phone);
         ShareViewController *screen = openInvite(phone);
+        QVERIFY(screen);
         screen->pressButton(screen->tabButton(2001));
         QVERIFY(settle(phone));
         platform::TableView *table = screen->inviteListTableView();
@@ -420,9 +439,11 @@ private Q_SLOTS:
                 return reply;
             });
         ShareViewController *screen = openInvite(phone);
+        QVERIFY(screen);
         screen->pressButton(screen->tabButton(2001));
         QVERIFY(settle(phone));
         InviteFriendAlertView *popup = screen->inviteFriendAlertView();
+        QVERIFY(screen->inviteListTableView());
         screen->inviteListTableView()->tapRowAtIndexPath({0, 0});
         // The waiting toast gives up before the reply comes.
         kit::test::advance(HudToast::kWaitingToastMs);
@@ -443,6 +464,7 @@ private Q_SLOTS:
         QVERIFY(popup->isVisible());
         QCOMPARE(popup->titleLable->text(), QStringLiteral("您的好友【137****5678】的投资记录"));
         QCOMPARE(screen->friendBorrowListArray().size(), 1);
+        QVERIFY(screen->borrowListTableView());
         QCOMPARE(screen->borrowListTableView()->numberOfRowsInSection(0), 1);
         auto *cell = qobject_cast<FriendBorrowDetialListTableViewCell *>(
             screen->borrowListTableView()->cellForRowAtIndexPath({0, 0}));
@@ -463,6 +485,7 @@ private Q_SLOTS:
         phone.fx.server().override(QStringLiteral("Share/data"),
                                    devserver::Reply::raw(200, "application/json", entries.toUtf8()));
         ShareViewController *screen = openInvite(phone);
+        QVERIFY(screen);
         QVERIFY(settle(phone));
         VLKUser::shareUser()->setIsStaff(true);
         VLKUser::shareUser()->setStaffID(QStringLiteral("8001"));
@@ -523,6 +546,7 @@ private Q_SLOTS:
         AppFixture phone;
         invite_test::signIn(phone);
         ShareViewController *screen = openInvite(phone);
+        QVERIFY(screen);
         QVERIFY(settle(phone));
         QVERIFY(screen->qqShare().imgurl.toString().startsWith(test_support::server().baseUrl()));
         screen->qqFriend();
@@ -539,6 +563,7 @@ private Q_SLOTS:
         phone.fx.server().override(QStringLiteral("Share/data"),
                                    test_support::jsonReply("{'status':0,'content':'暂无分享内容'}"));
         ShareViewController *screen = openInvite(phone);
+        QVERIFY(screen);
         QVERIFY(settle(phone));
         screen->qqFriend();
         QVERIFY(settle(phone));
@@ -573,6 +598,7 @@ private Q_SLOTS:
                                        {"status", 1},
                                        {"content", QJsonArray{QJsonObject{{"type", "wx"}, {"imgurl", address}}}}}));
         ShareViewController *screen = openInvite(phone);
+        QVERIFY(screen);
         QVERIFY(settle(phone));
         QCOMPARE(screen->qqShare().imgurl.toString(), address);
         screen->wechatFriend();
@@ -592,7 +618,9 @@ private Q_SLOTS:
         platform::DesktopShareClient desktop([](const QString &notice) { HudToast::showSuccess(notice); });
         platform::ShareClient::setInstance(&desktop);
         ShareViewController *screen = openInvite(phone);
+        QVERIFY(screen);
         QVERIFY(settle(phone));
+        QVERIFY(screen->inviteView());
         QVERIFY(kit::test::tap(screen->inviteView()->inviteButton));
         QVERIFY(kit::test::tap(screen->shareView()->weiXInButton));
         QVERIFY(settle(phone));
@@ -617,7 +645,9 @@ private Q_SLOTS:
         AppFixture phone;
         invite_test::signIn(phone);
         ShareViewController *screen = openInvite(phone);
+        QVERIFY(screen);
         QVERIFY(settle(phone));
+        QVERIFY(screen->inviteView());
         QVERIFY(kit::test::tap(screen->inviteView()->barcodeButton));
         // The overlay now covers the button.
         screen->pressBarcode();
@@ -738,7 +768,7 @@ private Q_SLOTS:
         invite_test::signIn(phone);
         const auto shownIcons = [&phone]() -> QList<qint64> {
             ShareViewController *screen = openInvite(phone);
-            if (!screen || !settle(phone) || !kit::test::tap(screen->inviteView()->inviteButton))
+            if (!screen || !settle(phone) || !screen->inviteView() || !kit::test::tap(screen->inviteView()->inviteButton))
                 return {};
             ShareBaseView *panel = screen->shareView();
             QList<qint64> keys;

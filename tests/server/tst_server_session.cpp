@@ -155,7 +155,7 @@ private slots:
         catalogue()->LoginUserName_password_code_sender(QStringLiteral("13800138000"), QStringLiteral("wrong"),
                                                         QStringLiteral("123456"), 0);
         QVERIFY(f.waitIdle());
-        QCOMPARE(f.server().requestsTo(QStringLiteral("Sso/doLogin")).first().form.value(QStringLiteral("code")),
+        QCOMPARE(f.server().requestsTo(QStringLiteral("Sso/doLogin")).value(0).form.value(QStringLiteral("code")),
                  QStringLiteral("123456"));
         QCOMPARE(loginInformation::sharedManager()->status(), status);
         QCOMPARE(loginInformation::sharedManager()->num(), num);
@@ -481,7 +481,7 @@ private slots:
             QCOMPARE(user()->realName(), text("李四"));
             QCOMPARE(store->card_id(), text("7"));
             QCOMPARE(store->staff_id(), text("S001"));
-            QVERIFY(f.server().requestsTo(QStringLiteral("Staff/getStaff")).first().form.contains(QStringLiteral("user_id")));
+            QVERIFY(f.server().requestsTo(QStringLiteral("Staff/getStaff")).value(0).form.contains(QStringLiteral("user_id")));
         } else {
             QCOMPARE(store->content(), text("员工编号不存在"));
             QVERIFY(user()->realName().isUndefined());

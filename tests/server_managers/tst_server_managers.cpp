@@ -421,7 +421,7 @@ private slots:
         QTRY_VERIFY(completedOn != nullptr);
         QCOMPARE(completedOn, QCoreApplication::instance()->thread());
         QCOMPARE(reply.toObject().value("content").toObject().value("version"), QJsonValue("2.0.0"));
-        QCOMPARE(m_fx.server().requestsTo(QStringLiteral("appVersion/appVersion")).first().query,
+        QCOMPARE(m_fx.server().requestsTo(QStringLiteral("appVersion/appVersion")).value(0).query,
                  (Params{{"type", "ios"}}));
     }
 

@@ -1,5 +1,7 @@
 #include "tests/support/server_fixture.h"
 
+#include "tests/support/built_network_plugin.h"
+
 #include "devserver/route_support.h"
 #include "platform/core/settings_store.h"
 #include "platform/net/base_url.h"
@@ -26,6 +28,30 @@ char *platform::toString(const NetCookie &cookie)
 
 namespace test_support {
 
+namespace {
+
+// Before main, so before the plugin's first load.
+[[maybe_unused]] const bool kNetworkPluginNamed = [] {
+    useBuiltNetworkPlugin();
+    return true;
+}();
+
+// Fails the current case with one line when the network plugin does not
+// load: no request would reach the fake server.
+void verifyNetworkPlugin()
+{
+    if (platform::networkPlugin())
+        return;
+    QTest::qFail(qPrintable(QStringLiteral("the network plugin %1 did not load, so no request reaches the fake "
+                                           "server; %2 names it (the build makes it as %3)")
+                                .arg(platform::networkPluginPath(),
+                                     QLatin1StringView(platform::kNetworkPluginVariable),
+                                     QStringLiteral(VLK_BUILT_NETWORK_PLUGIN))),
+                 __FILE__, __LINE__);
+}
+
+} // namespace
+
 devserver::DevServer &server()
 {
     static const std::unique_ptr<devserver::DevServer> instance = [] {
@@ -36,6 +62,12 @@ devserver::DevServer &server()
         return created;
     }();
     return *instance;
+}
+
+devserver::Request lastRequestTo(const QString &path)
+{
+    const QList<devserver::Request> requests = server().requestsTo(path);
+    return requests.isEmpty() ? devserver::Request() : requests.last();
 }
 
 platform::NetCookie cookie(const QByteArray &name, const QByteArray &value, const QString &domain,
@@ -123,6 +155,7 @@ void ServerFixture::reset()
     platform::NotificationCenter::defaultCenter().reset();
     m_installed = false;
     recordNotifications();
+    verifyNetworkPlugin();
 }
 
 void ServerFixture::recordNotifications()

@@ -5,7 +5,10 @@
 // in-memory settings store, every reply store, the session user, a recording
 // push client, the notification log, the clock when the program uses one).
 // After each case, verifyServed() fails the case when a request reached a
-// path the server does not serve.
+// path the server does not serve. The network plugin is the one ctest names
+// in VLK_NETWORK_PLUGIN, or, in a program started by hand, the one the build
+// put beside the application; a reset fails its case with one line saying
+// so when that plugin does not load.
 //
 //     class TestX : public QObject {
 //         Q_OBJECT
@@ -40,6 +43,10 @@ namespace test_support {
 
 // The program's fake server, started on first use.
 [[nodiscard]] devserver::DevServer &server();
+// The last request to `path` that server saw; an empty one (no method, no
+// parameters) before any, so that a check on it fails instead of the
+// program aborting.
+[[nodiscard]] devserver::Request lastRequestTo(const QString &path);
 
 // JSON written with single quotes ("{'status':1}"), so that test sources stay
 // readable and moc does not meet raw strings.
@@ -79,7 +86,8 @@ public:
     void useClock(qint64 nowMs);
     [[nodiscard]] platform::VirtualScheduler &clock() { return *m_clock; }
 
-    // Everything back to a fresh install against the seed data.
+    // Everything back to a fresh install against the seed data; fails the
+    // current case (QTest) when the network plugin does not load.
     void reset();
     // Fails the current case (QTest) when a request reached an unserved path.
     void verifyServed() const;
