@@ -29,8 +29,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 
 using namespace funds;
@@ -70,6 +72,43 @@ void freeze(QLineEdit *field, bool frozen)
     field->setFocusPolicy(frozen ? Qt::NoFocus : Qt::StrongFocus);
 }
 
+// Up and Down move the keys between the rows of the channel list (as far as
+// its first and last row); the form behind the list never gets them.
+class ChannelRowArrows final : public QObject
+{
+public:
+    explicit ChannelRowArrows(QWidget *list) : QObject(list) {}
+
+    void addRow(QWidget *row)
+    {
+        m_rows.append(row);
+        row->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Up && key != Qt::Key_Down)
+            return false;
+        const qsizetype at = m_rows.indexOf(static_cast<QWidget *>(watched));
+        const qsizetype to = std::clamp<qsizetype>(at + (key == Qt::Key_Down ? 1 : -1), 0, m_rows.size() - 1);
+        if (at >= 0 && to != at) {
+            QWidget *row = m_rows.at(to);
+            // A move by the keys shows the focus mark.
+            row->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+            row->setFocus(key == Qt::Key_Down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        }
+        return true;
+    }
+
+private:
+    // Children of the list, as this filter is.
+    QList<QWidget *> m_rows;
+};
+
 } // namespace
 
 VLKRechargeViewController::VLKRechargeViewController(QObject *parent) : kit::ViewController(parent)
@@ -97,6 +136,7 @@ QWidget *VLKRechargeViewController::loadView()
     m_content = greyPage();
     m_content->setParent(nullptr);
     m_scrollView->setWidget(m_content);
+    connect(m_scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placePayMethodView(); });
     layOutContent();
     return view;
 }
@@ -288,18 +328,20 @@ void VLKRechargeViewController::creatPayMetodoView()
     delete m_payMethodView.data();
     const int width = screenWidth() - kFieldTitleWidth;
     const int count = int(m_payMethodLists.size());
-    m_payMethodView = new QWidget(m_content);
+    // The list lies on the page, over the form and over the card drop-down
+    // when it opens after it; it keeps to its field as the form scrolls.
+    m_payMethodView = new QWidget(view());
     m_payMethodView->setObjectName(QStringLiteral("payMethodView"));
     m_payMethodView->setAutoFillBackground(true);
     m_payMethodView->setStyleSheet(QStringLiteral("#payMethodView{background:white;border:1px solid %1}")
                                        .arg(kit::css(kit::theme::kSeparator)));
     m_payMethodView->setAttribute(Qt::WA_StyledBackground);
-    const QRect back = m_labelsBackView->geometry();
-    m_payMethodView->setGeometry(back.left() + kFieldTitleWidth, back.top() + back.height() - 12, width,
-                                 kChannelRowHeight * count);
+    m_payMethodView->resize(width, kChannelRowHeight * count);
+    placePayMethodView();
     auto *line = new QWidget(m_payMethodView);
     line->setGeometry(0, kChannelRowHeight, width, 1);
     line->setStyleSheet(QStringLiteral("background:%1").arg(kit::css(kit::theme::kSeparator)));
+    auto *arrows = new ChannelRowArrows(m_payMethodView);
     for (int i = 0; i < count; ++i) {
         const QString name = platform::textValue(m_payMethodLists.at(i).toObject().value(QStringLiteral("name")));
         QLabel *label = kit::makeLabel({.parent = m_payMethodView, .text = name, .size = 14,
@@ -313,16 +355,44 @@ void VLKRechargeViewController::creatPayMetodoView()
         row->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent}"));
         row->setGeometry(0, kChannelRowHeight * i, width, kChannelRowHeight);
         connect(row, &QPushButton::clicked, this, [this, tag = kChannelButtonTagBase + i] { choosePayMethodNameAction(tag); });
+        arrows->addRow(row);
     }
     kit::closesOnEscape(m_payMethodView, [this] { m_payMethodView->hide(); });
+}
+
+void VLKRechargeViewController::placePayMethodView()
+{
+    if (!m_payMethodView || !m_content || !m_labelsBackView)
+        return;
+    const QRect back = m_labelsBackView->geometry();
+    m_payMethodView->move(
+        m_content->mapTo(view(), QPoint(back.left() + kFieldTitleWidth, back.top() + back.height() - 12)));
 }
 
 void VLKRechargeViewController::choosePayMethodAction(QAbstractButton *)
 {
     if (!m_payMethodView)
         return;
-    m_payMethodView->setVisible(m_payMethodView->isHidden());
+    if (!m_payMethodView->isHidden()) {
+        m_payMethodView->hide();
+        return;
+    }
+    placePayMethodView();
+    m_payMethodView->show();
     m_payMethodView->raise();
+    // The keys move to the row of the channel the field shows: the arrows
+    // move between the rows, Enter chooses.
+    const QList<QPushButton *> rows = m_payMethodView->findChildren<QPushButton *>();
+    if (rows.isEmpty())
+        return;
+    QPushButton *chosen = rows.first();
+    for (QPushButton *row : rows) {
+        const qsizetype index = row->property("tag").toInt() - kChannelButtonTagBase;
+        if (index >= 0 && index < m_payMethodLists.size()
+            && platform::describe(m_payMethodLists.at(index).toObject().value(QStringLiteral("id"))) == m_payMethdoID)
+            chosen = row;
+    }
+    chosen->setFocus(Qt::OtherFocusReason);
 }
 
 void VLKRechargeViewController::choosePayMethodNameAction(int tag)

@@ -117,6 +117,8 @@ protected:
 private:
     void requestPayMethodList();
     void creatPayMetodoView();
+    // Lays the channel list under the channel field, where the form shows it.
+    void placePayMethodView();
     void cardListArrived(const QList<VLKRechargeCardMode> &cards);
     void showCard(const VLKRechargeCardMode &card);
     // True when the reply's order went to a payment flow.

@@ -9,12 +9,14 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 namespace kit {
 
@@ -300,12 +302,23 @@ QList<QWidget *> readingOrder(const QWidget *window)
 
 void paintFocusRing(QPainter &painter, const QRectF &rect, qreal radius, const QColor &colour, qreal inset)
 {
+    const qreal corner = qMax<qreal>(0, radius - inset / 2);
+    QPainterPath line;
+    line.addRoundedRect(rect.adjusted(inset, inset, -inset, -inset), corner, corner);
+    paintFocusLine(painter, line, colour);
+}
+
+void paintFocusLine(QPainter &painter, const QPainterPath &line, const QColor &colour)
+{
+    const QColor halo = colour.lightnessF() > 0.5 ? QColor(32, 32, 32) : QColor(Qt::white);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour, 2));
     painter.setBrush(Qt::NoBrush);
-    const qreal corner = qMax<qreal>(0, radius - inset / 2);
-    painter.drawRoundedRect(rect.adjusted(inset, inset, -inset, -inset), corner, corner);
+    for (const auto &[shade, width] : {std::pair{halo, 4}, std::pair{colour, 2}}) {
+        QPen pen(shade, width);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.strokePath(line, pen);
+    }
     painter.restore();
 }
 

@@ -27,6 +27,7 @@ class QAbstractButton;
 class QAbstractItemView;
 class QKeyEvent;
 class QPainter;
+class QPainterPath;
 class QWidget;
 
 namespace kit {
@@ -60,8 +61,13 @@ void setDefaultButton(QWidget *form, QAbstractButton *button);
 [[nodiscard]] QList<QWidget *> readingOrder(const QWidget *window);
 
 // The focus mark: a ring `inset` inside `rect`, with corners of `radius`,
-// in `colour` (the control's text colour, which stands out on it).
+// in `colour` (the control's text colour, which stands out on it), drawn as
+// paintFocusLine draws it.
 void paintFocusRing(QPainter &painter, const QRectF &rect, qreal radius, const QColor &colour, qreal inset = 3);
+// The focus mark along `line`: a ring two points wide in `colour` with a
+// halo of the opposite shade a point wide on both sides, so that it shows
+// on any background, one of its own colour too.
+void paintFocusLine(QPainter &painter, const QPainterPath &line, const QColor &colour);
 // The focus mark of a widget that paints itself, drawn only while `widget`
 // has the focus that the keyboard gave it (the phone style draws it so for
 // the controls it paints).

@@ -22,7 +22,19 @@ constexpr char kMarkRadius[] = "vlkFocusMarkRadius";
 // A radius below 0 stands for a round mark.
 constexpr qreal kRound = -1;
 constexpr qreal kDefaultRadius = 4;
-constexpr qreal kInset = 2;
+// The window's mark: a ring with its halo, kMarkBand wide, kMarkGap off the
+// stop.
+constexpr qreal kMarkGap = 1;
+constexpr qreal kMarkBand = 4;
+
+// What the parents of `stop` show, in `window`.
+QRect shownByParents(const QWidget *stop, const QWidget *window)
+{
+    QRect shown = window->rect();
+    for (const QWidget *w = stop->parentWidget(); w && w != window; w = w->parentWidget())
+        shown &= QRect(w->mapTo(window, QPoint()), w->size());
+    return shown;
+}
 
 // What Space or Enter does to the widget it is a child of.
 class KeyClick final : public QObject
@@ -138,13 +150,10 @@ protected:
         QWidget *stop = m_stop;
         if (!stop)
             return;
-        const QRect place(stop->mapTo(parentWidget(), QPoint()), stop->size());
         QPainter painter(this);
-        painter.setClipRect(shownPart(stop));
-        const qreal radius = focusMarkRadius(stop);
         const QPalette::ColorRole role =
             qobject_cast<const QAbstractButton *>(stop) ? QPalette::ButtonText : QPalette::Text;
-        paintFocusRing(painter, QRectF(place), radius, stop->palette().color(role), kInset);
+        paintFocusLine(painter, focusMarkPath(stop), stop->palette().color(role));
     }
 
 private:
@@ -255,6 +264,29 @@ qreal focusMarkRadius(const QWidget *widget)
     const QVariant set = widget->property(kMarkRadius);
     const qreal radius = set.isValid() ? set.toReal() : kDefaultRadius;
     return radius < 0 ? qMin(widget->width(), widget->height()) / 2.0 : radius;
+}
+
+QRectF focusMarkRect(const QWidget *stop)
+{
+    const QWidget *window = stop ? stop->window() : nullptr;
+    if (!window)
+        return {};
+    const qreal out = kMarkGap + kMarkBand;
+    const QRectF around = QRectF(QRect(stop->mapTo(window, QPoint()), stop->size())).adjusted(-out, -out, out, out);
+    return around & QRectF(shownByParents(stop, window));
+}
+
+QPainterPath focusMarkPath(const QWidget *stop)
+{
+    const qreal half = kMarkBand / 2;
+    const QRectF line = focusMarkRect(stop).adjusted(half, half, -half, -half);
+    QPainterPath path;
+    if (line.width() <= 0 || line.height() <= 0)
+        return path;
+    // The stop's own corners, widened by the way out to the line.
+    const qreal corner = qMin(focusMarkRadius(stop) + kMarkGap + half, qMin(line.width(), line.height()) / 2);
+    path.addRoundedRect(line, corner, corner);
+    return path;
 }
 
 bool showsFocusMark(const QWidget *widget)

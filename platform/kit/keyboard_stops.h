@@ -7,12 +7,17 @@
 // itself) says so with setClickableByKeys: it takes the focus from Tab only,
 // and Space or Enter on it acts as a click on it would (kit::Window).
 //
-// The focus mark: every kit::Window draws one ring over its focused stop
+// The focus mark: every kit::Window draws one ring around its focused stop
 // while the keyboard put the focus there (showsFocusMark), above whatever
-// the stop holds; a widget that paints its own mark (paintKeyboardFocus) is
-// left to it. The style draws no mark of its own inside a kit::Window.
+// lies there; a widget that paints its own mark (paintKeyboardFocus) is left
+// to it. The ring keeps a point off the stop, so that it never runs along
+// the stop's own edge, except where the stop's parents leave no room: it is
+// drawn whole within what they show, never cut by them. The style draws no
+// mark of its own inside a kit::Window.
 
 #include <QList>
+#include <QPainterPath>
+#include <QRectF>
 #include <QtGlobal>
 #include <functional>
 
@@ -38,6 +43,13 @@ void setRoundFocusMark(QWidget *widget);
 void setFocusMarkRadius(QWidget *widget, qreal radius);
 // The corner radius of the mark the window draws over `widget`.
 [[nodiscard]] qreal focusMarkRadius(const QWidget *widget);
+
+// Where the window draws the focus mark of `stop`, in the window's
+// coordinates: the line the ring follows (focusMarkPath), the ring with its
+// halo lying within two points of it, and the bounds of all that
+// (focusMarkRect), within what the stop's parents show.
+[[nodiscard]] QPainterPath focusMarkPath(const QWidget *stop);
+[[nodiscard]] QRectF focusMarkRect(const QWidget *stop);
 
 // Whether `widget` shows the focus mark now: it has the focus, the keyboard
 // put it there, and it is a stop Tab walks to. The window's mark and

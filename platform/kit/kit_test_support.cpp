@@ -2,6 +2,8 @@
 
 #include "platform/core/notification_center.h"
 #include "platform/kit/application.h"
+#include "platform/kit/key_navigation.h"
+#include "platform/kit/keyboard_stops.h"
 #include "platform/kit/phone_style.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/window.h"
@@ -13,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainterPath>
 #include <QPointer>
 #include <QSpontaneKeyEvent>
 #include <QTest>
@@ -450,6 +453,86 @@ QImage screenshot(const QString &path)
     if (!path.isEmpty())
         image.save(path);
     return image;
+}
+
+QString focusMarkFault(QWidget *stop)
+{
+    if (!stop || !showsFocusMark(stop))
+        return QStringLiteral("no focus mark");
+    QWidget *window = stop->window();
+    QRect shown = window->rect();
+    for (const QWidget *w = stop->parentWidget(); w && w != window; w = w->parentWidget())
+        shown &= QRect(w->mapTo(window, QPoint()), w->size());
+    const QRect place(stop->mapTo(window, QPoint()), stop->size());
+    const bool own = paintsOwnFocusMark(stop);
+    const QRect area = own ? place : focusMarkRect(stop).toAlignedRect();
+    const auto text = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    if (area.isEmpty() || !shown.contains(area))
+        return QStringLiteral("the mark (%1) is cut off by what shows of its parents (%2)").arg(text(area), text(shown));
+
+    // The window there with the mark, and without it (as after a click).
+    auto *layer = window->findChild<QWidget *>(QStringLiteral("vlkFocusMark"), Qt::FindDirectChildrenOnly);
+    const QImage with = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+    if (layer)
+        layer->hide();
+    const QImage without = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    window->setAttribute(Qt::WA_KeyboardFocusChange, true);
+    if (layer)
+        layer->show();
+    if (with.isNull() || with.size() != without.size())
+        return QStringLiteral("the mark could not be grabbed");
+    const QRect pixels = with.rect();
+    const auto differs = [&](const QPoint &at) {
+        if (!pixels.contains(at))
+            return false;
+        const QColor a = with.pixelColor(at);
+        const QColor b = without.pixelColor(at);
+        return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) >= 96;
+    };
+    if (own) {
+        for (int y = 0; y < pixels.height(); ++y) {
+            for (int x = 0; x < pixels.width(); ++x) {
+                if (differs({x, y}))
+                    return {};
+            }
+        }
+        return QStringLiteral("the mark it paints cannot be seen");
+    }
+    // All along its line: at each point, the ring or its halo stands out.
+    const QPainterPath line = focusMarkPath(stop).translated(-area.topLeft());
+    constexpr int kPoints = 96;
+    int unseen = 0;
+    for (int i = 0; i < kPoints; ++i) {
+        const QPoint at = line.pointAtPercent(qreal(i) / kPoints).toPoint();
+        bool seen = false;
+        for (int dy = -2; dy <= 2 && !seen; ++dy) {
+            for (int dx = -2; dx <= 2 && !seen; ++dx)
+                seen = differs(at + QPoint(dx, dy));
+        }
+        unseen += seen ? 0 : 1;
+    }
+    if (unseen > kPoints / 20)
+        return QStringLiteral("the mark cannot be seen at %1 of %2 points of its line").arg(unseen).arg(kPoints);
+    // Room all around (the mark cut on no side): the stop itself, its
+    // rounded shape, is left as it was.
+    const int margin = place.left() - area.left();
+    if (margin > 0 && place.top() - area.top() == margin && area.right() - place.right() == margin
+        && area.bottom() - place.bottom() == margin) {
+        const QRect inside = place.translated(-area.topLeft());
+        const qreal radius = focusMarkRadius(stop);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(inside), radius, radius);
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                if (shape.contains(QPointF(x + 0.5, y + 0.5)) && differs({x, y}))
+                    return QStringLiteral("the mark is drawn over the stop itself at %1,%2").arg(x).arg(y);
+            }
+        }
+    }
+    return {};
 }
 
 } // namespace kit::test

@@ -120,4 +120,13 @@ void processEvents();
 // The key window as an image, saved to `path` when given.
 QImage screenshot(const QString &path = {});
 
+// Empty when the focus mark of `stop`, which shows it now, shows whole;
+// else what is wrong. The window's mark lies within what the stop's parents
+// show; all along its line it changes what is seen there; and where the
+// parents leave room around the stop, it leaves the stop's own drawing as it
+// was (a ring over the stop's own edge cannot be told from it). A stop that
+// paints its own mark (kit::paintKeyboardFocus) draws it within itself:
+// that must be in sight and change something of the stop.
+[[nodiscard]] QString focusMarkFault(QWidget *stop);
+
 } // namespace kit::test

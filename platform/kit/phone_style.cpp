@@ -47,6 +47,20 @@ public:
             }
             return;
         }
+        // Nor an outline of the focus colour on a button there: the window's
+        // mark around it is the one.
+        if (element == PE_PanelButtonCommand && (option->state & State_HasFocus) && Window::of(widget)) {
+            if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option)) {
+                QStyleOptionButton plain(*button);
+                plain.state &= ~State_HasFocus;
+                QProxyStyle::drawPrimitive(element, &plain, painter, widget);
+            } else {
+                QStyleOption plain(*option);
+                plain.state &= ~State_HasFocus;
+                QProxyStyle::drawPrimitive(element, &plain, painter, widget);
+            }
+            return;
+        }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 

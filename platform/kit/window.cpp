@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <algorithm>
+#include <utility>
 
 namespace kit {
 
@@ -355,13 +356,15 @@ void Window::addOverlay(QWidget *overlay, bool fill)
     if (fill) {
         overlay->setGeometry(rect());
         m_fill.append(overlay);
-        // What it covers no longer takes the keys; a field gets them back
-        // when the overlay goes.
+        // What it covers no longer takes the keys; the field or the stop the
+        // keyboard reached (the button that opened it) gets them back when
+        // the overlay goes.
         QWidget *focus = QApplication::focusWidget();
         if (focus && focus != this && isAncestorOf(focus) && !overlay->isAncestorOf(focus)) {
-            if (!qobject_cast<QAbstractButton *>(focus))
-                returnKeyboardWhenGone(overlay, focus);
+            returnKeyboardWhenGone(overlay, focus);
             setFocus(Qt::OtherFocusReason);
+        } else if (focus == this && m_switchedOff) {
+            returnKeyboardWhenGone(overlay, m_switchedOff);
         }
     }
     overlay->show();
@@ -457,7 +460,9 @@ bool Window::focusNextPrevChild(bool next)
     QWidget *focus = QApplication::focusWidget();
     if (focus && focus != this && isAncestorOf(focus) && (!focus->isVisible() || !focus->isEnabled())) {
         // Qt moves the keys on from a widget that goes; they stay with the
-        // window instead, so that no button takes them unasked.
+        // window instead, so that no button takes them unasked. A stop
+        // switched off where it stands waits for them.
+        m_switchedOff = focus->isVisible() ? focus : nullptr;
         setFocus(Qt::OtherFocusReason);
         return true;
     }
@@ -485,7 +490,10 @@ bool Window::focusNextPrevChild(bool next)
 void Window::returnKeyboardWhenGone(QWidget *overlay, QWidget *field)
 {
     overlay->installEventFilter(this);
-    const QMetaObject::Connection gone = connect(overlay, &QObject::destroyed, this, [this] { returnKeyboard(); });
+    // Once the overlay is wholly gone: while it is being deleted it still
+    // lies over what it covered.
+    const QMetaObject::Connection gone =
+        connect(overlay, &QObject::destroyed, this, [this] { returnKeyboard(); }, Qt::QueuedConnection);
     m_returns.append({overlay, field, gone});
 }
 
@@ -510,9 +518,29 @@ void Window::returnKeyboard()
         field->setFocus(Qt::OtherFocusReason);
 }
 
+void Window::returnSwitchedOn()
+{
+    QWidget *stop = std::exchange(m_switchedOff, nullptr);
+    QWidget *focus = QApplication::focusWidget();
+    const bool free = !focus || focus == this;
+    if (stop && free && stop->isEnabled() && isReachable(stop))
+        stop->setFocus(Qt::OtherFocusReason);
+}
+
 bool Window::eventFilter(QObject *watched, QEvent *event)
 {
     noteInput(watched, event);
+    if (m_switchedOff) {
+        if (event->type() == QEvent::EnabledChange && watched == m_switchedOff && m_switchedOff->isEnabled()) {
+            // Once the code that switched it on has run (and shown what it
+            // shows).
+            QMetaObject::invokeMethod(this, [this] { returnSwitchedOn(); }, Qt::QueuedConnection);
+        } else if (event->type() == QEvent::FocusIn && watched != this && watched->isWidgetType()
+                   && isAncestorOf(static_cast<QWidget *>(watched))) {
+            // The keys went on.
+            m_switchedOff = nullptr;
+        }
+    }
     if (event->type() == QEvent::Hide && watched->isWidgetType()) {
         for (const KeyboardReturn &entry : std::as_const(m_returns)) {
             if (entry.overlay == watched) {
@@ -534,7 +562,8 @@ void Window::noteInput(QObject *watched, QEvent *event)
         return;
     if (type == QEvent::MouseButtonPress) {
         // A click ends the keyboard's walk: the focus mark shows again only
-        // once the keyboard moves the focus.
+        // once the keyboard moves the focus, and no stop waits for the keys.
+        m_switchedOff = nullptr;
         if (testAttribute(Qt::WA_KeyboardFocusChange)) {
             setAttribute(Qt::WA_KeyboardFocusChange, false);
             if (QWidget *focus = focusWidget())

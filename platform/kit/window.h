@@ -12,7 +12,10 @@
 // the window holds them, and takes them back when the widget holding them
 // is hidden or switched off (a screen that appears starts with no button
 // focused) or covered by an overlay laid over the whole window. Closing
-// such an overlay gives them back to the field that held them.
+// such an overlay (an alert, a sheet) gives them back to the field or the
+// stop that held them: the button that opened it by the keys has them again.
+// A stop switched off while it had them (a button waiting for its request)
+// has them again once it is switched on, unless they went on meanwhile.
 
 #include <QList>
 #include <QPointer>
@@ -96,6 +99,11 @@ private:
     // The button an arrow key was last pressed on, while that key is
     // handled.
     QPointer<QWidget> m_buttonArrow;
+    // The stop that had the keys when it was switched off (a button waiting
+    // for the request it sent): it has them again once switched on, unless
+    // they went on meanwhile (a click, another widget taking them).
+    QPointer<QWidget> m_switchedOff;
+    void returnSwitchedOn();
 };
 
 // How an open panel treats the keys.

@@ -1,5 +1,6 @@
 #include "platform/ui/table_view.h"
 
+#include "platform/kit/key_navigation.h"
 #include "platform/kit/keyboard_stops.h"
 #include "platform/kit/theme.h"
 #include "platform/ui/image_view.h"
@@ -21,27 +22,105 @@ namespace {
 // Keeps the keys on a widget of the table that is out of sight only while
 // the rows are laid out again (its cell retired and handed back for its row,
 // as when Tab scrolls the table), unless something else took them meanwhile.
+// Across a reload (`findAgain`) a stop that went with its row's old cell
+// hands them on: to the stop at the same place of the row's new cell, else
+// to the stop of the table nearest to where it was, else to the nearest of
+// the window; what acted by the keys and reloaded the table keeps them.
 class KeepFocus final
 {
 public:
-    explicit KeepFocus(const QWidget *content)
+    KeepFocus(const TableView *table, const QWidget *content, bool findAgain = false)
+        : m_table(table), m_content(content), m_findAgain(findAgain)
     {
         QWidget *focus = QApplication::focusWidget();
-        if (focus && content->isAncestorOf(focus))
-            m_focus = focus;
+        if (!focus || !content->isAncestorOf(focus))
+            return;
+        m_focus = focus;
+        m_window = focus->window();
+        m_place = QRect(focus->mapTo(m_window, QPoint()), focus->size());
+        for (const QWidget *w = focus; w && w != content; w = w->parentWidget()) {
+            const auto *cell = qobject_cast<const TableViewCell *>(w);
+            if (cell && table->indexPathForCell(cell, &m_row)) {
+                m_inRow = true;
+                m_placeInRow = QRect(focus->mapTo(cell, QPoint()), focus->size());
+                break;
+            }
+        }
     }
     ~KeepFocus()
     {
-        if (!m_focus || m_focus->hasFocus())
+        if (!m_window)
             return;
         QWidget *now = QApplication::focusWidget();
-        if ((!now || now == m_focus->window()) && m_focus->isVisible() && m_focus->isEnabled())
+        // Only keys that went nowhere are handed on.
+        if (now && now != m_window && now->isVisible())
+            return;
+        if (m_focus && m_focus->isVisible() && m_focus->isEnabled()) {
             m_focus->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (!m_findAgain)
+            return;
+        if (QWidget *stop = foundAgain())
+            stop->setFocus(Qt::OtherFocusReason);
     }
     Q_DISABLE_COPY_MOVE(KeepFocus)
 
 private:
+    // Of `stops`, the one nearest to `place` (in `from`'s coordinates) for
+    // which `within` holds.
+    static QWidget *nearest(const QList<QWidget *> &stops, const QWidget *from, const QRect &place,
+                            const std::function<bool(const QWidget *)> &within)
+    {
+        QWidget *best = nullptr;
+        qint64 bestDistance = 0;
+        for (QWidget *stop : stops) {
+            if (!within(stop))
+                continue;
+            const QPoint gap = QRect(stop->mapTo(from, QPoint()), stop->size()).center() - place.center();
+            const qint64 distance = qint64(gap.x()) * gap.x() + qint64(gap.y()) * gap.y();
+            if (!best || distance < bestDistance) {
+                best = stop;
+                bestDistance = distance;
+            }
+        }
+        return best;
+    }
+
+    // A stop of the table as it is now, whether or not something laid over
+    // the screen (a toast the action showed) covers it for the moment.
+    static bool isStop(const QWidget *widget)
+    {
+        return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !qobject_cast<const QScrollArea *>(widget)
+               && !widget->focusProxy() && widget->isVisible() && widget->isEnabled();
+    }
+
+    QWidget *foundAgain() const
+    {
+        if (!m_window || !m_window->isVisible())
+            return nullptr;
+        if (m_inRow) {
+            if (TableViewCell *cell = m_table->cellForRowAtIndexPath(m_row)) {
+                QList<QWidget *> inRow = cell->findChildren<QWidget *>();
+                inRow.prepend(cell);
+                if (QWidget *stop = nearest(inRow, cell, m_placeInRow, isStop))
+                    return stop;
+            }
+        }
+        if (QWidget *inTable = nearest(m_content->findChildren<QWidget *>(), m_window, m_place, isStop))
+            return inTable;
+        return nearest(kit::readingOrder(m_window), m_window, m_place, [](const QWidget *) { return true; });
+    }
+
+    const TableView *m_table;
+    const QWidget *m_content;
+    bool m_findAgain;
     QPointer<QWidget> m_focus;
+    QPointer<QWidget> m_window;
+    QRect m_place;
+    bool m_inRow = false;
+    IndexPath m_row;
+    QRect m_placeInRow;
 };
 
 // Rows within this distance of the viewport are built ahead of time, so a
@@ -542,7 +621,7 @@ void TableView::reloadData()
     // Every visible cell becomes reusable before the data source is asked
     // again, and the selection goes with the old rows, as on the platform.
     m_hasSelection = false;
-    const KeepFocus keep(m_content);
+    const KeepFocus keep(this, m_content, true);
     const auto visible = m_visible;
     m_visible.clear();
     for (auto *cell : visible)
@@ -709,7 +788,7 @@ void TableView::layoutVisibleRows()
         disposeOrphans();
         return;
     }
-    const KeepFocus keep(m_content);
+    const KeepFocus keep(this, m_content);
     m_inLayout = true;
     const int w = viewport()->width();
     const int top = contentOffset() - kOverscan;

@@ -151,7 +151,8 @@ public:
     TableViewCell *dequeueReusableCellWithIdentifier(const QString &identifier);
 
     // Asks the data source and delegate again for everything; no row stays
-    // selected.
+    // selected. Keys on a row stay on that row (its new cell, or the same
+    // stop in it), or go to the nearest stop when the row went.
     void reloadData();
 
     [[nodiscard]] double rowHeight() const { return m_rowHeight; }

@@ -14,6 +14,8 @@
 #include "funds/cards/vlk_bank_card_table_view_controller.h"
 #include "funds/cards/vlk_picker_view_controller.h"
 #include "funds/cards/vlk_recharge_record_table_view_controller.h"
+#include "platform/kit/key_navigation.h"
+#include "platform/kit/keyboard_stops.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
 #include "platform/kit/theme.h"
@@ -603,6 +605,47 @@ private Q_SLOTS:
         QVERIFY(settle(phone));
         QCOMPARE(alertTexts(), QStringList{QStringLiteral("错误提示|银行卡不存在")});
         QCOMPARE(requestCount(phone, "UserBank/bankList"), lists);
+    }
+
+    // "删除" reached by Tab: Esc on its alert gives the keys back to it; Enter
+    // on the alert's "确定" deletes the card, and once the list has come
+    // again without it the keys are on the nearest stop, never nowhere.
+    void deleteByKeysKeepsTheKeys()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone));
+        QJsonObject record = phone.fx.server().userRecord(QStringLiteral("1001"));
+        QJsonArray cards = record.value(QStringLiteral("cards")).toArray();
+        cards.append(card("40", "6225880123456789", "招商银行", "1"));
+        record.insert(QStringLiteral("cards"), cards);
+        QJsonObject accounts = phone.fx.server().state().value(QStringLiteral("accounts")).toObject();
+        accounts.insert(QStringLiteral("1001"), record);
+        phone.fx.server().state().insert(QStringLiteral("accounts"), accounts);
+        auto *list = open(phone, new VLKBankCardTableViewController);
+        QCOMPARE(list->tableView()->numberOfSections(), 2);
+        QPushButton *remove = cardCell(list, 1)->deleteButton;
+        phone.kit.window().setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < 20 && QApplication::focusWidget() != remove; ++i)
+            kit::test::keyThroughWindow(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), remove);
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        QCOMPARE(alertTexts(), QStringList{QStringLiteral("提示|您确定要删除绑定的银行卡吗？")});
+        kit::test::keyThroughWindow(Qt::Key_Escape);
+        kit::test::processEvents();
+        QVERIFY(kit::test::alerts().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), remove);
+        QVERIFY(kit::showsFocusMark(remove));
+
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        QVERIFY(kit::test::alertWithTag(VLKBankCardTableViewController::kDeleteAlertTag));
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        QVERIFY(settle(phone));
+        QCOMPARE(sentParam(phone, "BankCard/deleteBankCard", "id"), QStringLiteral("40"));
+        QCOMPARE(list->tableView()->numberOfSections(), 1);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && focus != &phone.kit.window() && list->view()->isAncestorOf(focus));
+        QVERIFY(kit::isReachable(focus));
+        QCOMPARE(focus->objectName(), QStringLiteral("addBankCardButton"));
     }
 
     // Add opens the card form with no card, change with the card's number;

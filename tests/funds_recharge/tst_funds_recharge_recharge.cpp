@@ -11,6 +11,7 @@
 #include "funds/recharge/vlk_recharge_view_controller.h"
 #include "funds/recharge/vlk_withdraw_view_controller.h"
 #include "platform/kit/alert.h"
+#include "platform/kit/keyboard_stops.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
 #include "platform/services/bank_card_payment_client.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -249,6 +251,85 @@ private Q_SLOTS:
         QCOMPARE(topOfAccountTab(phone), screen);
         kit::test::keyThroughWindow(Qt::Key_Escape);
         QVERIFY(topOfAccountTab(phone) != screen);
+    }
+
+    // The channel list by the keys alone: Tab to "支付方式" and Enter open it
+    // with the keys on the channel shown, Down and Up move them between its
+    // rows (never further: the form behind neither scrolls nor moves under
+    // the list), Enter chooses that channel and hands the keys back to the
+    // field. Opened by a click while the card drop-down is up, the list lies
+    // over the drop-down: a click on its second row reaches that row.
+    void channelListByKeys()
+    {
+        AppFixture phone;
+        VLKRechargeViewController *screen = openRecharge(phone);
+        QVERIFY(screen);
+        QWidget *window = &phone.kit.window();
+        auto *field = screen->payMethodLabel()->findChild<QPushButton *>(QStringLiteral("payMethodButton"));
+        QWidget *list = screen->payMethodView();
+        QVERIFY(field && list);
+        auto *first = list->findChild<QPushButton *>(QStringLiteral("payMethod1989"));
+        auto *second = list->findChild<QPushButton *>(QStringLiteral("payMethod1990"));
+        QVERIFY(first && second);
+        window->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < 20 && QApplication::focusWidget() != field; ++i)
+            kit::test::keyThroughWindow(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), field);
+        const QScrollBar *scroll = screen->scrollView()->verticalScrollBar();
+        const int scrolled = scroll->value();
+        const auto listUnderField = [&] {
+            return list->mapTo(window, QPoint()).y() - screen->payMethodLabel()->mapTo(window, QPoint()).y();
+        };
+
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        kit::test::processEvents();
+        QVERIFY(list->isVisible());
+        const int offset = listUnderField();
+        QVERIFY2(offset > 0 && offset <= VLKRechargeViewController::kChannelRowHeight, qPrintable(QString::number(offset)));
+        QCOMPARE(QApplication::focusWidget(), first);
+        QVERIFY(kit::showsFocusMark(first));
+        kit::test::keyThroughWindow(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), second);
+        QVERIFY(kit::showsFocusMark(second));
+        kit::test::keyThroughWindow(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), second);
+        QCOMPARE(scroll->value(), scrolled);
+        QCOMPARE(listUnderField(), offset);
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        kit::test::processEvents();
+        QVERIFY(list->isHidden());
+        QCOMPARE(screen->payMethodLabel()->text(), QStringLiteral("宝付"));
+        QCOMPARE(screen->payMethdoID(), QStringLiteral("8"));
+        QCOMPARE(QApplication::focusWidget(), field);
+        QVERIFY(requests(phone, "Recharge/onlinePay").isEmpty());
+
+        // Opened again at the channel chosen; Up goes back to the first.
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        kit::test::processEvents();
+        QCOMPARE(QApplication::focusWidget(), second);
+        kit::test::keyThroughWindow(Qt::Key_Up);
+        kit::test::keyThroughWindow(Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), first);
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        kit::test::processEvents();
+        QCOMPARE(screen->payMethdoID(), QStringLiteral("1"));
+        QCOMPARE(scroll->value(), scrolled);
+
+        // The newest panel lies on top.
+        QVERIFY(kit::test::clickThroughWindow(screen->cardNumberLabel()));
+        VLKRechargePickView *picker = screen->pickView();
+        QVERIFY(picker);
+        const int up = screen->view()->height() - window->height() / 2;
+        QCOMPARE(picker->y(), up);
+        QVERIFY(kit::test::clickThroughWindow(screen->payMethodLabel()));
+        kit::test::processEvents();
+        QVERIFY(list->isVisible());
+        QVERIFY(QRect(second->mapTo(window, QPoint()), second->size())
+                    .intersects(QRect(picker->mapTo(window, QPoint()), picker->size())));
+        QVERIFY(kit::test::clickThroughWindow(second));
+        QCOMPARE(screen->payMethdoID(), QStringLiteral("8"));
+        QVERIFY(list->isHidden());
+        QCOMPARE(picker->y(), up);
     }
 
     // Typed without ending the edit, the amount goes out as shown.

@@ -708,6 +708,37 @@ private Q_SLOTS:
         QVERIFY(!screen->alertBackgroundButton);
     }
 
+    // "详细投资回报" reached by Tab: Enter opens the overlay, Esc closes it and
+    // the keys are back on the row that opened it, with the focus mark:
+    // Enter opens it again.
+    void detailOverlayGivesTheKeysBack()
+    {
+        InvestPhone phone;
+        VLKConfirmInvestViewController *confirmation = openConfirmation(phone, QStringLiteral("1000"));
+        QVERIFY(confirmation);
+        phone.phone.kit.window().setFocus(Qt::OtherFocusReason);
+        const auto focusName = [] {
+            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        };
+        for (int i = 0; i < 30 && focusName() != QStringLiteral("clickChack"); ++i)
+            kit::test::keyThroughWindow(Qt::Key_Tab);
+        QPointer<QWidget> opener = QApplication::focusWidget();
+        QCOMPARE(focusName(), QStringLiteral("clickChack"));
+        for (int round = 0; round < 2; ++round) {
+            kit::test::keyThroughWindow(Qt::Key_Return);
+            kit::test::processEvents();
+            QVERIFY(confirmation->alertBackgroundButton);
+            QVERIFY(QApplication::focusWidget() != opener);
+            kit::test::keyThroughWindow(Qt::Key_Escape);
+            kit::test::processEvents();
+            kit::test::processEvents();
+            QVERIFY(!confirmation->alertBackgroundButton);
+            QCOMPARE(phone.top(), confirmation);
+            QCOMPARE(QApplication::focusWidget(), opener.data());
+            QVERIFY(kit::showsFocusMark(opener));
+        }
+    }
+
     // Without an amount it asks nothing and shows empty figures.
     void directConfirmationWithoutAmount()
     {

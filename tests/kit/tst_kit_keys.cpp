@@ -8,6 +8,7 @@
 #include "platform/kit/alert.h"
 #include "platform/kit/application.h"
 #include "platform/kit/key_navigation.h"
+#include "platform/kit/keyboard_stops.h"
 #include "platform/kit/kit_test_support.h"
 #include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
@@ -612,6 +613,63 @@ private Q_SLOTS:
         delete panel;
         test::typeThroughWindow(QStringLiteral("e"));
         QCOMPARE(field->text(), QStringLiteral("cde"));
+    }
+
+    // What acted by the keys keeps them: an alert a button opened gives them
+    // back to it when answered; a button that switches itself off while its
+    // request is out has them again once switched on, also when an alert
+    // came meanwhile, but not when a click or another stop took them.
+    void keysStayOnTheStopThatActed()
+    {
+        test::KitFixture fixture;
+        Stack stack(fixture.window());
+        Page *form = stack.push(QStringLiteral("form"));
+        QLineEdit *field = form->field(QStringLiteral("field"), QRect(20, 100, 200, 30));
+        QPushButton *ask = form->button(QStringLiteral("ask"), QRect(20, 200, 200, 40));
+        QPushButton *send = form->button(QStringLiteral("send"), QRect(20, 300, 200, 40));
+        connect(ask, &QPushButton::clicked, this, [] {
+            AlertView(QStringLiteral("提示"), QStringLiteral("确定吗？"), nullptr, QStringLiteral("取消"),
+                      {QStringLiteral("确定")})
+                .show();
+        });
+        connect(send, &QPushButton::clicked, send, [send] { send->setEnabled(false); });
+        QCOMPARE(tabWalk(3).last(), QStringLiteral("ask"));
+        for (const Qt::Key answer : {Qt::Key_Escape, Qt::Key_Return}) {
+            test::keyThroughWindow(Qt::Key_Space);
+            QCOMPARE(test::alerts().size(), 1);
+            test::keyThroughWindow(answer);
+            test::processEvents();
+            QVERIFY(test::alerts().isEmpty());
+            QCOMPARE(focusName(), QStringLiteral("ask"));
+            QVERIFY(showsFocusMark(ask));
+        }
+
+        test::keyThroughWindow(Qt::Key_Tab);
+        QCOMPARE(focusName(), QStringLiteral("send"));
+        test::keyThroughWindow(Qt::Key_Return);
+        QVERIFY(!send->isEnabled());
+        send->setEnabled(true);
+        test::processEvents();
+        QCOMPARE(focusName(), QStringLiteral("send"));
+        QVERIFY(showsFocusMark(send));
+
+        // The answer comes with an alert: answered, the keys are back.
+        test::keyThroughWindow(Qt::Key_Space);
+        AlertView(QStringLiteral("提示"), QStringLiteral("失败"), nullptr, QStringLiteral("确定"), {}).show();
+        send->setEnabled(true);
+        test::processEvents();
+        QCOMPARE(test::alerts().size(), 1);
+        test::keyThroughWindow(Qt::Key_Return);
+        test::processEvents();
+        QCOMPARE(focusName(), QStringLiteral("send"));
+
+        // Moved on meanwhile: they stay where they went.
+        test::keyThroughWindow(Qt::Key_Space);
+        QVERIFY(test::clickThroughWindow(field));
+        send->setEnabled(true);
+        test::processEvents();
+        QCOMPARE(focusName(), QStringLiteral("field"));
+        QCOMPARE(tabWalk(1).last(), QStringLiteral("ask"));
     }
 };
 

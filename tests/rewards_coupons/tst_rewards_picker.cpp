@@ -8,6 +8,7 @@
 #include "invest/product/invest_helper_table_view_cell.h"
 #include "invest/product/ui_invest_product_view_controller.h"
 #include "rewards/coupons/vouchers/invest_vouchers_table_view_cell.h"
+#include "platform/kit/keyboard_stops.h"
 #include "platform/kit/plain_text.h"
 #include "platform/net/http_client.h"
 #include "rewards/coupons/picker/coupon_table_view_controller.h"
@@ -17,6 +18,7 @@
 #include "tests/invest_product/invest_fixture.h"
 
 #include <QTest>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -321,6 +323,46 @@ private Q_SLOTS:
         QCOMPARE(info.value("uploadDataArr").toStringList(), QStringList{QStringLiteral("1")});
         QCOMPARE(info.value("userCoupon").toStringList(), QStringList{QStringLiteral("20")});
         QVERIFY(!phone.tab(0)->viewControllers().contains(picker));
+    }
+
+    // Space ticks the voucher Tab reached and the keys stay on its row (the
+    // list is made again): the next Tab goes on to the next voucher, not
+    // back to "返回", and Enter there ticks that one; the segments stay.
+    void keysStayOnTheTickedVoucher()
+    {
+        AppFixture phone;
+        rewards_test::signIn(phone);
+        phone.fx.server().override(QStringLiteral("AwardApi/search"), test_support::jsonReply(kTwoVouchers));
+        CouponTableViewController *picker = openPicker(phone, QStringLiteral("1000"));
+        QVERIFY(voucherRow(picker, 0) && voucherRow(picker, 1));
+        phone.kit.window().setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < 20 && QApplication::focusWidget() != voucherRow(picker, 0); ++i)
+            kit::test::keyThroughWindow(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), voucherRow(picker, 0));
+        kit::test::keyThroughWindow(Qt::Key_Space);
+        QVERIFY(voucherRow(picker, 0)->isSelect());
+        QCOMPARE(QApplication::focusWidget(), voucherRow(picker, 0));
+        QVERIFY(kit::showsFocusMark(voucherRow(picker, 0)));
+
+        kit::test::keyThroughWindow(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), voucherRow(picker, 1));
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        QCOMPARE(phone.tab(0)->topViewController(), picker);
+        QCOMPARE(picker->segmentedControl()->selectedSegmentIndex(), int(CouponTableViewController::kVoucherSegment));
+        // Over the cap of 20: refused, the keys stay on the row.
+        QVERIFY(toastTexts(phone).contains(QStringLiteral("您当前投资金额最多可用20元代金券")));
+        QVERIFY(!voucherRow(picker, 1)->isSelect());
+        QCOMPARE(QApplication::focusWidget(), voucherRow(picker, 1));
+        kit::test::advance(HudToast::kIconToastMs);
+        kit::test::keyThroughWindow(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), voucherRow(picker, 0));
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        QVERIFY(!voucherRow(picker, 0)->isSelect());
+        QCOMPARE(QApplication::focusWidget(), voucherRow(picker, 0));
+        kit::test::keyThroughWindow(Qt::Key_Tab);
+        kit::test::keyThroughWindow(Qt::Key_Space);
+        QVERIFY(voucherRow(picker, 1)->isSelect());
+        QCOMPARE(picker->segmentedControl()->selectedSegmentIndex(), int(CouponTableViewController::kVoucherSegment));
     }
 
     // A handed-back choice whose voucher has gone (spent by an order since)

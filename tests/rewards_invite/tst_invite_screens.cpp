@@ -6,6 +6,7 @@
 
 #include "platform/core/notification_center.h"
 #include "platform/kit/alert.h"
+#include "platform/kit/kit_test_support.h"
 #include "platform/kit/plain_text.h"
 #include "platform/kit/storyboard.h"
 #include "platform/ui/fake_web_view.h"
@@ -20,6 +21,7 @@
 #include "server/api_base_url.h"
 #include "server/vlk_user.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QFontMetrics>
 #include <QLabel>
@@ -538,6 +540,58 @@ private Q_SLOTS:
         QTest::keyClick(&phone.kit.window(), Qt::Key_Escape);
         kit::test::advance(ShareBaseView::kFadeMs);
         QVERIFY(!screen->shareView());
+    }
+
+    void focusMarksShowWhole_data()
+    {
+        QTest::addColumn<QSize>("screenSize");
+        QTest::newRow("320") << QSize(320, 568);
+        QTest::newRow("375") << QSize(375, 667);
+        QTest::newRow("414") << QSize(414, 736);
+    }
+    // Every stop of the screen, "我的邀请码" among them, and of its share
+    // panel once it has faded in (icons on the black bar) shows its focus
+    // mark whole when Tab reaches it, and Enter on an icon posts.
+    void focusMarksShowWhole()
+    {
+        QFETCH(QSize, screenSize);
+        AppFixture phone(screenSize);
+        invite_test::signIn(phone);
+        ShareViewController *screen = openInvite(phone);
+        QVERIFY(screen && settle(phone));
+        const auto walk = [&phone](int stops) {
+            QStringList faults;
+            QList<QWidget *> reached;
+            phone.kit.window().setFocus(Qt::OtherFocusReason);
+            for (int i = 0; i < stops; ++i) {
+                kit::test::keyThroughWindow(Qt::Key_Tab);
+                QWidget *stop = QApplication::focusWidget();
+                if (reached.contains(stop))
+                    break;
+                reached.append(stop);
+                if (const QString fault = kit::test::focusMarkFault(stop); !fault.isEmpty())
+                    faults.append(stop->objectName() + QStringLiteral(": ") + fault);
+            }
+            return std::make_pair(reached, faults);
+        };
+        const auto [onScreen, screenFaults] = walk(20);
+        QVERIFY(onScreen.contains(screen->inviteView()->inviteNumberUIButton));
+        QVERIFY2(screenFaults.isEmpty(), qPrintable(screenFaults.join(u'\n')));
+
+        QVERIFY(kit::test::tap(screen->inviteView()->inviteButton));
+        kit::test::advance(ShareBaseView::kFadeMs);
+        ShareBaseView *panel = screen->shareView();
+        QVERIFY(panel && panel->alpha() == 1.0);
+        const auto [onPanel, panelFaults] = walk(10);
+        for (QPushButton *icon : {panel->weiXInButton, panel->weiXInFriendsButton, panel->QQButton})
+            QVERIFY(onPanel.contains(icon));
+        QVERIFY2(panelFaults.isEmpty(), qPrintable(panelFaults.join(u'\n')));
+        for (int i = 0; i < 5 && QApplication::focusWidget() != panel->weiXInButton; ++i)
+            kit::test::keyThroughWindow(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(panel->weiXInButton));
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        QVERIFY(settle(phone));
+        QCOMPARE(phone.share.posts().size(), 1);
     }
 
     // The fake server's share entries name pictures it serves itself.

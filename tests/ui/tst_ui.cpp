@@ -76,6 +76,10 @@ public:
     QList<IndexPath> selected;
     QList<QPointer<QWidget>> headers;
     bool newHeaders = false;
+    // What a tap on a row, and a click on a row's button, do besides being
+    // noted.
+    std::function<void(TableView *)> onSelect;
+    std::function<void(TableView *)> onButton;
 
     int numberOfSectionsInTableView(TableView *) override { return int(rows.size()); }
     int tableView_numberOfRowsInSection(TableView *, int section) override { return rows[section]; }
@@ -83,8 +87,13 @@ public:
     {
         asked.append(ip);
         auto *cell = static_cast<NoteCell *>(table->dequeueReusableCellWithIdentifier(identifier));
-        if (!cell)
+        if (!cell) {
             cell = new NoteCell(identifier);
+            QObject::connect(cell->button, &QPushButton::clicked, cell, [this, table] {
+                if (onButton)
+                    onButton(table);
+            });
+        }
         cell->label->setText(QStringLiteral("%1-%2").arg(ip.section).arg(ip.row));
         return cell;
     }
@@ -102,7 +111,12 @@ public:
         }
         return headers.last();
     }
-    void tableView_didSelectRowAtIndexPath(TableView *, const IndexPath &ip) override { selected.append(ip); }
+    void tableView_didSelectRowAtIndexPath(TableView *table, const IndexPath &ip) override
+    {
+        selected.append(ip);
+        if (onSelect)
+            onSelect(table);
+    }
 };
 
 QByteArray pngBytes(const QColor &colour, int side)
@@ -137,6 +151,7 @@ private slots:
     void loadMoreFooterTexts();
     void tapGestureSeesTapsNotDrags();
     void keysReachRowsAndTapViews();
+    void keysStayWhereAReloadActed();
     void longPressBeginsAfterHalfASecond();
     void clickBelongsToItsInnermostOwner_data();
     void clickBelongsToItsInnermostOwner();
@@ -542,6 +557,63 @@ void TstUi::keysReachRowsAndTapViews()
     QCOMPARE(screen.selected, (QList<IndexPath>{{0, 0}, {0, 1}}));
     QCOMPARE(taps, 1);
     QCOMPARE(dismissed, 0);
+}
+
+// An action by the keys that reloads the table leaves the keys where it
+// acted, though the reload made every row anew: on the row's new cell, on
+// the same button of it, and, when the row went, on the nearest row; with
+// the focus mark, and Tab goes on from there.
+void TstUi::keysStayWhereAReloadActed()
+{
+    kit::test::KitFixture phone;
+    Screen screen;
+    screen.rows = {3};
+    // No identifier: no cell is handed out again.
+    screen.identifier.clear();
+    screen.onSelect = [](TableView *table) { table->reloadData(); };
+    screen.onButton = [](TableView *table) { table->reloadData(); };
+    auto *table = new TableView(TableView::Style::Plain, &phone.window());
+    table->setGeometry(0, 0, 320, 200);
+    table->setDataSource(&screen);
+    table->setDelegate(&screen);
+    table->reloadData();
+    table->show();
+    kit::test::processEvents();
+    phone.window().setFocus(Qt::OtherFocusReason);
+    const auto row = [table](int r) { return static_cast<NoteCell *>(table->cellForRowAtIndexPath({0, r})); };
+
+    // Row 0, its button, row 1.
+    for (int i = 0; i < 3; ++i)
+        kit::test::keyThroughWindow(Qt::Key_Tab);
+    QPointer<NoteCell> before = row(1);
+    QCOMPARE(QApplication::focusWidget(), before.data());
+    kit::test::keyThroughWindow(Qt::Key_Space);
+    QCOMPARE(screen.selected, (QList<IndexPath>{{0, 1}}));
+    QVERIFY(row(1) != before);
+    QCOMPARE(QApplication::focusWidget(), row(1));
+    QVERIFY(kit::showsFocusMark(row(1)));
+
+    kit::test::keyThroughWindow(Qt::Key_Tab);
+    QPushButton *button = row(1)->button;
+    QCOMPARE(QApplication::focusWidget(), button);
+    kit::test::keyThroughWindow(Qt::Key_Return);
+    QVERIFY(row(1)->button != button);
+    QCOMPARE(QApplication::focusWidget(), row(1)->button);
+    QVERIFY(kit::showsFocusMark(row(1)->button));
+    kit::test::keyThroughWindow(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), row(2));
+
+    // The row acted on goes: the keys go to the nearest row.
+    screen.onSelect = [&screen](TableView *table) {
+        screen.rows = {2};
+        table->reloadData();
+    };
+    kit::test::keyThroughWindow(Qt::Key_Space);
+    QVERIFY(!row(2));
+    QCOMPARE(QApplication::focusWidget(), row(1));
+    QVERIFY(kit::showsFocusMark(row(1)));
+    kit::test::keyThroughWindow(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), row(1)->button);
 }
 
 void TstUi::longPressBeginsAfterHalfASecond()

@@ -2,7 +2,7 @@
 // the walk's own steps (program/all_areas.h) run in-process at 375 wide, and
 // after each step the keys go through the window: Tab from the window walks
 // the ring of stops in reading order (kit::readingOrder), each stop reached
-// shows the focus mark and is in sight, Shift+Tab from it goes back to the
+// shows the focus mark whole (kit::test::focusMarkFault) and is in sight, Shift+Tab from it goes back to the
 // stop before and Tab again forward, and every control a click can use is
 // reached. What a click can use: a button, a field that takes the focus on a
 // click, a widget that handles its own clicks, a view with a tap recogniser,
@@ -298,6 +298,8 @@ void walkRing(AppFixture &phone, const QString &context, QStringList &found)
         reached.append(nowId);
         if (!markShown(now, window))
             found.append(context + QStringLiteral("no focus mark on %1").arg(describe(now)));
+        else if (const QString fault = kit::test::focusMarkFault(now); !fault.isEmpty())
+            found.append(context + QStringLiteral("the focus mark of %1 does not show whole: %2").arg(describe(now), fault));
         if (!inSight(now, window))
             found.append(context + QStringLiteral("an invisible stop: %1").arg(describe(now)));
         if (at >= 0) {
