@@ -2,6 +2,7 @@
 // web view fake.
 
 #include "platform/core/scheduler.h"
+#include "platform/kit/key_navigation.h"
 #include "platform/kit/keyboard_stops.h"
 #include "platform/kit/kit_test_support.h"
 #include "platform/kit/window.h"
@@ -135,6 +136,7 @@ private slots:
     void loadMoreFooterTexts();
     void tapGestureSeesTapsNotDrags();
     void keysReachRowsAndTapViews();
+    void keysLoadMoreUntilAllIsLoaded();
     void longPressBeginsAfterHalfASecond();
     void clickBelongsToItsInnermostOwner_data();
     void clickBelongsToItsInnermostOwner();
@@ -540,6 +542,50 @@ void TstUi::keysReachRowsAndTapViews()
     QCOMPARE(screen.selected, (QList<IndexPath>{{0, 0}, {0, 1}}));
     QCOMPARE(taps, 1);
     QCOMPARE(dismissed, 0);
+}
+
+// The load-more footer is a Tab stop after the rows, with the focus mark,
+// even with an empty title; Enter or Space loads more as a click does. Once
+// everything is loaded it leaves the ring, and the keys that were on it go
+// to the stop before it.
+void TstUi::keysLoadMoreUntilAllIsLoaded()
+{
+    kit::test::KitFixture phone;
+    Screen screen;
+    screen.rows = {2};
+    auto *table = new TableView(TableView::Style::Plain, &phone.window());
+    table->setGeometry(0, 0, 320, 300);
+    table->setDataSource(&screen);
+    table->setDelegate(&screen);
+    table->reloadData();
+    int loads = 0;
+    LoadMoreFooter *footer = table->addLoadMoreFooter([&loads] { ++loads; });
+    footer->setTitle_forState(QString(), LoadMoreFooter::State::Idle);
+    table->show();
+    kit::test::processEvents();
+    phone.window().setFocus(Qt::OtherFocusReason);
+
+    // The two rows' buttons, then the footer.
+    QWidget *before = nullptr;
+    for (int i = 0; i < 10 && QApplication::focusWidget() != footer; ++i) {
+        before = QApplication::focusWidget();
+        kit::test::keyThroughWindow(Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget(), footer);
+    QCOMPARE(before, static_cast<NoteCell *>(table->cellForRowAtIndexPath({0, 1}))->button);
+    QVERIFY(kit::showsFocusMark(footer));
+    kit::test::keyThroughWindow(Qt::Key_Return);
+    phone.clock().runPending();
+    QCOMPARE(loads, 1);
+    QVERIFY(footer->isRefreshing());
+    footer->endRefreshing();
+    kit::test::keyThroughWindow(Qt::Key_Space);
+    phone.clock().runPending();
+    QCOMPARE(loads, 2);
+
+    footer->endRefreshingWithNoMoreData();
+    QCOMPARE(QApplication::focusWidget(), before);
+    QVERIFY(!kit::readingOrder(&phone.window()).contains(footer));
 }
 
 void TstUi::longPressBeginsAfterHalfASecond()
