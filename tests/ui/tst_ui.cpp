@@ -74,6 +74,10 @@ public:
     double rowHeight = 30;
     QList<IndexPath> asked;
     QList<IndexPath> selected;
+    // The rows whose tap acts, and those shown without a highlight.
+    QList<IndexPath> acting;
+    QList<IndexPath> unhighlighted;
+    bool buttons = true;
     QList<QPointer<QWidget>> headers;
     bool newHeaders = false;
 
@@ -86,6 +90,9 @@ public:
         if (!cell)
             cell = new NoteCell(identifier);
         cell->label->setText(QStringLiteral("%1-%2").arg(ip.section).arg(ip.row));
+        cell->setSelectionStyle(unhighlighted.contains(ip) ? TableViewCell::SelectionStyle::None
+                                                           : TableViewCell::SelectionStyle::Default);
+        cell->button->setVisible(buttons);
         return cell;
     }
     double tableView_heightForRowAtIndexPath(TableView *, const IndexPath &) override { return rowHeight; }
@@ -103,6 +110,7 @@ public:
         return headers.last();
     }
     void tableView_didSelectRowAtIndexPath(TableView *, const IndexPath &ip) override { selected.append(ip); }
+    bool tableView_tapActsOnRowAtIndexPath(TableView *, const IndexPath &ip) override { return acting.contains(ip); }
 };
 
 QByteArray pngBytes(const QColor &colour, int side)
@@ -137,6 +145,7 @@ private slots:
     void tapGestureSeesTapsNotDrags();
     void keysReachRowsAndTapViews();
     void keysLoadMoreUntilAllIsLoaded();
+    void keysEnterAListWhoseStopsLieFurtherOn();
     void longPressBeginsAfterHalfASecond();
     void clickBelongsToItsInnermostOwner_data();
     void clickBelongsToItsInnermostOwner();
@@ -496,14 +505,18 @@ void TstUi::tapGestureSeesTapsNotDrags()
 
 // Held 0.5 s without moving: Began then Ended, and the release is no tap; a
 // shorter press is a tap; a press that moves fails quietly.
-// Tab reaches the rows that act on a tap and a view with a tap recogniser,
-// each with the focus mark, but not a background whose tap only dismisses;
-// Space or Enter on a row taps it, on the view runs its tap.
+// Tab reaches the rows whose tap acts, as the delegate says, whether they
+// show a highlight or not, and a view with a tap recogniser, each with the
+// focus mark, but not a row whose tap does nothing nor a background whose
+// tap only dismisses; Space or Enter on a row taps it, on the view runs its
+// tap.
 void TstUi::keysReachRowsAndTapViews()
 {
     kit::test::KitFixture phone;
     Screen screen;
-    screen.rows = {2};
+    screen.rows = {3};
+    screen.acting = {{0, 0}, {0, 2}};
+    screen.unhighlighted = {{0, 0}};
     auto *table = new TableView(TableView::Style::Plain, &phone.window());
     table->setGeometry(0, 0, 320, 200);
     table->setDataSource(&screen);
@@ -537,9 +550,10 @@ void TstUi::keysReachRowsAndTapViews()
         else if (focus == view)
             kit::test::keyThroughWindow(Qt::Key_Space);
     }
-    // Each row, then its button, then the view.
-    QCOMPARE(reached.size(), 5);
-    QCOMPARE(screen.selected, (QList<IndexPath>{{0, 0}, {0, 1}}));
+    // Each acting row, then its button; the other row's button; the view.
+    QCOMPARE(reached.size(), 6);
+    QVERIFY(!reached.contains(table->cellForRowAtIndexPath({0, 1})));
+    QCOMPARE(screen.selected, (QList<IndexPath>{{0, 0}, {0, 2}}));
     QCOMPARE(taps, 1);
     QCOMPARE(dismissed, 0);
 }
@@ -586,6 +600,44 @@ void TstUi::keysLoadMoreUntilAllIsLoaded()
     footer->endRefreshingWithNoMoreData();
     QCOMPARE(QApplication::focusWidget(), before);
     QVERIFY(!kit::readingOrder(&phone.window()).contains(footer));
+}
+
+// Tab into a list whose only row that acts lies far from its start lands
+// on that row, where the list was scrolled to, not on a row made at the
+// start that does not act; Shift+Tab from after the list the same.
+void TstUi::keysEnterAListWhoseStopsLieFurtherOn()
+{
+    kit::test::KitFixture phone;
+    Screen screen;
+    screen.rows = {30};
+    screen.acting = {{0, 25}};
+    screen.buttons = false;
+    auto *before = new QPushButton(QStringLiteral("before"), &phone.window());
+    before->setGeometry(0, 0, 100, 30);
+    auto *table = new TableView(TableView::Style::Plain, &phone.window());
+    table->setGeometry(0, 40, 320, 200);
+    table->setDataSource(&screen);
+    table->setDelegate(&screen);
+    table->reloadData();
+    auto *after = new QPushButton(QStringLiteral("after"), &phone.window());
+    after->setGeometry(0, 260, 100, 30);
+    for (QWidget *w : {static_cast<QWidget *>(before), static_cast<QWidget *>(table), static_cast<QWidget *>(after)})
+        w->show();
+    table->scrollToRowAtIndexPath({0, 24});
+    kit::test::processEvents();
+    const int offset = table->contentOffset();
+
+    before->setFocus(Qt::TabFocusReason);
+    kit::test::keyThroughWindow(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), table->cellForRowAtIndexPath({0, 25}));
+    QVERIFY(kit::showsFocusMark(QApplication::focusWidget()));
+    QCOMPARE(table->contentOffset(), offset);
+
+    after->setFocus(Qt::TabFocusReason);
+    kit::test::keyThroughWindow(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), table->cellForRowAtIndexPath({0, 25}));
+    kit::test::keyThroughWindow(Qt::Key_Return);
+    QCOMPARE(screen.selected, (QList<IndexPath>{IndexPath{0, 25}}));
 }
 
 void TstUi::longPressBeginsAfterHalfASecond()
