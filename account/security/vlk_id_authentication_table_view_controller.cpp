@@ -72,6 +72,8 @@ platform::TableViewCell *VLKIDAuthenticationTableViewController::tableView_cellF
     if (indexPath.section == 0) {
         TittleWithSingleButtonTableViewCell *cell = forms::security::rowCell(m_typeCell, &isNew);
         if (isNew) {
+            // Only its button acts: the row itself is never selected.
+            cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
             kit::setPlainText(cell->vlkTittleLabel, QStringLiteral("证件类型"));
             kit::setButtonTitle(cell->tittleButton, QStringLiteral("身份证"));
             connect(cell->tittleButton, &QPushButton::clicked, this,

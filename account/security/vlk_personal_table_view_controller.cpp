@@ -89,6 +89,12 @@ platform::TableViewCell *VLKPersonalTableViewController::tableView_cellForRowAtI
     return cell;
 }
 
+bool VLKPersonalTableViewController::tableView_tapActsOnRowAtIndexPath(platform::TableView *,
+                                                                       const platform::IndexPath &indexPath)
+{
+    return securityTap(indexPath.section, sessionUser(m_name)).kind != SecurityTapKind::Nothing;
+}
+
 void VLKPersonalTableViewController::tableView_didSelectRowAtIndexPath(platform::TableView *tableView,
                                                                        const platform::IndexPath &indexPath)
 {

@@ -45,6 +45,8 @@ public:
     double tableView_heightForHeaderInSection(platform::TableView *, int) override { return 10; }
     void tableView_didSelectRowAtIndexPath(platform::TableView *tableView,
                                            const platform::IndexPath &indexPath) override;
+    bool tableView_tapActsOnRowAtIndexPath(platform::TableView *tableView,
+                                            const platform::IndexPath &indexPath) override;
 
     // The gate alert's answer.
     void alertView_clickedButtonAtIndex(const kit::AlertView &alertView, int buttonIndex) override;

@@ -138,6 +138,14 @@ QWidget *VLKAboutVLKTableViewController::tableView_viewForFooterInSection(platfo
     return footer;
 }
 
+bool VLKAboutVLKTableViewController::tableView_tapActsOnRowAtIndexPath(platform::TableView *,
+                                                                       const platform::IndexPath &)
+{
+    // The introductions open their pages; the contacts copy the WeChat
+    // name or offer to call.
+    return true;
+}
+
 void VLKAboutVLKTableViewController::tableView_didSelectRowAtIndexPath(platform::TableView *tableView,
                                                                        const platform::IndexPath &indexPath)
 {

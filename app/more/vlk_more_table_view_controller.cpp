@@ -133,6 +133,13 @@ QWidget *VLKMoreTableViewController::tableView_viewForHeaderInSection(platform::
     return header;
 }
 
+bool VLKMoreTableViewController::tableView_tapActsOnRowAtIndexPath(platform::TableView *,
+                                                                   const platform::IndexPath &indexPath)
+{
+    // The version row acts only when there is a newer version to offer.
+    return indexPath.row != kVersionRow || hasNewerVersion();
+}
+
 void VLKMoreTableViewController::tableView_didSelectRowAtIndexPath(platform::TableView *tableView,
                                                                    const platform::IndexPath &indexPath)
 {

@@ -38,6 +38,8 @@ public:
     QWidget *tableView_viewForHeaderInSection(platform::TableView *tableView, int section) override;
     void tableView_didSelectRowAtIndexPath(platform::TableView *tableView,
                                            const platform::IndexPath &indexPath) override;
+    bool tableView_tapActsOnRowAtIndexPath(platform::TableView *tableView,
+                                            const platform::IndexPath &indexPath) override;
 
     // The optional-update alert of the version row.
     void alertView_clickedButtonAtIndex(const kit::AlertView &alertView, int buttonIndex) override;

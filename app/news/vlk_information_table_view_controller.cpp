@@ -95,6 +95,12 @@ QWidget *VLKInformationTableViewController::tableView_viewForHeaderInSection(pla
     return header;
 }
 
+bool VLKInformationTableViewController::tableView_tapActsOnRowAtIndexPath(platform::TableView *,
+                                                                          const platform::IndexPath &)
+{
+    return true;
+}
+
 void VLKInformationTableViewController::tableView_didSelectRowAtIndexPath(platform::TableView *tableView,
                                                                           const platform::IndexPath &indexPath)
 {

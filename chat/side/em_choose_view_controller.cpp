@@ -227,6 +227,12 @@ QWidget *EMChooseViewController::tableView_viewForHeaderInSection(platform::Tabl
     return header;
 }
 
+bool EMChooseViewController::tableView_tapActsOnRowAtIndexPath(platform::TableView *, const platform::IndexPath &)
+{
+    // A row is handed on, or chosen and unchosen.
+    return true;
+}
+
 void EMChooseViewController::tableView_didSelectRowAtIndexPath(platform::TableView *tableView,
                                                                const platform::IndexPath &indexPath)
 {

@@ -86,6 +86,8 @@ public:
     double tableView_heightForHeaderInSection(platform::TableView *, int section) override;
     QWidget *tableView_viewForHeaderInSection(platform::TableView *, int section) override;
     void tableView_didSelectRowAtIndexPath(platform::TableView *, const platform::IndexPath &indexPath) override;
+    bool tableView_tapActsOnRowAtIndexPath(platform::TableView *tableView,
+                                            const platform::IndexPath &indexPath) override;
 
 protected:
     void viewDidLoad() override;

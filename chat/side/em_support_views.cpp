@@ -109,6 +109,11 @@ double EMSearchDisplayController::tableView_heightForRowAtIndexPath(platform::Ta
     return heightForRowAtIndexPathCompletion ? heightForRowAtIndexPathCompletion(tableView, indexPath) : 50;
 }
 
+bool EMSearchDisplayController::tableView_tapActsOnRowAtIndexPath(platform::TableView *, const platform::IndexPath &)
+{
+    return bool(didSelectRowAtIndexPathCompletion);
+}
+
 void EMSearchDisplayController::tableView_didSelectRowAtIndexPath(platform::TableView *tableView,
                                                                   const platform::IndexPath &indexPath)
 {

@@ -97,6 +97,8 @@ public:
                                              const platform::IndexPath &indexPath) override;
     void tableView_didSelectRowAtIndexPath(platform::TableView *tableView,
                                            const platform::IndexPath &indexPath) override;
+    bool tableView_tapActsOnRowAtIndexPath(platform::TableView *tableView,
+                                            const platform::IndexPath &indexPath) override;
 
 private:
     QString m_title;

@@ -138,6 +138,13 @@ platform::TableViewCell *PhotoDetailViewController::tableView_cellForRowAtIndexP
     return cell;
 }
 
+bool PhotoDetailViewController::tableView_tapActsOnRowAtIndexPath(platform::TableView *,
+                                                                  const platform::IndexPath &indexPath)
+{
+    // A photo opens over the whole screen.
+    return indexPath.row >= 0 && indexPath.row < m_dataSource.size();
+}
+
 void PhotoDetailViewController::tableView_didSelectRowAtIndexPath(platform::TableView *tableView,
                                                                   const platform::IndexPath &indexPath)
 {

@@ -73,6 +73,8 @@ public:
     double tableView_heightForHeaderInSection(platform::TableView *, int) override { return 35; }
     void tableView_didSelectRowAtIndexPath(platform::TableView *tableView,
                                            const platform::IndexPath &indexPath) override;
+    bool tableView_tapActsOnRowAtIndexPath(platform::TableView *tableView,
+                                            const platform::IndexPath &indexPath) override;
 
 private:
     QString m_productId;

@@ -314,23 +314,34 @@ QWidget *stopEnteringScrolledContent(const QWidget *from, QWidget *target, bool 
     }
     if (!entered)
         return target;
-    QScrollBar *bar = entered->verticalScrollBar();
-    bar->setValue(next ? bar->minimum() : bar->maximum());
     // What lies on the viewport over the content (a header) counts too.
     const QWidget *content = entered->viewport();
-    const QList<QWidget *> stops = order();
-    if (next) {
-        for (QWidget *stop : stops) {
-            if (content->isAncestorOf(stop))
-                return stop;
+    const auto firstInside = [&order, content, next]() -> QWidget * {
+        const QList<QWidget *> stops = order();
+        if (next) {
+            for (QWidget *stop : stops) {
+                if (content->isAncestorOf(stop))
+                    return stop;
+            }
+        } else {
+            for (auto it = stops.crbegin(); it != stops.crend(); ++it) {
+                if (content->isAncestorOf(*it))
+                    return *it;
+            }
         }
-    } else {
-        for (auto it = stops.crbegin(); it != stops.crend(); ++it) {
-            if (content->isAncestorOf(*it))
-                return *it;
-        }
-    }
-    return target;
+        return nullptr;
+    };
+    QScrollBar *bar = entered->verticalScrollBar();
+    const int was = bar->value();
+    bar->setValue(next ? bar->minimum() : bar->maximum());
+    if (QWidget *stop = firstInside())
+        return stop;
+    // No stop there (a list whose rows that act lie further on, and are
+    // made only in sight): back to where `target` was, and the first (last)
+    // stop in sight there, as the rows may have been made again.
+    bar->setValue(was);
+    QWidget *stop = firstInside();
+    return stop ? stop : target;
 }
 
 void installFocusMark(QWidget *window)

@@ -65,7 +65,9 @@ void setPaintsOwnFocusMark(const QWidget *widget);
 // area: the
 // area is scrolled to its start (to its end for Shift+Tab) and the first
 // (last) stop in it of `order`, asked again, is taken, so that rows a
-// table makes only in sight are walked from the first. Otherwise `target`.
+// table makes only in sight are walked from the first; when there is none
+// there, the area goes back to where it was and the first (last) stop in
+// it there is taken. Otherwise `target`.
 [[nodiscard]] QWidget *stopEnteringScrolledContent(const QWidget *from, QWidget *target, bool next,
                                                    const std::function<QList<QWidget *>()> &order);
 

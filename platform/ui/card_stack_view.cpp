@@ -3,19 +3,48 @@
 #include "platform/kit/keyboard_stops.h"
 #include "platform/ui/gesture_arena.h"
 
+#include <QAbstractButton>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QVariant>
 
 namespace platform {
+
+namespace {
+
+// The focus policy a control of a card had before the card went beneath.
+constexpr char kCoveredPolicy[] = "vlkCardStackCoveredPolicy";
+
+// Only the top card's controls are Tab stops: the cards beneath show no
+// more than an edge above it.
+void offerControlsToKeys(QWidget *card, bool onTop)
+{
+    card->ensurePolished();
+    for (QWidget *widget : card->findChildren<QWidget *>()) {
+        const QVariant covered = widget->property(kCoveredPolicy);
+        if (onTop && covered.isValid()) {
+            widget->setFocusPolicy(Qt::FocusPolicy(covered.toInt()));
+            widget->setProperty(kCoveredPolicy, QVariant());
+        } else if (!onTop && !covered.isValid() && (widget->focusPolicy() & Qt::TabFocus)) {
+            widget->setProperty(kCoveredPolicy, int(widget->focusPolicy()));
+            widget->setFocusPolicy(Qt::NoFocus);
+        }
+    }
+}
+
+} // namespace
 
 CardStackView::CardStackView(QWidget *parent) : QWidget(parent)
 {
     gestures::setHandlesOwnClicks(this);
     // Space or Enter taps the top card.
-    kit::setClickableByKeys(this, [this] {
-        if (m_delegate && !m_cards.isEmpty())
-            m_delegate->cardStack_didTapCardAtIndex(this, m_cards.first().index);
-    });
+    kit::setClickableByKeys(this, [this] { tapTopCard(); });
+}
+
+void CardStackView::tapTopCard()
+{
+    if (m_delegate && !m_cards.isEmpty())
+        m_delegate->cardStack_didTapCardAtIndex(this, m_cards.first().index);
 }
 
 CardStackView::~CardStackView() = default;
@@ -35,6 +64,14 @@ void CardStackView::reloadData()
         const QRect home = view->geometry();
         view->setParent(this);
         view->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // A click on a card's button is the stack's tap on the top card; the
+        // button pressed by the keys does the same.
+        for (QAbstractButton *button : view->findChildren<QAbstractButton *>()) {
+            connect(button, &QAbstractButton::clicked, this, [this, card = QPointer<QWidget>(view)] {
+                if (card && card == topCard())
+                    tapTopCard();
+            });
+        }
         m_cards.append({view, home, i});
     }
     layoutCards();
@@ -75,6 +112,7 @@ void CardStackView::layoutCards()
         // narrower.
         const int step = int(i) * kStackOffset;
         card.view->setGeometry(card.home.adjusted(step, -step, -step, -step));
+        offerControlsToKeys(card.view, i == 0);
         card.view->show();
         card.view->raise();
     }
@@ -140,8 +178,7 @@ void CardStackView::mouseReleaseEvent(QMouseEvent *event)
     }
     layoutCards();
     if (moved.manhattanLength() <= kTapSlop) {
-        if (m_delegate && !m_cards.isEmpty())
-            m_delegate->cardStack_didTapCardAtIndex(this, m_cards.first().index);
+        tapTopCard();
         return;
     }
     int direction = directionOf(moved, kThrowDistance);

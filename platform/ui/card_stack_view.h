@@ -11,7 +11,10 @@
 // the top card reports its index. When the last card has been thrown the
 // delegate hears that the stack ran out. A flick on the stack off the cards
 // is reported as a swipe in its direction, for the directions asked for.
-// Cards take no touches themselves: the stack handles every touch.
+// Cards take no touches themselves: the stack handles every touch. The
+// stack is a Tab stop, and so are the top card's controls (those of the
+// cards beneath are not); Space or Enter on either taps the top card, as a
+// click on it does.
 
 #include <QList>
 #include <QPointer>
@@ -103,6 +106,7 @@ private:
         int index = 0;
     };
     void layoutCards();
+    void tapTopCard();
     [[nodiscard]] static int directionOf(QPoint moved, int distance);
 
     CardStackDataSource *m_dataSource = nullptr;

@@ -1,6 +1,8 @@
 #include "platform/ui/refresh_control.h"
 
 #include "platform/core/scheduler.h"
+#include "platform/kit/key_navigation.h"
+#include "platform/kit/keyboard_stops.h"
 #include "platform/ui/gesture_arena.h"
 #include "platform/ui/table_view.h"
 
@@ -260,6 +262,32 @@ LoadMoreFooter::LoadMoreFooter(TableView *table, std::function<void()> refreshin
                       {int(State::NoMoreData), QStringLiteral("已经全部加载完毕")}})
 {
     setCursor(Qt::PointingHandCursor);
+    offerToKeys();
+}
+
+void LoadMoreFooter::offerToKeys()
+{
+    // A Tab stop while a click on it loads more, or while the load it asked
+    // for runs, even where its title is empty (the product list's): without
+    // it the keys could never reach past the first page. Space or Enter
+    // clicks it. Once everything is loaded a click does nothing, and the
+    // keys, if they were on it, go to the stop before it.
+    if (m_state != State::NoMoreData) {
+        if (!kit::isClickableByKeys(this))
+            kit::setClickableByKeys(this);
+        return;
+    }
+    if (!kit::isClickableByKeys(this))
+        return;
+    QWidget *before = nullptr;
+    if (hasFocus()) {
+        const QList<QWidget *> order = kit::readingOrder(window());
+        const qsizetype at = order.indexOf(this);
+        before = at > 0 ? order.at(at - 1) : nullptr;
+    }
+    kit::clearClickableByKeys(this);
+    if (before)
+        before->setFocus(Qt::BacktabFocusReason);
 }
 
 QString LoadMoreFooter::text() const
@@ -276,6 +304,7 @@ void LoadMoreFooter::setState(State state)
 {
     m_state = state;
     m_titles.setState(int(state));
+    offerToKeys();
 }
 
 void LoadMoreFooter::beginRefreshing()
@@ -305,6 +334,12 @@ void LoadMoreFooter::resetNoMoreData()
 
 void LoadMoreFooter::mousePressEvent(QMouseEvent *event)
 {
+    // With everything loaded a click on it does nothing: the press is the
+    // table's, as on a blank part of it.
+    if (m_state == State::NoMoreData) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (event->button() == Qt::LeftButton)
         m_pressed = true;

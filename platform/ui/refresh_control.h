@@ -3,7 +3,8 @@
 // header appears when the table is pulled down past its top (mouse wheel,
 // a drag of the left button, or pullBy()), shows "松开立即刷新" once pulled
 // far enough and refreshes on release; the footer sits below the last row and loads more when clicked or
-// when the wheel pushes past the bottom. Either runs its callback through the
+// when the wheel pushes past the bottom, and is a Tab stop (Space or Enter
+// clicks it) until everything is loaded. Either runs its callback through the
 // Scheduler right after it starts refreshing (so a screen that starts one in
 // its load has finished setting up when the callback runs; tests with a
 // VirtualScheduler call runPending()). The screen ends the refreshing.
@@ -130,6 +131,7 @@ protected:
 
 private:
     void setState(State state);
+    void offerToKeys();
 
     TableView *m_table;
     std::function<void()> m_refreshing;

@@ -497,10 +497,11 @@ void TableView::tapRowAtIndexPath(const IndexPath &indexPath)
         m_delegate->tableView_didSelectRowAtIndexPath(this, indexPath);
 }
 
-void TableView::offerToKeys(TableViewCell *cell)
+void TableView::offerToKeys(TableViewCell *cell, const IndexPath &indexPath)
 {
-    // A row that acts on a tap is a Tab stop, and Space or Enter taps it.
-    if (m_allowsSelection && m_delegate && cell->selectionStyle() != TableViewCell::SelectionStyle::None) {
+    // A row whose tap acts, as the delegate says, is a Tab stop, and Space or
+    // Enter taps it; how it looks when selected plays no part.
+    if (m_allowsSelection && m_delegate && m_delegate->tableView_tapActsOnRowAtIndexPath(this, indexPath)) {
         QPointer<TableViewCell> row(cell);
         kit::setClickableByKeys(cell, [row] {
             if (row && row->m_table)
@@ -836,7 +837,7 @@ void TableView::layoutVisibleRows()
             cell->setSelected_animated(m_hasSelection && m_selected == ip, false);
             if (m_delegate)
                 m_delegate->tableView_willDisplayCell_forRowAtIndexPath(this, cell, ip);
-            offerToKeys(cell);
+            offerToKeys(cell, ip);
         }
         const Section &section = m_sections[ip.section];
         cell->setGeometry(0, section.rowY[ip.row], w, section.rowHeight[ip.row]);

@@ -121,6 +121,12 @@ public:
     virtual void tableView_willDisplayCell_forRowAtIndexPath(TableView *, TableViewCell *,
                                                              const IndexPath &) {}
     virtual void tableView_didSelectRowAtIndexPath(TableView *, const IndexPath &) {}
+    // Whether a tap on the row does something (opens a screen, sends a
+    // request, shows an alert or a panel, changes what the row shows): such a
+    // row is a Tab stop whatever its selection style, and Space or Enter on
+    // it taps it as a click does. A row whose tap does nothing stays out of
+    // the Tab walk. Asked each time a cell is handed out for the row.
+    virtual bool tableView_tapActsOnRowAtIndexPath(TableView *, const IndexPath &) { return false; }
     virtual void scrollViewDidScroll(TableView *) {}
 };
 
@@ -246,7 +252,7 @@ private:
     void disposeOrphans();
     void forgetCell(TableViewCell *cell);
     void cellTapped(TableViewCell *cell);
-    void offerToKeys(TableViewCell *cell);
+    void offerToKeys(TableViewCell *cell, const IndexPath &indexPath);
     void adoptSectionView(QPointer<QWidget> &slot, QWidget *view);
     int refreshHeaderHeight() const;
 

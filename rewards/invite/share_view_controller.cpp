@@ -354,6 +354,13 @@ QWidget *ShareViewController::tableView_viewForHeaderInSection(platform::TableVi
     return investmentsHeader(tableView->width());
 }
 
+bool ShareViewController::tableView_tapActsOnRowAtIndexPath(platform::TableView *tableView,
+                                                            const platform::IndexPath &indexPath)
+{
+    // A friend opens what the friend invested; the investments only show.
+    return isFriendList(tableView) && indexPath.row >= 0 && indexPath.row < m_friends.size();
+}
+
 void ShareViewController::tableView_didSelectRowAtIndexPath(platform::TableView *tableView,
                                                             const platform::IndexPath &indexPath)
 {

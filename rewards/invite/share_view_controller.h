@@ -65,6 +65,8 @@ public:
     QWidget *tableView_viewForHeaderInSection(platform::TableView *tableView, int section) override;
     void tableView_didSelectRowAtIndexPath(platform::TableView *tableView,
                                            const platform::IndexPath &indexPath) override;
+    bool tableView_tapActsOnRowAtIndexPath(platform::TableView *tableView,
+                                            const platform::IndexPath &indexPath) override;
     void alertView_clickedButtonAtIndex(const kit::AlertView &alertView, int buttonIndex) override;
 
     // For tests and the walk.

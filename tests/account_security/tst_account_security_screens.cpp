@@ -29,6 +29,7 @@
 #include "server/vlk_url_request.h"
 #include "server/vlk_user.h"
 
+#include <QApplication>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -697,6 +698,35 @@ private Q_SLOTS:
         QCOMPARE(alertButtons(), QStringList{QStringLiteral("确认")});
         QVERIFY(settle(phone));
         QVERIFY(phone.fx.server().requests().isEmpty());
+    }
+
+    // The document-type row only shows its button: a click on its title
+    // paints no row as selected, and Tab walks to "身份证", never to the row.
+    void documentTypeRowTakesNoSelection()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone, kStepTwoUser));
+        auto *screen = open(phone, new VLKIDAuthenticationTableViewController);
+        platform::TableView *table = screen->tableView();
+        auto *row = qobject_cast<TittleWithSingleButtonTableViewCell *>(table->cellForRowAtIndexPath({0, 0}));
+        QVERIFY(row);
+        QCOMPARE(row->vlkTittleLabel->text(), QStringLiteral("证件类型"));
+        const QImage before = table->viewport()->grab().toImage();
+        kit::test::clickThroughWindow(row->vlkTittleLabel);
+        QVERIFY(settle(phone));
+        QCOMPARE(table->viewport()->grab().toImage(), before);
+
+        QWidget *window = &phone.kit.window();
+        window->setFocus(Qt::OtherFocusReason);
+        QList<QWidget *> reached;
+        for (int i = 0; i < 40; ++i) {
+            kit::test::keyThroughWindow(Qt::Key_Tab);
+            if (reached.contains(QApplication::focusWidget()))
+                break;
+            reached.append(QApplication::focusWidget());
+        }
+        QVERIFY(reached.contains(row->tittleButton));
+        QVERIFY(!reached.contains(row));
     }
 
     // A verification sends the number as typed and the session's user id,

@@ -483,6 +483,55 @@ private Q_SLOTS:
         QCOMPARE(useMoney(), before - 300);
     }
 
+    // The product list by Tab and Enter alone, from a fresh start: Shift+Tab
+    // round to the tab bar's "产品", Enter; Tab past the four term filters
+    // to the second product's row, Enter. The list asks for that product and
+    // its page asks for that product's pictures.
+    void productListByKeysAlone()
+    {
+        QCOMPARE(m_desk.closeApp(), 0);
+        QFile::remove(m_desk.settingsPath());
+        prepareSettings();
+        const int homeAsked = count("Index/indexData");
+        QString why;
+        QVERIFY2(m_desk.startApp(QStringLiteral(VLK_APP_PATH), m_server.baseUrl(), &why), qPrintable(why));
+        QVERIFY(waitFor([this, homeAsked] { return count("Index/indexData") > homeAsked; }, 60000));
+        pause(1500);
+        const auto keys = [this](const QString &key, int times) {
+            for (int i = 0; i < times; ++i) {
+                if (!m_desk.key(key))
+                    return false;
+                pause(300);
+            }
+            pause();
+            return true;
+        };
+        // The list's first page: the products in the server's order.
+        const QJsonArray products = m_server.state().value(u"products"_s).toArray();
+        QVERIFY(products.size() >= 2);
+        const QString second = products.at(1).toObject().value(u"pid"_s).toString();
+
+        const int listsAsked = count("ProductLst/productLst");
+        // The tab bar closes the ring: "更多", "账户", then "产品".
+        QVERIFY(keys(u"shift+Tab"_s, 3));
+        QVERIFY(keys(u"Return"_s, 1));
+        QVERIFY2(waitFor([this, listsAsked] { return count("ProductLst/productLst") > listsAsked; }),
+                 "Enter did not open the product list");
+        pause(1500);
+        const int looks = count("product/productLook");
+        const int pictures = count("product/productImg");
+        // From "产品" past "账户" and "更多" round to the four filters, the
+        // first row, then the second.
+        QVERIFY(keys(u"Tab"_s, 8));
+        QVERIFY(keys(u"Return"_s, 1));
+        QVERIFY2(waitFor([this, looks] { return count("product/productLook") > looks; }), "Enter opened no product");
+        QCOMPARE(m_server.requestsTo(u"product/productLook"_s).last().param(u"pid"_s), second);
+        QVERIFY2(waitFor([this, pictures] { return count("product/productImg") > pictures; }), "no product page");
+        QCOMPARE(m_server.requestsTo(u"product/productImg"_s).last().param(u"pid"_s), second);
+        pause(1000);
+        QCOMPARE(count("product/productLook"), looks + 1);
+    }
+
     void cleanupTestCase()
     {
         const int code = m_desk.closeApp();

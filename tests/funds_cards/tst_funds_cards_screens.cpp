@@ -355,6 +355,42 @@ private Q_SLOTS:
         QVERIFY(status->wordWrap());
     }
 
+    // "点击加载更多" is a Tab stop after the records: Enter on it asks for the
+    // next page, as a click does. Once everything is loaded
+    // ("已经全部加载完毕") Tab passes the footer by.
+    void loadMoreByKeys()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone));
+        phone.fx.server().override(QStringLiteral("Cash/cashList"), [](const devserver::Request &r, devserver::DevServer &) {
+            const int page = r.param(QStringLiteral("page")).toInt();
+            return devserver::Reply::json(QJsonObject{{"status", 1}, {"data", recordRows(8, 8 * (page - 1) + 1)}});
+        });
+        QWidget *window = &phone.kit.window();
+        const auto tabTo = [window](const QWidget *target) {
+            window->setFocus(Qt::OtherFocusReason);
+            QList<QWidget *> reached;
+            while (!reached.contains(QApplication::focusWidget()) && QApplication::focusWidget() != target
+                   && reached.size() < 60) {
+                reached.append(QApplication::focusWidget());
+                kit::test::keyThroughWindow(Qt::Key_Tab);
+            }
+            return QApplication::focusWidget() == target;
+        };
+        auto *screen = openRecords(phone, QStringLiteral("提现记录"));
+        platform::LoadMoreFooter *footer = screen->tableView()->loadMoreFooter();
+        QCOMPARE(footer->text(), QStringLiteral("点击加载更多"));
+        QVERIFY(tabTo(footer));
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        QVERIFY(settle(phone));
+        QCOMPARE(sentParam(phone, "Cash/cashList", "page", 1), QStringLiteral("2"));
+        QCOMPARE(screen->dataArray().size(), 16);
+
+        auto *details = openRecords(phone, QStringLiteral("资金明细"));
+        QCOMPARE(details->tableView()->loadMoreFooter()->text(), QStringLiteral("已经全部加载完毕"));
+        QVERIFY(!tabTo(details->tableView()->loadMoreFooter()));
+    }
+
     // Fund details: one request, the server's times as sent, then the
     // footer has no more data and pulling asks for nothing.
     void fundDetailsInOneList()

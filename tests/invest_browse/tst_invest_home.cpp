@@ -32,6 +32,7 @@
 #include "server/vlk_url_request.h"
 #include "server/vlk_user.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QPaintEngine>
 #include <QImage>
@@ -394,6 +395,56 @@ private Q_SLOTS:
         QCOMPARE(page->property("productRate").toString(), QStringLiteral("0.12"));
         QVERIFY(browse_test::idle());
         QCOMPARE(browse_test::sent(phone, "product/productLook", "pid"), QStringList{QStringLiteral("1")});
+    }
+
+    // Tab stops at the top card's "100元起投", never at the buttons of the
+    // cards beneath it, also once the top card has been thrown; Enter on it
+    // opens the top card's product, as a click on it does.
+    void keysReachOnlyTheTopCard()
+    {
+        AppFixture phone;
+        VLKMainPageTableViewController *home = openHome(phone);
+        QVERIFY(browse_test::idle());
+        kit::test::processEvents();
+        platform::CardStackView *deck = home->container;
+        QCOMPARE(deck->cards().size(), 3);
+        QWidget *window = &phone.kit.window();
+        const auto ring = [window] {
+            window->setFocus(Qt::OtherFocusReason);
+            QList<QWidget *> stops;
+            for (int i = 0; i < 80; ++i) {
+                kit::test::keyThroughWindow(Qt::Key_Tab);
+                QWidget *focus = QApplication::focusWidget();
+                if (stops.contains(focus))
+                    break;
+                stops.append(focus);
+            }
+            return stops;
+        };
+        const auto button = [deck](int card) -> QWidget * {
+            return qobject_cast<VLKInvestHomeTableViewCell *>(deck->cards().at(card))->startAmountButton;
+        };
+        QList<QWidget *> stops = ring();
+        QVERIFY(stops.contains(button(0)));
+        QVERIFY(!stops.contains(button(1)));
+        QVERIFY(!stops.contains(button(2)));
+
+        home->cardStack_didEndDragInDirection(deck, platform::kCardLeft);
+        QCOMPARE(deck->cards().size(), 2);
+        stops = ring();
+        QVERIFY(stops.contains(button(0)));
+        QVERIFY(!stops.contains(button(1)));
+        const QString name = cardNames(home).value(0);
+        window->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < 80 && QApplication::focusWidget() != button(0); ++i)
+            kit::test::keyThroughWindow(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button(0));
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        kit::ViewController *page = browse_test::top(phone, shell::kHomeTab);
+        QCOMPARE(page->className(), QStringLiteral("UIInvestProductViewController"));
+        QCOMPARE(page->property("productName").toString(), name);
+        QVERIFY(browse_test::idle());
+        QCOMPARE(browse_test::sent(phone, "product/productLook", "pid").size(), 1);
     }
 
     // "立即投资" opens the product page on the home stack even while another

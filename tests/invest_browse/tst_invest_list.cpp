@@ -1,6 +1,6 @@
 // The product list against the fake server: the queries it sends, paging by
 // load-more, the filters, replies that belong to an older reload, failures,
-// what a row shows and the product it opens.
+// what a row shows and the product it opens, by mouse and by keys.
 
 #include "browse_test_support.h"
 
@@ -14,6 +14,7 @@
 #include "platform/ui/refresh_control.h"
 #include "server/api_base_url.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -396,6 +397,62 @@ private Q_SLOTS:
         page = browse_test::top(phone, shell::kProductListTab);
         QVERIFY(page->property("full_status").isValid());
         QCOMPARE(page->property("full_status").toString(), QString());
+    }
+
+    // By keys alone every product opens: Tab walks the rows, never their
+    // "起投" badge, and then the footer; Enter on a row opens its product,
+    // Enter on the footer asks for the next page. A click on the badge opens
+    // the product as a click anywhere on the row does.
+    void keysOpenEveryProduct()
+    {
+        AppFixture phone;
+        phone.fx.server().override(QString::fromLatin1(kList), rows({QStringLiteral("7"), QStringLiteral("8"),
+                                                                     QStringLiteral("9")}));
+        VLKInvestViewController *list = openList(phone);
+        QVERIFY(browse_test::idle());
+        phone.clock().runPending();
+        platform::TableView *table = list->VLKTableView;
+        QWidget *window = &phone.kit.window();
+        window->setFocus(Qt::OtherFocusReason);
+        QList<int> rowsReached;
+        bool footerReached = false;
+        for (int i = 0; i < 30 && !footerReached; ++i) {
+            kit::test::keyThroughWindow(Qt::Key_Tab);
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus && focus->objectName() != QStringLiteral("startAmountButton"));
+            platform::IndexPath row;
+            if (auto *cell = qobject_cast<VLKInvestTableViewCell *>(focus); cell && table->indexPathForCell(cell, &row))
+                rowsReached.append(row.section);
+            footerReached = focus == table->loadMoreFooter();
+        }
+        QCOMPARE(rowsReached, (QList<int>{0, 1, 2}));
+        QVERIFY(footerReached);
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        phone.clock().runPending();
+        QVERIFY(browse_test::idle());
+        const QStringList pages = browse_test::sent(phone, kList, "page");
+        QCOMPARE(pages.value(pages.size() - 1), QStringLiteral("2"));
+
+        for (int i = 0; i < 30 && QApplication::focusWidget() != table->cellForRowAtIndexPath({1, 0}); ++i)
+            kit::test::keyThroughWindow(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), table->cellForRowAtIndexPath({1, 0}));
+        kit::test::keyThroughWindow(Qt::Key_Return);
+        kit::ViewController *page = browse_test::top(phone, shell::kProductListTab);
+        QCOMPARE(page->className(), QStringLiteral("UIInvestProductViewController"));
+        QCOMPARE(page->property("productID").toString(), QStringLiteral("8"));
+        QVERIFY(browse_test::idle());
+        QCOMPARE(browse_test::sent(phone, "product/productLook", "pid"), QStringList{QStringLiteral("8")});
+
+        phone.tab(shell::kProductListTab)->popViewControllerAnimated(false);
+        QVERIFY(browse_test::idle());
+        phone.clock().runPending();
+        table->setContentOffset(0);
+        auto *cell = qobject_cast<VLKInvestTableViewCell *>(table->cellForRowAtIndexPath({0, 0}));
+        QVERIFY(cell);
+        kit::test::clickThroughWindow(cell->startAmountButton);
+        page = browse_test::top(phone, shell::kProductListTab);
+        QCOMPARE(page->className(), QStringLiteral("UIInvestProductViewController"));
+        QCOMPARE(page->property("productID").toString(), QStringLiteral("7"));
     }
 
     // A press on a row dragged down by the mouse pulls the list as a finger

@@ -2,6 +2,7 @@
 // web view fake.
 
 #include "platform/core/scheduler.h"
+#include "platform/kit/key_navigation.h"
 #include "platform/kit/keyboard_stops.h"
 #include "platform/kit/kit_test_support.h"
 #include "platform/kit/window.h"
@@ -74,6 +75,10 @@ public:
     double rowHeight = 30;
     QList<IndexPath> asked;
     QList<IndexPath> selected;
+    // The rows whose tap acts, and those shown without a highlight.
+    QList<IndexPath> acting;
+    QList<IndexPath> unhighlighted;
+    bool buttons = true;
     QList<QPointer<QWidget>> headers;
     bool newHeaders = false;
     // What a tap on a row, and a click on a row's button, do besides being
@@ -95,6 +100,9 @@ public:
             });
         }
         cell->label->setText(QStringLiteral("%1-%2").arg(ip.section).arg(ip.row));
+        cell->setSelectionStyle(unhighlighted.contains(ip) ? TableViewCell::SelectionStyle::None
+                                                           : TableViewCell::SelectionStyle::Default);
+        cell->button->setVisible(buttons);
         return cell;
     }
     double tableView_heightForRowAtIndexPath(TableView *, const IndexPath &) override { return rowHeight; }
@@ -117,6 +125,7 @@ public:
         if (onSelect)
             onSelect(table);
     }
+    bool tableView_tapActsOnRowAtIndexPath(TableView *, const IndexPath &ip) override { return acting.contains(ip); }
 };
 
 QByteArray pngBytes(const QColor &colour, int side)
@@ -152,6 +161,8 @@ private slots:
     void tapGestureSeesTapsNotDrags();
     void keysReachRowsAndTapViews();
     void keysStayWhereAReloadActed();
+    void keysLoadMoreUntilAllIsLoaded();
+    void keysEnterAListWhoseStopsLieFurtherOn();
     void longPressBeginsAfterHalfASecond();
     void clickBelongsToItsInnermostOwner_data();
     void clickBelongsToItsInnermostOwner();
@@ -511,14 +522,18 @@ void TstUi::tapGestureSeesTapsNotDrags()
 
 // Held 0.5 s without moving: Began then Ended, and the release is no tap; a
 // shorter press is a tap; a press that moves fails quietly.
-// Tab reaches the rows that act on a tap and a view with a tap recogniser,
-// each with the focus mark, but not a background whose tap only dismisses;
-// Space or Enter on a row taps it, on the view runs its tap.
+// Tab reaches the rows whose tap acts, as the delegate says, whether they
+// show a highlight or not, and a view with a tap recogniser, each with the
+// focus mark, but not a row whose tap does nothing nor a background whose
+// tap only dismisses; Space or Enter on a row taps it, on the view runs its
+// tap.
 void TstUi::keysReachRowsAndTapViews()
 {
     kit::test::KitFixture phone;
     Screen screen;
-    screen.rows = {2};
+    screen.rows = {3};
+    screen.acting = {{0, 0}, {0, 2}};
+    screen.unhighlighted = {{0, 0}};
     auto *table = new TableView(TableView::Style::Plain, &phone.window());
     table->setGeometry(0, 0, 320, 200);
     table->setDataSource(&screen);
@@ -552,9 +567,10 @@ void TstUi::keysReachRowsAndTapViews()
         else if (focus == view)
             kit::test::keyThroughWindow(Qt::Key_Space);
     }
-    // Each row, then its button, then the view.
-    QCOMPARE(reached.size(), 5);
-    QCOMPARE(screen.selected, (QList<IndexPath>{{0, 0}, {0, 1}}));
+    // Each acting row, then its button; the other row's button; the view.
+    QCOMPARE(reached.size(), 6);
+    QVERIFY(!reached.contains(table->cellForRowAtIndexPath({0, 1})));
+    QCOMPARE(screen.selected, (QList<IndexPath>{{0, 0}, {0, 2}}));
     QCOMPARE(taps, 1);
     QCOMPARE(dismissed, 0);
 }
@@ -568,6 +584,7 @@ void TstUi::keysStayWhereAReloadActed()
     kit::test::KitFixture phone;
     Screen screen;
     screen.rows = {3};
+    screen.acting = {{0, 0}, {0, 1}, {0, 2}};
     // No identifier: no cell is handed out again.
     screen.identifier.clear();
     screen.onSelect = [](TableView *table) { table->reloadData(); };
@@ -614,6 +631,88 @@ void TstUi::keysStayWhereAReloadActed()
     QVERIFY(kit::showsFocusMark(row(1)));
     kit::test::keyThroughWindow(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), row(1)->button);
+}
+
+// The load-more footer is a Tab stop after the rows, with the focus mark,
+// even with an empty title; Enter or Space loads more as a click does. Once
+// everything is loaded it leaves the ring, and the keys that were on it go
+// to the stop before it.
+void TstUi::keysLoadMoreUntilAllIsLoaded()
+{
+    kit::test::KitFixture phone;
+    Screen screen;
+    screen.rows = {2};
+    auto *table = new TableView(TableView::Style::Plain, &phone.window());
+    table->setGeometry(0, 0, 320, 300);
+    table->setDataSource(&screen);
+    table->setDelegate(&screen);
+    table->reloadData();
+    int loads = 0;
+    LoadMoreFooter *footer = table->addLoadMoreFooter([&loads] { ++loads; });
+    footer->setTitle_forState(QString(), LoadMoreFooter::State::Idle);
+    table->show();
+    kit::test::processEvents();
+    phone.window().setFocus(Qt::OtherFocusReason);
+
+    // The two rows' buttons, then the footer.
+    QWidget *before = nullptr;
+    for (int i = 0; i < 10 && QApplication::focusWidget() != footer; ++i) {
+        before = QApplication::focusWidget();
+        kit::test::keyThroughWindow(Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget(), footer);
+    QCOMPARE(before, static_cast<NoteCell *>(table->cellForRowAtIndexPath({0, 1}))->button);
+    QVERIFY(kit::showsFocusMark(footer));
+    kit::test::keyThroughWindow(Qt::Key_Return);
+    phone.clock().runPending();
+    QCOMPARE(loads, 1);
+    QVERIFY(footer->isRefreshing());
+    footer->endRefreshing();
+    kit::test::keyThroughWindow(Qt::Key_Space);
+    phone.clock().runPending();
+    QCOMPARE(loads, 2);
+
+    footer->endRefreshingWithNoMoreData();
+    QCOMPARE(QApplication::focusWidget(), before);
+    QVERIFY(!kit::readingOrder(&phone.window()).contains(footer));
+}
+
+// Tab into a list whose only row that acts lies far from its start lands
+// on that row, where the list was scrolled to, not on a row made at the
+// start that does not act; Shift+Tab from after the list the same.
+void TstUi::keysEnterAListWhoseStopsLieFurtherOn()
+{
+    kit::test::KitFixture phone;
+    Screen screen;
+    screen.rows = {30};
+    screen.acting = {{0, 25}};
+    screen.buttons = false;
+    auto *before = new QPushButton(QStringLiteral("before"), &phone.window());
+    before->setGeometry(0, 0, 100, 30);
+    auto *table = new TableView(TableView::Style::Plain, &phone.window());
+    table->setGeometry(0, 40, 320, 200);
+    table->setDataSource(&screen);
+    table->setDelegate(&screen);
+    table->reloadData();
+    auto *after = new QPushButton(QStringLiteral("after"), &phone.window());
+    after->setGeometry(0, 260, 100, 30);
+    for (QWidget *w : {static_cast<QWidget *>(before), static_cast<QWidget *>(table), static_cast<QWidget *>(after)})
+        w->show();
+    table->scrollToRowAtIndexPath({0, 24});
+    kit::test::processEvents();
+    const int offset = table->contentOffset();
+
+    before->setFocus(Qt::TabFocusReason);
+    kit::test::keyThroughWindow(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), table->cellForRowAtIndexPath({0, 25}));
+    QVERIFY(kit::showsFocusMark(QApplication::focusWidget()));
+    QCOMPARE(table->contentOffset(), offset);
+
+    after->setFocus(Qt::TabFocusReason);
+    kit::test::keyThroughWindow(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), table->cellForRowAtIndexPath({0, 25}));
+    kit::test::keyThroughWindow(Qt::Key_Return);
+    QCOMPARE(screen.selected, (QList<IndexPath>{IndexPath{0, 25}}));
 }
 
 void TstUi::longPressBeginsAfterHalfASecond()

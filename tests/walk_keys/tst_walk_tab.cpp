@@ -4,15 +4,31 @@
 // the ring of stops in reading order (kit::readingOrder), each stop reached
 // shows the focus mark whole (kit::test::focusMarkFault) and is in sight, Shift+Tab from it goes back to the
 // stop before and Tab again forward, and every control a click can use is
-// reached. What a click can use: a button, a field that takes the focus on a
-// click, a widget that handles its own clicks, a view with a tap recogniser,
-// a row that acts on a tap (platform/ui/gesture_arena.h). Left out: what is
-// covered (a panel or an alert over it, or anything outside the panel that has
-// the keys, and that panel's dimmed background), what is switched off or
-// read-only, a background whose tap only dismisses or closes (Esc does that), the
-// inside of web pages, the root tab bar, a field's own clear button and a
-// bar whose clicks are its own only so that they go nowhere else. The walk
-// runs in parts, each checking every few steps, side by side under ctest.
+// reached.
+//
+// What a click can use is found by trying, not from what the code marks as
+// a stop (kit::setClickableByKeys, a row's answer to
+// tableView_tapActsOnRowAtIndexPath), so that a control never offered to
+// the keys shows: a button, a field that takes the focus on a click, a view
+// with a tap recogniser, a widget that says it handles its own clicks
+// (platform/ui/gesture_arena.h), a widget whose own handler takes a press
+// of the left button (the press sent to it alone and let go at once far
+// from it, as a drag that takes a press over lets it go), and a row of a
+// table that allows selection whose tap through the window changes
+// something (a screen pushed or presented, a request, an alert, a toast, a
+// panel or overlay, an address opened, a text copied), undone before the
+// walk goes on. Rows are tried where they are in sight
+// and Tab does not walk to them already.
+//
+// Left out: what is covered (a panel or an alert over it, or anything
+// outside the panel that has the keys, and that panel's dimmed background),
+// what is switched off or read-only, a background whose tap only dismisses
+// or closes (Esc does that), a toast (it takes the touches only so that
+// nothing under it gets them), the first-launch guide's pages (a press only
+// drags them; the arrow keys turn them), the inside of web pages, the root
+// tab bar, a field's own clear button and a bar whose clicks are its own
+// only so that they go nowhere else. The walk runs in parts, each checking
+// every few steps, side by side under ctest.
 #include "tests/support/app_fixture.h"
 #include "tests/support/screen_probes.h"
 
@@ -20,8 +36,11 @@
 #include "platform/kit/alert.h"
 #include "platform/kit/key_navigation.h"
 #include "platform/kit/keyboard_stops.h"
+#include "platform/kit/navigation_controller.h"
 #include "platform/kit/plain_text.h"
+#include "platform/kit/progress_hud.h"
 #include "platform/kit/tab_bar_controller.h"
+#include "platform/kit/view_controller.h"
 #include "platform/kit/window.h"
 #include "platform/ui/gesture_arena.h"
 #include "platform/ui/table_view.h"
@@ -33,11 +52,14 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <optional>
 
 using test_support::AppFixture;
 
@@ -90,18 +112,6 @@ QString identity(const QWidget *widget)
     return QString::number(quintptr(widget), 16);
 }
 
-bool isRowWithTap(const QWidget *widget)
-{
-    const auto *cell = qobject_cast<const platform::TableViewCell *>(widget);
-    if (!cell || cell->selectionStyle() == platform::TableViewCell::SelectionStyle::None)
-        return false;
-    for (const QWidget *w = cell->parentWidget(); w; w = w->parentWidget()) {
-        if (const auto *table = qobject_cast<const platform::TableView *>(w))
-            return table->allowsSelection() && table->delegate();
-    }
-    return false;
-}
-
 // A tap recogniser of `widget` whose tap only dismisses or closes.
 bool isBackgroundTap(const QWidget *widget)
 {
@@ -134,6 +144,13 @@ bool isLeftOut(const QWidget *widget)
             return true;
     }
     if (isBackgroundTap(widget))
+        return true;
+    // A toast takes the touches only so that nothing under it gets them.
+    if (qobject_cast<const kit::ProgressHud *>(widget))
+        return true;
+    // The first-launch guide's pages: a press only drags them (the arrow
+    // keys turn them).
+    if (widget->inherits("KSGuideCollectionView"))
         return true;
     // The chat's bar owns the clicks on its background so that they end
     // nowhere else; its buttons are the controls.
@@ -179,18 +196,197 @@ bool isOutsideKeyPanel(const QWidget *widget, const QWidget *window)
            && button->geometry().contains(panel->rect());
 }
 
-// The controls a click can use on the screen now.
-QList<QWidget *> clickable(QWidget *window)
+// Whether the handler of `widget` itself takes a press of the left button
+// at its middle. The press goes to the widget alone (no filter and no
+// parent sees it, and the focus stays), and is let go at once far above it,
+// as a drag that takes a press over lets it go
+// (platform::gestures::cancelPress): nothing is clicked.
+bool takesPressItself(QWidget *widget)
 {
-    QList<QWidget *> found;
+    const QPointF middle = QRectF(widget->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, middle, widget->mapToGlobal(middle), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    press.setAccepted(true);
+    QPointer<QWidget> alive(widget);
+    static_cast<QObject *>(widget)->event(&press);
+    const bool taken = press.isAccepted();
+    if (alive) {
+        // Straight above, so that no page turns sideways either.
+        const QPointF far(middle.x(), middle.y() - 1e6);
+        QMouseEvent release(QEvent::MouseButtonRelease, far, widget->mapToGlobal(far), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        static_cast<QObject *>(widget)->event(&release);
+    }
+    return taken;
+}
+
+// Whether a click can reach `widget` on the screen now.
+bool canBeClicked(const QWidget *widget, const QWidget *window)
+{
+    return widget->isVisible() && widget->isEnabled() && !isOutsideKeyPanel(widget, window) && !isLeftOut(widget)
+           && kit::isReachable(widget) && canBeSeen(widget, window);
+}
+
+// A control a click can use, as the walk will know it.
+struct Control
+{
+    QPointer<QWidget> widget;
+    QString id;
+    QString text;
+    // A row is looked for by its place, whatever cell shows it by then.
+    bool row = false;
+};
+
+Control controlOf(QWidget *widget, bool row = false)
+{
+    return {widget, identity(widget), describe(widget), row};
+}
+
+// The controls on the screen now that are no rows.
+QList<Control> clickable(QWidget *window)
+{
+    QList<Control> found;
     for (QWidget *widget : window->findChildren<QWidget *>()) {
-        if (!widget->isVisible() || !widget->isEnabled() || isOutsideKeyPanel(widget, window))
+        if (qobject_cast<platform::TableViewCell *>(widget) || !canBeClicked(widget, window))
             continue;
-        if (!platform::gestures::handlesOwnClicks(widget) && !isRowWithTap(widget))
+        if (platform::gestures::handlesOwnClicks(widget) || takesPressItself(widget))
+            found.append(controlOf(widget));
+    }
+    return found;
+}
+
+// What a tap can change, seen from outside the screen.
+struct Scene
+{
+    int tab = -1;
+    QPointer<kit::ViewController> top;
+    QPointer<QWidget> panel;
+    QList<QWidget *> layers;
+    qsizetype alerts = 0;
+    qsizetype requests = 0;
+    qsizetype urls = 0;
+    qsizetype copies = 0;
+    bool toast = false;
+
+    static Scene of(AppFixture &phone, const launch::WalkContext &walk)
+    {
+        Scene scene;
+        kit::TabBarController *tabs = walk.rootTabs();
+        scene.tab = tabs ? tabs->selectedIndex() : -1;
+        scene.top = walk.topScreen();
+        scene.panel = kit::keyPanel(&phone.kit.window());
+        for (QObject *child : phone.kit.window().children()) {
+            auto *layer = qobject_cast<QWidget *>(child);
+            if (layer && layer->isVisible() && layer->objectName() != QStringLiteral("vlkFocusMark"))
+                scene.layers.append(layer);
+        }
+        scene.alerts = kit::test::alerts().size();
+        scene.requests = phone.fx.server().requests().size();
+        scene.urls = phone.opener.openedUrls().size();
+        scene.copies = phone.pasteboard.history().size();
+        scene.toast = !test_support::toastTexts(phone).isEmpty();
+        return scene;
+    }
+
+    // Whether the screen shown is another (or has something laid over it).
+    [[nodiscard]] bool movedFrom(const Scene &before) const
+    {
+        return tab != before.tab || top != before.top || panel != before.panel || layers != before.layers
+               || alerts != before.alerts || (toast && !before.toast);
+    }
+    [[nodiscard]] bool differsFrom(const Scene &before) const
+    {
+        return movedFrom(before) || requests != before.requests || urls != before.urls || copies != before.copies;
+    }
+};
+
+// Brings the phone back to the screen of `before`: alerts and toasts go,
+// panels close, a screen pushed or presented goes, the tab comes back.
+void undo(AppFixture &phone, const launch::WalkContext &walk, const Scene &before)
+{
+    for (int round = 0; round < 6 && Scene::of(phone, walk).movedFrom(before); ++round) {
+        kit::AlertPresenter::instance().dismissAll();
+        for (int i = 0; i < 10 && !test_support::toastTexts(phone).isEmpty(); ++i)
+            kit::test::advance(500);
+        if (QWidget *panel = kit::keyPanel(&phone.kit.window()); panel && panel != before.panel)
+            kit::test::keyThroughWindow(Qt::Key_Escape);
+        kit::TabBarController *tabs = walk.rootTabs();
+        if (tabs && before.tab >= 0 && tabs->selectedIndex() != before.tab)
+            tabs->setSelectedIndex(before.tab);
+        if (before.top && walk.topScreen() != before.top) {
+            if (before.top->presentedViewController())
+                before.top->dismissViewControllerAnimated_completion(false);
+            else if (kit::NavigationController *stack = before.top->navigationController())
+                stack->popToViewController_animated(before.top, false);
+        }
+        (void)test_support::settle(phone);
+    }
+}
+
+// A point of `cell` in sight where a click is the row's own (no control of
+// the row lies under it), in the cell's coordinates; the middle first.
+std::optional<QPoint> rowsOwnPoint(platform::TableViewCell *cell, const platform::TableView *table,
+                                   const QWidget *window)
+{
+    const QRect sight(table->viewport()->mapTo(window, QPoint()), table->viewport()->size());
+    const QRect shown = sight & QRect(cell->mapTo(window, QPoint()), cell->size());
+    if (shown.isEmpty())
+        return std::nullopt;
+    const auto owns = [&](QPoint at) {
+        QWidget *under = window->childAt(at);
+        return under && (under == cell || cell->isAncestorOf(under))
+               && !platform::gestures::clickOwnerBelow(under, cell);
+    };
+    if (owns(shown.center()))
+        return cell->mapFrom(window, shown.center());
+    for (int y = shown.top() + 2; y < shown.bottom(); y += 6) {
+        for (int x = shown.left() + 2; x < shown.right(); x += 6) {
+            if (owns(QPoint(x, y)))
+                return cell->mapFrom(window, QPoint(x, y));
+        }
+    }
+    return std::nullopt;
+}
+
+// The rows in sight that Tab does not walk to, of tables that allow
+// selection, whose tap through the window changes something; each tap is
+// undone before the next.
+QList<Control> rowsThatAct(AppFixture &phone, const launch::WalkContext &walk)
+{
+    QWidget *window = &phone.kit.window();
+    // The first click would end the editing of a field, and what that sets
+    // off (a toast for a wrong amount) is not the row's: it ends here, as
+    // the walk of the ring ends it.
+    window->setFocus(Qt::OtherFocusReason);
+    (void)test_support::settle(phone);
+    for (int i = 0; i < 10 && !test_support::toastTexts(phone).isEmpty(); ++i)
+        kit::test::advance(500);
+    QList<QPointer<platform::TableViewCell>> rows;
+    for (platform::TableView *table : window->findChildren<platform::TableView *>()) {
+        if (!table->allowsSelection() || !canBeClicked(table->viewport(), window))
             continue;
-        if (isLeftOut(widget) || !kit::isReachable(widget) || !canBeSeen(widget, window))
+        for (platform::TableViewCell *cell : table->visibleCells())
+            rows.append(cell);
+    }
+    QList<Control> found;
+    for (const QPointer<platform::TableViewCell> &cell : std::as_const(rows)) {
+        if (!cell || !canBeClicked(cell, window) || kit::readingOrder(window).contains(cell.data()))
             continue;
-        found.append(widget);
+        platform::TableView *table = cell->tableView();
+        platform::IndexPath row;
+        if (!table || !table->indexPathForCell(cell, &row))
+            continue;
+        const std::optional<QPoint> point = rowsOwnPoint(cell, table, window);
+        if (!point)
+            continue;
+        const Control control = controlOf(cell, true);
+        const Scene before = Scene::of(phone, walk);
+        kit::test::clickThroughWindow(cell, *point);
+        (void)test_support::settle(phone);
+        const bool acted = Scene::of(phone, walk).differsFrom(before);
+        if (acted)
+            found.append(control);
+        undo(phone, walk, before);
     }
     return found;
 }
@@ -242,7 +438,7 @@ bool follows(const QWidget *window, const QString &fromId, const QWidget *to, bo
 }
 
 // Walks the ring of the screen shown; what does not hold goes into `found`.
-void walkRing(AppFixture &phone, const QString &context, QStringList &found)
+void walkRing(AppFixture &phone, const launch::WalkContext &walk, const QString &context, QStringList &found)
 {
     QWidget *window = &phone.kit.window();
     // A key that sets off a toast (a field left with a wrong amount) is
@@ -253,12 +449,7 @@ void walkRing(AppFixture &phone, const QString &context, QStringList &found)
         for (int i = 0; i < 10 && !test_support::toastTexts(phone).isEmpty(); ++i)
             kit::test::advance(500);
     };
-    QList<QPointer<QWidget>> expected;
-    for (QWidget *control : clickable(window))
-        expected.append(control);
-    QStringList expectedIds;
-    for (const QPointer<QWidget> &control : std::as_const(expected))
-        expectedIds.append(identity(control));
+    const QList<Control> expected = clickable(window) + rowsThatAct(phone, walk);
     const qsizetype alertsBefore = kit::test::alerts().size();
     window->setFocus(Qt::OtherFocusReason);
     QStringList reached;
@@ -288,7 +479,7 @@ void walkRing(AppFixture &phone, const QString &context, QStringList &found)
         const QString nowId = identity(now);
         if (nowId != nextId && !follows(window, beforeId, now, true)) {
             found.append(context + QStringLiteral("Tab from %1 went to %2, not %3")
-                                       .arg(beforeId, describe(now), nextText));
+                                       .arg(describe(before), describe(now), nextText));
             break;
         }
         if (nowId == first)
@@ -320,10 +511,13 @@ void walkRing(AppFixture &phone, const QString &context, QStringList &found)
         if (step == kMostStops - 1)
             found.append(context + QStringLiteral("the ring did not close within %1 stops").arg(kMostStops));
     }
-    for (qsizetype i = 0; i < expected.size() && !ended; ++i) {
-        // What went meanwhile (a page of the guide turned) is no fault.
-        if (expected.at(i) && !reached.contains(expectedIds.at(i)))
-            found.append(context + QStringLiteral("Tab never reached %1").arg(describe(expected.at(i))));
+    for (const Control &control : expected) {
+        if (ended)
+            break;
+        // What went meanwhile (a page of the guide turned) is no fault; a
+        // row stays, whatever cell shows it.
+        if ((control.widget || control.row) && !reached.contains(control.id))
+            found.append(context + QStringLiteral("Tab never reached %1").arg(control.text));
     }
     kit::AlertPresenter::instance().dismissAll();
     window->setFocus(Qt::OtherFocusReason);
@@ -380,7 +574,7 @@ class TestWalkTab final : public QObject
             if (!shown || !step.screenshot || i % kParts != part)
                 continue;
             ++checked;
-            walkRing(phone, step.name + QStringLiteral(": "), found);
+            walkRing(phone, walk, step.name + QStringLiteral(": "), found);
             QVERIFY2(test_support::settle(phone), qPrintable(step.name));
         }
         qInfo("%d screens checked", checked);

@@ -51,6 +51,11 @@ VLKInvestTableViewCell::VLKInvestTableViewCell(QWidget *parent)
     startAmountButton->setStyleSheet(
         QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 10px; background: transparent; }")
             .arg(kit::css(kit::theme::kSeparator)));
+    // The minimum amount is a badge of the row, not a button of its own: a
+    // click on it opens the product as a click anywhere on the row does, and
+    // Tab stops at the row, not at it.
+    startAmountButton->setAttribute(Qt::WA_TransparentForMouseEvents);
+    startAmountButton->setFocusPolicy(Qt::NoFocus);
     setSelectionStyle(SelectionStyle::None);
     resetContent();
 }

@@ -307,6 +307,13 @@ platform::TableViewCell *VLKInvestViewController::tableView_cellForRowAtIndexPat
     return cell;
 }
 
+bool VLKInvestViewController::tableView_tapActsOnRowAtIndexPath(platform::TableView *,
+                                                                const platform::IndexPath &indexPath)
+{
+    // Every product opens its page.
+    return indexPath.section >= 0 && indexPath.section < m_allDataArray.size();
+}
+
 void VLKInvestViewController::tableView_didSelectRowAtIndexPath(platform::TableView *tableView,
                                                                 const platform::IndexPath &indexPath)
 {

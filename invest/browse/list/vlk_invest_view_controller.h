@@ -66,6 +66,8 @@ public:
     double tableView_heightForFooterInSection(platform::TableView *, int) override { return 3; }
     void tableView_didSelectRowAtIndexPath(platform::TableView *tableView,
                                            const platform::IndexPath &indexPath) override;
+    bool tableView_tapActsOnRowAtIndexPath(platform::TableView *tableView,
+                                            const platform::IndexPath &indexPath) override;
 
     [[nodiscard]] const investModelList &allDataArray() const { return m_allDataArray; }
     [[nodiscard]] const invest::list::ProductListPaging &paging() const { return m_paging; }

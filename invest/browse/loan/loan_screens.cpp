@@ -219,6 +219,12 @@ platform::TableViewCell *LoanRecordViewController::tableView_cellForRowAtIndexPa
     return cell;
 }
 
+bool LoanRecordViewController::tableView_tapActsOnRowAtIndexPath(platform::TableView *, const platform::IndexPath &)
+{
+    // Every loan opens its details.
+    return true;
+}
+
 void LoanRecordViewController::tableView_didSelectRowAtIndexPath(platform::TableView *tableView,
                                                                  const platform::IndexPath &indexPath)
 {
@@ -264,6 +270,13 @@ double LoanDetailTableViewController::tableView_heightForHeaderInSection(platfor
 QWidget *LoanDetailTableViewController::tableView_viewForHeaderInSection(platform::TableView *, int section)
 {
     return sectionHeader(section == 0 ? QStringLiteral("借贷信息") : QString(), section == 0 ? 30 : 10);
+}
+
+bool LoanDetailTableViewController::tableView_tapActsOnRowAtIndexPath(platform::TableView *,
+                                                                      const platform::IndexPath &indexPath)
+{
+    // The borrower and the pledge open their pages; the other sections only show.
+    return indexPath.section == kPersonalInfoSection || indexPath.section == kPawnSection;
 }
 
 void LoanDetailTableViewController::tableView_didSelectRowAtIndexPath(platform::TableView *tableView,

@@ -59,6 +59,8 @@ public:
     double tableView_heightForHeaderInSection(platform::TableView *, int) override { return 10; }
     void tableView_didSelectRowAtIndexPath(platform::TableView *tableView,
                                            const platform::IndexPath &indexPath) override;
+    bool tableView_tapActsOnRowAtIndexPath(platform::TableView *tableView,
+                                            const platform::IndexPath &indexPath) override;
 
     QPointer<QPushButton> unFinishedButton;
     QPointer<QPushButton> finishedButton;
@@ -98,6 +100,8 @@ public:
     QWidget *tableView_viewForHeaderInSection(platform::TableView *tableView, int section) override;
     void tableView_didSelectRowAtIndexPath(platform::TableView *tableView,
                                            const platform::IndexPath &indexPath) override;
+    bool tableView_tapActsOnRowAtIndexPath(platform::TableView *tableView,
+                                            const platform::IndexPath &indexPath) override;
 
     // Nothing writes them.
     QPointer<QLabel> loanTittleLabel;

@@ -191,6 +191,14 @@ QWidget *VLKInvestmentItemDetailController::tableView_viewForHeaderInSection(pla
     return header;
 }
 
+bool VLKInvestmentItemDetailController::tableView_tapActsOnRowAtIndexPath(platform::TableView *,
+                                                                          const platform::IndexPath &indexPath)
+{
+    // Only the contract row of a finished investment, with an address to open.
+    return indexPath.section == invest::records::kContractSection && indexPath.row == invest::records::kContractRow
+           && invest::records::contractDone(compactStatus()) && invest::records::contractUrl(m_urlValue).has_value();
+}
+
 void VLKInvestmentItemDetailController::tableView_didSelectRowAtIndexPath(platform::TableView *tableView,
                                                                           const platform::IndexPath &indexPath)
 {

@@ -50,6 +50,8 @@ public:
     QWidget *tableView_viewForHeaderInSection(platform::TableView *tableView, int section) override;
     void tableView_didSelectRowAtIndexPath(platform::TableView *tableView,
                                            const platform::IndexPath &indexPath) override;
+    bool tableView_tapActsOnRowAtIndexPath(platform::TableView *tableView,
+                                            const platform::IndexPath &indexPath) override;
 
     [[nodiscard]] QJsonObject dataDic() const { return m_dataDic; }
     [[nodiscard]] const QList<VLKBorrowMode *> &fenpeiArray() const { return m_fenpeiArray; }

@@ -148,6 +148,12 @@ platform::TableViewCell *VLKInvestmentViewController::tableView_cellForRowAtInde
     return cell;
 }
 
+bool VLKInvestmentViewController::tableView_tapActsOnRowAtIndexPath(platform::TableView *tableView,
+                                                                    const platform::IndexPath &indexPath)
+{
+    return arrayOf(tableView).value(indexPath.row) != nullptr;
+}
+
 void VLKInvestmentViewController::tableView_didSelectRowAtIndexPath(platform::TableView *tableView,
                                                                     const platform::IndexPath &indexPath)
 {

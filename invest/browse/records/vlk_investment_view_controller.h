@@ -50,6 +50,8 @@ public:
     double tableView_heightForHeaderInSection(platform::TableView *, int) override { return 5; }
     void tableView_didSelectRowAtIndexPath(platform::TableView *tableView,
                                            const platform::IndexPath &indexPath) override;
+    bool tableView_tapActsOnRowAtIndexPath(platform::TableView *tableView,
+                                            const platform::IndexPath &indexPath) override;
 
     [[nodiscard]] const QList<InvestDetailMode *> &doingArray() const { return m_doingArray; }
     [[nodiscard]] const QList<InvestDetailMode *> &didArray() const { return m_didArray; }

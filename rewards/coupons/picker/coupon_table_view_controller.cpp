@@ -353,6 +353,12 @@ platform::TableViewCell *CouponTableViewController::tableView_cellForRowAtIndexP
     return cell;
 }
 
+bool CouponTableViewController::tableView_tapActsOnRowAtIndexPath(platform::TableView *, const platform::IndexPath &)
+{
+    // A voucher ticks or unticks; the red packet's rows only show.
+    return onVoucherSegment();
+}
+
 void CouponTableViewController::tableView_didSelectRowAtIndexPath(platform::TableView *tableView,
                                                                   const platform::IndexPath &indexPath)
 {

@@ -88,6 +88,8 @@ public:
     QWidget *tableView_viewForHeaderInSection(platform::TableView *, int) override;
     QWidget *tableView_viewForFooterInSection(platform::TableView *, int) override;
     void tableView_didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
+    bool tableView_tapActsOnRowAtIndexPath(platform::TableView *tableView,
+                                            const platform::IndexPath &indexPath) override;
 
 private:
     [[nodiscard]] bool onVoucherSegment() const;
