@@ -47,9 +47,11 @@ public:
             }
             return;
         }
-        // Nor an outline of the focus colour on a button there: the window's
-        // mark around it is the one.
-        if (element == PE_PanelButtonCommand && (option->state & State_HasFocus) && Window::of(widget)) {
+        // Nor an outline of the focus colour on a button or a tick box there:
+        // the window's mark around it is the one.
+        const bool ownsFocusOutline = element == PE_PanelButtonCommand || element == PE_IndicatorCheckBox
+                                      || element == PE_IndicatorRadioButton;
+        if (ownsFocusOutline && (option->state & State_HasFocus) && Window::of(widget)) {
             if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option)) {
                 QStyleOptionButton plain(*button);
                 plain.state &= ~State_HasFocus;
