@@ -45,14 +45,17 @@ TittleWithButtonTableViewCell::TittleWithButtonTableViewCell(const QString &reus
                                             "text-align: right; }"
                                             "QPushButton:checked { color: %2; }")
                                  .arg(kit::css(kit::theme::kHintText), kit::css(kit::theme::kAccent)));
-    // A new text asks the content view for a layout; the row follows it.
+    // A new text asks the content view for a layout (only while it is shown:
+    // a cell handed out again gets its texts hidden), and an arrow shown or
+    // taken away resizes it without resizing the cell: the row follows them.
     contentView()->installEventFilter(this);
     resize(320, kHeight);
 }
 
 bool TittleWithButtonTableViewCell::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == contentView() && event->type() == QEvent::LayoutRequest)
+    if (watched == contentView() && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize
+                                     || event->type() == QEvent::Show))
         layoutRow();
     return platform::TableViewCell::eventFilter(watched, event);
 }

@@ -350,6 +350,34 @@ private Q_SLOTS:
         QVERIFY(kit::test::alerts().isEmpty());
     }
 
+    // Cells move between rows with and without the arrow at each reload:
+    // every row is laid out for the width its arrow leaves, its button's text
+    // whole and within the row (a reused cell once kept the width of its
+    // earlier row and cut the phone button's text).
+    void securityListRowsFitAfterReloads()
+    {
+        AppFixture phone;
+        QVERIFY(signIn(phone, kStepTwoUser));
+        auto *list = open(phone, new VLKPersonalTableViewController);
+        for (int reload = 0; reload < 3; ++reload) {
+            for (int section = 0; section < list->tableView()->numberOfSections(); ++section) {
+                TittleWithButtonTableViewCell *row = listRow(list, section);
+                if (!row)
+                    continue;
+                const QWidget *content = row->contentView();
+                QPushButton *button = row->VLKButton;
+                if (button->isVisibleTo(row) && !button->text().isEmpty()) {
+                    QVERIFY2(button->geometry().right() < content->width(), qPrintable(button->text()));
+                    const QString shown = QStringLiteral("%1: %2 of %3 px").arg(button->text()).arg(button->width()).arg(button->sizeHint().width());
+                    QVERIFY2(button->width() >= std::min(140, button->sizeHint().width()), qPrintable(shown));
+                }
+                QVERIFY(row->VLKDetailLabel->geometry().right() < content->width());
+            }
+            list->tableView()->reloadData();
+            kit::test::processEvents();
+        }
+    }
+
     // Taps of an incomplete account: verification rows and the gate.
     void securityListTaps_data()
     {
