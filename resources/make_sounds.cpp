@@ -4,11 +4,12 @@
 // 48-byte RIFF/WAVE header with a 20-byte format block), which is what the
 // voice media plugin's player reads.
 // Usage: make_sounds <folder>
+#include "platform/core/wav_bytes.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -20,42 +21,6 @@
 namespace {
 
 constexpr int kSampleRate = 8000;
-
-void appendLe32(QByteArray &out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
-
-void appendLe16(QByteArray &out, quint16 value)
-{
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-}
-
-QByteArray wav(const std::vector<int16_t> &samples)
-{
-    const auto dataSize = quint32(samples.size() * 2);
-    QByteArray out;
-    out.append("RIFF", 4);
-    appendLe32(out, dataSize + 40);
-    out.append("WAVEfmt ", 8);
-    appendLe32(out, 20);
-    appendLe16(out, 1); // linear PCM
-    appendLe16(out, 1); // one channel
-    appendLe32(out, kSampleRate);
-    appendLe32(out, kSampleRate * 2);
-    appendLe16(out, 2);
-    appendLe16(out, 16);
-    appendLe32(out, 0);
-    out.append("data", 4);
-    appendLe32(out, dataSize);
-    for (const int16_t sample : samples)
-        appendLe16(out, quint16(sample));
-    return out;
-}
 
 // A struck note: a sine with its first overtone, a short rise and an
 // exponential fall, added into `samples` from `startMs`.
@@ -102,5 +67,5 @@ int main(int argc, char **argv)
     std::vector<int16_t> chime;
     note(chime, 0, 250, 1318.5, 0.35);
     note(chime, 80, 170, 1760.0, 0.35);
-    return write(folder, QStringLiteral("in.wav"), wav(chime)) ? 0 : 1;
+    return write(folder, QStringLiteral("in.wav"), platform::wav::monoPcm16(chime, kSampleRate)) ? 0 : 1;
 }

@@ -12,10 +12,11 @@
 //
 // Everything here is reentrant: conversions may run on any thread.
 
+#include "platform/core/wav_bytes.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <QtEndian>
 
 #include <cstdint>
 #include <optional>
@@ -27,7 +28,7 @@ namespace voice {
 
 inline constexpr int kSampleRate = 8000;
 inline constexpr int kSamplesPerFrame = 160; // 20 ms
-inline constexpr int kWavHeaderSize = 48;
+inline constexpr int kWavHeaderSize = platform::wav::kHeaderSize;
 inline constexpr char kAmrMagic[] = "#!AMR\n";
 inline constexpr int kAmrMagicSize = 6;
 
@@ -53,52 +54,12 @@ inline constexpr int kAmrMagicSize = 6;
 // frame is dropped); `frames`, if given, receives the frame count.
 [[nodiscard]] QByteArray encodeAmr(const std::vector<int16_t> &samples, int *frames = nullptr);
 
-namespace detail {
-
-inline void appendLe32(QByteArray &out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
-
-inline void appendLe16(QByteArray &out, quint16 value)
-{
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-}
-
-} // namespace detail
-
 // The 48-byte header this system writes (a 20-byte format block) and the
 // samples, little-endian. Inline: the walk's microphone writes this form
 // without the converter's library (and opencore-amrnb) in the application.
 [[nodiscard]] inline QByteArray makeWav(const std::vector<int16_t> &samples)
 {
-    using detail::appendLe16;
-    using detail::appendLe32;
-    const auto dataSize = quint32(samples.size() * 2);
-    QByteArray out;
-    out.reserve(qsizetype(kWavHeaderSize + dataSize));
-    out.append("RIFF", 4);
-    appendLe32(out, dataSize + 40);
-    out.append("WAVEfmt ", 8);
-    appendLe32(out, 20);
-    appendLe16(out, 1); // linear PCM
-    appendLe16(out, 1); // channels
-    appendLe32(out, kSampleRate);
-    appendLe32(out, kSampleRate * 2);
-    appendLe16(out, 2);
-    appendLe16(out, 16);
-    appendLe32(out, 0);
-    out.append("data", 4);
-    appendLe32(out, dataSize);
-    const qsizetype header = out.size();
-    out.resize(header + qsizetype(dataSize));
-    if (!samples.empty())
-        qToLittleEndian<qint16>(samples.data(), qsizetype(samples.size()), out.data() + header);
-    return out;
+    return platform::wav::monoPcm16(samples, kSampleRate);
 }
 
 // The whole conversions on bytes, as the file routines make them: a 16-bit
