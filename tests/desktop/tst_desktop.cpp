@@ -132,6 +132,38 @@ class TestDesktop : public QObject
         return texts;
     }
 
+    // The application ended and started again signed out, with a returning
+    // user's settings; true once its home page asked for its products.
+    bool startAfresh()
+    {
+        if (m_desk.closeApp() != 0)
+            return false;
+        QFile::remove(m_desk.settingsPath());
+        prepareSettings();
+        const int homeAsked = count("Index/indexData");
+        QString why;
+        if (!m_desk.startApp(QStringLiteral(VLK_APP_PATH), m_server.baseUrl(), &why)) {
+            qWarning("%s", qPrintable(why));
+            return false;
+        }
+        if (!waitFor([this, homeAsked] { return count("Index/indexData") > homeAsked; }, 60000))
+            return false;
+        pause(1500);
+        return true;
+    }
+
+    // `key` pressed `times` times, a moment after each.
+    bool pressKey(const QString &key, int times)
+    {
+        for (int i = 0; i < times; ++i) {
+            if (!m_desk.key(key))
+                return false;
+            pause(300);
+        }
+        pause();
+        return true;
+    }
+
     // A returning user: the guide seen, the home page's adverts closed.
     void prepareSettings()
     {
@@ -419,23 +451,8 @@ private Q_SLOTS:
     // amount once. (The counts of Tab follow the screens' reading order.)
     void orderByKeysAlone()
     {
-        QCOMPARE(m_desk.closeApp(), 0);
-        QFile::remove(m_desk.settingsPath());
-        prepareSettings();
-        const int homeAsked = count("Index/indexData");
-        QString why;
-        QVERIFY2(m_desk.startApp(QStringLiteral(VLK_APP_PATH), m_server.baseUrl(), &why), qPrintable(why));
-        QVERIFY(waitFor([this, homeAsked] { return count("Index/indexData") > homeAsked; }, 60000));
-        pause(1500);
-        const auto keys = [this](const QString &key, int times) {
-            for (int i = 0; i < times; ++i) {
-                if (!m_desk.key(key))
-                    return false;
-                pause(300);
-            }
-            pause();
-            return true;
-        };
+        QVERIFY(startAfresh());
+        const auto keys = [this](const QString &key, int times) { return pressKey(key, times); };
 
         // The tab bar closes the ring: "更多", then "账户".
         QVERIFY(keys(u"shift+Tab"_s, 2));
@@ -489,23 +506,8 @@ private Q_SLOTS:
     // its page asks for that product's pictures.
     void productListByKeysAlone()
     {
-        QCOMPARE(m_desk.closeApp(), 0);
-        QFile::remove(m_desk.settingsPath());
-        prepareSettings();
-        const int homeAsked = count("Index/indexData");
-        QString why;
-        QVERIFY2(m_desk.startApp(QStringLiteral(VLK_APP_PATH), m_server.baseUrl(), &why), qPrintable(why));
-        QVERIFY(waitFor([this, homeAsked] { return count("Index/indexData") > homeAsked; }, 60000));
-        pause(1500);
-        const auto keys = [this](const QString &key, int times) {
-            for (int i = 0; i < times; ++i) {
-                if (!m_desk.key(key))
-                    return false;
-                pause(300);
-            }
-            pause();
-            return true;
-        };
+        QVERIFY(startAfresh());
+        const auto keys = [this](const QString &key, int times) { return pressKey(key, times); };
         // The list's first page: the products in the server's order.
         const QJsonArray products = m_server.state().value(u"products"_s).toArray();
         QVERIFY(products.size() >= 2);
