@@ -53,6 +53,26 @@ MessageModelPtr lastModel(ChatViewController *screen)
     return screen->dataSource().isEmpty() ? nullptr : screen->dataSource().last().model;
 }
 
+// The chat's device manager over the fake media plugin for one test, with a
+// fresh read manager; both put back at the end.
+struct FakeVoiceDevices
+{
+    explicit FakeVoiceDevices(const QString &buffer) : devices([this] { return &media; }, buffer)
+    {
+        chat::EMCDDeviceManager::setSharedInstance(&devices);
+        chat::MessageReadManager::resetForTests();
+    }
+    ~FakeVoiceDevices()
+    {
+        chat::EMCDDeviceManager::setSharedInstance(nullptr);
+        chat::MessageReadManager::resetForTests();
+    }
+    Q_DISABLE_COPY_MOVE(FakeVoiceDevices)
+
+    voice_test::FakeVoiceMedia media;
+    chat::EMCDDeviceManager devices;
+};
+
 // The attachment's name on the service ("im/files/<name>").
 QString filePath(const QString &remotePath)
 {
@@ -177,10 +197,8 @@ private Q_SLOTS:
     {
         QFETCH(int, state);
         QFETCH(bool, underWay);
-        voice_test::FakeVoiceMedia media;
-        chat::EMCDDeviceManager devices([&media] { return &media; }, m_chat.folder(u"buffer"_s));
-        chat::EMCDDeviceManager::setSharedInstance(&devices);
-        const auto restore = qScopeGuard([] { chat::EMCDDeviceManager::setSharedInstance(nullptr); });
+        FakeVoiceDevices voiceDevices(m_chat.folder(u"buffer"_s));
+        voice_test::FakeVoiceMedia &media = voiceDevices.media;
         Phone phone;
         ChatViewController *screen = phone.open();
         const MessageModelPtr model = receive(phone, screen, platform::kImBodyVoice, amrBytes(), u"v.amr"_s);
@@ -210,14 +228,8 @@ private Q_SLOTS:
     // picture's thumbnail, and a click on the voice plays it.
     void olderAttachmentsComeWithThePull()
     {
-        voice_test::FakeVoiceMedia media;
-        chat::EMCDDeviceManager devices([&media] { return &media; }, m_chat.folder(u"buffer"_s));
-        chat::EMCDDeviceManager::setSharedInstance(&devices);
-        chat::MessageReadManager::resetForTests();
-        const auto restore = qScopeGuard([] {
-            chat::EMCDDeviceManager::setSharedInstance(nullptr);
-            chat::MessageReadManager::resetForTests();
-        });
+        FakeVoiceDevices voiceDevices(m_chat.folder(u"buffer"_s));
+        voice_test::FakeVoiceMedia &media = voiceDevices.media;
         Phone phone;
         platform::ImClient &visitor = platform::ImClient::shared();
         chat_test::ClientEvents heard(visitor);
@@ -278,14 +290,8 @@ private Q_SLOTS:
     // play ends the playing state. The first play marks it played in the store.
     void voicePlayAndStop()
     {
-        voice_test::FakeVoiceMedia media;
-        chat::EMCDDeviceManager devices([&media] { return &media; }, m_chat.folder(u"buffer"_s));
-        chat::EMCDDeviceManager::setSharedInstance(&devices);
-        chat::MessageReadManager::resetForTests();
-        const auto restore = qScopeGuard([] {
-            chat::EMCDDeviceManager::setSharedInstance(nullptr);
-            chat::MessageReadManager::resetForTests();
-        });
+        FakeVoiceDevices voiceDevices(m_chat.folder(u"buffer"_s));
+        voice_test::FakeVoiceMedia &media = voiceDevices.media;
         Phone phone;
         ChatViewController *screen = phone.open();
         const MessageModelPtr first = receive(phone, screen, platform::kImBodyVoice, amrBytes(), u"a.amr"_s);
@@ -302,7 +308,7 @@ private Q_SLOTS:
         screen->chatAudioCellBubblePressed(first);
         QVERIFY(!screen->isPlayingAudio());
         QVERIFY(!first->isPlaying);
-        QVERIFY(!devices.isPlaying());
+        QVERIFY(!voiceDevices.devices.isPlaying());
 
         const MessageModelPtr second = receive(phone, screen, platform::kImBodyVoice, amrBytes(), u"b.amr"_s);
         QVERIFY(second);
