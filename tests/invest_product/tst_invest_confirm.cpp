@@ -425,14 +425,21 @@ private Q_SLOTS:
         for (int i = 0; i < 30 && focused() != QStringLiteral("clickChack"); ++i)
             kit::test::keyThroughWindow(Qt::Key_Tab);
         QCOMPARE(focused(), QStringLiteral("clickChack"));
-        kit::test::holdKeyThroughWindow(Qt::Key_Return, 8);
-        phone.settle();
-        QVERIFY(confirmation->alertBackgroundButton && confirmation->alertBackgroundButton->isVisible());
-        QVERIFY(confirmation->detailVC);
-        kit::test::keyThroughWindow(Qt::Key_Escape);
-        phone.settle();
-        QVERIFY(!confirmation->alertBackgroundButton);
-        QCOMPARE(phone.top(), confirmation);
+        // Repeats taken for presses would close and open the overlay in
+        // turn: holds of either parity leave it open only when the hold
+        // pressed once.
+        for (const int repeats : {6, 8}) {
+            kit::test::holdKeyThroughWindow(Qt::Key_Return, repeats);
+            phone.settle();
+            QVERIFY2(confirmation->alertBackgroundButton && confirmation->alertBackgroundButton->isVisible(),
+                     qPrintable(QStringLiteral("%1 repeats").arg(repeats)));
+            QVERIFY(confirmation->detailVC);
+            kit::test::keyThroughWindow(Qt::Key_Escape);
+            phone.settle();
+            QVERIFY(!confirmation->alertBackgroundButton);
+            QCOMPARE(phone.top(), confirmation);
+            QCOMPARE(focused(), QStringLiteral("clickChack"));
+        }
     }
 
     // With two confirmations open, one's password reply orders once,
