@@ -31,6 +31,33 @@ QStringList sentTexts(devserver::ChatService &service)
     return texts;
 }
 
+enum class Tap { Row, Click };
+
+// The chat opened from the More tab's "意见反馈" row, tapped or clicked
+// through the window, with the client set up as the launch leaves it; waits
+// until it has signed in.
+ChatViewController *chatFromMore(test_support::AppFixture &phone, Tap tap)
+{
+    platform::ImClient::shared().registerSDKWithAppKey(QString::fromLatin1(chat_test::kAppKey));
+    phone.showRoot();
+    phone.root()->setSelectedIndex(3);
+    auto *more = qobject_cast<VLKMoreTableViewController *>(phone.tab(3)->topViewController());
+    if (!more)
+        return nullptr;
+    if (tap == Tap::Row)
+        more->tableView()->tapRowAtIndexPath({0, 2});
+    else if (!kit::test::clickThroughWindow(more->tableView()->cellForRowAtIndexPath({0, 2})))
+        return nullptr;
+    auto *chatScreen = qobject_cast<ChatViewController *>(phone.tab(3)->topViewController());
+    if (!chatScreen)
+        return nullptr;
+    const bool signedIn = QTest::qWaitFor([&] {
+        phone.clock().runPending();
+        return platform::ImClient::shared().isLoggedIn();
+    }, 20000);
+    return signedIn ? chatScreen : nullptr;
+}
+
 } // namespace
 
 class TestChatScreenEntry : public QObject
@@ -50,24 +77,13 @@ private Q_SLOTS:
     {
         chat::installServices();
         test_support::AppFixture phone;
-        // As the launch's chat set-up leaves the client.
-        platform::ImClient::shared().registerSDKWithAppKey(QString::fromLatin1(chat_test::kAppKey));
-        phone.showRoot();
-        phone.root()->setSelectedIndex(3);
-        auto *more = qobject_cast<VLKMoreTableViewController *>(phone.tab(3)->topViewController());
-        QVERIFY(more);
-        more->tableView()->tapRowAtIndexPath({0, 2});
-        auto *chatScreen = qobject_cast<ChatViewController *>(phone.tab(3)->topViewController());
+        ChatViewController *chatScreen = chatFromMore(phone, Tap::Row);
         QVERIFY(chatScreen);
         QCOMPARE(chatScreen->title(), u"移动客服"_s);
         QCOMPARE(chatScreen->chatter(), QString::fromLatin1(chat_test::kAgent));
         QCOMPARE(chatScreen->saleType(), 0);
         QVERIFY(!phone.root()->isTabBarShown());
         QVERIFY(!chatScreen->extendsUnderTopBar());
-        QVERIFY(QTest::qWaitFor([&] {
-            phone.clock().runPending();
-            return platform::ImClient::shared().isLoggedIn();
-        }, 20000));
         QVERIFY(m_chat.service().loggedInConnections(platform::ImClient::shared().loginInfo().value(u"username"_s).toString()) > 0);
     }
 
@@ -80,18 +96,8 @@ private Q_SLOTS:
     {
         chat::installServices();
         test_support::AppFixture phone;
-        platform::ImClient::shared().registerSDKWithAppKey(QString::fromLatin1(chat_test::kAppKey));
-        phone.showRoot();
-        phone.root()->setSelectedIndex(3);
-        auto *more = qobject_cast<VLKMoreTableViewController *>(phone.tab(3)->topViewController());
-        QVERIFY(more);
-        QVERIFY(kit::test::clickThroughWindow(more->tableView()->cellForRowAtIndexPath({0, 2})));
-        auto *chatScreen = qobject_cast<ChatViewController *>(phone.tab(3)->topViewController());
+        ChatViewController *chatScreen = chatFromMore(phone, Tap::Click);
         QVERIFY(chatScreen);
-        QVERIFY(QTest::qWaitFor([&] {
-            phone.clock().runPending();
-            return platform::ImClient::shared().isLoggedIn();
-        }, 20000));
         const auto sent = [&](qsizetype count) {
             return QTest::qWaitFor([&] {
                 phone.clock().runPending();

@@ -54,6 +54,44 @@ void pressMenu(ChatViewController *screen, int row, const QString &title)
     triggerMenu(screen, title);
 }
 
+// Whether row `row` of `table` shows whole.
+bool rowInView(const platform::TableView *table, int row)
+{
+    const QRect rect = table->rectForRowAtIndexPath({0, row});
+    return rect.top() >= table->contentOffset() && rect.bottom() < table->contentOffset() + table->viewport()->height();
+}
+
+// The visitor's connection and the agent writing to it. Made after the
+// screen, it hears the client after the screen: when it hears the end of
+// the offline messages, the screen has read its page.
+struct AgentAndVisitor
+{
+    explicit AgentAndVisitor(devserver::ChatService &chatService) : service(chatService)
+    {
+        heard.onOfflineEnd = [this] { ++ends; };
+    }
+
+    [[nodiscard]] bool agentSends(const QString &text) const
+    {
+        return !service.sendText(chat_test::appKey(), QString::fromLatin1(chat_test::kAgent), me, text).isEmpty();
+    }
+
+    [[nodiscard]] bool away() const { return !visitor.isLoggedIn() && service.loggedInConnections(me) == 0; }
+
+    // Drops the connection and waits until the visitor is away.
+    [[nodiscard]] bool drop() const
+    {
+        service.dropConnections();
+        return QTest::qWaitFor([this] { return away(); }, 15000);
+    }
+
+    platform::ImClient &visitor = platform::ImClient::shared();
+    devserver::ChatService &service;
+    const QString me = QString::fromLatin1(kVisitor);
+    chat_test::ClientEvents heard{visitor};
+    int ends = 0;
+};
+
 } // namespace
 
 class TestChatScreenRows : public QObject
@@ -184,55 +222,46 @@ private Q_SLOTS:
         Phone phone;
         ChatViewController *screen = phone.open();
         QCOMPARE(rowTexts(screen), QStringList({"T", "first"}));
-        platform::ImClient &visitor = platform::ImClient::shared();
-        devserver::ChatService &service = m_chat.service();
-        const QString me = QString::fromLatin1(kVisitor);
-        // A delegate after the screen: when it hears the end, the screen has
-        // read its page.
-        chat_test::ClientEvents heard(visitor);
-        int ends = 0;
-        heard.onOfflineEnd = [&] { ++ends; };
-        const auto agentSends = [&](const QString &text) {
-            QVERIFY(!service.sendText(chat_test::appKey(), QString::fromLatin1(chat_test::kAgent), me, text).isEmpty());
-        };
+        AgentAndVisitor chat(m_chat.service());
+        platform::ImClient &visitor = chat.visitor;
+        devserver::ChatService &service = chat.service;
+        const auto agentSends = [&](const QString &text) { QVERIFY(chat.agentSends(text)); };
         // Waits without running what the screen queued for the next turn.
         const auto hold = [](const std::function<bool()> &done) { return QTest::qWaitFor(done, 15000); };
-        const auto away = [&] { return !visitor.isLoggedIn() && service.loggedInConnections(me) == 0; };
         switch (Way(way)) {
         case Way::Dropped:
-            service.dropConnections();
-            QVERIFY(hold(away));
+            QVERIFY(chat.drop());
             agentSends(u"off1"_s);
             agentSends(u"off2"_s);
             visitor.applicationDidBecomeActive();
             break;
         case Way::SignedOffAndIn:
             visitor.logoff();
-            QVERIFY(hold(away));
+            QVERIFY(hold([&] { return chat.away(); }));
             agentSends(u"off1"_s);
             agentSends(u"off2"_s);
-            visitor.asyncLoginWithUsername_password(me, u"visitor-password"_s);
+            visitor.asyncLoginWithUsername_password(chat.me, u"visitor-password"_s);
             break;
         case Way::EndInTheSameTurn:
             agentSends(u"off1"_s);
             agentSends(u"off2"_s);
-            service.sendOfflineEnd(chat_test::appKey(), me);
+            service.sendOfflineEnd(chat_test::appKey(), chat.me);
             break;
         case Way::EndAfterTheRows:
             agentSends(u"off1"_s);
             agentSends(u"off2"_s);
             QVERIFY(phone.waitFor([&] { return rowTexts(screen).contains(u"off2"_s); }));
-            service.sendOfflineEnd(chat_test::appKey(), me);
+            service.sendOfflineEnd(chat_test::appKey(), chat.me);
             break;
         case Way::EndFirst:
-            service.sendOfflineEnd(chat_test::appKey(), me);
-            QVERIFY(hold([&] { return ends == 1; }));
+            service.sendOfflineEnd(chat_test::appKey(), chat.me);
+            QVERIFY(hold([&] { return chat.ends == 1; }));
             agentSends(u"off1"_s);
             agentSends(u"off2"_s);
-            QVERIFY(hold([&] { return heard.received.size() == 2; }));
+            QVERIFY(hold([&] { return chat.heard.received.size() == 2; }));
             break;
         }
-        QVERIFY(hold([&] { return ends == 1 && heard.received.size() == 2; }));
+        QVERIFY(hold([&] { return chat.ends == 1 && chat.heard.received.size() == 2; }));
         phone.settle();
         QCOMPARE(rowTexts(screen), rows);
         QCOMPARE(screen->messages().size(), 3);
@@ -267,27 +296,17 @@ private Q_SLOTS:
         Phone phone;
         ChatViewController *screen = phone.open();
         platform::TableView *table = screen->tableView();
-        const auto inView = [&](int row) {
-            const QRect rect = table->rectForRowAtIndexPath({0, row});
-            return rect.top() >= table->contentOffset()
-                   && rect.bottom() < table->contentOffset() + table->viewport()->height();
-        };
+        const auto inView = [table](int row) { return rowInView(table, row); };
         QCOMPARE(rowTexts(screen).size(), 21);
         QVERIFY(table->contentHeight() > 2 * table->viewport()->height());
         QVERIFY(inView(20));
 
-        platform::ImClient &visitor = platform::ImClient::shared();
-        devserver::ChatService &service = m_chat.service();
-        const QString me = QString::fromLatin1(kVisitor);
-        chat_test::ClientEvents heard(visitor);
-        int ends = 0;
-        heard.onOfflineEnd = [&] { ++ends; };
-        service.dropConnections();
-        QVERIFY(QTest::qWaitFor([&] { return !visitor.isLoggedIn() && service.loggedInConnections(me) == 0; }));
+        AgentAndVisitor chat(m_chat.service());
+        QVERIFY(chat.drop());
         for (const QString &text : {u"off1"_s, u"off2"_s})
-            QVERIFY(!service.sendText(chat_test::appKey(), QString::fromLatin1(chat_test::kAgent), me, text).isEmpty());
-        visitor.applicationDidBecomeActive();
-        QVERIFY(QTest::qWaitFor([&] { return ends == 1 && heard.received.size() == 2; }));
+            QVERIFY(chat.agentSends(text));
+        chat.visitor.applicationDidBecomeActive();
+        QVERIFY(QTest::qWaitFor([&] { return chat.ends == 1 && chat.heard.received.size() == 2; }));
         phone.settle();
         QStringList rows = rowTexts(screen);
         QCOMPARE(rows.mid(rows.size() - 3), QStringList({"T", "off1", "off2"}));
@@ -321,27 +340,18 @@ private Q_SLOTS:
         Phone phone;
         ChatViewController *screen = phone.open();
         platform::TableView *table = screen->tableView();
-        const auto lastInView = [&] {
-            const QRect rect = table->rectForRowAtIndexPath({0, int(screen->dataSource().size()) - 1});
-            return rect.top() >= table->contentOffset()
-                   && rect.bottom() < table->contentOffset() + table->viewport()->height();
-        };
+        const auto lastInView = [&] { return rowInView(table, int(screen->dataSource().size()) - 1); };
         QVERIFY(table->contentHeight() > 2 * table->viewport()->height());
         QVERIFY(lastInView());
 
-        platform::ImClient &visitor = platform::ImClient::shared();
-        devserver::ChatService &service = m_chat.service();
-        const QString me = QString::fromLatin1(kVisitor);
-        chat_test::ClientEvents heard(visitor);
-        int ends = 0;
-        heard.onOfflineEnd = [&] { ++ends; };
+        AgentAndVisitor chat(m_chat.service());
         for (const QString &text : {u"live1"_s, u"live2"_s})
-            QVERIFY(!service.sendText(chat_test::appKey(), QString::fromLatin1(chat_test::kAgent), me, text).isEmpty());
+            QVERIFY(chat.agentSends(text));
         QVERIFY(phone.waitFor([&] { return rowTexts(screen).contains(u"live2"_s); }));
         QVERIFY(lastInView());
         const int before = int(screen->dataSource().size());
-        service.sendOfflineEnd(chat_test::appKey(), me);
-        QVERIFY(QTest::qWaitFor([&] { return ends == 1; }));
+        chat.service.sendOfflineEnd(chat_test::appKey(), chat.me);
+        QVERIFY(QTest::qWaitFor([&] { return chat.ends == 1; }));
         phone.settle();
         QVERIFY(screen->dataSource().size() > before); // older ones came in front
         QCOMPARE(rowTexts(screen).last(), u"live2"_s);

@@ -141,6 +141,16 @@ void allowAdvert()
     platform::SettingsStore::standard().setBool(true, QString::fromLatin1(kIsCreatHomePageAdvViewKey));
 }
 
+// The home page opened with the pop-up advert `advert` (the reply's
+// content, in single quotes) allowed and answered.
+VLKMainPageTableViewController *homeWithAdvert(AppFixture &phone, const QString &advert)
+{
+    allowAdvert();
+    const QByteArray reply = "{'status':1,'content':" + advert.toUtf8() + "}";
+    phone.fx.server().override(QStringLiteral("MobileAdv/indexAdv"), test_support::jsonReply(reply.constData()));
+    return openHome(phone);
+}
+
 // Takes the home page off screen and back, as a tab switch does.
 void reappear(AppFixture &phone)
 {
@@ -771,10 +781,7 @@ private Q_SLOTS:
         QFETCH(QString, screen);
         QFETCH(int, tab);
         AppFixture phone;
-        allowAdvert();
-        const QByteArray reply = "{'status':1,'content':" + advert.toUtf8() + "}";
-        phone.fx.server().override(QStringLiteral("MobileAdv/indexAdv"), test_support::jsonReply(reply.constData()));
-        VLKMainPageTableViewController *home = openHome(phone);
+        VLKMainPageTableViewController *home = homeWithAdvert(phone, advert);
         QVERIFY(browse_test::idle());
         QVERIFY(advertShown(home));
         home->homePageAdvView->advButton->click();
@@ -813,10 +820,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, advert);
         AppFixture phone;
-        allowAdvert();
-        const QByteArray reply = "{'status':1,'content':" + advert.toUtf8() + "}";
-        phone.fx.server().override(QStringLiteral("MobileAdv/indexAdv"), test_support::jsonReply(reply.constData()));
-        VLKMainPageTableViewController *home = openHome(phone);
+        VLKMainPageTableViewController *home = homeWithAdvert(phone, advert);
         QVERIFY(browse_test::idle());
         QVERIFY(advertShown(home));
         HomePageAdvView *shown = home->homePageAdvView;
