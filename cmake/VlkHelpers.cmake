@@ -25,14 +25,18 @@ function(vlk_plugin name)
   set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/program)
 endfunction()
 
-# vlk_add_test(<name> SOURCES ... LIBS ... [LABELS ...] [PARTS <part> ...]):
+# vlk_add_test(<name> SOURCES ... LIBS ... [LABELS ...] [PARTS <part> ...]
+#              [PLUGINS <plugin> ...]):
 # one QtTest program, run headless under CTest. A slow program runs in PARTS:
 # each part is a comma-separated list of its test functions and becomes a
 # test of its own (<name>_1, <name>_2, ...) that CTest runs side by side with
 # the others; <name>_parts fails when a test function is in no part.
-# Programs labelled "webengine" or "chat" get the plugin they load.
+# Every program gets the network plugin, programs labelled "webengine" or
+# "chat" the plugin they load, and PLUGINS names others (voicemedia, imstore):
+# each built first and named in $VLK_<PLUGIN>_PLUGIN, under CTest and, when
+# that is not set, for a program started by hand (tests/support/built_plugins.cpp).
 function(vlk_add_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;PARTS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;PARTS;PLUGINS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${VLK_WARNINGS})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
@@ -62,21 +66,30 @@ function(vlk_add_test name)
   # its own build does not give a virtual destructor; that check stays on for
   # every program that does not load the engine.
   set(asan_options "detect_leaks=1")
-  set(engine "")
+  # Everything that goes out on the network does so through its plugin.
+  set(plugins network ${ARG_PLUGINS})
   if("webengine" IN_LIST ARG_LABELS)
     string(APPEND asan_options ":new_delete_type_mismatch=0")
-    # The engine comes from its plugin, built before the test runs.
-    add_dependencies(${name} vlk_webengine)
-    set(engine ";VLK_WEBENGINE_PLUGIN=$<TARGET_FILE:vlk_webengine>")
+    # The engine comes from its plugin.
+    list(APPEND plugins webengine)
   endif()
-  # Everything that goes out on the network does so through its plugin.
-  add_dependencies(${name} vlk_network)
-  string(APPEND engine ";VLK_NETWORK_PLUGIN=$<TARGET_FILE:vlk_network>")
   # The chat's message store comes from its plugin as well.
   if("chat" IN_LIST ARG_LABELS)
-    add_dependencies(${name} vlk_imstore)
-    string(APPEND engine ";VLK_IMSTORE_PLUGIN=$<TARGET_FILE:vlk_imstore>")
+    list(APPEND plugins imstore)
   endif()
+  list(REMOVE_DUPLICATES plugins)
+  set(engine "")
+  set(built "")
+  foreach(plugin ${plugins})
+    add_dependencies(${name} vlk_${plugin})
+    string(TOUPPER "${plugin}" variable)
+    set(entry "VLK_${variable}_PLUGIN=$<TARGET_FILE:vlk_${plugin}>")
+    string(APPEND engine ";${entry}")
+    list(APPEND built "${entry}")
+  endforeach()
+  list(JOIN built "|" built)
+  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/built_plugins.cpp)
+  target_compile_definitions(${name} PRIVATE VLK_BUILT_PLUGINS="${built}")
   set_tests_properties(${tests} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
     LABELS "${ARG_LABELS}"

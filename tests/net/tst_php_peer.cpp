@@ -23,7 +23,6 @@
 #include "server/vlk_url_request.h"
 #include "server/vlk_user.h"
 #include "tests/net/http_thread_hold.h"
-#include "tests/support/built_network_plugin.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -347,7 +346,6 @@ private:
 
 int main(int argc, char **argv)
 {
-    test_support::useBuiltNetworkPlugin();
     QCoreApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], kRestoreArgument) == 0)
         return restoredSession(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));

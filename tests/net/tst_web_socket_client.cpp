@@ -5,7 +5,6 @@
 // ending in the expected signals with nothing delivered that should not be.
 
 #include "platform/net/web_socket_client.h"
-#include "tests/support/built_network_plugin.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -245,7 +244,6 @@ class TestWebSocketClient : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { test_support::useBuiltNetworkPlugin(); }
     // First: Qt's own WebSocket server, used further on, loads TLS for itself.
     void handshakeAndMasking();
     void textBothWays_data();

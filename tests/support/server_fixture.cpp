@@ -1,12 +1,12 @@
 #include "tests/support/server_fixture.h"
 
-#include "tests/support/built_network_plugin.h"
 
 #include "devserver/route_support.h"
 #include "platform/core/settings_store.h"
 #include "platform/net/base_url.h"
 #include "platform/net/cookie_store.h"
 #include "platform/net/http_client.h"
+#include "platform/net/network_plugin.h"
 #include "server/reply_store.h"
 #include "server/vlk_user.h"
 
@@ -29,12 +29,6 @@ char *platform::toString(const NetCookie &cookie)
 namespace test_support {
 
 namespace {
-
-// Before main, so before the plugin's first load.
-[[maybe_unused]] const bool kNetworkPluginNamed = [] {
-    useBuiltNetworkPlugin();
-    return true;
-}();
 
 // Fails the current case with one line when the network plugin does not
 // load: no request would reach the fake server.

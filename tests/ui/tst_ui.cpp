@@ -16,7 +16,6 @@
 #include "platform/ui/table_view.h"
 #include "platform/ui/tap_gesture.h"
 #include "platform/ui/web_view.h"
-#include "tests/support/built_network_plugin.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -146,7 +145,6 @@ class TstUi : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { test_support::useBuiltNetworkPlugin(); }
     void init();
     void cleanup();
 
