@@ -67,8 +67,9 @@ public:
     {
         const qint64 id = post(frame);
         const QJsonObject *got = nullptr;
-        QTest::qWaitFor([&] { return (got = ack(id)) != nullptr; }, kWaitMs);
-        return got ? got->value(u"error"_s).toInt() : -1;
+        if (!QTest::qWaitFor([&] { return (got = ack(id)) != nullptr; }, kWaitMs))
+            return -1;
+        return got->value(u"error"_s).toInt();
     }
     int registerAccount(const QString &appKey, const QString &name, const QString &password)
     {

@@ -34,7 +34,7 @@ struct ProductFigures
     QJsonValue limitTime = QStringLiteral("3");
     // "total_money" as sent in place of `total` (absent: no such key); the
     // figures still reckon with `total`.
-    std::optional<QJsonValue> totalSent;
+    std::optional<QJsonValue> totalSent = std::nullopt;
 };
 
 class InvestPhone final
