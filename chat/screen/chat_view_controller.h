@@ -228,6 +228,10 @@ private:
     void applicationDidEnterBackground() {}
     void layoutViews();
     void reloadTable();
+    // loadMoreMessages; with `keepBottom` (the page read at the end of the
+    // offline messages while the list was at its bottom) the list stays at
+    // its bottom whatever the page put in front.
+    void readPage(bool keepBottom);
     [[nodiscard]] int rowOfMessage(const QString &messageId) const;
     [[nodiscard]] int rowOfModel(const MessageModelPtr &model) const;
     // The row of the long-pressed message (-1 when it is gone).
@@ -248,9 +252,6 @@ private:
     bool m_isScrollToBottom = true;
     bool m_isPlayingAudio = false;
     bool m_isSendingTransferCMD = false;
-    // Set while the end of the offline messages reads its page: the list
-    // was at its bottom and stays there.
-    bool m_pageKeepsBottom = false;
     std::optional<int> m_longPressRow;
     MessageModelPtr m_longPressModel;
     std::optional<QJsonObject> m_commodityInfo;

@@ -68,6 +68,11 @@ PagePlace placeAfterPage(const QList<ChatRow> &rows, const QSet<QString> &shown,
 
 void ChatViewController::loadMoreMessages()
 {
+    readPage(false);
+}
+
+void ChatViewController::readPage(bool keepBottom)
+{
     // The bound is the later of now and the latest message, so that messages
     // stamped ahead of a slow clock stay in every page.
     qint64 bound = platform::Scheduler::instance().nowMs();
@@ -92,7 +97,7 @@ void ChatViewController::loadMoreMessages()
         ++above;
     m_dataSource = formatMessages(page);
     PagePlace place = placeAfterPage(m_dataSource, shown, old, above);
-    if (m_pageKeepsBottom)
+    if (keepBottom)
         place.bottom = true;
     // What the page adds is fetched, wherever it lands: older messages go in
     // front, those that came while the connection was down at the end.
@@ -318,8 +323,6 @@ void ChatViewController::didFetchingMessageAttachments(const platform::ImMessage
 // added one by one already) stays at its bottom, whatever came in front.
 void ChatViewController::didFinishedReceiveOfflineMessages()
 {
-    m_pageKeepsBottom = m_tableView
-                        && m_tableView->contentOffset() + m_tableView->viewport()->height() >= m_tableView->contentHeight();
-    loadMoreMessages();
-    m_pageKeepsBottom = false;
+    readPage(m_tableView
+             && m_tableView->contentOffset() + m_tableView->viewport()->height() >= m_tableView->contentHeight());
 }

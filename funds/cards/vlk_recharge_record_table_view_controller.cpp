@@ -85,7 +85,7 @@ int VLKRechargeRecordTableViewCell::fittingHeight(int width) const
 {
     const int quarter = std::max(1, quarterOf(width));
     std::array<int, 4> heights{};
-    const std::array<const QLabel *, 4> labels{paymentLabel, rechargeAccountLabel, timeLabel, statusLabel};
+    const std::array<QLabel *, 4> labels = columns();
     for (size_t i = 0; i < labels.size(); ++i)
         heights[i] = labels[i]->heightForWidth(quarter);
     return rowHeight(heights);
@@ -98,7 +98,7 @@ int VLKRechargeRecordTableViewCell::rowHeight(const std::array<int, 4> &textHeig
 
 int VLKRechargeRecordTableViewCell::textHeight(int column, const QString &text, int width)
 {
-    QLabel *label = std::array<QLabel *, 4>{paymentLabel, rechargeAccountLabel, timeLabel, statusLabel}.at(column);
+    QLabel *label = columns().at(size_t(column));
     kit::setPlainText(label, text);
     return label->heightForWidth(std::max(1, quarterOf(width)));
 }
@@ -106,8 +106,8 @@ int VLKRechargeRecordTableViewCell::textHeight(int column, const QString &text, 
 void VLKRechargeRecordTableViewCell::resizeEvent(QResizeEvent *event)
 {
     platform::TableViewCell::resizeEvent(event);
-    layOutQuarters({paymentLabel, rechargeAccountLabel, timeLabel, statusLabel}, contentView()->width(),
-                   contentView()->height());
+    const std::array<QLabel *, 4> labels = columns();
+    layOutQuarters(QList<QLabel *>(labels.begin(), labels.end()), contentView()->width(), contentView()->height());
 }
 
 VLKRechargeRecordTableViewController::VLKRechargeRecordTableViewController(QObject *parent)

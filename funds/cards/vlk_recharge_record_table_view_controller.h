@@ -47,6 +47,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // The four columns' labels, left to right.
+    [[nodiscard]] std::array<QLabel *, 4> columns() const
+    {
+        return {paymentLabel, rechargeAccountLabel, timeLabel, statusLabel};
+    }
 };
 
 class VLKRechargeRecordTableViewController final : public views::TableViewController, public screens::FundRecordsInput

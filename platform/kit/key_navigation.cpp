@@ -82,8 +82,7 @@ QRect placeInWindow(const QWidget *widget, const QWidget *window)
 
 bool walksTo(const QWidget *widget)
 {
-    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !qobject_cast<const QScrollArea *>(widget)
-           && !widget->focusProxy() && isReachable(widget);
+    return takesTabFocus(widget) && isReachable(widget);
 }
 
 // The outermost scroll viewport between `widget` and `scope`, if any.
@@ -215,6 +214,12 @@ private:
 };
 
 } // namespace
+
+bool takesTabFocus(const QWidget *widget)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !qobject_cast<const QScrollArea *>(widget)
+           && !widget->focusProxy();
+}
 
 bool isReachable(const QWidget *widget)
 {

@@ -36,6 +36,9 @@ namespace kit {
 // the touches, laid above it or above one of its parents. A part scrolled
 // out of its scroll area still counts as shown.
 [[nodiscard]] bool isReachable(const QWidget *widget);
+// Whether Tab stops at `widget` itself, reachable or not: it takes the
+// focus from Tab, is no scroll area and hands the focus to no proxy.
+[[nodiscard]] bool takesTabFocus(const QWidget *widget);
 // Clicks `button` when a click could reach it; true when it did.
 bool pressIfReachable(QAbstractButton *button);
 

@@ -27,15 +27,6 @@ constexpr qreal kDefaultRadius = 4;
 constexpr qreal kMarkGap = 1;
 constexpr qreal kMarkBand = 4;
 
-// What the parents of `stop` show, in `window`.
-QRect shownByParents(const QWidget *stop, const QWidget *window)
-{
-    QRect shown = window->rect();
-    for (const QWidget *w = stop->parentWidget(); w && w != window; w = w->parentWidget())
-        shown &= QRect(w->mapTo(window, QPoint()), w->size());
-    return shown;
-}
-
 // What Space or Enter does to the widget it is a child of.
 class KeyClick final : public QObject
 {
@@ -160,13 +151,8 @@ private:
     // What its parents show of `stop`, in the window.
     QRect shownPart(const QWidget *stop) const
     {
-        QRect shown = stop->rect();
-        for (const QWidget *w = stop; w && w != parentWidget(); w = w->parentWidget()) {
-            shown.translate(w->pos());
-            if (w->parentWidget())
-                shown &= w->parentWidget()->rect();
-        }
-        return shown;
+        const QWidget *window = parentWidget();
+        return QRect(stop->mapTo(window, QPoint()), stop->size()) & shownByParents(stop, window);
     }
 
     void follow(QWidget *now)
@@ -264,6 +250,14 @@ qreal focusMarkRadius(const QWidget *widget)
     const QVariant set = widget->property(kMarkRadius);
     const qreal radius = set.isValid() ? set.toReal() : kDefaultRadius;
     return radius < 0 ? qMin(widget->width(), widget->height()) / 2.0 : radius;
+}
+
+QRect shownByParents(const QWidget *widget, const QWidget *window)
+{
+    QRect shown = window->rect();
+    for (const QWidget *w = widget->parentWidget(); w && w != window; w = w->parentWidget())
+        shown &= QRect(w->mapTo(window, QPoint()), w->size());
+    return shown;
 }
 
 QRectF focusMarkRect(const QWidget *stop)

@@ -17,6 +17,7 @@
 
 #include <QList>
 #include <QPainterPath>
+#include <QRect>
 #include <QRectF>
 #include <QtGlobal>
 #include <functional>
@@ -50,6 +51,9 @@ void setFocusMarkRadius(QWidget *widget, qreal radius);
 // (focusMarkRect), within what the stop's parents show.
 [[nodiscard]] QPainterPath focusMarkPath(const QWidget *stop);
 [[nodiscard]] QRectF focusMarkRect(const QWidget *stop);
+// What the parents of `widget` (those below `window`, an ancestor) show, in
+// `window`'s coordinates: where a mark around it may be drawn.
+[[nodiscard]] QRect shownByParents(const QWidget *widget, const QWidget *window);
 
 // Whether `widget` shows the focus mark now: it has the focus, the keyboard
 // put it there, and it is a stop Tab walks to. The window's mark and

@@ -460,9 +460,7 @@ QString focusMarkFault(QWidget *stop)
     if (!stop || !showsFocusMark(stop))
         return QStringLiteral("no focus mark");
     QWidget *window = stop->window();
-    QRect shown = window->rect();
-    for (const QWidget *w = stop->parentWidget(); w && w != window; w = w->parentWidget())
-        shown &= QRect(w->mapTo(window, QPoint()), w->size());
+    const QRect shown = shownByParents(stop, window);
     const QRect place(stop->mapTo(window, QPoint()), stop->size());
     const bool own = paintsOwnFocusMark(stop);
     const QRect area = own ? place : focusMarkRect(stop).toAlignedRect();

@@ -7,8 +7,8 @@
 // The keyboard (see key_navigation.h; a held key is one press, input_guard.h):
 // Tab walks what lies on top in reading order; Esc, Alt+Left and the Back
 // key close the newest open panel (closesOnEscape), else go back from a
-// pushed screen; Enter presses a focused button; the arrows never walk the window from a button. No
-// widget has the keys when the window first shows:
+// pushed screen; Enter presses a focused button; the arrows never walk the
+// window from a button. No widget has the keys when the window first shows:
 // the window holds them, and takes them back when the widget holding them
 // is hidden or switched off (a screen that appears starts with no button
 // focused) or covered by an overlay laid over the whole window. Closing

@@ -91,8 +91,7 @@ private:
     // the screen (a toast the action showed) covers it for the moment.
     static bool isStop(const QWidget *widget)
     {
-        return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !qobject_cast<const QScrollArea *>(widget)
-               && !widget->focusProxy() && widget->isVisible() && widget->isEnabled();
+        return kit::takesTabFocus(widget) && widget->isVisible() && widget->isEnabled();
     }
 
     QWidget *foundAgain() const
